@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/graphics/sampler.h"
+#include "engine/graphics/sampler/sampler.h"
 #include "engine/shapes/transform.h"
 #include "platform/raster/bitmap32.h"
 

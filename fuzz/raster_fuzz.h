@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 template <class TReader> int FuzzRasterReader(const uint8_t* data, size_t size) {
   dtp::TBitmap32 bmp;

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/persistence/resource.h"
-#include "engine/persistence/storage.h"
+#include "engine/document/virt_scroll_box.h"
 #include "engine/shapes/command.h"
 #include "engine/shapes/device_context.h"
 #include "platform/core/color.h"
@@ -23,6 +22,9 @@ namespace dtp {
 
 class TdtpShape;
 class TdtpPage;
+class TdtpBitmapResource;
+class TvqStorage;
+class TvqStream;
 class TdtpDocument;
 class IStreamStorage;
 class IDocumentHost;
@@ -41,11 +43,6 @@ enum TdtpHandlePainterType : uint8_t { hpStippleHandle, hpW2K3Handle, hpCustomHa
 enum TdtpHelperMethodType : uint8_t { hmNone, hmDots, hmGrid, hmPattern };
 enum TdtpViewStyleType : uint8_t { vsPrintLayout, vsNormal };
 enum TRulerUnits : uint8_t { ruCenti, ruMilli, ruInch, ruPixel, ruNone };
-
-// Cursor numbers the document applies.
-constexpr int crDefault = 0;
-constexpr int crHourGlass = -11;
-constexpr int crAppStart = -19;
 
 using TdtpShapeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape)>;
 using TdtpPageEvent = std::function<void(TdtpDocument* sender, TdtpPage* page)>;
@@ -69,7 +66,7 @@ constexpr float kDpm150 = 5.905512f;
 constexpr float kDpm300 = 11.811024f;
 constexpr float kDpm600 = 23.622047f;
 
-class TdtpDocument {
+class TdtpDocument : public TVirtScrollBox {
 public:
   TdtpDocument();
   virtual ~TdtpDocument();
@@ -77,7 +74,6 @@ public:
   TdtpDocument& operator=(const TdtpDocument&) = delete;
 
   // --- host ---------------------------------------------------------------------------
-  IDocumentHost* Host() const { return m_Host; }
   // Attaching a host starts the animate timer; detaching (nullptr) stops it.
   void SetHost(IDocumentHost* host);
   uint32_t TickCount() const;
@@ -176,10 +172,6 @@ public:
   TFloatPoint ScreenToDoc(TFloatPoint p) const;
   // Lays the scroll area out for the current page and places the page in it.
   virtual void UpdateScrollRange();
-  float VirtualWidth() const { return m_VirtualWidth; }
-  float VirtualHeight() const { return m_VirtualHeight; }
-  float ScrollX() const { return m_ScrollX; }
-  float ScrollY() const { return m_ScrollY; }
   void Repaint();
   // Asks the host to repaint a shape's area.
   virtual void RepaintShape(TdtpShape* shape);
@@ -400,7 +392,8 @@ protected:
   void ConnectCurrentPage();
   void DisconnectCurrentPage();
   void MarkDefaultThumbnailsDirty();
-  void SetVirtualArea(float x, float y, float w, float h);
+  // WindowLeft and WindowTop follow the scroll position; OnUpdateScrollPosition reports it.
+  void ScrollPositionChanged() override;
   // The selected shapes of the current page in z-order.
   std::vector<TdtpShape*> Selection() const;
   template <class Edge, class Target> void AlignEdges(Edge edge, Target target);
@@ -415,7 +408,6 @@ protected:
   void DefaultBgrChanged();
   void ReadDefaultBgrImage(xml::TXmlNode element);
 
-  IDocumentHost* m_Host = nullptr;
   int m_AnimateTimer = 0;
   bool m_InAnimate = false;
   bool m_InUpdateScrollRange = false;
@@ -428,8 +420,8 @@ protected:
   int m_LoadingCount = 0;
   bool m_Modified = false;
   uint32_t m_LastModifiedTick = 0;
-  std::unique_ptr<TvqStorage> m_OwnStorage = std::make_unique<TvqStorage>();
-  IStreamStorage* m_Storage = m_OwnStorage.get();
+  std::unique_ptr<TvqStorage> m_OwnStorage;
+  IStreamStorage* m_Storage = nullptr;
   TdtpShape* m_EditShape = nullptr;
   TdtpShape* m_FocusedShape = nullptr;
   std::string m_ClipboardText;
@@ -440,7 +432,6 @@ protected:
   float m_WindowLeft = 0;
   float m_WindowTop = 0;
   float m_ZoomPercent = 100;
-  float m_ScrollX = 0, m_ScrollY = 0, m_VirtualWidth = 0, m_VirtualHeight = 0;
 
   int m_UpdateCount = 0;
   bool m_PendingShapeChanged = false;

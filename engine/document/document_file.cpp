@@ -11,8 +11,8 @@
 
 #include "engine/document/document.h"
 #include "engine/document/page.h"
-#include "engine/graphics/raster_formats.h"
-#include "engine/graphics/raster_stream.h"
+#include "engine/graphics/raster/raster_formats.h"
+#include "engine/graphics/raster/raster_stream.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"

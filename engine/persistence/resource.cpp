@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/document/document.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/xml_bitmap.h"

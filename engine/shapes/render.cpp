@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/document/bitmap_utils.h"
-#include "engine/document/document.h"
-#include "engine/graphics/sampler.h"
+#include "engine/graphics/sampler/sampler.h"
 #include "engine/shapes/shape.h"
 #include "engine/shapes/transform.h"
 #include "platform/canvas/canvas.h"
@@ -80,8 +79,7 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
                      context.RenderDpm <= shape.CacheDpm() &&
                      !(context.RenderDpm < shape.CacheDpm() && context.ExactResolution);
   if (!reuse) {
-    TdtpDocument* doc = shape.Document();
-    if (doc && doc->Host()) doc->Host()->SetCursor(crAppStart);
+    if (IDocumentHost* host = shape.DocumentHost()) host->SetCursor(crAppStart);
     const float d = context.RenderDpm;
     shape.SetCacheDpm(d);
     const TCacheGeometry g = CacheGeometry(shape, d);

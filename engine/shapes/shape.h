@@ -23,6 +23,7 @@ namespace dtp {
 class TdtpDocument;
 class TdtpShape;
 class TCanvas;
+class IDocumentHost;
 
 // A polygon of screen pixels; a pixel belongs to it when its centre lies inside by the
 // even-odd rule.
@@ -290,6 +291,8 @@ public:
   float DocWidth() const { return m_DocWidth; }
   float DocHeight() const { return m_DocHeight; }
   TdtpDocument* Document() const { return m_Document; }
+  // The host showing the shape's document, or none.
+  IDocumentHost* DocumentHost() const;
   float DragAngle() const { return m_DragAngle; }
   int DragHandle() const { return m_DragHandle; }
   void SetDragHandle(int h) { m_DragHandle = h; }

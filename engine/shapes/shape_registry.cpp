@@ -1,6 +1,4 @@
-#include <mutex>
-
-#include "engine/document/page.h"
+#include "engine/engine_classes.h"
 #include "engine/shapes/shape.h"
 
 namespace dtp {
@@ -12,39 +10,27 @@ std::vector<std::unique_ptr<TShapeClassHolder>>& Registry() {
   return registry;
 }
 
-const TShapeClassHolder* Append(std::string name,
-                                std::function<std::unique_ptr<TdtpShape>()> create) {
-  auto& reg = Registry();
-  for (const auto& h : reg)
+const TShapeClassHolder* Find(std::string_view name) {
+  for (const auto& h : Registry())
     if (h->Name == name) return h.get();
-  reg.push_back(
-      std::make_unique<TShapeClassHolder>(TShapeClassHolder{std::move(name), std::move(create)}));
-  return reg.back().get();
-}
-
-// The engine's own classes, registered once before the first lookup.
-void RegisterEngineShapeClasses() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    Append(TdtpShape::StaticClassName(), [] { return std::make_unique<TdtpShape>(); });
-    Append(TdtpPage::StaticClassName(), [] { return std::make_unique<TdtpPage>(); });
-  });
+  return nullptr;
 }
 
 } // namespace
 
 const TShapeClassHolder* RegisterShapeClass(std::string name,
                                             std::function<std::unique_ptr<TdtpShape>()> create) {
-  RegisterEngineShapeClasses();
-  return Append(std::move(name), std::move(create));
+  if (const TShapeClassHolder* known = Find(name)) return known;
+  auto& reg = Registry();
+  reg.push_back(
+      std::make_unique<TShapeClassHolder>(TShapeClassHolder{std::move(name), std::move(create)}));
+  return reg.back().get();
 }
 
 const TShapeClassHolder* FindShapeClass(std::string_view name) {
-  RegisterEngineShapeClasses();
-  const auto& reg = Registry();
-  for (const auto& h : reg)
-    if (h->Name == name) return h.get();
-  return reg.front().get();
+  RegisterEngineClasses();
+  if (const TShapeClassHolder* h = Find(name)) return h;
+  return Find(TdtpShape::StaticClassName());
 }
 
 std::unique_ptr<TdtpShape> CreateShape(std::string_view className) {

@@ -11,6 +11,11 @@
 
 namespace dtp {
 
+// Stock cursor numbers the engine applies (negative numbers are the platform's cursors).
+constexpr int crDefault = 0;
+constexpr int crHourGlass = -11;
+constexpr int crAppStart = -19;
+
 struct TScrollBarInfo {
   int Range = 0; // 0 … Range
   int Page = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <pugixml.hpp>
+
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
 #include "platform/core/text.h"
@@ -54,64 +56,73 @@ constexpr int kBinaryLine = 76;
 // ---------------------------------------------------------------------------------------
 // TXmlNode
 
-std::string TXmlNode::Name() const { return m_Node.name(); }
+TXmlNode::TXmlNode(pugi::xml_node node, TXmlDocument* owner)
+    : m_Node(node.internal_object()), m_Owner(owner) {}
+
+pugi::xml_node TXmlNode::Node() const { return pugi::xml_node(m_Node); }
+
+void TXmlNode::RemoveChild(TXmlNode child) {
+  if (m_Node && child.m_Node) Node().remove_child(child.Node());
+}
+
+std::string TXmlNode::Name() const { return Node().name(); }
 
 std::string TXmlNode::Value() const {
   std::string out;
-  for (pugi::xml_node c = m_Node.first_child(); c; c = c.next_sibling())
+  for (pugi::xml_node c = Node().first_child(); c; c = c.next_sibling())
     if (IsText(c)) out += c.value();
   return out;
 }
 
 void TXmlNode::SetValue(std::string_view text) {
   if (!m_Node) return;
-  for (pugi::xml_node c = m_Node.first_child(); c;) {
+  for (pugi::xml_node c = Node().first_child(); c;) {
     pugi::xml_node next = c.next_sibling();
-    if (IsText(c)) m_Node.remove_child(c);
+    if (IsText(c)) Node().remove_child(c);
     c = next;
   }
-  if (!text.empty()) m_Node.prepend_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+  if (!text.empty()) Node().prepend_child(pugi::node_pcdata).set_value(std::string(text).c_str());
 }
 
 TXmlNode TXmlNode::FindChild(std::string_view name) const {
-  for (pugi::xml_node c = m_Node.first_child(); c; c = c.next_sibling())
+  for (pugi::xml_node c = Node().first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element && SameText(c.name(), name)) return {c, m_Owner};
   return {};
 }
 
 std::vector<TXmlNode> TXmlNode::Elements() const {
   std::vector<TXmlNode> out;
-  for (pugi::xml_node c = m_Node.first_child(); c; c = c.next_sibling())
+  for (pugi::xml_node c = Node().first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) out.emplace_back(c, m_Owner);
   return out;
 }
 
 std::vector<TXmlNode> TXmlNode::Elements(std::string_view name) const {
   std::vector<TXmlNode> out;
-  for (pugi::xml_node c = m_Node.first_child(); c; c = c.next_sibling())
+  for (pugi::xml_node c = Node().first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element && SameText(c.name(), name)) out.emplace_back(c, m_Owner);
   return out;
 }
 
 TXmlNode TXmlNode::Parent() const {
-  pugi::xml_node p = m_Node.parent();
+  pugi::xml_node p = Node().parent();
   if (!p || p.type() != pugi::node_element) return {};
   return {p, m_Owner};
 }
 
 TXmlNode TXmlNode::AddChild(std::string_view name) {
   if (!m_Node) return {};
-  return {m_Node.append_child(std::string(name).c_str()), m_Owner};
+  return {Node().append_child(std::string(name).c_str()), m_Owner};
 }
 
 bool TXmlNode::HasAttribute(std::string_view name) const {
-  for (pugi::xml_attribute a = m_Node.first_attribute(); a; a = a.next_attribute())
+  for (pugi::xml_attribute a = Node().first_attribute(); a; a = a.next_attribute())
     if (SameText(a.name(), name)) return true;
   return false;
 }
 
 std::string TXmlNode::Attribute(std::string_view name) const {
-  for (pugi::xml_attribute a = m_Node.first_attribute(); a; a = a.next_attribute())
+  for (pugi::xml_attribute a = Node().first_attribute(); a; a = a.next_attribute())
     if (SameText(a.name(), name)) return a.value();
   return {};
 }
@@ -120,9 +131,9 @@ void TXmlNode::SetAttribute(std::string_view name, std::string_view value) {
   if (!m_Node) return;
   // Attributes are found without regard to case, so an existing one is replaced in any
   // case rather than shadowed by a second attribute of the same name.
-  pugi::xml_attribute a = m_Node.first_attribute();
+  pugi::xml_attribute a = Node().first_attribute();
   while (a && !SameText(a.name(), name)) a = a.next_attribute();
-  if (!a) a = m_Node.append_attribute(std::string(name).c_str());
+  if (!a) a = Node().append_attribute(std::string(name).c_str());
   a.set_value(std::string(value).c_str());
 }
 
@@ -192,17 +203,17 @@ TXmlNode TXmlNode::WriteBinary(std::string_view name, const Bytes& data) {
 void TXmlNode::SetBinaryValue(const Bytes& data) {
   if (!m_Node) return;
   SetValue(EncodeBase64(data));
-  if (m_Owner) m_Owner->MarkBinary(m_Node);
+  if (m_Owner) m_Owner->MarkBinary(Node());
 }
 
 // ---------------------------------------------------------------------------------------
 // TXmlDocument
 
-TXmlDocument::TXmlDocument() = default;
+TXmlDocument::TXmlDocument() : m_Doc(std::make_unique<pugi::xml_document>()) {}
 TXmlDocument::~TXmlDocument() = default;
 
 void TXmlDocument::Clear() {
-  m_Doc.reset();
+  m_Doc->reset();
   m_BinaryNodes.clear();
 }
 
@@ -214,7 +225,7 @@ void TXmlDocument::Parse(std::string_view text) {
   const unsigned options = pugi::parse_default | pugi::parse_doctype |
                            pugi::parse_ws_pcdata_single | pugi::parse_fragment;
   const pugi::xml_parse_result r =
-      m_Doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+      m_Doc->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!r) {
     Clear();
     throw EXmlError(FormatMessage("XML parse error at offset %d: %s",
@@ -226,7 +237,7 @@ void TXmlDocument::Parse(std::string_view text) {
   };
   // Exactly one element at the top, and nothing but it.
   int roots = 0;
-  for (pugi::xml_node top = m_Doc.first_child(); top; top = top.next_sibling()) {
+  for (pugi::xml_node top = m_Doc->first_child(); top; top = top.next_sibling()) {
     if (top.type() == pugi::node_doctype) fail("XML document type declarations are not supported");
     if (IsText(top)) fail("XML text outside the root element");
     if (top.type() == pugi::node_element) ++roots;
@@ -236,7 +247,7 @@ void TXmlDocument::Parse(std::string_view text) {
   // Walk the tree without recursion and reject trees deeper than the limit. `level` is
   // the number of elements enclosing `n`; the root element is at depth 1, and text is not
   // a level of its own.
-  const pugi::xml_node root = m_Doc.document_element();
+  const pugi::xml_node root = m_Doc->document_element();
   int level = 0;
   pugi::xml_node n = root;
   while (n) {
@@ -256,11 +267,11 @@ void TXmlDocument::Parse(std::string_view text) {
   }
 }
 
-TXmlNode TXmlDocument::Root() { return {m_Doc.document_element(), this}; }
+TXmlNode TXmlDocument::Root() { return {m_Doc->document_element(), this}; }
 
 TXmlNode TXmlDocument::CreateRoot(std::string_view name) {
   Clear();
-  return {m_Doc.append_child(std::string(name).c_str()), this};
+  return {m_Doc->append_child(std::string(name).c_str()), this};
 }
 
 void TXmlDocument::MarkBinary(pugi::xml_node node) {
@@ -350,7 +361,7 @@ void TXmlDocument::Write(std::string& out, bool indented) const {
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   out += indented ? "\r\n" : "\n";
   Writer w{this, indented, out, [this](pugi::xml_node n) { return IsBinary(n); }};
-  const pugi::xml_node root = m_Doc.document_element();
+  const pugi::xml_node root = m_Doc->document_element();
   if (root) w.Element(root, 0);
   if (!indented) out += '\n';
 }

@@ -10,10 +10,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "platform/core/color.h"
 #include "platform/xml/values.h"
+
+// The parser's types stay out of every includer.
+namespace pugi {
+class xml_document;
+class xml_node;
+struct xml_node_struct;
+} // namespace pugi
 
 namespace dtp::xml {
 
@@ -22,9 +27,9 @@ class TXmlDocument;
 class TXmlNode {
 public:
   TXmlNode() = default;
-  TXmlNode(pugi::xml_node node, TXmlDocument* owner) : m_Node(node), m_Owner(owner) {}
+  TXmlNode(pugi::xml_node node, TXmlDocument* owner);
 
-  bool IsAssigned() const { return static_cast<bool>(m_Node); }
+  bool IsAssigned() const { return m_Node != nullptr; }
   explicit operator bool() const { return IsAssigned(); }
   bool operator==(const TXmlNode& other) const { return m_Node == other.m_Node; }
 
@@ -69,10 +74,12 @@ public:
   TXmlNode WriteBinary(std::string_view name, const Bytes& data);
   void SetBinaryValue(const Bytes& data);
 
-  pugi::xml_node Raw() const { return m_Node; }
+  // Removes a child element (and everything below it); other nodes are left alone.
+  void RemoveChild(TXmlNode child);
 
 private:
-  pugi::xml_node m_Node;
+  pugi::xml_node Node() const;
+  pugi::xml_node_struct* m_Node = nullptr;
   TXmlDocument* m_Owner = nullptr;
 };
 
@@ -104,7 +111,7 @@ private:
   bool IsBinary(pugi::xml_node node) const;
   void Write(std::string& out, bool indented) const;
 
-  pugi::xml_document m_Doc;
+  std::unique_ptr<pugi::xml_document> m_Doc;
   std::unordered_set<const void*> m_BinaryNodes;
 };
 

@@ -9,7 +9,7 @@
 
 #include "engine/document/document.h"
 #include "engine/document/page.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
 #include "engine/shapes/shape.h"

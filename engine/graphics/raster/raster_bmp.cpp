@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/graphics/raster_codec.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_codec.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 namespace dtp {
 

@@ -1,9 +1,9 @@
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/graphics/raster_codec.h"
+#include "engine/graphics/raster/raster_codec.h"
 #include "platform/core/limits.h"
 
 namespace dtp {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/raster_stream.h"
+#include "engine/graphics/raster/raster_stream.h"
 #include "platform/core/color.h"
 #include "platform/core/errors.h"
 #include "platform/core/geometry.h"

@@ -8,8 +8,8 @@
 
 #include <gif_lib.h>
 
-#include "engine/graphics/raster_codec.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_codec.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 namespace dtp {
 

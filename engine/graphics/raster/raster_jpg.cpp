@@ -13,8 +13,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "engine/graphics/raster_codec.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_codec.h"
+#include "engine/graphics/raster/raster_formats.h"
 #include "platform/core/limits.h"
 
 namespace dtp {

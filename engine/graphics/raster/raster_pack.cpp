@@ -1,11 +1,11 @@
-#include "engine/graphics/raster_pack.h"
+#include "engine/graphics/raster/raster_pack.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 namespace dtp {
 

@@ -10,8 +10,8 @@
 
 #include <png.h>
 
-#include "engine/graphics/raster_codec.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_codec.h"
+#include "engine/graphics/raster/raster_formats.h"
 #include "platform/core/limits.h"
 
 namespace dtp {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/graphics/raster_codec.h"
-#include "engine/graphics/raster_formats.h"
-#include "engine/graphics/raster_pack.h"
+#include "engine/graphics/raster/raster_codec.h"
+#include "engine/graphics/raster/raster_formats.h"
+#include "engine/graphics/raster/raster_pack.h"
 #include "platform/core/numeric.h"
 
 namespace dtp {

@@ -1,4 +1,4 @@
-#include "engine/graphics/raster_stream.h"
+#include "engine/graphics/raster/raster_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "engine/graphics/sampler.h"
+#include "engine/graphics/sampler/sampler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
-#include "engine/graphics/sampler_kernels.h"
+#include "engine/graphics/sampler/sampler_kernels.h"
 #include "platform/core/errors.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/blend.h"

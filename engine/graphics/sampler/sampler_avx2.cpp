@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/graphics/sampler_kernels.h"
+#include "engine/graphics/sampler/sampler_kernels.h"
 
 namespace dtp::sampler {
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/sampler_kernels.h"
+#include "engine/graphics/sampler/sampler_kernels.h"
 
 #include <array>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/document/document.h"
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/resource_thread.h"
 #include "platform/core/errors.h"
@@ -156,7 +156,7 @@ TEST(Resource, AnOutsideFileIsNeverOverwritten) {
 
   // A file of a name not yet taken is written once.
   const std::string fresh = dir.File("new.png");
-  node.FindChild("FileName").Raw().text().set(fresh.c_str());
+  node.FindChild("FileName").SetValue(fresh);
   TdtpBitmapResource w;
   w.LoadFromXml(node);
   EXPECT_TRUE(w.IsMissing());

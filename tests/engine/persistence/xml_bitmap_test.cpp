@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 #include "engine/persistence/map_stream.h"
 #include "engine/persistence/xml_bitmap.h"
 #include "platform/core/errors.h"
@@ -124,7 +124,7 @@ TEST_P(XmlBitmapCorrupt, FailsWithoutTouchingTheBitmap) {
 }
 
 void SetChild(xml::TXmlNode e, const char* name, const std::string& value) {
-  e.FindChild(name).Raw().text().set(value.c_str());
+  e.FindChild(name).SetValue(value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         TBadElement{"NoBuffer",
-                    [](auto e, auto&) { e.Raw().remove_child(e.FindChild("Buffer").Raw()); },
+                    [](auto e, auto&) { e.RemoveChild(e.FindChild("Buffer")); },
                     false}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 namespace dtp {
 namespace {

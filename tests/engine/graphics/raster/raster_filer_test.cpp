@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 namespace dtp {
 namespace {

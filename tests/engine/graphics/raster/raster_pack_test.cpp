@@ -1,10 +1,10 @@
-#include "engine/graphics/raster_pack.h"
+#include "engine/graphics/raster/raster_pack.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "engine/graphics/raster_formats.h"
+#include "engine/graphics/raster/raster_formats.h"
 
 namespace dtp {
 namespace {

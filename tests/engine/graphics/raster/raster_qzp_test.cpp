@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "engine/graphics/raster_formats.h"
-#include "engine/graphics/raster_pack.h"
+#include "engine/graphics/raster/raster_formats.h"
+#include "engine/graphics/raster/raster_pack.h"
 
 namespace dtp {
 namespace {

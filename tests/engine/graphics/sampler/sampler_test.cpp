@@ -1,4 +1,4 @@
-#include "engine/graphics/sampler.h"
+#include "engine/graphics/sampler/sampler.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/sampler_kernels.h"
+#include "engine/graphics/sampler/sampler_kernels.h"
 #include "platform/core/errors.h"
 #include "platform/raster/blend.h"
 

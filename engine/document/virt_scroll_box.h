@@ -1,0 +1,39 @@
+#pragma once
+// The scrolling base of the document: a view whose scrollable area is a floating-point
+// "virtual" size in client pixels, larger than the window. Its window is the host; without
+// one the area and position are kept but no scroll bar is shown.
+
+#include "platform/host/host.h"
+
+namespace dtp {
+
+class TVirtScrollBox {
+public:
+  // Scroll bars show at most this many units; a larger area is scaled down to it.
+  static constexpr float kMaxScrollUnits = 30000;
+
+  virtual ~TVirtScrollBox() = default;
+
+  IDocumentHost* Host() const { return m_Host; }
+  float VirtualWidth() const { return m_VirtualWidth; }
+  float VirtualHeight() const { return m_VirtualHeight; }
+  float ScrollX() const { return m_ScrollX; }
+  float ScrollY() const { return m_ScrollY; }
+  // Scroll-bar units per pixel: 1 unless the area is larger than kMaxScrollUnits.
+  float ScrollScale() const { return m_ScrollScale; }
+
+protected:
+  // Stores the scroll position and the area's size (nothing when all four are unchanged),
+  // updates the bars (which clamp the position to the area) and reports the position.
+  virtual void SetVirtualArea(float x, float y, float w, float h);
+  // Runs whenever the scroll position may have moved.
+  virtual void ScrollPositionChanged() {}
+  // With a host: the scale, the position clamped to 0 … area − client, and both bars.
+  void UpdateScrollBars();
+
+  IDocumentHost* m_Host = nullptr;
+  float m_ScrollX = 0, m_ScrollY = 0, m_VirtualWidth = 0, m_VirtualHeight = 0;
+  float m_ScrollScale = 1;
+};
+
+} // namespace dtp
