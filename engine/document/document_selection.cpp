@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/document/page.h"
+#include "engine/shapes/handles.h"
 #include "engine/shapes/shape.h"
 #include "platform/core/errors.h"
 #include "platform/host/host.h"
-#include "engine/shapes/handles.h"
 
 namespace dtp {
 

@@ -1,8 +1,8 @@
 #include "platform/xml/values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +20,9 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -40,7 +42,9 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 } // namespace
 
-std::string BoolToText(bool v) { return v ? "True" : "False"; }
+std::string BoolToText(bool v) {
+  return v ? "True" : "False";
+}
 
 bool TextToBool(std::string_view s, bool def) {
   s = Trim(s);
@@ -61,7 +65,9 @@ bool TextToBool(std::string_view s, bool def) {
   }
 }
 
-std::string IntToText(int64_t v) { return std::to_string(v); }
+std::string IntToText(int64_t v) {
+  return std::to_string(v);
+}
 
 std::optional<int64_t> ParseInt(std::string_view s) {
   s = Trim(s);
@@ -92,7 +98,9 @@ std::optional<int64_t> ParseInt(std::string_view s) {
   return static_cast<int64_t>(negative ? 0 - value : value);
 }
 
-int64_t TextToInt(std::string_view s, int64_t def) { return ParseInt(s).value_or(def); }
+int64_t TextToInt(std::string_view s, int64_t def) {
+  return ParseInt(s).value_or(def);
+}
 
 std::string FloatToText(double v, int digits) {
   if (v == 0 || std::isnan(v)) return "0";
@@ -130,7 +138,9 @@ std::optional<double> ParseFloat(std::string_view s) {
   return value;
 }
 
-double TextToFloat(std::string_view s, double def) { return ParseFloat(s).value_or(def); }
+double TextToFloat(std::string_view s, double def) {
+  return ParseFloat(s).value_or(def);
+}
 
 std::string SingleToText(float v) {
   if (v == 0) return "0";

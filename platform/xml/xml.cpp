@@ -59,13 +59,17 @@ constexpr int kBinaryLine = 76;
 TXmlNode::TXmlNode(pugi::xml_node node, TXmlDocument* owner)
     : m_Node(node.internal_object()), m_Owner(owner) {}
 
-pugi::xml_node TXmlNode::Node() const { return pugi::xml_node(m_Node); }
+pugi::xml_node TXmlNode::Node() const {
+  return pugi::xml_node(m_Node);
+}
 
 void TXmlNode::RemoveChild(TXmlNode child) {
   if (m_Node && child.m_Node) Node().remove_child(child.Node());
 }
 
-std::string TXmlNode::Name() const { return Node().name(); }
+std::string TXmlNode::Name() const {
+  return Node().name();
+}
 
 std::string TXmlNode::Value() const {
   std::string out;
@@ -168,7 +172,9 @@ Bytes TXmlNode::ReadBinary(std::string_view name, std::string_view filter) const
   return DecodeBase64(c.Value());
 }
 
-Bytes TXmlNode::BinaryValue() const { return DecodeBase64(Value()); }
+Bytes TXmlNode::BinaryValue() const {
+  return DecodeBase64(Value());
+}
 
 void TXmlNode::WriteBool(std::string_view name, bool v, bool def) {
   if (v != def) AddChild(name).SetValue(BoolToText(v));
@@ -267,7 +273,9 @@ void TXmlDocument::Parse(std::string_view text) {
   }
 }
 
-TXmlNode TXmlDocument::Root() { return {m_Doc->document_element(), this}; }
+TXmlNode TXmlDocument::Root() {
+  return {m_Doc->document_element(), this};
+}
 
 TXmlNode TXmlDocument::CreateRoot(std::string_view name) {
   Clear();

@@ -159,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetChild(e, "Buffer", b.substr(0, b.size() / 2 / 4 * 4));
                     },
                     false},
-        TBadElement{"NoBuffer",
-                    [](auto e, auto&) { e.RemoveChild(e.FindChild("Buffer")); },
+        TBadElement{"NoBuffer", [](auto e, auto&) { e.RemoveChild(e.FindChild("Buffer")); },
                     false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
