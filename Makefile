@@ -9,13 +9,14 @@ SAMPLE      ?= assets/samples/beispielkarte.wqx
 RUN_DIR     ?= build/run
 RUN_DPI     ?= 150
 
-.PHONY: deps build test bench run sample format clean
+.PHONY: deps build test bench run sample format format-check clean
 
 deps:
 	@scripts/install-deps.sh
 
-# Debug build with the sanitizers, then every test.
-test: deps
+# Debug build with the sanitizers (warnings are errors), then every test; a C++ file that
+# clang-format would change fails it first.
+test: deps format-check
 	cmake -S . -B $(BUILD_TEST) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKARTOLINO_SANITIZE=ON -DKARTOLINO_TESTS=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -54,6 +55,10 @@ sample: deps
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror || \
+	  { echo "These files differ from .clang-format; run 'make format'."; exit 1; }
 
 clean:
 	rm -rf build
