@@ -2,6 +2,21 @@
 // The document: owner of the pages, the undo lists and the view scale, and the one place
 // that batches change, selection and focus notifications. It is a plain object; whatever
 // shows it attaches an IDocumentHost.
+//
+// For callers and subclasses:
+// - Without a host every request to the window (repaint, cursor, timers, clipboard, message
+//   box) is skipped; the document still loads, edits, saves, paints into bitmaps and prints.
+// - Indexes are checked: a page or shape index out of range gives null or does nothing; a
+//   null shape is ignored. Operations on "the current page" do nothing without one.
+// - Editing commands (alignment, z-order, clipboard, undo, redo) raise "Threading error
+//   (working already)" while a file operation is running (IsBusy).
+// - Notifications (OnShapeChanged, OnSelectionChanged, OnFocusShape) inside BeginUpdate /
+//   EndUpdate are held and fired once when the outermost bracket closes. Brackets have RAII
+//   guards below; an unbalanced End* raises EDtpError.
+// - Shape pointers handed out (Shapes, SelectedShapes, FocusedShape, EditShape) are valid
+//   until the next change of the page's shape list; hold a shape ID or listen to
+//   OnShapeDestroy to keep one longer.
+// - Overrides of the virtual operations call the base unless they replace it entirely.
 
 #include <cstdint>
 #include <deque>
@@ -80,16 +95,23 @@ public:
 
   // --- page list ----------------------------------------------------------------------
   int PageCount() const { return static_cast<int>(m_Pages.size()); }
+  // Adds default pages or deletes the last ones; a count outside 0 … kMaxPageCount raises
+  // EDtpError "Invalid page count".
   void SetPageCount(int count);
+  // Null for an index out of range.
   TdtpPage* Pages(int index) const;
   TdtpPage* CurrentPage() const { return Pages(m_CurrentPageIndex); }
   int CurrentPageIndex() const { return m_CurrentPageIndex; }
+  // An index that names no page leaves the document without a current page.
   void SetCurrentPageIndex(int value);
+  // -1 for a page of another document or null.
   int IndexOfPage(const TdtpPage* page) const;
   // Appends a page (a new one of the default size when `page` is null); returns its index.
   int AddPage(std::unique_ptr<TdtpPage> page = nullptr);
+  // Also renumbers the stored page and thumbnail parts; an index out of range does nothing.
   void DeletePage(int index);
-  // Reads a page's content from the storage container (lazy loading).
+  // Reads a page's content from the storage container (lazy loading). A page without a
+  // stored part stays empty; malformed page XML raises EXmlError.
   void LoadPage(int index);
   float PageWidth() const;
   float PageHeight() const;
@@ -97,6 +119,7 @@ public:
   void SetPageHeight(float h);
 
   // --- shapes of the current page -----------------------------------------------------
+  // Without a current page: 0 shapes, null, -1, and nothing added (the shape is freed).
   int ShapeCount() const;
   TdtpShape* Shapes(int index) const;
   int AddShape(std::unique_ptr<TdtpShape> shape);
@@ -112,6 +135,7 @@ public:
   virtual bool HasSelection() const { return SelectedCount() > 0; }
   void ClearSelection();
   void ToggleSelection(TdtpShape* shape);
+  // Null when the focused shape is no longer on the current page.
   TdtpShape* FocusedShape() const;
   void SetFocusShape(TdtpShape* shape);
 
@@ -194,6 +218,7 @@ public:
   bool IsPrinting() const { return m_PrintingCount > 0; }
 
   // --- undo and redo ------------------------------------------------------------------
+  // Undo records are kept while enabled, not disabled by a bracket and not executing.
   bool UndoEnabled() const {
     return m_UndoEnabled && m_UndoDisableCount == 0 && m_UndoExecuting == 0;
   }
@@ -201,12 +226,17 @@ public:
   bool UndoPastSave() const { return m_UndoPastSave; }
   void SetUndoPastSave(bool v) { m_UndoPastSave = v; }
   bool IsRecordingRedo() const { return m_RecordingRedo && m_UndoDisableCount == 0; }
+  // A null record is ignored. A property record equal to the newest one is dropped; the
+  // list keeps within kUndoBudget bytes by dropping its oldest records.
   void AddUndo(TdtpCommandPtr cmd);
   void AddRedo(TdtpCommandPtr cmd);
   virtual void ClearUndo();
+  // Hands the record to the shape with its ID (current page first); false, and the host's
+  // message "Unable to execute Undo", when no shape has it.
   virtual bool ExecuteCommand(const TdtpCommand& cmd);
   int UndoCount() const { return static_cast<int>(m_UndoList.size()); }
   int RedoCount() const { return static_cast<int>(m_RedoList.size()); }
+  // Null for an index out of range.
   TdtpCommand* UndoItems(int i) const;
   TdtpCommand* RedoItems(int i) const;
   int64_t UndoSize() const { return m_UndoSize; }

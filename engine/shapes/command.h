@@ -20,10 +20,10 @@ enum TdtpCommandKind : uint8_t {
 
 class TdtpCommand {
 public:
-  TdtpCommand(uint8_t kind, int32_t id, std::string name, std::string value)
+  TdtpCommand(TdtpCommandKind kind, int32_t id, std::string name, std::string value)
       : Kind(kind), ID(id), Name(std::move(name)), Value(std::move(value)) {}
 
-  uint8_t Kind = 0;
+  TdtpCommandKind Kind = ckProperty;
   int32_t ID = 0;
   bool Grouped = false;
   std::string Name;

@@ -2,7 +2,44 @@
 // The base of everything that stands on a page, and of the page itself: a rectangle in
 // millimetres placed in its parent's frame, turned about its top-left corner, optionally
 // mirrored and flipped, owning an ordered list of children that live in its own frame.
-
+//
+// Writing a subclass
+// ------------------
+// - Identity: a static StaticClassName() and an override of ClassName() returning it; a
+//   default constructor that gives every field its new-shape value; register the class in
+//   engine/engine_classes.cpp (RegisterShapeClass<T>()), nowhere else.
+// - Setters follow one order, and the order is behaviour: compare with the stored value
+//   and return when equal; record undo (RecordFloatUndo / RecordIntegerUndo / ... with
+//   ckProperty and the property's name, carrying the OLD value); store; Invalidate() (and
+//   InvalidateCache() when the cached picture changes); Changed(). A property that undo can
+//   restore must also be known to SetPropertyByName (override it, fall back to the base).
+// - Geometry goes through SetBounds / SetBoundsAndAngle, never through the fields; override
+//   SetDocSize / SetDocPosition / SetDocAngle to react, calling the base first.
+// - Overrides that must call the base: Assign (the base copies through the binary form
+//   and then AssignEvents), Clear (base last, it deletes the children), SetDocument and
+//   SetParent (base first), GetResourceNames (base first, then the subclass's parts),
+//   AdjustMargins (base first, then widen), PostProcess (run the subclass's work, then the
+//   base's mirror/flip), ExecuteCommand (handle the subclass's own kinds, else return the
+//   base's answer), SetPropertyByName (own names first, else the base's).
+// - Persistence: SaveToXml calls the base first (ClassName, the common values, then one
+//   "Shape" element per child, then the document's OnShapeSaveAdditionalInfo) and appends
+//   its own values; LoadFromXml calls the base first (which disables undo, Clear()s,
+//   raises on a missing node, reads the common values and the children) and then reads its
+//   own values, each with the default the writer leaves out. A value that does not parse
+//   reads as its default; a child that fails to load is reported through ReportError and
+//   dropped, the rest of the shape loads. TdtpPage is the one exception: it writes its
+//   page values before the base's.
+// - Protected fields a subclass may write directly: m_CacheBitmap and m_CacheDpm (through
+//   the render pipeline), m_OuterLeft/Top/Right/Bottom (from AdjustMargins via
+//   UpdateMargins), m_HandlePainter (from UpdateHandles), m_AspectRatio (before
+//   LockAspect), m_InsertCursor, and its own fields while loading. Geometry, selection,
+//   document, parent, ID and the child list are written only by the base's operations.
+// - Rendering: Paint draws into a cache bitmap in the shape's frame at the context's
+//   resolution; UsesCanvas() true makes the pipeline hand a TCanvas to PaintCanvas
+//   instead. A shape is drawn through its cache when it is turned, translucent, always
+//   cached or HasBitmapEffects(); override HasBitmapEffects, not NeedsCache.
+// - A shape without a document works: undo records, notifications and repaints are then
+//   skipped, IDs stay 0.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,28 +140,36 @@ public:
   virtual std::string ClassName() const { return StaticClassName(); }
 
   // --- virtual operations -------------------------------------------------------------
+  // Copies another shape (of any class) through its binary form, then its events; copying
+  // a shape onto itself does nothing.
   virtual void Assign(const TdtpShape& source);
   virtual int ShapeCount() const { return static_cast<int>(m_Shapes.size()); }
+  // Null for an index out of range.
   virtual TdtpShape* Shapes(int i) const;
   virtual void SetDocHeight(float h);
   virtual void SetDocLeft(float x);
   virtual void SetDocTop(float y);
   virtual void SetDocWidth(float w);
   virtual void SetMasterAlpha(int a);
+  // Appends the names of the container parts the shape and its children use.
   virtual void GetResourceNames(std::vector<std::string>& list) const;
-  virtual void RecordStyleUndo(uint8_t kind, const std::string& name, uint8_t style);
-  virtual void RecordFloatUndo(uint8_t kind, const std::string& name, float value);
-  virtual void RecordIntegerUndo(uint8_t kind, const std::string& name, int64_t value);
-  virtual void RecordUndo(uint8_t kind, const std::string& name, const std::string& text);
-  virtual void RecordBooleanUndo(uint8_t kind, const std::string& name, bool value);
-  virtual void RecordShapeUndo(uint8_t kind, TdtpShape* child);
+  // Undo records carry the OLD value in its text form; without a document, or while undo
+  // and redo recording are both off, nothing is recorded. A null child records nothing.
+  virtual void RecordStyleUndo(TdtpCommandKind kind, const std::string& name, uint8_t style);
+  virtual void RecordFloatUndo(TdtpCommandKind kind, const std::string& name, float value);
+  virtual void RecordIntegerUndo(TdtpCommandKind kind, const std::string& name, int64_t value);
+  virtual void RecordUndo(TdtpCommandKind kind, const std::string& name, const std::string& text);
+  virtual void RecordBooleanUndo(TdtpCommandKind kind, const std::string& name, bool value);
+  virtual void RecordShapeUndo(TdtpCommandKind kind, TdtpShape* child);
   virtual TFloatPoint SnapPoint(TFloatPoint p) const;
   virtual void AssignEvents(const TdtpShape& source);
   virtual void FreeCache();
   virtual bool ConstrainSize(float& w, float& h) const;
   virtual bool ConstrainPosition(float& x, float& y, float w, float h) const;
-  virtual void DragCustomHandle(float& dx, float& dy, int kind, TFloatPoint delta, float& dAngle,
-                                float& sy, float& sx);
+  // Handles of kind hkCustom and above: the subclass turns the drag into offsets, angle and
+  // scale; the base leaves them unchanged.
+  virtual void DragCustomHandle(float& dx, float& dy, THandleKind kind, TFloatPoint delta,
+                                float& dAngle, float& sy, float& sx);
   virtual void Changed();
   virtual void UpdateHandles();
   virtual void Pasted() {}
@@ -155,15 +200,20 @@ public:
   virtual bool HitTest(TPoint p);
   virtual bool HitTestDeep(TPoint p, TdtpShape*& shape);
   virtual bool HitTestOpaque(TPoint p);
-  virtual int HitTestHandle(TPoint p);
+  // The kind of the handle under a client point (and DragHandle set to its index); hkNone
+  // for a shape that is not selected, a point off every handle, or a handle the shape's
+  // Allow* flags refuse.
+  virtual THandleKind HitTestHandle(TPoint p);
   virtual void SetDocAngle(float a);
   virtual void SetDocPosition(float x, float y);
   virtual void SetDocSize(float w, float h);
+  // Attaching to a document gives the shape and its children new IDs; null detaches.
   virtual void SetDocument(TdtpDocument* doc);
   virtual void SetModified(bool flag);
   virtual void SetName(const std::string& text);
   virtual void SetParent(TdtpShape* shape);
-  // Sets a property from its text form; true when the name was known.
+  // Sets a property from its text form (names without regard to case); true when the name
+  // was known, also when its text did not parse (the property then stays as it was).
   virtual bool SetPropertyByName(std::string_view name, std::string_view text);
   virtual void SetDeviceTransform(const TAffineMatrix& m) { m_DeviceTransform = m; }
   virtual void AdjustMargins(float& left, float& top, float& bottom, float& right) const;
@@ -179,6 +229,8 @@ public:
   virtual void LockAspect();
   virtual void Inflate(float dx, float dy);
   virtual void Repaint();
+  // Raises EDtpError "XML Node is not assigned" for a missing node (after clearing the
+  // children); unreadable values read as their defaults.
   virtual void LoadFromXml(xml::TXmlNode node);
   virtual void SaveToXml(xml::TXmlNode node) const;
   virtual void RebuildAll();
@@ -187,6 +239,9 @@ public:
   virtual void SetBounds(float x, float y, float w, float h);
   virtual void SetBoundsAndAngle(float x, float y, float w, float h, float a);
   virtual void CentreAt(float x, float y);
+  // The child list. A null child is not added (-1); an index out of range deletes nothing;
+  // InsertShape clamps its index; ExtractShape and RemoveShape of a shape that is not a
+  // child give null and -1; ExchangeShapes of an index out of range does nothing.
   virtual int AddShape(std::unique_ptr<TdtpShape> child);
   virtual void ClearShapes();
   virtual void DeleteShape(int i);
@@ -195,10 +250,13 @@ public:
   virtual int IndexOfShape(const TdtpShape* child) const;
   virtual void InsertShape(int i, std::unique_ptr<TdtpShape> child);
   virtual int RemoveShape(TdtpShape* child);
+  // Restores what an undo record names when its ID is this shape's or a descendant's;
+  // false when no shape of this subtree has that ID. Unknown kinds are consumed.
   virtual bool ExecuteCommand(const TdtpCommand& command);
   virtual bool UsesCanvas() const { return false; }
 
-  // Creates an instance of the class the element names and lets it read the element.
+  // Creates an instance of the class the element names (an unknown name gives a plain
+  // TdtpShape) and lets it read the element; a missing node raises EDtpError.
   static std::unique_ptr<TdtpShape> CreateFromXml(xml::TXmlNode node);
 
   // --- frames -------------------------------------------------------------------------
@@ -236,9 +294,11 @@ public:
   // --- interactive dragging -----------------------------------------------------------
   // Proposes the geometry of a drag by `delta` (document frame) on a handle of `kind`;
   // `toggle` inverts angle snapping. Returns the preview matrix of the shape's frame.
-  TAffineMatrix DragPreview(TFloatPoint delta, int kind, bool toggle);
+  TAffineMatrix DragPreview(TFloatPoint delta, THandleKind kind, bool toggle);
 
   // --- change notification ------------------------------------------------------------
+  // Changed() inside a bracket is reported once when the outermost bracket closes; an
+  // unbalanced EndUpdate raises EDtpError.
   void BeginUpdate() { ++m_UpdateCount; }
   void EndUpdate();
   void Invalidate();
@@ -247,9 +307,11 @@ public:
   void UpdateMargins();
 
   // --- binary form --------------------------------------------------------------------
+  // The shape's XML and the bytes of the container parts it uses, for undo and clipboard.
   Bytes SaveToString() const;
   // Validates the whole form before it touches the shape: a form whose lengths lie raises
   // EStreamError and leaves the shape as it was.
+  // No bytes: nothing happens.
   void LoadFromString(const Bytes& bytes);
 
   // --- properties ---------------------------------------------------------------------

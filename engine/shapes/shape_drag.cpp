@@ -16,10 +16,11 @@ namespace dtp {
 // ---------------------------------------------------------------------------------------
 // dragging
 
-void TdtpShape::DragCustomHandle(float& /*dx*/, float& /*dy*/, int /*kind*/, TFloatPoint /*delta*/,
-                                 float& /*dAngle*/, float& /*sy*/, float& /*sx*/) {}
+void TdtpShape::DragCustomHandle(float& /*dx*/, float& /*dy*/, THandleKind /*kind*/,
+                                 TFloatPoint /*delta*/, float& /*dAngle*/, float& /*sy*/,
+                                 float& /*sx*/) {}
 
-TAffineMatrix TdtpShape::DragPreview(TFloatPoint delta, int kind, bool toggle) {
+TAffineMatrix TdtpShape::DragPreview(TFloatPoint delta, THandleKind kind, bool toggle) {
   if (!m_HandlePainter) UpdateHandles();
   std::vector<TdtpHandle>& handles = m_HandlePainter->Handles();
   for (TdtpHandle& hd : handles) hd.DragPosition = hd.Position;

@@ -174,16 +174,17 @@ bool TdtpShape::HitTestDeep(TPoint p, TdtpShape*& shape) {
   return true;
 }
 
-int TdtpShape::HitTestHandle(TPoint p) {
+THandleKind TdtpShape::HitTestHandle(TPoint p) {
   if (!m_Selected) return hkNone;
   if (!InRect(GetScreenBounds(), p)) return hkNone;
   m_DragHandle = -1;
   const auto allowed = [this](int code) {
-    if ((code >= hkTopLeft && code <= hkTop) || code == hkPoint) return m_AllowResize ? code : 0;
-    return code;
+    if ((code >= hkTopLeft && code <= hkTop) || code == hkPoint)
+      return m_AllowResize ? THandleKind(code) : hkNone;
+    return THandleKind(code);
   };
   const auto& handles = m_HandlePainter->Handles();
-  int kind = hkNone;
+  THandleKind kind = hkNone;
   for (size_t i = 0; i < handles.size() && kind == hkNone; ++i) {
     const TFloatPoint c = LocalToScreen(handles[i].Position);
     const int half = m_HandlePainter->HandleHalfSize(static_cast<int>(i));

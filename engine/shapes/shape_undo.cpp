@@ -18,7 +18,7 @@ using namespace shape_detail;
 // ---------------------------------------------------------------------------------------
 // undo records
 
-void TdtpShape::RecordStyleUndo(uint8_t kind, const std::string& name, uint8_t style) {
+void TdtpShape::RecordStyleUndo(TdtpCommandKind kind, const std::string& name, uint8_t style) {
   std::string text;
   if (style & 1) text += 'B';
   if (style & 2) text += 'I';
@@ -27,19 +27,19 @@ void TdtpShape::RecordStyleUndo(uint8_t kind, const std::string& name, uint8_t s
   RecordUndo(kind, name, text);
 }
 
-void TdtpShape::RecordFloatUndo(uint8_t kind, const std::string& name, float value) {
+void TdtpShape::RecordFloatUndo(TdtpCommandKind kind, const std::string& name, float value) {
   RecordUndo(kind, name, xml::SingleToText(value));
 }
 
-void TdtpShape::RecordIntegerUndo(uint8_t kind, const std::string& name, int64_t value) {
+void TdtpShape::RecordIntegerUndo(TdtpCommandKind kind, const std::string& name, int64_t value) {
   RecordUndo(kind, name, std::to_string(value));
 }
 
-void TdtpShape::RecordBooleanUndo(uint8_t kind, const std::string& name, bool value) {
+void TdtpShape::RecordBooleanUndo(TdtpCommandKind kind, const std::string& name, bool value) {
   RecordUndo(kind, name, value ? "True" : "False");
 }
 
-void TdtpShape::RecordUndo(uint8_t kind, const std::string& name, const std::string& text) {
+void TdtpShape::RecordUndo(TdtpCommandKind kind, const std::string& name, const std::string& text) {
   if (!m_Document) return;
   if (m_Document->UndoEnabled())
     m_Document->AddUndo(std::make_unique<TdtpCommand>(kind, m_ID, name, text));
@@ -47,7 +47,7 @@ void TdtpShape::RecordUndo(uint8_t kind, const std::string& name, const std::str
     m_Document->AddRedo(std::make_unique<TdtpCommand>(kind, m_ID, name, text));
 }
 
-void TdtpShape::RecordShapeUndo(uint8_t kind, TdtpShape* child) {
+void TdtpShape::RecordShapeUndo(TdtpCommandKind kind, TdtpShape* child) {
   if (!m_Document || !child) return;
   if (!m_Document->UndoEnabled() && !m_Document->IsRecordingRedo()) return;
   auto cmd = std::make_unique<TdtpCommand>(kind, m_ID, "ClassName", child->ClassName());

@@ -10,7 +10,7 @@ namespace {
 
 struct DragCase {
   const char* what;
-  int kind;
+  THandleKind kind;
   TFloatPoint delta;
   bool preserve;
   float ex, ey, ew, eh; // geometry after ApplyDrag
@@ -115,14 +115,14 @@ TEST(ShapeDrag, PointHandleMovesOnlyItsOwnPoint) {
 TEST(ShapeDrag, CustomHandleKindsGoToTheSubclass) {
   struct TCustom : TdtpShape {
     int seen = 0;
-    void DragCustomHandle(float& dx, float&, int kind, TFloatPoint, float&, float&,
+    void DragCustomHandle(float& dx, float&, THandleKind kind, TFloatPoint, float&, float&,
                           float&) override {
       seen = kind;
       dx = 2;
     }
   } s;
   s.SetBounds(0, 0, 10, 10);
-  s.DragPreview({1, 1}, 14, false);
+  s.DragPreview({1, 1}, THandleKind(14), false);
   EXPECT_EQ(s.seen, 14);
   EXPECT_FLOAT_EQ(s.DragLeft(), 2);
 }
