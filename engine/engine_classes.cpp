@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "engine/document/page.h"
+#include "engine/graphics/effects/effect.h"
 #include "engine/persistence/resource_thread.h"
+#include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
 
 namespace dtp {
@@ -11,8 +13,14 @@ namespace dtp {
 void RegisterEngineClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Shapes, in the order the file format lists them.
     RegisterShapeClass<TdtpShape>();
+    RegisterShapeClass<TdtpEffectShape>();
+    RegisterShapeClass<TdtpGroupShape>();
     RegisterShapeClass<TdtpPage>();
+
+    // Effects; the plain effect stands in for unknown names and is not offered to users.
+    RegisterEffectClass<TdtpEffect>(false);
   });
 }
 
