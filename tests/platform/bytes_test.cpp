@@ -31,20 +31,32 @@ TEST(ByteReader, ReadsLittleEndianFieldsUpToTheLastByte) {
   const Case cases[] = {
       {"UInt8", {0xFF}, [](TByteReader& r) { return Text(r.UInt8()); }, "255"},
       {"UInt16", {0x34, 0x12}, [](TByteReader& r) { return Text(r.UInt16()); }, "4660"},
-      {"UInt32", {0x78, 0x56, 0x34, 0x12}, [](TByteReader& r) { return Text(r.UInt32()); },
+      {"UInt32",
+       {0x78, 0x56, 0x34, 0x12},
+       [](TByteReader& r) { return Text(r.UInt32()); },
        "305419896"},
-      {"UInt64 top bit", {0, 0, 0, 0, 0, 0, 0, 0x80},
-       [](TByteReader& r) { return Text(r.UInt64()); }, "9223372036854775808"},
+      {"UInt64 top bit",
+       {0, 0, 0, 0, 0, 0, 0, 0x80},
+       [](TByteReader& r) { return Text(r.UInt64()); },
+       "9223372036854775808"},
       {"Int8", {0xFE}, [](TByteReader& r) { return Text(r.Int8()); }, "-2"},
       {"Int16", {0x00, 0x80}, [](TByteReader& r) { return Text(r.Int16()); }, "-32768"},
       {"Int32", {0xFF, 0xFF, 0xFF, 0xFF}, [](TByteReader& r) { return Text(r.Int32()); }, "-1"},
-      {"Int32 positive", {0xFF, 0xFF, 0xFF, 0x7F}, [](TByteReader& r) { return Text(r.Int32()); },
+      {"Int32 positive",
+       {0xFF, 0xFF, 0xFF, 0x7F},
+       [](TByteReader& r) { return Text(r.Int32()); },
        "2147483647"},
-      {"Int64", {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-       [](TByteReader& r) { return Text(r.Int64()); }, "-2"},
-      {"Float32", {0x00, 0x00, 0xC0, 0xBF}, [](TByteReader& r) { return Text(r.Float32()); },
+      {"Int64",
+       {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       [](TByteReader& r) { return Text(r.Int64()); },
+       "-2"},
+      {"Float32",
+       {0x00, 0x00, 0xC0, 0xBF},
+       [](TByteReader& r) { return Text(r.Float32()); },
        "-1.500000"},
-      {"Float64", {0, 0, 0, 0, 0, 0, 0x24, 0x40}, [](TByteReader& r) { return Text(r.Float64()); },
+      {"Float64",
+       {0, 0, 0, 0, 0, 0, 0x24, 0x40},
+       [](TByteReader& r) { return Text(r.Float64()); },
        "10.000000"},
       {"fields in a row",
        {1, 0, 2, 0, 0, 0, 3},
@@ -160,11 +172,10 @@ TEST(ByteWriter, AppendsLittleEndianFieldsThatReadBack) {
       .Chars("ok")
       .Span(B{0x10, 0x11})
       .Zeros(2);
-  const B expected = {0xAA, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
-                      0x0C, 0x0D, 0x0E, 0x0F, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 0xFC,
-                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0xBF, 0,
-                      0,    0,    0,    0,    0,    0x24, 0x40, 'o',  'k',  0x10, 0x11, 0,
-                      0};
+  const B expected = {0xAA, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                      0x0D, 0x0E, 0x0F, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 0xFC, 0xFF, 0xFF,
+                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0xBF, 0,    0,    0,    0,
+                      0,    0,    0x24, 0x40, 'o',  'k',  0x10, 0x11, 0,    0};
   EXPECT_EQ(out, expected);
 
   TByteReader r(out, "unused");

@@ -27,8 +27,7 @@ TEST(KernelLevel, ChosenFromTheCpuUnlessTheEnvironmentNamesALevel) {
       {"other spelling", sse2, "optimized", klOptimised},
       {"trailing space", avx2, "portable ", klOptimised},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ChooseKernelLevel(c.cpu, c.variable), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ChooseKernelLevel(c.cpu, c.variable), c.expected) << c.what;
 }
 
 TEST(KernelLevel, ScopesNestAndRestoreTheLevelBefore) {
