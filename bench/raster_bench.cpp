@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/core/cpu.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/resample.h"
 
@@ -42,17 +43,16 @@ void SetRate(benchmark::State& state, int w, int h) {
                                                   benchmark::Counter::kIsRate);
 }
 
-void Ours(benchmark::State& state, TStretchFilter filter, double scale, TResampleKernels k) {
+void Ours(benchmark::State& state, TStretchFilter filter, double scale, TKernelLevel level) {
   const TBitmap32& src = Source();
   const int w = Scaled(kSrcW, scale), h = Scaled(kSrcH, scale);
   TBitmap32 dst(w, h);
-  SetResampleKernels(k);
+  const TKernelLevelScope scope(level);
   for (auto _ : state) {
     StretchTransfer(dst, {0, 0, w, h}, dst.BoundsRect(), src, src.BoundsRect(), filter, dmOpaque,
                     cmBlend, 255);
     benchmark::DoNotOptimize(dst.Bits());
   }
-  SetResampleKernels(rkOptimised);
   SetRate(state, w, h);
 }
 
@@ -99,27 +99,27 @@ void Pixman(benchmark::State& state, TPixmanFilter filter, double scale) {
 
 constexpr double kUp = 1.3, kDown = 0.77;
 
-#define OURS(name, filter, scale, kernels)                                                         \
-  BENCHMARK_CAPTURE(Ours, name, filter, scale, kernels)->Unit(benchmark::kMillisecond)->MinTime(1)
+#define OURS(name, filter, scale, level)                                                           \
+  BENCHMARK_CAPTURE(Ours, name, filter, scale, level)->Unit(benchmark::kMillisecond)->MinTime(1)
 #define PIXMAN(name, filter, scale)                                                                \
   BENCHMARK_CAPTURE(Pixman, name, filter, scale)->Unit(benchmark::kMillisecond)->MinTime(1)
 
-OURS(Linear_Up, sfLinear, kUp, rkOptimised);
+OURS(Linear_Up, sfLinear, kUp, klOptimised);
 PIXMAN(Bilinear_Up, pxBilinear, kUp);
-OURS(Linear_Down, sfLinear, kDown, rkOptimised);
+OURS(Linear_Down, sfLinear, kDown, klOptimised);
 PIXMAN(Bilinear_Down, pxBilinear, kDown);
 // pixman's bilinear filter does not widen when reducing; this is its widened linear kernel.
 PIXMAN(LinearConvolution_Down, pxLinear, kDown);
-OURS(Lanczos_Up, sfLanczos, kUp, rkOptimised);
+OURS(Lanczos_Up, sfLanczos, kUp, klOptimised);
 PIXMAN(Lanczos3_Up, pxLanczos3, kUp);
-OURS(Lanczos_Down, sfLanczos, kDown, rkOptimised);
+OURS(Lanczos_Down, sfLanczos, kDown, klOptimised);
 PIXMAN(Lanczos3_Down, pxLanczos3, kDown);
-OURS(Mitchell_Up, sfMitchell, kUp, rkOptimised);
+OURS(Mitchell_Up, sfMitchell, kUp, klOptimised);
 PIXMAN(Mitchell_Up, pxMitchell, kUp);
-OURS(Mitchell_Down, sfMitchell, kDown, rkOptimised);
+OURS(Mitchell_Down, sfMitchell, kDown, klOptimised);
 PIXMAN(Mitchell_Down, pxMitchell, kDown);
-OURS(Reference_Linear_Up, sfLinear, kUp, rkReference);
-OURS(Reference_Lanczos_Down, sfLanczos, kDown, rkReference);
+OURS(Reference_Linear_Up, sfLinear, kUp, klReference);
+OURS(Reference_Lanczos_Down, sfLanczos, kDown, klReference);
 
 } // namespace
 

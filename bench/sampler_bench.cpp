@@ -13,6 +13,7 @@
 
 #include "engine/graphics/sampler/sampler.h"
 #include "engine/shapes/transform.h"
+#include "platform/core/cpu.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {
@@ -71,12 +72,12 @@ void SetRate(benchmark::State& state, int w, int h) {
                                                   benchmark::Counter::kIsRate);
 }
 
-void Sampler(benchmark::State& state, int oversampling, TSamplerKernels kernels) {
+void Sampler(benchmark::State& state, int oversampling, TKernelLevel level) {
   const TBitmap32& src = Source();
   const TScene& scene = Scene();
   TdtpAffineTransform transform = scene.Transform;
   TBitmap32 dst(scene.Width, scene.Height);
-  SetSamplerKernels(kernels);
+  const TKernelLevelScope scope(level);
   for (auto _ : state) {
     // One sampler per drawing, as the shape renderer uses it.
     TdtpMapSampler s;
@@ -87,7 +88,6 @@ void Sampler(benchmark::State& state, int oversampling, TSamplerKernels kernels)
     s.Draw({0, 0, float(kSrcW), float(kSrcH)});
     benchmark::DoNotOptimize(dst.Bits());
   }
-  SetSamplerKernels(skOptimised);
   SetRate(state, scene.Width, scene.Height);
 }
 
@@ -123,19 +123,19 @@ void Pixman(benchmark::State& state, pixman_op_t op) {
   SetRate(state, scene.Width, scene.Height);
 }
 
-#define SAMPLER(name, n, kernels)                                                                  \
-  BENCHMARK_CAPTURE(Sampler, name, n, kernels)->Unit(benchmark::kMillisecond)->MinTime(2)
+#define SAMPLER(name, n, level)                                                                    \
+  BENCHMARK_CAPTURE(Sampler, name, n, level)->Unit(benchmark::kMillisecond)->MinTime(2)
 #define PIXMAN(name, op)                                                                           \
   BENCHMARK_CAPTURE(Pixman, name, op)->Unit(benchmark::kMillisecond)->MinTime(2)
 
-SAMPLER(Rotate30_Scale13_1x1, 1, skOptimised);
-SAMPLER(Rotate30_Scale13_2x2, 2, skOptimised);
+SAMPLER(Rotate30_Scale13_1x1, 1, klOptimised);
+SAMPLER(Rotate30_Scale13_2x2, 2, klOptimised);
 PIXMAN(Bilinear_Over, PIXMAN_OP_OVER);
 PIXMAN(Bilinear_Src, PIXMAN_OP_SRC);
-SAMPLER(Portable_1x1, 1, skPortable);
-SAMPLER(Portable_2x2, 2, skPortable);
-SAMPLER(Reference_1x1, 1, skReference);
-SAMPLER(Reference_2x2, 2, skReference);
+SAMPLER(Portable_1x1, 1, klPortable);
+SAMPLER(Portable_2x2, 2, klPortable);
+SAMPLER(Reference_1x1, 1, klReference);
+SAMPLER(Reference_2x2, 2, klReference);
 
 } // namespace
 

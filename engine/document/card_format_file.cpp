@@ -108,7 +108,9 @@ void WriteCardFormatIndex(const std::string& cardFileName, int index) {
   }
   if (!done) {
     if (!haveSetup) {
-      lines.push_back("[" + std::string(kSection) + "]");
+      // Appended in steps: GCC 12 at -O3 misreads "[" + std::string(...) as an overlapping
+      // copy (-Wrestrict), which breaks the optimised build.
+      lines.push_back(std::string("[").append(kSection).append("]"));
       setupEnd = lines.size();
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(setupEnd), entry);

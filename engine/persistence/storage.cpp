@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/core/bytes.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -479,8 +480,7 @@ void TvqStorage::WriteIndex() {
   const int64_t end = storage::kLiveIndexOffset + static_cast<int64_t>(index.size());
   if (end > m_Work->Size()) SetWorkSize(end);
   uint8_t offsetField[8];
-  for (int i = 0; i < 8; ++i)
-    offsetField[i] = static_cast<uint8_t>(uint64_t(storage::kLiveIndexOffset) >> (8 * i));
+  StoreLE<int64_t>(offsetField, storage::kLiveIndexOffset);
   m_Work->WriteAt(6, offsetField, sizeof offsetField);
   m_Work->WriteAt(storage::kLiveIndexOffset, index.data(), index.size());
 }

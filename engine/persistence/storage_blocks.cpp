@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/bytes.h"
 #include "platform/core/errors.h"
 
 namespace dtp::storage {
@@ -24,21 +25,12 @@ constexpr char kMagic[4] = {'S', 'T', 'O', 'R'};
 constexpr char kTextField[] = "\r\nKartolino document engine - compound storage v1.0.\r\n";
 static_assert(sizeof(kTextField) == kTextFieldSize, "the text field has a fixed size");
 
-void PutInt32(std::vector<uint8_t>& out, int32_t value) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-
-void PutInt64(std::vector<uint8_t>& out, int64_t value) {
-  const auto u = static_cast<uint64_t>(value);
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-
 void PutEntry(std::vector<uint8_t>& out, const TvqIndexItem& item, int64_t offset) {
-  PutInt64(out, offset);
-  PutInt64(out, item.Size);
-  PutInt32(out, static_cast<int32_t>(item.Name.size()));
-  out.insert(out.end(), item.Name.begin(), item.Name.end());
+  TByteWriter(out)
+      .Int64(offset)
+      .Int64(item.Size)
+      .Int32(static_cast<int32_t>(item.Name.size()))
+      .Chars(item.Name);
 }
 
 // Sequential reads of a stream through a small window, so an index of many entries in a
@@ -65,23 +57,16 @@ public:
     }
   }
 
-  int32_t Int32() {
-    uint8_t b[4];
-    Read(b, 4);
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | b[i];
-    return static_cast<int32_t>(u);
-  }
-
-  int64_t Int64() {
-    uint8_t b[8];
-    Read(b, 8);
-    uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
-    return static_cast<int64_t>(u);
-  }
+  int32_t Int32() { return Field<int32_t>(); }
+  int64_t Int64() { return Field<int64_t>(); }
 
 private:
+  template <class T> T Field() {
+    uint8_t b[sizeof(T)];
+    Read(b, sizeof b);
+    return LoadLE<T>(b);
+  }
+
   void Fill() {
     const auto n = static_cast<size_t>(std::min<int64_t>(Remaining(), kCopyBufferSize));
     m_Window.resize(n);
@@ -196,9 +181,7 @@ std::vector<TvqIndexItem> ReadIndex(const TvqStream& stream, bool inSource) {
 
 std::vector<uint8_t> LiveHeader() {
   std::vector<uint8_t> out(kMagic, kMagic + 4);
-  out.push_back(kVersion);
-  out.push_back(1);
-  PutInt64(out, kLiveIndexOffset);
+  TByteWriter(out).UInt8(kVersion).UInt8(1).Int64(kLiveIndexOffset);
   return out;
 }
 
@@ -206,7 +189,7 @@ std::vector<uint8_t> LiveIndex(const std::vector<TvqIndexItem>& index) {
   std::vector<uint8_t> out;
   int32_t count = 0;
   for (const TvqIndexItem& item : index) count += item.InSource ? 0 : 1;
-  PutInt32(out, count);
+  TByteWriter(out).Int32(count);
   for (const TvqIndexItem& item : index)
     if (!item.InSource) PutEntry(out, item, item.Offset);
   return out;
@@ -215,11 +198,12 @@ std::vector<uint8_t> LiveIndex(const std::vector<TvqIndexItem>& index) {
 void WriteCompact(const std::vector<TvqIndexItem>& index, const TBlockReader& read,
                   const TCompactSink& write, std::vector<uint8_t>& buffer) {
   std::vector<uint8_t> head(kMagic, kMagic + 4);
-  head.push_back(kVersion);
-  head.push_back(1);
-  PutInt64(head, kCompactIndexOffset);
-  head.insert(head.end(), kTextField, kTextField + kTextFieldSize);
-  PutInt32(head, static_cast<int32_t>(index.size()));
+  TByteWriter(head)
+      .UInt8(kVersion)
+      .UInt8(1)
+      .Int64(kCompactIndexOffset)
+      .Chars({kTextField, kTextFieldSize})
+      .Int32(static_cast<int32_t>(index.size()));
   int64_t offset = IndexSizeEstimate(index) + 61;
   for (const TvqIndexItem& item : index) {
     PutEntry(head, item, offset);

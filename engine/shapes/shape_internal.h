@@ -8,6 +8,7 @@
 #include "engine/document/document.h"
 #include "engine/persistence/stream_storage.h"
 #include "engine/shapes/shape.h"
+#include "platform/core/bytes.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -26,43 +27,27 @@ inline void DeleteTemporaryStreams(TdtpDocument* doc, const TdtpShape& child) {
 }
 
 inline void PutInt32(Bytes& out, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  TByteWriter(out).Int32(v);
 }
 
 inline void PutBlock(Bytes& out, const uint8_t* data, size_t size) {
   if (size > static_cast<size_t>(INT32_MAX)) throw EStreamError("Block too large");
-  PutInt32(out, static_cast<int32_t>(size));
-  out.insert(out.end(), data, data + size);
+  TByteWriter(out).Int32(static_cast<int32_t>(size)).Span({data, size});
 }
 
-// A bounds-checked reader of little-endian fields.
-class TReader {
+// The shape's binary form: little-endian int32 fields and blocks prefixed with their length.
+class TReader : public TByteReader {
 public:
-  TReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-  int32_t Int32() {
-    if (m_Size - m_Pos < 4) throw EStreamError("Unexpected end of shape data");
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(m_Data[m_Pos + i]) << (8 * i);
-    m_Pos += 4;
-    return static_cast<int32_t>(v);
-  }
+  TReader(const uint8_t* data, size_t size)
+      : TByteReader({data, size}, "Unexpected end of shape data") {}
   // A length-prefixed block; a length that is negative or larger than what is left raises.
   std::string_view Block() {
     const int32_t len = Int32();
     if (len < 0) throw EStreamError("Invalid length in shape data");
-    if (static_cast<size_t>(len) > m_Size - m_Pos)
+    if (static_cast<size_t>(len) > Remaining())
       throw EStreamError("Length in shape data exceeds the data");
-    std::string_view out(reinterpret_cast<const char*>(m_Data + m_Pos), static_cast<size_t>(len));
-    m_Pos += static_cast<size_t>(len);
-    return out;
+    return Chars(static_cast<size_t>(len));
   }
-  size_t Remaining() const { return m_Size - m_Pos; }
-
-private:
-  const uint8_t* m_Data;
-  size_t m_Size;
-  size_t m_Pos = 0;
 };
 
 } // namespace dtp::shape_detail

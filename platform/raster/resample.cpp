@@ -1,10 +1,12 @@
 #include "platform/raster/resample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/cpu.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/blend.h"
 #include "platform/raster/resample_kernels.h"
@@ -55,32 +57,21 @@ struct TPasses {
   resample::TVertPass Vert;
 };
 
-TPasses ReferencePasses() {
-  return {resample::HorzPrepareReference, resample::HorzPassReference, resample::HorzPass2Reference,
-          resample::VertPassReference};
-}
-
-bool CpuHasAvx2() {
+// The passes of each kernel level, filled once from the CPU check. There are no portable
+// passes: that level runs the reference.
+const TPasses& PassesFor(TKernelLevel level) {
+  static const std::array<TPasses, 3> table = [] {
+    const TPasses reference{resample::HorzPrepareReference, resample::HorzPassReference,
+                            resample::HorzPass2Reference, resample::VertPassReference};
+    TPasses optimised = reference;
 #if defined(KARTOLINO_HAVE_AVX2)
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
+    if (CpuFeatures().Avx2)
+      optimised = {resample::HorzPrepareAvx2, resample::HorzPassAvx2, resample::HorzPass2Avx2,
+                   resample::VertPassAvx2};
 #endif
-}
-
-TPasses OptimisedPasses() {
-#if defined(KARTOLINO_HAVE_AVX2)
-  if (CpuHasAvx2())
-    return {resample::HorzPrepareAvx2, resample::HorzPassAvx2, resample::HorzPass2Avx2,
-            resample::VertPassAvx2};
-#endif
-  return ReferencePasses();
-}
-
-// Filled once from the CPU check; tests may switch to the reference.
-TPasses& ActivePasses() {
-  static TPasses passes = OptimisedPasses();
-  return passes;
+    return std::array<TPasses, 3>{reference, reference, optimised};
+  }();
+  return table[level];
 }
 
 // Weights of one output pixel whose centre maps to source position c, with the kernel
@@ -247,7 +238,7 @@ constexpr int64_t kRowsAhead = 3;
 void StretchFiltered(TBitmap32& dst, const TBitmap32& src, const TSpan& sx, const TSpan& sy,
                      TStretchFilter filter, TDrawMode drawMode, TCombineMode combineMode,
                      uint8_t masterAlpha) {
-  const TPasses passes = ActivePasses();
+  const TPasses passes = PassesFor(KernelLevel());
   TContribs h = BuildContribs(sx.SrcLen, sx.DstLen, sx.Vis0, sx.Vis1, filter, true);
   // Sources narrower than a window keep the padded-row path.
   const bool folded = sx.SrcLen >= h.Taps;
@@ -385,14 +376,6 @@ double StretchKernel(TStretchFilter filter, double x) {
   }
   }
   return 0;
-}
-
-void SetResampleKernels(TResampleKernels kernels) {
-  ActivePasses() = kernels == rkReference ? ReferencePasses() : OptimisedPasses();
-}
-
-bool OptimisedResampleAvailable() {
-  return CpuHasAvx2();
 }
 
 void StretchTransfer(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,

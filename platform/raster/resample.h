@@ -13,6 +13,10 @@
 // each output pixel covers (which is linear interpolation when enlarging); sfLinear,
 // sfCosine (radius 1), sfSpline (cubic B-spline), sfMitchell (B = C = 1/3, radius 2) and
 // sfLanczos (radius 3) weigh by their kernel.
+//
+// The filter passes run at the process's kernel level (platform/core/cpu.h): the
+// reference passes, or the AVX2 ones at the optimised level on a CPU that has it, with the
+// same results bit for bit. The portable level runs the reference passes.
 
 #include <cstdint>
 
@@ -32,12 +36,5 @@ void StretchTransfer(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,
 // The kernel value of a filter at distance x (in source pixels, unscaled) and its radius.
 double StretchKernel(TStretchFilter filter, double x);
 double StretchKernelRadius(TStretchFilter filter);
-
-// Which implementation of the filter passes runs: the scalar reference, or the fastest
-// one this CPU supports (the same results, bit for bit). Tests switch between them.
-enum TResampleKernels : uint8_t { rkReference, rkOptimised };
-void SetResampleKernels(TResampleKernels kernels);
-// True when an optimised implementation exists for this build and CPU.
-bool OptimisedResampleAvailable();
 
 } // namespace dtp

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/cpu.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/raster/resample.h"
+#include "tests/support/kernel_levels.h"
 
 namespace dtp {
 namespace {
@@ -30,18 +32,20 @@ TBitmap32 RandomBitmap(int w, int h, uint32_t seed) {
   return b;
 }
 
-// Restores the optimised kernels whatever a test switched to.
-class ResampleTest : public ::testing::Test {
-protected:
-  void TearDown() override { SetResampleKernels(rkOptimised); }
-};
+using test::AtReference;
+
+// Every draw test runs at each kernel level; those that compare with the reference draw it
+// through AtReference.
+class ResampleTest : public test::TKernelLevelTest {};
+INSTANTIATE_TEST_SUITE_P(Levels, ResampleTest, ::testing::ValuesIn(kKernelLevels),
+                         test::KernelLevelParamName);
 
 void Stretch(TBitmap32& dst, const TRect& d, const TBitmap32& src, const TRect& s,
              TStretchFilter f) {
   StretchTransfer(dst, d, dst.BoundsRect(), src, s, f, dmOpaque, cmBlend, 255);
 }
 
-TEST_F(ResampleTest, IdentityStretchIsExactForEveryKernel) {
+TEST_P(ResampleTest, IdentityStretchIsExactForEveryKernel) {
   const TBitmap32 src = RandomBitmap(13, 7, 1);
   for (TStretchFilter f : kAllFilters) {
     TBitmap32 dst(13, 7);
@@ -50,7 +54,7 @@ TEST_F(ResampleTest, IdentityStretchIsExactForEveryKernel) {
   }
 }
 
-TEST_F(ResampleTest, ConstantImageStaysConstantUpAndDown) {
+TEST_P(ResampleTest, ConstantImageStaysConstantUpAndDown) {
   TBitmap32 src(17, 11);
   src.Clear(0x80C0FF01);
   const TRect targets[] = {
@@ -64,7 +68,7 @@ TEST_F(ResampleTest, ConstantImageStaysConstantUpAndDown) {
     }
 }
 
-TEST_F(ResampleTest, NearestPicksThePixelUnderEachCentre) {
+TEST_P(ResampleTest, NearestPicksThePixelUnderEachCentre) {
   TBitmap32 src(4, 1);
   for (int x = 0; x < 4; ++x) src.SetPixel(x, 0, 0xFF000000u + x);
   TBitmap32 up(8, 1);
@@ -82,7 +86,7 @@ TEST_F(ResampleTest, NearestPicksThePixelUnderEachCentre) {
   EXPECT_EQ(three.Pixel(2, 0) & 0xFF, 3u);
 }
 
-TEST_F(ResampleTest, LinearAndDraftGiveTheExpectedValues) {
+TEST_P(ResampleTest, LinearAndDraftGiveTheExpectedValues) {
   TBitmap32 src(2, 1);
   src.SetPixel(0, 0, 0xFF000000);
   src.SetPixel(1, 0, 0xFF0000FF);
@@ -100,7 +104,7 @@ TEST_F(ResampleTest, LinearAndDraftGiveTheExpectedValues) {
   EXPECT_EQ(half.Pixel(1, 0) & 0xFF, 228u);
 }
 
-TEST_F(ResampleTest, KernelsAreNormalisedAndVanishOutsideTheirRadius) {
+TEST(StretchKernel, IsNormalisedAndVanishesOutsideItsRadius) {
   for (TStretchFilter f : kKernelFilters) {
     const double r = StretchKernelRadius(f);
     EXPECT_EQ(StretchKernel(f, r + 0.01), 0.0) << Name(f);
@@ -111,7 +115,7 @@ TEST_F(ResampleTest, KernelsAreNormalisedAndVanishOutsideTheirRadius) {
   }
 }
 
-TEST_F(ResampleTest, GuardPixelsAroundTheDestinationStayUntouched) {
+TEST_P(ResampleTest, GuardPixelsAroundTheDestinationStayUntouched) {
   const TBitmap32 src = RandomBitmap(9, 9, 7);
   for (TStretchFilter f : kAllFilters)
     for (int w = 1; w <= 64; ++w) {
@@ -128,7 +132,7 @@ TEST_F(ResampleTest, GuardPixelsAroundTheDestinationStayUntouched) {
     }
 }
 
-TEST_F(ResampleTest, ClippedDrawEqualsThatPartOfTheWholeDraw) {
+TEST_P(ResampleTest, ClippedDrawEqualsThatPartOfTheWholeDraw) {
   const TBitmap32 src = RandomBitmap(20, 15, 3);
   for (TStretchFilter f : kAllFilters) {
     TBitmap32 whole(37, 23);
@@ -150,7 +154,7 @@ TEST_F(ResampleTest, ClippedDrawEqualsThatPartOfTheWholeDraw) {
   }
 }
 
-TEST_F(ResampleTest, DegenerateRectanglesDrawNothingOrStayInside) {
+TEST_P(ResampleTest, DegenerateRectanglesDrawNothingOrStayInside) {
   const TBitmap32 src = RandomBitmap(6, 6, 5);
   TBitmap32 dst(8, 8);
   Stretch(dst, {4, 4, 4, 8}, src, src.BoundsRect(), sfLinear);          // empty destination
@@ -168,7 +172,7 @@ TEST_F(ResampleTest, DegenerateRectanglesDrawNothingOrStayInside) {
   Stretch(far, {INT32_MIN / 2, 0, INT32_MAX / 2, 4}, src, src.BoundsRect(), sfMitchell);
 }
 
-TEST_F(ResampleTest, BlendsTheFilteredPixelsByModeAndMasterAlpha) {
+TEST_P(ResampleTest, BlendsTheFilteredPixelsByModeAndMasterAlpha) {
   TBitmap32 src(2, 2);
   src.Clear(0xFFFF0000);
   TBitmap32 dst(4, 4);
@@ -186,8 +190,7 @@ TEST_F(ResampleTest, BlendsTheFilteredPixelsByModeAndMasterAlpha) {
   EXPECT_EQ(dst.Pixel(3, 3), 0xFFFF0000u);
 }
 
-TEST_F(ResampleTest, OptimisedKernelsMatchTheReferenceBitForBit) {
-  if (!OptimisedResampleAvailable()) GTEST_SKIP() << "no optimised kernels on this CPU/build";
+TEST_P(ResampleTest, PassesMatchTheReferenceBitForBit) {
   std::mt19937 rng(42);
   for (int round = 0; round < 60; ++round) {
     const int sw = 1 + int(rng() % 70), sh = 1 + int(rng() % 40);
@@ -197,9 +200,7 @@ TEST_F(ResampleTest, OptimisedKernelsMatchTheReferenceBitForBit) {
       TBitmap32 ref(dw + 3, dh), opt(dw + 3, dh);
       ref.Clear(0xDEADBEEF);
       opt.Clear(0xDEADBEEF);
-      SetResampleKernels(rkReference);
-      Stretch(ref, {1, 0, 1 + dw, dh}, src, src.BoundsRect(), f);
-      SetResampleKernels(rkOptimised);
+      AtReference([&] { Stretch(ref, {1, 0, 1 + dw, dh}, src, src.BoundsRect(), f); });
       Stretch(opt, {1, 0, 1 + dw, dh}, src, src.BoundsRect(), f);
       ASSERT_EQ(0, std::memcmp(ref.Bits(), opt.Bits(), size_t(dw + 3) * dh * 4))
           << Name(f) << " " << sw << "x" << sh << " -> " << dw << "x" << dh;
@@ -208,7 +209,7 @@ TEST_F(ResampleTest, OptimisedKernelsMatchTheReferenceBitForBit) {
 }
 
 // Draw shapes that reach the different paths of the optimised passes; each is drawn with
-// every kernel filter, copied and blended, by both implementations.
+// every kernel filter, copied and blended, at the reference and at the test's level.
 struct TPassShape {
   const char* What;
   int SrcW, SrcH;
@@ -245,8 +246,7 @@ const TPassShape kPassShapes[] = {
     {"bottom right", 64, 48, {20, 30, 64, 48}, {3, 2, 36, 16}, 36, 16},
 };
 
-TEST_F(ResampleTest, OptimisedPassesMatchTheReferenceOnEveryShape) {
-  if (!OptimisedResampleAvailable()) GTEST_SKIP() << "no optimised kernels on this CPU/build";
+TEST_P(ResampleTest, PassesMatchTheReferenceOnEveryShape) {
   for (const TPassShape& shape : kPassShapes) {
     const TBitmap32 src =
         RandomBitmap(shape.SrcW, shape.SrcH, uint32_t(shape.SrcW * 977 + shape.SrcH));
@@ -256,9 +256,10 @@ TEST_F(ResampleTest, OptimisedPassesMatchTheReferenceOnEveryShape) {
     for (TStretchFilter f : kKernelFilters)
       for (TDrawMode mode : {dmOpaque, dmBlend}) {
         TBitmap32 ref(background), opt(background);
-        SetResampleKernels(rkReference);
-        StretchTransfer(ref, shape.DstRect, ref.BoundsRect(), src, srcRect, f, mode, cmBlend, 200);
-        SetResampleKernels(rkOptimised);
+        AtReference([&] {
+          StretchTransfer(ref, shape.DstRect, ref.BoundsRect(), src, srcRect, f, mode, cmBlend,
+                          200);
+        });
         StretchTransfer(opt, shape.DstRect, opt.BoundsRect(), src, srcRect, f, mode, cmBlend, 200);
         ASSERT_EQ(0, std::memcmp(ref.Bits(), opt.Bits(), size_t(shape.DstW) * shape.DstH * 4))
             << shape.What << " " << Name(f) << (mode == dmOpaque ? " opaque" : " blend");
@@ -266,33 +267,28 @@ TEST_F(ResampleTest, OptimisedPassesMatchTheReferenceOnEveryShape) {
   }
 }
 
-TEST_F(ResampleTest, EachRowDrawnAloneEqualsThatRowOfTheWholeDraw) {
+TEST_P(ResampleTest, EachRowDrawnAloneEqualsThatRowOfTheWholeDraw) {
   // A row drawn alone starts with an empty ring of filtered rows; the whole draw reuses
   // and pre-filters rows, so any row it evicts too early or keeps stale shows up here.
-  for (TResampleKernels kernels : {rkReference, rkOptimised}) {
-    SetResampleKernels(kernels);
-    for (const TPassShape& shape : kPassShapes) {
-      const TBitmap32 src = RandomBitmap(shape.SrcW, shape.SrcH, uint32_t(shape.SrcH * 31 + 7));
-      const TRect srcRect =
-          shape.SrcRect.Right > shape.SrcRect.Left ? shape.SrcRect : src.BoundsRect();
-      for (TStretchFilter f : {sfLinear, sfLanczos}) {
-        TBitmap32 whole(shape.DstW, shape.DstH);
-        Stretch(whole, shape.DstRect, src, srcRect, f);
-        for (int y = 0; y < shape.DstH; ++y) {
-          TBitmap32 row(shape.DstW, shape.DstH);
-          StretchTransfer(row, shape.DstRect, {0, y, shape.DstW, y + 1}, src, srcRect, f, dmOpaque,
-                          cmBlend, 255);
-          ASSERT_EQ(0, std::memcmp(row.ScanLine(y), whole.ScanLine(y), size_t(shape.DstW) * 4))
-              << shape.What << " " << Name(f) << " row " << y
-              << (kernels == rkReference ? " reference" : " optimised");
-        }
+  for (const TPassShape& shape : kPassShapes) {
+    const TBitmap32 src = RandomBitmap(shape.SrcW, shape.SrcH, uint32_t(shape.SrcH * 31 + 7));
+    const TRect srcRect =
+        shape.SrcRect.Right > shape.SrcRect.Left ? shape.SrcRect : src.BoundsRect();
+    for (TStretchFilter f : {sfLinear, sfLanczos}) {
+      TBitmap32 whole(shape.DstW, shape.DstH);
+      Stretch(whole, shape.DstRect, src, srcRect, f);
+      for (int y = 0; y < shape.DstH; ++y) {
+        TBitmap32 row(shape.DstW, shape.DstH);
+        StretchTransfer(row, shape.DstRect, {0, y, shape.DstW, y + 1}, src, srcRect, f, dmOpaque,
+                        cmBlend, 255);
+        ASSERT_EQ(0, std::memcmp(row.ScanLine(y), whole.ScanLine(y), size_t(shape.DstW) * 4))
+            << shape.What << " " << Name(f) << " row " << y << " " << KernelLevelName(GetParam());
       }
     }
   }
 }
 
-TEST_F(ResampleTest, OptimisedPassesMatchTheReferenceForEveryNarrowWidth) {
-  if (!OptimisedResampleAvailable()) GTEST_SKIP() << "no optimised kernels on this CPU/build";
+TEST_P(ResampleTest, PassesMatchTheReferenceForEveryNarrowWidth) {
   // Output widths 1 … 24 from a shrink and an enlargement: every split into groups of four,
   // a pair and a single pixel, with guard pixels after the span.
   const TBitmap32 src = RandomBitmap(31, 13, 5);
@@ -302,16 +298,14 @@ TEST_F(ResampleTest, OptimisedPassesMatchTheReferenceForEveryNarrowWidth) {
         TBitmap32 ref(w + 3, 10), opt(w + 3, 10);
         ref.Clear(0xDEADBEEF);
         opt.Clear(0xDEADBEEF);
-        SetResampleKernels(rkReference);
-        Stretch(ref, {1, 0, 1 + w, 10}, src, {0, 0, srcW, 13}, f);
-        SetResampleKernels(rkOptimised);
+        AtReference([&] { Stretch(ref, {1, 0, 1 + w, 10}, src, {0, 0, srcW, 13}, f); });
         Stretch(opt, {1, 0, 1 + w, 10}, src, {0, 0, srcW, 13}, f);
         ASSERT_EQ(0, std::memcmp(ref.Bits(), opt.Bits(), size_t(w + 3) * 10 * 4))
             << Name(f) << " " << srcW << " -> " << w;
       }
 }
 
-TEST_F(ResampleTest, TallShrinkIsDoneInStripsWithTheSameResult) {
+TEST_P(ResampleTest, TallShrinkIsDoneInStripsWithTheSameResult) {
   // 20000 rows onto one: the vertical kernel spans every row, more than one ring of
   // filtered rows may hold, so the output is made in column strips.
   TBitmap32 src(64, 20000);
@@ -322,13 +316,11 @@ TEST_F(ResampleTest, TallShrinkIsDoneInStripsWithTheSameResult) {
   for (int x = 0; x < 64; ++x) ASSERT_EQ(dst.Pixel(x, 0), 0xFF000000u | uint32_t(x * 4)) << x;
   // Each of the 20000 rows keeps its share of the average although its weight is far
   // below one unit of the weight precision.
-  // Both implementations agree in strips too, across as well as down.
-  if (OptimisedResampleAvailable()) {
+  // The level agrees with the reference in strips too, across as well as down.
+  {
     const TBitmap32 noise = RandomBitmap(64, 20000, 17);
     TBitmap32 ref(50, 1), opt(50, 1); // about 120000 taps down: strips of 34 columns
-    SetResampleKernels(rkReference);
-    Stretch(ref, {0, 0, 50, 1}, noise, noise.BoundsRect(), sfLanczos);
-    SetResampleKernels(rkOptimised);
+    AtReference([&] { Stretch(ref, {0, 0, 50, 1}, noise, noise.BoundsRect(), sfLanczos); });
     Stretch(opt, {0, 0, 50, 1}, noise, noise.BoundsRect(), sfLanczos);
     EXPECT_EQ(0, std::memcmp(ref.Bits(), opt.Bits(), 50 * 4));
   }

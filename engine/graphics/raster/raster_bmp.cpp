@@ -7,6 +7,7 @@
 
 #include "engine/graphics/raster/raster_codec.h"
 #include "engine/graphics/raster/raster_formats.h"
+#include "platform/core/bytes.h"
 
 namespace dtp {
 
@@ -14,22 +15,17 @@ namespace {
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
-[[noreturn]] void Invalid(const char* detail) {
-  throw ERasterError(FormatMessage("Bitmap image is not valid (%s)", {detail}));
+std::string InvalidMessage(const char* detail) {
+  return FormatMessage("Bitmap image is not valid (%s)", {detail});
 }
 
-uint16_t U16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
+[[noreturn]] void Invalid(const char* detail) {
+  throw ERasterError(InvalidMessage(detail));
 }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void PutU16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(uint8_t(x));
-  v.push_back(uint8_t(x >> 8));
-}
-void PutU32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+
+// The fields of a header read whole from the stream.
+TByteReader HeaderFields(std::span<const uint8_t> bytes) {
+  return TByteReader(bytes, InvalidMessage("truncated data"), RaiseAs<ERasterError>);
 }
 
 void ReadOrTruncated(TRasterStream& s, void* buffer, size_t count) {
@@ -122,31 +118,37 @@ void TdtpBmpFormat::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int
   uint8_t fh[14];
   ReadOrTruncated(s, fh, sizeof fh);
   if (fh[0] != 'B' || fh[1] != 'M') Invalid("wrong signature");
-  const uint32_t offBits = U32(fh + 10);
+  TByteReader file = HeaderFields(fh);
+  file.Skip(10); // signature, file size, reserved
+  const uint32_t offBits = file.UInt32();
 
   uint8_t ih[124] = {};
   ReadOrTruncated(s, ih, 4);
-  const uint32_t headerSize = U32(ih);
+  const uint32_t headerSize = LoadLE<uint32_t>(std::span(ih).first<4>());
   if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
       headerSize != 108 && headerSize != 124)
     Invalid("unknown header size");
   ReadOrTruncated(s, ih + 4, headerSize - 4);
+  TByteReader info = HeaderFields(std::span(ih, headerSize));
+  info.Skip(4);
 
   const bool core = headerSize == 12;
   int64_t w, h;
   uint32_t planes, bpp, compression = kRgb, colorsUsed = 0;
   if (core) {
-    w = U16(ih + 4);
-    h = U16(ih + 6);
-    planes = U16(ih + 8);
-    bpp = U16(ih + 10);
+    w = info.UInt16();
+    h = info.UInt16();
+    planes = info.UInt16();
+    bpp = info.UInt16();
   } else {
-    w = int32_t(U32(ih + 4));
-    h = int32_t(U32(ih + 8));
-    planes = U16(ih + 12);
-    bpp = U16(ih + 14);
-    compression = U32(ih + 16);
-    colorsUsed = U32(ih + 32);
+    w = info.Int32();
+    h = info.Int32();
+    planes = info.UInt16();
+    bpp = info.UInt16();
+    compression = info.UInt32();
+    info.Skip(12); // image size, resolution
+    colorsUsed = info.UInt32();
+    info.Skip(4); // important colours
   }
   const bool topDown = h < 0;
   if (topDown) h = -h;
@@ -176,10 +178,12 @@ void TdtpBmpFormat::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int
       const size_t count = compression == kAlphaBitFields ? 4 : 3;
       uint8_t m[16];
       ReadOrTruncated(s, m, count * 4);
-      for (size_t i = 0; i < count; ++i) masks[i] = U32(m + 4 * i);
+      TByteReader after = HeaderFields(std::span(m, count * 4));
+      for (size_t i = 0; i < count; ++i) masks[i] = after.UInt32();
     } else {
-      for (size_t i = 0; i < 4; ++i) masks[i] = U32(ih + 40 + 4 * i);
-      if (headerSize < 56) masks[3] = 0;
+      // Red, green and blue from V2 on, alpha from V3 on.
+      for (size_t i = 0; i < 3; ++i) masks[i] = info.UInt32();
+      if (headerSize >= 56) masks[3] = info.UInt32();
     }
   } else if (bpp == 16) {
     masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
@@ -275,22 +279,19 @@ void TdtpBmpFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap)
   const int64_t imageSize = stride * h;
   std::vector<uint8_t> head;
   head.reserve(54);
-  head.push_back('B');
-  head.push_back('M');
-  PutU32(head, uint32_t(54 + imageSize));
-  PutU32(head, 0);
-  PutU32(head, 54);
-  PutU32(head, 40);
-  PutU32(head, uint32_t(w));
-  PutU32(head, uint32_t(h));
-  PutU16(head, 1);
-  PutU16(head, uint16_t(m_BitsPerPixel));
-  PutU32(head, kRgb);
-  PutU32(head, uint32_t(imageSize));
-  PutU32(head, 0);
-  PutU32(head, 0);
-  PutU32(head, 0);
-  PutU32(head, 0);
+  TByteWriter(head)
+      .Chars("BM")
+      .UInt32(uint32_t(54 + imageSize))
+      .UInt32(0)  // reserved
+      .UInt32(54) // pixel data offset
+      .UInt32(40) // header size
+      .UInt32(uint32_t(w))
+      .UInt32(uint32_t(h))
+      .UInt16(1) // planes
+      .UInt16(uint16_t(m_BitsPerPixel))
+      .UInt32(kRgb)
+      .UInt32(uint32_t(imageSize))
+      .Zeros(16); // resolution, colours used, important colours
   stream->Write(head.data(), head.size());
 
   std::vector<uint8_t> row(static_cast<size_t>(stride), 0);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/graphics/raster/raster_formats.h"
+#include "platform/core/bytes.h"
 
 namespace dtp {
 
@@ -13,17 +14,6 @@ namespace {
 
 [[noreturn]] void Corrupt() {
   throw ERasterError(kMsgUnableToDecompress);
-}
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  out[at] = uint8_t(v);
-  out[at + 1] = uint8_t(v >> 8);
-  out[at + 2] = uint8_t(v >> 16);
-  out[at + 3] = uint8_t(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 constexpr size_t kSymbolHeader = 13; // N, bit offset, nibble offset, h
@@ -123,12 +113,15 @@ std::vector<uint8_t> SymbolPack(std::span<const uint8_t> data) {
   const size_t bitsAt = nibblesAt + c2 / 2 + 1;
   const size_t total = bitsAt + c1 / 8 + 1;
 
-  std::vector<uint8_t> out(total, 0);
-  PutU32(out, 0, uint32_t(n));
-  PutU32(out, 4, uint32_t(bitsAt));
-  PutU32(out, 8, uint32_t(nibblesAt));
-  out[12] = uint8_t(h);
-  for (int r = 0; r <= h; ++r) out[kSymbolHeader + r] = order[r];
+  std::vector<uint8_t> out;
+  out.reserve(total);
+  TByteWriter(out)
+      .UInt32(uint32_t(n))
+      .UInt32(uint32_t(bitsAt))
+      .UInt32(uint32_t(nibblesAt))
+      .UInt8(uint8_t(h))
+      .Span(std::span(order).first(size_t(h) + 1));
+  out.resize(total, 0);
 
   size_t k1 = 0, k2 = 0, k3 = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -156,12 +149,12 @@ std::vector<uint8_t> SymbolPack(std::span<const uint8_t> data) {
 
 std::vector<uint8_t> SymbolUnpack(std::span<const uint8_t> block, size_t maxCount) {
   const size_t size = block.size();
-  if (size < kSymbolHeader) Corrupt();
+  TByteReader header(block, kMsgUnableToDecompress, RaiseAs<ERasterError>);
+  const size_t n = header.UInt32();
+  const size_t bitsAt = header.UInt32();
+  const size_t nibblesAt = header.UInt32();
+  const int h = header.UInt8();
   const uint8_t* p = block.data();
-  const size_t n = GetU32(p);
-  const size_t bitsAt = GetU32(p + 4);
-  const size_t nibblesAt = GetU32(p + 8);
-  const int h = p[12];
   const size_t tagsAt = kSymbolHeader + size_t(h) + 1;
   if (n > maxCount || tagsAt > size) Corrupt();
   const size_t bytesAt = tagsAt + n / 4 + 1;

@@ -1,11 +1,11 @@
 // The engine's own lossless format: a 24-byte header and per page the alpha, red, green
 // and blue planes, stored or packed with the primitives of raster_pack.
-#include <cstring>
 #include <new>
 
 #include "engine/graphics/raster/raster_codec.h"
 #include "engine/graphics/raster/raster_formats.h"
 #include "engine/graphics/raster/raster_pack.h"
+#include "platform/core/bytes.h"
 #include "platform/core/numeric.h"
 
 namespace dtp {
@@ -13,17 +13,6 @@ namespace dtp {
 namespace {
 
 constexpr size_t kHeaderSize = 24;
-
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 
 bool SignatureMatches(const uint8_t* p) {
   // The first four bytes compare as text up to their first 0 byte.
@@ -38,7 +27,7 @@ bool BitsSupported(const uint8_t bits[5]) {
 uint32_t ReadU32(TRasterStream& s) {
   uint8_t b[4];
   if (s.Read(b, 4) != 4) throw ERasterError(kMsgImageCorrupted);
-  return U32(b);
+  return LoadLE<uint32_t>(b);
 }
 
 std::unique_ptr<TdtpRaster> CreateQzp() {
@@ -72,12 +61,14 @@ void TQzpImage::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int32_t
   uint8_t raw[kHeaderSize];
   if (stream->Read(raw, kHeaderSize) != kHeaderSize || !SignatureMatches(raw))
     throw ERasterError(kMsgImageCorrupted);
+  TByteReader fields(raw, kMsgImageCorrupted, RaiseAs<ERasterError>);
+  fields.Skip(4); // signature
   TQzpHeader h;
-  h.Width = U32(raw + 4);
-  h.Height = U32(raw + 8);
-  h.PageCount = U32(raw + 12);
-  std::memcpy(h.Bits, raw + 16, 5);
-  h.Compression = raw[21];
+  h.Width = fields.UInt32();
+  h.Height = fields.UInt32();
+  h.PageCount = fields.UInt32();
+  for (uint8_t& bits : h.Bits) bits = fields.UInt8();
+  h.Compression = fields.UInt8();
   m_Header = h;
   m_Width = int32_t(h.Width);
   m_Height = int32_t(h.Height);
@@ -184,15 +175,22 @@ void TQzpImage::DecodePlanes(std::span<const uint8_t> planes, TBitmap32& bitmap)
 void TQzpImage::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap) {
   if (!stream) throw ERasterError(kMsgStreamUnassigned);
   const size_t w = size_t(bitmap.Width()), hgt = size_t(bitmap.Height());
-  uint8_t header[kHeaderSize] = {'Q', 'Z', 'P', 0};
-  PutU32(header + 4, uint32_t(w));
-  PutU32(header + 8, uint32_t(hgt));
-  PutU32(header + 12, 1);
-  header[16] = header[17] = header[18] = header[19] = 8;
-  header[21] = 1;
+  std::vector<uint8_t> header;
+  TByteWriter(header)
+      .Chars({"QZP", 4}) // with its 0 byte
+      .UInt32(uint32_t(w))
+      .UInt32(uint32_t(hgt))
+      .UInt32(1) // pages
+      .UInt8(8)  // bits of alpha, red, green, blue and the fifth plane
+      .UInt8(8)
+      .UInt8(8)
+      .UInt8(8)
+      .UInt8(0)
+      .UInt8(1) // packed
+      .Zeros(2);
   const size_t n = w * hgt;
   if (n == 0) {
-    stream->Write(header, kHeaderSize);
+    stream->Write(header.data(), header.size());
     return;
   }
   std::vector<uint8_t> packed;
@@ -211,11 +209,8 @@ void TQzpImage::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap) {
   } catch (const std::bad_alloc&) {
     throw ERasterError(kMsgUnableToCompress);
   }
-  uint8_t sizes[8];
-  PutU32(sizes, uint32_t(4 * n));
-  PutU32(sizes + 4, uint32_t(packed.size()));
-  stream->Write(header, kHeaderSize);
-  stream->Write(sizes, 8);
+  TByteWriter(header).UInt32(uint32_t(4 * n)).UInt32(uint32_t(packed.size()));
+  stream->Write(header.data(), header.size());
   stream->Write(packed.data(), packed.size());
 }
 

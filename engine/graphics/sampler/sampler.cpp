@@ -17,17 +17,6 @@ using sampler::TSampleSource;
 
 namespace {
 
-TSamplerKernels& ActiveKernels() {
-  static TSamplerKernels kernels = skOptimised;
-  return kernels;
-}
-
-const TKernelTable& Table(TSamplerKernels k) {
-  if (k == skOptimised)
-    if (const TKernelTable* avx2 = sampler::Avx2Kernels()) return *avx2;
-  return sampler::PortableKernels();
-}
-
 TSampleSource SourceOf(const TBitmap32& b) {
   return {b.Bits(), b.Width(), b.Height(), b.OuterColor};
 }
@@ -104,18 +93,6 @@ const uint8_t* SamplerGammaTable() {
 
 TColor32 InterpolatedRead(const TBitmap32& source, int32_t x, int32_t y) {
   return sampler::ReadAt(SourceOf(source), x, y);
-}
-
-void SetSamplerKernels(TSamplerKernels kernels) {
-  ActiveKernels() = kernels;
-}
-
-TSamplerKernels SamplerKernels() {
-  return ActiveKernels();
-}
-
-bool OptimisedSamplerAvailable() {
-  return sampler::Avx2Kernels() != nullptr;
 }
 
 // --- TdtpSampler -----------------------------------------------------------------------
@@ -246,7 +223,7 @@ void TdtpMapSampler::SampleReference(const TBitmap32& source, const TRunPlan& pl
 
 void TdtpMapSampler::SampleOptimised(const TBitmap32& source, const TRunPlan& plan, int32_t count,
                                      int32_t& first, int32_t& last) {
-  const TKernelTable& kernels = Table(ActiveKernels());
+  const TKernelTable& kernels = sampler::KernelsFor(KernelLevel());
   const TSampleSource src = SourceOf(source);
   const int s = plan.SubSamples;
   TColor32* run = m_RunBuffer.data();
@@ -304,7 +281,7 @@ void TdtpMapSampler::Sample(const TBitmap32& source, int32_t x, int32_t y, int32
                             int32_t& first, int32_t& last) {
   TRunPlan plan;
   PlanRun(x, y, count, plan);
-  if (ActiveKernels() == skReference) {
+  if (KernelLevel() == klReference) {
     SampleReference(source, plan, count);
     first = 0;
     last = count;
@@ -366,8 +343,9 @@ void TdtpMapSampler::Draw(const TFloatRect& r) {
   const int32_t count = static_cast<int32_t>(right) - x0 + 1;
   if (m_RunBuffer.size() < size_t(count)) m_RunBuffer.resize(size_t(count));
   const TColor32 outer = source->OuterColor;
-  const bool reference = ActiveKernels() == skReference;
-  const TKernelTable& kernels = Table(ActiveKernels());
+  const TKernelLevel level = KernelLevel();
+  const bool reference = level == klReference;
+  const TKernelTable& kernels = sampler::KernelsFor(level);
   // Outer-colour pixels that the blend leaves unchanged need not be blended at all.
   const bool outerVisible = (outer >> 24) * master / 255 != 0;
 

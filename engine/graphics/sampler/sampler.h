@@ -31,15 +31,10 @@ const uint8_t* SamplerGammaTable();
 // The interpolated read at (x, y) in 1/256 source pixel, as described at the top.
 TColor32 InterpolatedRead(const TBitmap32& source, int32_t x, int32_t y);
 
-// Which code computes the runs. The reference follows the arithmetic step by step; the
-// optimised path skips the parts of a run that lie wholly outside the source and uses the
-// best kernels the CPU offers (portable: the same path with the scalar kernels). All give
-// identical pixels. Tests switch between them; the program keeps skOptimised.
-enum TSamplerKernels : uint8_t { skReference, skPortable, skOptimised };
-void SetSamplerKernels(TSamplerKernels kernels);
-TSamplerKernels SamplerKernels();
-// True when skOptimised runs kernels of an instruction set beyond the portable ones.
-bool OptimisedSamplerAvailable();
+// The runs are computed at the process's kernel level (platform/core/cpu.h). The
+// reference follows the arithmetic step by step; the portable and optimised levels skip
+// the parts of a run that lie wholly outside the source and use the scalar kernels or the
+// best ones the CPU offers. All give identical pixels.
 
 class TdtpSampler {
 public:

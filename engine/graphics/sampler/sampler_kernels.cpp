@@ -93,13 +93,16 @@ const TKernelTable& PortableKernels() {
   return table;
 }
 
-const TKernelTable* Avx2Kernels() {
+const TKernelTable& KernelsFor(TKernelLevel level) {
+  static const std::array<const TKernelTable*, 3> table = [] {
+    const TKernelTable* optimised = &PortableKernels();
 #if defined(KARTOLINO_HAVE_AVX2)
-  static const TKernelTable table{ReadRunAvx2, AccumulateRunAvx2, AverageRunAvx2, BlendRunAvx2};
-  static const bool available = __builtin_cpu_supports("avx2");
-  if (available) return &table;
+    static const TKernelTable avx2{ReadRunAvx2, AccumulateRunAvx2, AverageRunAvx2, BlendRunAvx2};
+    if (CpuFeatures().Avx2) optimised = &avx2;
 #endif
-  return nullptr;
+    return std::array<const TKernelTable*, 3>{&PortableKernels(), &PortableKernels(), optimised};
+  }();
+  return *table[level];
 }
 
 } // namespace dtp::sampler

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/color.h"
+#include "platform/core/cpu.h"
 
 namespace dtp::sampler {
 
@@ -46,9 +47,12 @@ struct TKernelTable {
   TBlendRun BlendRun;
 };
 
+// The scalar kernels, which every other table matches.
 const TKernelTable& PortableKernels();
-// nullptr when the CPU or the build lacks AVX2.
-const TKernelTable* Avx2Kernels();
+// The table of a kernel level, filled once from the CPU check: the AVX2 kernels at the
+// optimised level where this build and CPU have them, else the portable ones. (At the
+// reference level the sampler draws through its own code and needs no table.)
+const TKernelTable& KernelsFor(TKernelLevel level);
 
 #if defined(KARTOLINO_HAVE_AVX2)
 void ReadRunAvx2(const TSampleSource& src, int32_t x0, int32_t y0, const int32_t* dx,

@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "engine/graphics/sampler/sampler_kernels.h"
+#include "platform/core/cpu.h"
 #include "platform/core/errors.h"
 #include "platform/raster/blend.h"
+#include "tests/support/kernel_levels.h"
 
 namespace dtp {
 namespace {
 
-// Restores the program's kernels after a test switched them.
-struct KernelsGuard {
-  ~KernelsGuard() { SetSamplerKernels(skOptimised); }
-};
+using test::AtReference;
+
+// Sampling and drawing at each kernel level; the differential tests compare it with the
+// reference through AtReference.
+class MapSamplerLevels : public test::TKernelLevelTest {};
+INSTANTIATE_TEST_SUITE_P(Levels, MapSamplerLevels, ::testing::ValuesIn(kKernelLevels),
+                         test::KernelLevelParamName);
 
 TBitmap32 RandomBitmap(int w, int h, uint32_t seed, bool opaque = false) {
   TBitmap32 b(w, h);
@@ -138,49 +143,41 @@ TEST(InterpolatedRead, OnlyStrictlyInsidePositionsMix) {
   EXPECT_EQ(InterpolatedRead(src, 256, 256), src.Pixel(1, 1));
 }
 
-TEST(MapSampler, DefaultSupersamplingAveragesFourReadsTruncated) {
+TEST_P(MapSamplerLevels, DefaultSupersamplingAveragesFourReadsTruncated) {
   const TBitmap32 src = RandomBitmap(9, 7, 3);
   TdtpAffineTransform identity;
-  for (TSamplerKernels k : {skReference, skPortable, skOptimised}) {
-    KernelsGuard guard;
-    SetSamplerKernels(k);
-    TdtpMapSampler s;
-    s.SetSourceMap(&src);
-    s.SetTransform(&identity);
-    for (int y = 0; y < 7; ++y) {
-      const std::vector<TColor32> run = Samples(s, 0, y, 9);
-      for (int x = 0; x < 9; ++x) {
-        const int32_t X = x * 256, Y = y * 256;
-        const TColor32 reads[4] = {
-            InterpolatedRead(src, X + 64, Y + 64), InterpolatedRead(src, X + 64, Y + 192),
-            InterpolatedRead(src, X + 192, Y + 64), InterpolatedRead(src, X + 192, Y + 192)};
-        ASSERT_EQ(run[x], TruncatedAverage(reads))
-            << "kernels " << int(k) << " at " << x << "," << y;
-      }
+  TdtpMapSampler s;
+  s.SetSourceMap(&src);
+  s.SetTransform(&identity);
+  for (int y = 0; y < 7; ++y) {
+    const std::vector<TColor32> run = Samples(s, 0, y, 9);
+    for (int x = 0; x < 9; ++x) {
+      const int32_t X = x * 256, Y = y * 256;
+      const TColor32 reads[4] = {
+          InterpolatedRead(src, X + 64, Y + 64), InterpolatedRead(src, X + 64, Y + 192),
+          InterpolatedRead(src, X + 192, Y + 64), InterpolatedRead(src, X + 192, Y + 192)};
+      ASSERT_EQ(run[x], TruncatedAverage(reads)) << "at " << x << "," << y;
     }
   }
 }
 
-TEST(MapSampler, TooSmallSourcesGiveOnlyTheOuterColour) {
+TEST_P(MapSamplerLevels, TooSmallSourcesGiveOnlyTheOuterColour) {
   struct Case {
     int w, h;
   };
   for (const Case c : {Case{1, 1}, Case{1, 5}, Case{5, 1}, Case{0, 0}})
-    for (int n : {1, 2})
-      for (TSamplerKernels k : {skReference, skOptimised}) {
-        KernelsGuard guard;
-        SetSamplerKernels(k);
-        TBitmap32 src = Filled(c.w, c.h, 0xFFFFFFFF);
-        src.OuterColor = 0x80112233;
-        TdtpAffineTransform t;
-        t.Scale(3, 3);
-        TdtpMapSampler s;
-        s.SetOversampling(n);
-        s.SetSourceMap(&src);
-        s.SetTransform(&t);
-        for (TColor32 v : Samples(s, -2, 1, 12))
-          ASSERT_EQ(v, src.OuterColor) << c.w << "x" << c.h << " n " << n;
-      }
+    for (int n : {1, 2}) {
+      TBitmap32 src = Filled(c.w, c.h, 0xFFFFFFFF);
+      src.OuterColor = 0x80112233;
+      TdtpAffineTransform t;
+      t.Scale(3, 3);
+      TdtpMapSampler s;
+      s.SetOversampling(n);
+      s.SetSourceMap(&src);
+      s.SetTransform(&t);
+      for (TColor32 v : Samples(s, -2, 1, 12))
+        ASSERT_EQ(v, src.OuterColor) << c.w << "x" << c.h << " n " << n;
+    }
 }
 
 TEST(MapSampler, SetOversampling) {
@@ -219,7 +216,7 @@ TEST(MapSampler, SetOversampling) {
   EXPECT_EQ(s.SubSamples(), 36);
 }
 
-TEST(MapSampler, MasterAlphaScalesTheContribution) {
+TEST_P(MapSamplerLevels, MasterAlphaScalesTheContribution) {
   struct Case {
     uint8_t master;
     TColor32 behind, expected;
@@ -231,31 +228,28 @@ TEST(MapSampler, MasterAlphaScalesTheContribution) {
       {128, 0x00000000, 0x80808080},
       {0, 0xFF102030, 0xFF102030},
   };
-  for (const Case& c : cases)
-    for (TSamplerKernels k : {skReference, skOptimised}) {
-      KernelsGuard guard;
-      SetSamplerKernels(k);
-      TBitmap32 src = Filled(6, 5, 0xFFFFFFFF);
-      src.OuterColor = 0xFFFFFFFF;
-      src.MasterAlpha = c.master;
-      TBitmap32 target = Filled(8, 8, c.behind);
-      TdtpAffineTransform identity;
-      TdtpMapSampler s;
-      s.SetTargetMap(&target);
-      s.SetSourceMap(&src);
-      s.SetTransform(&identity);
-      s.Draw({0, 0, 6, 5});
-      // The bounding box covers x 0 … 6 and y 0 … 5 inclusive.
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-          const TColor32 want = (x <= 6 && y <= 5) ? c.expected : c.behind;
-          ASSERT_EQ(target.Pixel(x, y), want)
-              << "master " << int(c.master) << " at " << x << "," << y;
-        }
-    }
+  for (const Case& c : cases) {
+    TBitmap32 src = Filled(6, 5, 0xFFFFFFFF);
+    src.OuterColor = 0xFFFFFFFF;
+    src.MasterAlpha = c.master;
+    TBitmap32 target = Filled(8, 8, c.behind);
+    TdtpAffineTransform identity;
+    TdtpMapSampler s;
+    s.SetTargetMap(&target);
+    s.SetSourceMap(&src);
+    s.SetTransform(&identity);
+    s.Draw({0, 0, 6, 5});
+    // The bounding box covers x 0 … 6 and y 0 … 5 inclusive.
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const TColor32 want = (x <= 6 && y <= 5) ? c.expected : c.behind;
+        ASSERT_EQ(target.Pixel(x, y), want)
+            << "master " << int(c.master) << " at " << x << "," << y;
+      }
+  }
 }
 
-TEST(MapSampler, DrawClipsToTheTargetAndSkipsWhatLiesOutside) {
+TEST_P(MapSamplerLevels, DrawClipsToTheTargetAndSkipsWhatLiesOutside) {
   const TBitmap32 src = RandomBitmap(10, 10, 9, true);
   struct Case {
     const char* what;
@@ -285,25 +279,21 @@ TEST(MapSampler, DrawClipsToTheTargetAndSkipsWhatLiesOutside) {
   }
 }
 
-TEST(MapSampler, DrawingABitmapIntoItselfReadsTheOriginalPixels) {
-  for (TSamplerKernels k : {skReference, skOptimised}) {
-    KernelsGuard guard;
-    SetSamplerKernels(k);
-    TBitmap32 self = RandomBitmap(31, 23, 2);
-    TBitmap32 copy = self, target = self;
-    TdtpAffineTransform t;
-    t.Translate(2.25, 1.5);
-    TdtpMapSampler a, b;
-    a.SetTargetMap(&self);
-    a.SetSourceMap(&self);
-    a.SetTransform(&t);
-    a.Draw({0, 0, 31, 23});
-    b.SetTargetMap(&target);
-    b.SetSourceMap(&copy);
-    b.SetTransform(&t);
-    b.Draw({0, 0, 31, 23});
-    for (int i = 0; i < 31 * 23; ++i) ASSERT_EQ(self.Bits()[i], target.Bits()[i]) << i;
-  }
+TEST_P(MapSamplerLevels, DrawingABitmapIntoItselfReadsTheOriginalPixels) {
+  TBitmap32 self = RandomBitmap(31, 23, 2);
+  TBitmap32 copy = self, target = self;
+  TdtpAffineTransform t;
+  t.Translate(2.25, 1.5);
+  TdtpMapSampler a, b;
+  a.SetTargetMap(&self);
+  a.SetSourceMap(&self);
+  a.SetTransform(&t);
+  a.Draw({0, 0, 31, 23});
+  b.SetTargetMap(&target);
+  b.SetSourceMap(&copy);
+  b.SetTransform(&t);
+  b.Draw({0, 0, 31, 23});
+  for (int i = 0; i < 31 * 23; ++i) ASSERT_EQ(self.Bits()[i], target.Bits()[i]) << i;
 }
 
 // A transform the sampler must treat as non-affine: each pixel is mapped on its own.
@@ -331,7 +321,7 @@ protected:
   }
 };
 
-TEST(MapSampler, NonAffineTransformsMapEveryPixelOnItsOwn) {
+TEST_P(MapSamplerLevels, NonAffineTransformsMapEveryPixelOnItsOwn) {
   const TBitmap32 src = RandomBitmap(16, 12, 8);
   TWavyTransform wavy;
   TWavySampler s;
@@ -354,9 +344,9 @@ TEST(MapSampler, NonAffineTransformsMapEveryPixelOnItsOwn) {
   EXPECT_THROW(plain.SetTransform(&wavy), EDtpError);
 }
 
-// The reference arithmetic, the portable kernels and the optimised kernels draw the same
-// pixels for any transform, sub-sampling, outer colour and master alpha.
-TEST(MapSampler, KernelPathsDrawIdenticalPixels) {
+// Every level draws the reference's pixels for any transform, sub-sampling, outer colour
+// and master alpha.
+TEST_P(MapSamplerLevels, DrawsTheReferencePixels) {
   struct Geometry {
     const char* what;
     void (*make)(TdtpAffineTransform&);
@@ -423,10 +413,7 @@ TEST(MapSampler, KernelPathsDrawIdenticalPixels) {
           src.MasterAlpha = master;
           TdtpAffineTransform t;
           g.make(t);
-          std::vector<TBitmap32> results;
-          for (TSamplerKernels k : {skReference, skPortable, skOptimised}) {
-            KernelsGuard guard;
-            SetSamplerKernels(k);
+          const auto draw = [&] {
             TBitmap32 target = RandomBitmap(71, 53, 6);
             TdtpMapSampler s;
             s.SetOversampling(n);
@@ -434,14 +421,15 @@ TEST(MapSampler, KernelPathsDrawIdenticalPixels) {
             s.SetSourceMap(&src);
             s.SetTransform(&t);
             s.Draw({0, 0, 47, 33});
-            results.push_back(target);
-          }
-          for (size_t r = 1; r < results.size(); ++r)
-            for (int i = 0; i < 71 * 53; ++i)
-              ASSERT_EQ(results[r].Bits()[i], results[0].Bits()[i])
-                  << g.what << " n " << n << " outer " << std::hex << outer << std::dec
-                  << " master " << int(master) << " path " << r << " pixel " << i % 71 << ","
-                  << i / 71;
+            return target;
+          };
+          TBitmap32 reference;
+          AtReference([&] { reference = draw(); });
+          const TBitmap32 result = draw();
+          for (int i = 0; i < 71 * 53; ++i)
+            ASSERT_EQ(result.Bits()[i], reference.Bits()[i])
+                << g.what << " n " << n << " outer " << std::hex << outer << std::dec << " master "
+                << int(master) << " pixel " << i % 71 << "," << i / 71;
         }
 }
 
@@ -450,9 +438,10 @@ TEST(MapSampler, KernelPathsDrawIdenticalPixels) {
 using sampler::TKernelTable;
 using sampler::TSampleSource;
 
-const TKernelTable* Optimised() {
-  return sampler::Avx2Kernels();
-}
+// Each level's kernel table against the portable one, with guard entries after every run.
+class SamplerKernels : public test::TKernelLevelTest {};
+INSTANTIATE_TEST_SUITE_P(Levels, SamplerKernels, ::testing::ValuesIn(kKernelLevels),
+                         test::KernelLevelParamName);
 
 // Positions around and inside a w × h source: exact edges, whole pixels, random ones.
 int32_t RandomPosition(std::mt19937& rng, int side) {
@@ -471,9 +460,8 @@ int32_t RandomPosition(std::mt19937& rng, int side) {
   }
 }
 
-TEST(SamplerKernels, OptimisedReadsMatchThePortableOnes) {
-  const TKernelTable* opt = Optimised();
-  if (!opt) GTEST_SKIP() << "no optimised kernels on this CPU or build";
+TEST_P(SamplerKernels, ReadsMatchThePortableOnes) {
+  const TKernelTable* opt = &sampler::KernelsFor(GetParam());
   const TKernelTable& ref = sampler::PortableKernels();
   std::mt19937 rng(17);
   constexpr int kGuard = 8;
@@ -504,9 +492,8 @@ TEST(SamplerKernels, OptimisedReadsMatchThePortableOnes) {
     }
 }
 
-TEST(SamplerKernels, OptimisedAveragesAndBlendsMatchThePortableOnes) {
-  const TKernelTable* opt = Optimised();
-  if (!opt) GTEST_SKIP() << "no optimised kernels on this CPU or build";
+TEST_P(SamplerKernels, AveragesAndBlendsMatchThePortableOnes) {
+  const TKernelTable* opt = &sampler::KernelsFor(GetParam());
   const TKernelTable& ref = sampler::PortableKernels();
   std::mt19937 rng(23);
   constexpr int kGuard = 8;
