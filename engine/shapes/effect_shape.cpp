@@ -2,13 +2,12 @@
 
 #include "engine/document/document.h"
 #include "engine/graphics/effects/effect.h"
-#include "engine/shapes/shape_internal.h"
+#include "engine/persistence/part_bundle.h"
+#include "platform/core/bytes.h"
 #include "platform/core/errors.h"
 #include "platform/xml/values.h"
 
 namespace dtp {
-
-using namespace shape_detail;
 
 TdtpEffectShape::TdtpEffectShape() = default;
 TdtpEffectShape::~TdtpEffectShape() = default;
@@ -67,21 +66,19 @@ void TdtpEffectShape::RecordEffectUndo(TdtpCommandKind kind, const TdtpEffect* e
   if (kind == ckEffectProperty) recordName = xml::IntToText(index) + "." + name;
   auto cmd = std::make_unique<TdtpCommand>(kind, m_ID, recordName, oldValue);
   if (kind == ckEffectRemoved) {
-    const Bytes state = effect->SaveState();
     auto data = std::make_unique<Bytes>();
-    PutBlock(*data, state.data(), state.size());
+    AppendBlock(*data, effect->SaveState());
     cmd->Data = std::move(data);
   }
   if (m_Document->UndoEnabled())
     m_Document->AddUndo(std::move(cmd));
   else
     m_Document->AddRedo(std::move(cmd));
-  if (kind == ckEffectRemoved && m_Document->Storage()) {
+  if (kind == ckEffectRemoved) {
     // The record now carries the bytes of the effect's temporary parts.
     std::vector<std::string> names;
     effect->GetResourceNames(names);
-    for (const std::string& n : names)
-      if (StartsWithTmp(n)) m_Document->Storage()->DeleteStream(n);
+    DeleteTemporaryParts(m_Document->Storage(), names);
   }
 }
 
@@ -97,8 +94,8 @@ bool TdtpEffectShape::ExecuteCommand(const TdtpCommand& command) {
     if (index < 0 || index > EffectCount()) break;
     Bytes state;
     if (command.Data) {
-      TReader r(command.Data->data(), command.Data->size());
-      const std::string_view block = r.Block();
+      TByteReader r(*command.Data, "Unexpected end of effect data");
+      const std::string_view block = ReadBlock(r, "effect data");
       state.assign(block.begin(), block.end());
     }
     auto effect = CreateEffect(command.Value);

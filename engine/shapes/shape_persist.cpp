@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/document/document.h"
+#include "engine/persistence/part_bundle.h"
 #include "engine/shapes/shape_internal.h"
 #include "platform/core/brackets.h"
 #include "platform/core/errors.h"
@@ -142,47 +143,21 @@ void TdtpShape::LoadFromXml(xml::TXmlNode node) {
 }
 
 Bytes TdtpShape::SaveToString() const {
-  Bytes out;
   IStreamStorage* storage = m_Document ? m_Document->Storage() : nullptr;
   std::vector<std::string> names;
   if (storage) GetResourceNames(names);
-  PutInt32(out, static_cast<int32_t>(names.size()));
-  for (const std::string& n : names) {
-    PutBlock(out, reinterpret_cast<const uint8_t*>(n.data()), n.size());
-    const Bytes data = storage->StreamExists(n) ? storage->ReadStream(n) : Bytes();
-    PutBlock(out, data.data(), data.size());
-  }
   xml::TXmlDocument doc;
   SaveToXml(doc.CreateRoot("shape"));
-  const std::string text = doc.WriteCompact();
-  PutBlock(out, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return out;
+  return WritePartBundle(storage, names, doc.WriteCompact());
 }
 
 void TdtpShape::LoadFromString(const Bytes& bytes) {
   if (bytes.empty()) return;
   // Take the whole form apart before anything changes.
-  TReader r(bytes.data(), bytes.size());
-  const int32_t count = r.Int32();
-  if (count < 0) throw EStreamError("Invalid resource count in shape data");
-  // Every entry needs at least its two length fields.
-  if (static_cast<uint64_t>(count) * 8 > r.Remaining())
-    throw EStreamError("Resource count in shape data exceeds the data");
-  std::vector<std::pair<std::string_view, std::string_view>> entries;
-  entries.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    const std::string_view name = r.Block();
-    const std::string_view data = r.Block();
-    entries.emplace_back(name, data);
-  }
-  const std::string_view text = r.Block();
+  const TPartBundle bundle = ReadPartBundle(bytes, "shape data");
   xml::TXmlDocument doc;
-  doc.Parse(text);
-
-  if (IStreamStorage* storage = m_Document ? m_Document->Storage() : nullptr) {
-    for (const auto& [name, data] : entries)
-      if (!data.empty()) storage->WriteStream(name, Bytes(data.begin(), data.end()));
-  }
+  doc.Parse(bundle.Xml);
+  StoreBundleParts(m_Document ? m_Document->Storage() : nullptr, bundle);
   LoadFromXml(doc.Root());
   Loaded();
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "engine/document/document.h"
+#include "engine/persistence/part_bundle.h"
 #include "engine/shapes/shape_internal.h"
 #include "platform/core/brackets.h"
+#include "platform/core/bytes.h"
 #include "platform/core/errors.h"
 #include "platform/core/numeric.h"
 #include "platform/core/text.h"
@@ -52,10 +54,10 @@ void TdtpShape::RecordShapeUndo(TdtpCommandKind kind, TdtpShape* child) {
   if (!m_Document->UndoEnabled() && !m_Document->IsRecordingRedo()) return;
   auto cmd = std::make_unique<TdtpCommand>(kind, m_ID, "ClassName", child->ClassName());
   auto data = std::make_unique<Bytes>();
-  PutInt32(*data, child->Parent() ? child->Parent()->IndexOfShape(child) : -1);
-  PutInt32(*data, child->ID());
-  const Bytes form = child->SaveToString();
-  PutBlock(*data, form.data(), form.size());
+  TByteWriter(*data)
+      .Int32(child->Parent() ? child->Parent()->IndexOfShape(child) : -1)
+      .Int32(child->ID());
+  AppendBlock(*data, child->SaveToString());
   cmd->Data = std::move(data);
   if (m_Document->UndoEnabled())
     m_Document->AddUndo(std::move(cmd));
@@ -81,10 +83,10 @@ bool TdtpShape::ExecuteCommand(const TdtpCommand& command) {
     break;
   case ckChildRemoved: {
     if (!command.Data) break;
-    TReader r(command.Data->data(), command.Data->size());
+    TByteReader r(*command.Data, "Unexpected end of shape data");
     const int32_t index = r.Int32();
     const int32_t id = r.Int32();
-    const std::string_view form = r.Block();
+    const std::string_view form = ReadBlock(r, "shape data");
     auto child = CreateShape(command.Value);
     TdtpShape* c = child.get();
     InsertShape(index < 0 ? ShapeCount() : index, std::move(child));

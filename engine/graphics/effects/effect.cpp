@@ -2,16 +2,14 @@
 
 #include "engine/document/document.h"
 #include "engine/engine_classes.h"
+#include "engine/persistence/part_bundle.h"
 #include "engine/persistence/stream_storage.h"
 #include "engine/shapes/effect_shape.h"
-#include "engine/shapes/shape_internal.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/xml/values.h"
 
 namespace dtp {
-
-using namespace shape_detail;
 
 TdtpEffect::~TdtpEffect() = default;
 
@@ -106,42 +104,20 @@ IStreamStorage* StorageOf(const TdtpEffectShape* shape) {
 } // namespace
 
 std::vector<uint8_t> TdtpEffect::SaveState() const {
-  Bytes out;
   IStreamStorage* storage = StorageOf(m_Shape);
   std::vector<std::string> names;
   if (storage) GetResourceNames(names);
-  PutInt32(out, static_cast<int32_t>(names.size()));
-  for (const std::string& n : names) {
-    PutBlock(out, reinterpret_cast<const uint8_t*>(n.data()), n.size());
-    const Bytes data = storage->StreamExists(n) ? storage->ReadStream(n) : Bytes();
-    PutBlock(out, data.data(), data.size());
-  }
   xml::TXmlDocument doc;
   SaveToXml(doc.CreateRoot("effect"));
-  const std::string text = doc.WriteCompact();
-  PutBlock(out, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return out;
+  return WritePartBundle(storage, names, doc.WriteCompact());
 }
 
 void TdtpEffect::LoadState(const std::vector<uint8_t>& state) {
   if (state.empty()) return;
-  TReader r(state.data(), state.size());
-  const int32_t count = r.Int32();
-  if (count < 0 || static_cast<uint64_t>(count) * 8 > r.Remaining())
-    throw EStreamError("Invalid resource count in effect data");
-  std::vector<std::pair<std::string_view, std::string_view>> entries;
-  for (int32_t i = 0; i < count; ++i) {
-    const std::string_view name = r.Block();
-    const std::string_view data = r.Block();
-    entries.emplace_back(name, data);
-  }
-  const std::string_view text = r.Block();
+  const TPartBundle bundle = ReadPartBundle(state, "effect data");
   xml::TXmlDocument doc;
-  doc.Parse(text);
-  if (IStreamStorage* storage = StorageOf(m_Shape)) {
-    for (const auto& [name, data] : entries)
-      if (!data.empty()) storage->WriteStream(name, Bytes(data.begin(), data.end()));
-  }
+  doc.Parse(bundle.Xml);
+  StoreBundleParts(StorageOf(m_Shape), bundle);
   LoadFromXml(doc.Root());
 }
 
