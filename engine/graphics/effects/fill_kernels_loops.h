@@ -26,13 +26,29 @@ inline TColor32 Select(uint32_t mask, TColor32 a, TColor32 b) {
   return (a & mask) | (b & ~mask);
 }
 
-// Replace 3: alpha decides; C is 255 wherever the mask has alpha.
+// Replace 3: alpha decides; C is 255 wherever the mask has alpha. Inside a shape the mask
+// is opaque, and there the rule gives the fill exactly as it is: such blocks are copied.
 template <bool InPlace>
 void ReplaceAlpha(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    const TColor32 d = dst[i];
-    const uint32_t a = (InPlace ? d : mask[i]) >> 24;
-    dst[i] = Select(MaskOf(a != 0), WithScaledAlpha(fill[i], a), d);
+  int32_t base = 0;
+  for (; base + kBlock <= count; base += kBlock) {
+    const TColor32* m = InPlace ? dst + base : mask + base;
+    uint32_t all = 0xFFFFFFFFu;
+    for (int32_t k = 0; k < kBlock; ++k) all &= m[k];
+    if ((all >> 24) == 255) {
+      for (int32_t k = 0; k < kBlock; ++k) dst[base + k] = fill[base + k];
+      continue;
+    }
+    for (int32_t k = 0; k < kBlock; ++k) {
+      const TColor32 d = dst[base + k];
+      const uint32_t a = m[k] >> 24;
+      dst[base + k] = Select(MaskOf(a != 0), WithScaledAlpha(fill[base + k], a), d);
+    }
+  }
+  for (; base < count; ++base) {
+    const TColor32 d = dst[base];
+    const uint32_t a = (InPlace ? d : mask[base]) >> 24;
+    dst[base] = Select(MaskOf(a != 0), WithScaledAlpha(fill[base], a), d);
   }
 }
 
@@ -53,6 +69,13 @@ void ReplaceChannel(const TColor32* fill, const TColor32* mask, TColor32* dst, i
   const uint32_t shift = 16 - 8 * replace;
   int32_t base = 0;
   for (; base + kBlock <= count; base += kBlock) {
+    // The inside of a shape painted in the weighting colour: the fill as it is.
+    uint32_t all = 0xFFFFFFFFu;
+    for (int32_t k = 0; k < kBlock; ++k) all &= mask[base + k];
+    if ((all >> 24) == 255 && ((all >> shift) & 0xFF) == 255) {
+      for (int32_t k = 0; k < kBlock; ++k) dst[base + k] = fill[base + k];
+      continue;
+    }
     TColor32 out[kBlock];
     uint32_t partial = 0;
     for (int32_t k = 0; k < kBlock; ++k) {

@@ -47,26 +47,44 @@ TEST(FillKernels, Div255IsTheIntegerQuotientOverTheWholeRange) {
   for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(fill::Div255(x), x / 255) << x;
 }
 
+// Masks as shapes give them: random, opaque (the inside of a shape), opaque white (a
+// shape painted in the colour a channel weighs by), and each of the last two but for one
+// pixel (an edge running through a block).
+enum TMaskKind { mkRandom, mkOpaque, mkOpaqueButOne, mkWhite, mkWhiteButOne };
+
+void Shape(std::vector<TColor32>& mask, TMaskKind kind, std::mt19937& rng) {
+  if (kind == mkRandom) return;
+  for (TColor32& c : mask) c = kind >= mkWhite ? 0xFFFFFFFFu : c | 0xFF000000u;
+  if (kind == mkOpaqueButOne || kind == mkWhiteButOne)
+    mask[rng() % mask.size()] = AwkwardColor(rng);
+}
+
 TEST(FillKernels, ReplaceSpanMatchesTheReferenceForEveryModeAndLength) {
   std::mt19937 rng(7);
   for (const auto& [name, table] : FastTables())
     for (const int replace : {0, 1, 2, 3, 4, 5, 255}) {
       for (int n = 1; n <= 64; ++n) {
-        for (const bool inPlace : {false, true}) {
-          const std::vector<TColor32> fillColors = Span(rng, n), mask = Span(rng, n);
-          std::vector<TColor32> ref = Span(rng, n);
-          ref.resize(size_t(n + kGuards), kGuard);
-          std::vector<TColor32> fast = ref;
-          const auto& r = ReferenceFillKernels();
-          const auto& f = *table;
-          const uint8_t mode = static_cast<uint8_t>(replace);
-          r.ReplaceSpan(fillColors.data(), inPlace ? ref.data() : mask.data(), ref.data(), n, mode);
-          f.ReplaceSpan(fillColors.data(), inPlace ? fast.data() : mask.data(), fast.data(), n,
-                        mode);
-          ASSERT_EQ(fast, ref) << name << ", Replace " << replace << ", " << n << " pixels"
-                               << (inPlace ? ", mask is the destination" : "");
-          for (int g = 0; g < kGuards; ++g) ASSERT_EQ(fast[size_t(n + g)], kGuard);
-        }
+        for (const bool inPlace : {false, true})
+          for (const TMaskKind kind :
+               {mkRandom, mkOpaque, mkOpaqueButOne, mkWhite, mkWhiteButOne}) {
+            const std::vector<TColor32> fillColors = Span(rng, n);
+            std::vector<TColor32> mask = Span(rng, n);
+            Shape(mask, kind, rng);
+            std::vector<TColor32> ref = inPlace ? mask : Span(rng, n);
+            ref.resize(size_t(n + kGuards), kGuard);
+            std::vector<TColor32> fast = ref;
+            const auto& r = ReferenceFillKernels();
+            const auto& f = *table;
+            const uint8_t mode = static_cast<uint8_t>(replace);
+            r.ReplaceSpan(fillColors.data(), inPlace ? ref.data() : mask.data(), ref.data(), n,
+                          mode);
+            f.ReplaceSpan(fillColors.data(), inPlace ? fast.data() : mask.data(), fast.data(), n,
+                          mode);
+            ASSERT_EQ(fast, ref) << name << ", Replace " << replace << ", " << n << " pixels"
+                                 << (inPlace ? ", mask is the destination" : "") << ", mask kind "
+                                 << kind;
+            for (int g = 0; g < kGuards; ++g) ASSERT_EQ(fast[size_t(n + g)], kGuard);
+          }
       }
     }
 }
