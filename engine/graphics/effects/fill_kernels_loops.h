@@ -4,10 +4,11 @@
 // templates from headers): a copy built for one instruction set must never stand in for
 // another's.
 //
-// No branches inside the loops, and where a rule has a slow case (a partial coverage
-// needs the merge rule) the work goes in blocks held in local buffers, so that a block
-// without slow pixels is all selects and a block with one is redone by the reference rule
-// before anything is stored.
+// No branches inside the pixel loops. The replacement rules work in blocks of 16 pixels:
+// a block inside a shape (a fully weighted mask) is a copy of the fill, and where a rule
+// has a slow case (a partial coverage needs the merge rule) the block is computed into a
+// local buffer and, when it holds a slow pixel, redone by the reference rule before
+// anything is stored.
 
 constexpr int32_t kBlock = 16;
 
