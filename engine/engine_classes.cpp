@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "engine/document/page.h"
+#include "engine/graphics/effects/alpha_to_color_effect.h"
 #include "engine/graphics/effects/effect.h"
+#include "engine/graphics/effects/gradient_effect.h"
+#include "engine/graphics/effects/texture_effect.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
@@ -21,6 +24,11 @@ void RegisterEngineClasses() {
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);
+
+    // Fill effects; their base, the replacement effect, is not registered.
+    RegisterEffectClass<TdtpGradientEffect>();
+    RegisterEffectClass<TdtpAlphaToColorEffect>();
+    RegisterEffectClass<TdtpTextureEffect>();
   });
 }
 

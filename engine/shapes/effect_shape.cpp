@@ -120,6 +120,11 @@ bool TdtpEffectShape::ExecuteCommand(const TdtpCommand& command) {
   return true;
 }
 
+void TdtpEffectShape::SetDocument(TdtpDocument* doc) {
+  TdtpShape::SetDocument(doc);
+  for (auto& e : m_Effects) e->SetShape(this);
+}
+
 void TdtpEffectShape::GetResourceNames(std::vector<std::string>& list) const {
   TdtpShape::GetResourceNames(list);
   for (const auto& e : m_Effects) e->GetResourceNames(list);

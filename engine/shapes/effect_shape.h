@@ -40,6 +40,9 @@ public:
   // During one chain run: the shape's picture before the first effect (Source -1).
   const TBitmap32* UnprocessedCopy() const { return m_UnprocessedCopy.get(); }
 
+  // Tells every effect again who owns it, so effects that keep resources reach the new
+  // document's container.
+  void SetDocument(TdtpDocument* doc) override;
   void GetResourceNames(std::vector<std::string>& list) const override;
   bool HasBitmapEffects() const override;
   void PostProcess(TBitmap32& bitmap, const TDeviceContext& context) override;
