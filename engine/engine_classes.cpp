@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "engine/document/page.h"
+#include "engine/graphics/effects/color_effects.h"
 #include "engine/graphics/effects/effect.h"
+#include "engine/graphics/effects/shadow_effect.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
@@ -21,6 +23,14 @@ void RegisterEngineClasses() {
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);
+
+    // Shadow and colour effects; the colour table, colour function and gamma classes stay
+    // unregistered, so a file naming them reads back plain effects in their slots.
+    RegisterEffectClass<TdtpShadowEffect>();
+    IdentityColorTable();
+    RegisterEffectClass<TdtpBrightContrEffect>();
+    RegisterEffectClass<TdtpHSLAdjustEffect>();
+    RegisterEffectClass<TdtpSepiaEffect>();
   });
 }
 
