@@ -1,8 +1,8 @@
 // The drop shadow and the colour effects over an A5 cache at 300 DPI (1748 × 2480).
 //  - The shadow of a shape (blur 1.5 mm, the default offsets), end to end through the effect:
-//    the fast kernels and, in the same run, the reference steps of the same arithmetic (the
-//    two are tested identical). The blur alone (eight box passes and the transposes) both
-//    ways, too.
+//    the fast kernels (AVX2 where the CPU has it), the same compiled portably and, in the
+//    same run, the reference steps of the same arithmetic (all tested identical). The blur
+//    alone (eight box passes and the transposes) each way, too.
 //  - Brightness/contrast (table lookup, fast and reference), HSL adjustment and sepia over the
 //    same cache, beside a plain copy (memcpy) of the buffer.
 // Throughput is cache pixels per second.
@@ -134,8 +134,10 @@ void Copy(benchmark::State& state) {
   BENCHMARK_CAPTURE(fn, name, &kernels())->Unit(benchmark::kMillisecond)->MinTime(1)
 
 SHADOW(Shadow, A5_300dpi_fast, shadow::FastShadowKernels);
+SHADOW(Shadow, A5_300dpi_portable, shadow::PortableShadowKernels);
 SHADOW(Shadow, A5_300dpi_reference, shadow::ReferenceShadowKernels);
 SHADOW(Blur, A5_300dpi_fast, shadow::FastShadowKernels);
+SHADOW(Blur, A5_300dpi_portable, shadow::PortableShadowKernels);
 SHADOW(Blur, A5_300dpi_reference, shadow::ReferenceShadowKernels);
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK_CAPTURE(Colour, BrightContr_fast, BrightContr(), &colorlut::FastColorKernels())

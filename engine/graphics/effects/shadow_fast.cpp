@@ -1,11 +1,12 @@
-// The shadow's fast kernels: the same numbers as the reference, computed down the columns of
-// row-major arrays so that every pass works on whole rows at once (see shadow_kernels.h).
+// The shadow's fast kernels: the same numbers as the reference, computed in strips that stay
+// in cache, every pass working on a whole strip row at once (see shadow_kernels.h).
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "engine/graphics/effects/shadow_kernels.h"
-#include "platform/raster/blend.h"
+#include "engine/graphics/effects/shadow_strips_impl.h"
 
 namespace dtp::shadow {
 
@@ -59,131 +60,75 @@ private:
 };
 
 TScratch& Scratch(int i) {
-  thread_local TScratch scratch[3];
+  thread_local TScratch scratch[5];
   return scratch[i];
 }
 
 struct TTrimScratch {
   ~TTrimScratch() {
-    for (int i = 0; i < 3; ++i) Scratch(i).Trim();
+    for (int i = 0; i < 5; ++i) Scratch(i).Trim();
   }
 };
 
-inline int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
+struct TWindow {
+  int64_t n = 0, b = 0, c = 0;
+  TDivider div;
+};
+
+// Whether the strip blur can do window n over w × h values bounded by maxValue exactly:
+// running sums of n values stay below 2^32, and a window never spans more than one
+// neighbouring lane. The rest goes the reference way.
+bool StripWindow(int64_t w, int64_t h, int64_t n, uint32_t maxValue, TWindow& win) {
+  const uint64_t total = uint64_t(maxValue) * uint64_t(n);
+  if (n > w || n > h || total > 0xFFFFFFFFu || !MakeDivider(uint64_t(n), total, win.div))
+    return false;
+  win.n = n;
+  win.b = n / 2;
+  win.c = n % 2 ? win.b : std::max<int64_t>(1, win.b - 1);
+  return true;
 }
 
-// Adds (or subtracts) virtual row r of an R × C array: the real row r mod R, moved by
-// floor(r / R) lanes, lanes outside 0 … C − 1 contributing nothing.
-template <bool Add>
-void AccumulateRow(uint32_t* __restrict sum, const uint32_t* __restrict src, int64_t rows,
-                   int64_t lanes, int64_t r) {
-  const int64_t shift = FloorDiv(r, rows);
-  const int64_t real = r - shift * rows;
-  const int64_t y0 = std::max<int64_t>(0, -shift);
-  const int64_t y1 = std::min<int64_t>(lanes, lanes - shift);
-  const uint32_t* __restrict row = src + real * lanes + shift;
-  for (int64_t y = y0; y < y1; ++y) {
-    if constexpr (Add)
-      sum[y] += row[y];
-    else
-      sum[y] -= row[y];
-  }
+// The strip job of window `win` over w × h values, with its work arrays.
+TStripJob Job(int64_t w, int64_t h, const TWindow& win) {
+  TStripJob job;
+  job.W = w;
+  job.H = h;
+  job.N = win.n;
+  job.B = win.b;
+  job.C = win.c;
+  job.M = win.div.M;
+  job.S = win.div.S;
+  const size_t strip = size_t(std::max(w, h) * kStripLanes);
+  job.Mid = Scratch(0).Get(size_t(w * h));
+  job.A = Scratch(1).Get(strip);
+  job.T = Scratch(2).Get(strip);
+  job.Sum = Scratch(3).Get(size_t(kStripLanes));
+  return job;
 }
 
-// One box pass along the sequence whose position y · R + x is element (x, y) of the R × C
-// array (row x, lane y): every output row is a running sum of n rows, for all lanes at once.
-void ColumnPass(const uint32_t* __restrict src, uint32_t* __restrict dst, int64_t rows,
-                int64_t lanes, int64_t n, int64_t h, const TDivider& div,
-                uint32_t* __restrict sum) {
-  const int64_t behind = n - 1 - h;
-  const uint32_t m = div.M;
-  const int s = div.S;
-  std::fill(sum, sum + lanes, 0u);
-  for (int64_t r = -behind; r < h; ++r) AccumulateRow<true>(sum, src, rows, lanes, r);
-  for (int64_t x = 0; x < rows; ++x) {
-    uint32_t* __restrict out = dst + x * lanes;
-    if (x - behind >= 0 && x + h < rows) {
-      const uint32_t* __restrict in = src + (x + h) * lanes;
-      const uint32_t* __restrict gone = src + (x - behind) * lanes;
-      for (int64_t y = 0; y < lanes; ++y) {
-        const uint32_t total = sum[y] + in[y];
-        out[y] = static_cast<uint32_t>((uint64_t(total) * m) >> s);
-        sum[y] = total - gone[y];
-      }
-    } else {
-      AccumulateRow<true>(sum, src, rows, lanes, x + h);
-      for (int64_t y = 0; y < lanes; ++y)
-        out[y] = static_cast<uint32_t>((uint64_t(sum[y]) * m) >> s);
-      AccumulateRow<false>(sum, src, rows, lanes, x - behind);
-    }
-  }
-}
-
-// dst[i + j · h] = src[i · w + j], in tiles that stay in the first-level cache.
-void TransposeTiled(const uint32_t* __restrict src, uint32_t* __restrict dst, int64_t w,
-                    int64_t h) {
-  constexpr int64_t kTile = 32;
-  for (int64_t i0 = 0; i0 < h; i0 += kTile) {
-    const int64_t i1 = std::min(h, i0 + kTile);
-    for (int64_t j0 = 0; j0 < w; j0 += kTile) {
-      const int64_t j1 = std::min(w, j0 + kTile);
-      for (int64_t j = j0; j < j1; ++j)
-        for (int64_t i = i0; i < i1; ++i) dst[i + j * h] = src[i * w + j];
-    }
-  }
-}
-
-void BlurCore(uint32_t* v, int32_t w, int32_t h, int64_t n, uint32_t maxValue) {
+template <TStripBlur Blur>
+void BlurWith(uint32_t* v, int32_t w, int32_t h, int64_t n, uint32_t maxValue) {
   if (n < 2) return;
   if (n == 2) n = 3;
   const int64_t count = int64_t(w) * h;
   if (count < n) return;
-  TDivider div;
-  // Running sums of n values stay below 2^32, and each pass needs at most one neighbouring
-  // column; anything else goes the reference way.
-  if (n > w || n > h || uint64_t(maxValue) * uint64_t(n) > 0xFFFFFFFFu ||
-      !MakeDivider(uint64_t(n), uint64_t(maxValue) * uint64_t(n), div)) {
+  TWindow win;
+  if (!StripWindow(w, h, n, maxValue, win)) {
     ReferenceShadowKernels().Blur(v, w, h, n, maxValue);
     return;
   }
-  const int64_t b = n / 2;
-  const int64_t c = n % 2 ? b : std::max<int64_t>(1, b - 1);
-  uint32_t* t = Scratch(1).Get(size_t(count));
-  uint32_t* sum = Scratch(2).Get(size_t(std::max(w, h)));
-  // Along the rows: on the transposed array the sequence runs down its columns.
-  TransposeTiled(v, t, w, h);
-  for (int i = 0; i < 2; ++i) {
-    ColumnPass(t, v, w, h, n, b, div, sum);
-    ColumnPass(v, t, w, h, n, c, div, sum);
-  }
-  TransposeTiled(t, v, h, w);
-  // Along the columns: down the columns of the row-major array itself.
-  for (int i = 0; i < 2; ++i) {
-    ColumnPass(v, t, h, w, n, c, div, sum);
-    ColumnPass(t, v, h, w, n, b, div, sum);
-  }
-}
-
-void BlurFast(uint32_t* v, int32_t w, int32_t h, int64_t n, uint32_t maxValue) {
   TTrimScratch trim;
-  BlurCore(v, w, h, n, maxValue);
+  TStripJob job = Job(w, h, win);
+  // The values are read only along the rows, before anything is written back.
+  job.Load = [&](int64_t y0, int64_t y1, uint32_t* block) {
+    std::memcpy(block, v + y0 * w, size_t((y1 - y0) * w) * 4);
+  };
+  job.Out = v;
+  Blur(job);
 }
 
-// v[k] = the value of the alpha of pixel k − s (0 where that lies outside).
-void ShiftedValues(const uint32_t* __restrict pixels, uint32_t* __restrict v, int64_t count,
-                   int64_t s, const uint32_t* __restrict table) {
-  const int64_t size = s < 0 ? -s : s;
-  if (size > count) s = 0;
-  const int64_t from = std::clamp<int64_t>(s, 0, count);
-  const int64_t to = std::clamp<int64_t>(count + s, 0, count);
-  std::fill(v, v + from, 0u);
-  for (int64_t k = from; k < to; ++k) v[k] = table[pixels[k - s] >> 24];
-  std::fill(v + to, v + count, 0u);
-}
-
-void ShadowFast(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) {
+template <TStripBlur Blur, TMergeShadow Merge>
+void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) {
   const int64_t count = int64_t(w) * h;
   if (count <= 0) return;
   uint32_t table[256];
@@ -192,25 +137,62 @@ void ShadowFast(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) 
     table[a] = ShadowValue(static_cast<uint8_t>(a), p.Intensity);
     maxValue = std::max(maxValue, table[a]);
   }
-  TTrimScratch trim;
-  uint32_t* v = Scratch(0).Get(size_t(count));
-  ShiftedValues(pixels, v, count, p.Shift, table);
-  BlurCore(v, w, h, p.Window, maxValue);
+  // A shift past the whole sequence leaves the values where they are.
+  const int64_t s = (p.Shift < 0 ? -p.Shift : p.Shift) > count ? 0 : p.Shift;
   const TColor32 rgb = p.Color & 0x00FFFFFFu;
-  for (int64_t k = 0; k < count; ++k) {
-    const TColor32 f = pixels[k];
-    if ((f >> 24) == 255) continue;
-    const uint32_t x = v[k];
-    const TColor32 back = x > 255 ? ((std::min(x, 65280u) >> 8) << 24) | rgb : x;
-    pixels[k] = (f >> 24) == 0 ? back : MergeColor32(f, back, 255);
+  // Rows y0 … y1 − 1 of the moved values: value k comes from pixel k − s, and is 0 where
+  // that lies outside the bitmap.
+  const auto load = [&](int64_t y0, int64_t y1, uint32_t* block) {
+    const int64_t first = y0 * w, len = (y1 - y0) * w;
+    const int64_t lo = std::clamp<int64_t>(s - first, 0, len);
+    const int64_t hi = std::clamp<int64_t>(count + s - first, lo, len);
+    const uint32_t* __restrict from = pixels + (first + lo - s);
+    std::fill(block, block + lo, 0u);
+    for (int64_t k = 0; k < hi - lo; ++k) block[lo + k] = table[from[k] >> 24];
+    std::fill(block + hi, block + len, 0u);
+  };
+  TTrimScratch trim;
+  const int64_t n = p.Window == 2 ? 3 : p.Window;
+  TWindow win;
+  if (n >= 2 && count >= n && StripWindow(w, h, n, maxValue, win)) {
+    TStripJob job = Job(w, h, win);
+    job.Load = load;
+    job.Out = Scratch(4).Get(size_t(count));
+    Blur(job);
+    Merge(pixels, job.Out, count, rgb);
+    return;
   }
+  // No blur, or one the strips cannot do: the moved values in full, then the rest.
+  uint32_t* v = Scratch(0).Get(size_t(count));
+  load(0, h, v);
+  ReferenceShadowKernels().Blur(v, w, h, p.Window, maxValue);
+  Merge(pixels, v, count, rgb);
 }
 
 } // namespace
 
-const TShadowKernels& FastShadowKernels() {
-  static const TShadowKernels table{BlurFast, ShadowFast};
+void StripBlurPortable(const TStripJob& job) {
+  StripBlurIn(job);
+}
+
+void MergeShadowPortable(TColor32* pixels, const uint32_t* values, int64_t count, TColor32 rgb) {
+  MergeShadowIn(pixels, values, count, rgb);
+}
+
+const TShadowKernels& PortableShadowKernels() {
+  static const TShadowKernels table{BlurWith<StripBlurPortable>,
+                                    ShadowWith<StripBlurPortable, MergeShadowPortable>};
   return table;
+}
+
+const TShadowKernels& FastShadowKernels() {
+#if defined(KARTOLINO_HAVE_AVX2)
+  static const TShadowKernels avx2{BlurWith<StripBlurAvx2>,
+                                   ShadowWith<StripBlurAvx2, MergeShadowAvx2>};
+  static const bool available = __builtin_cpu_supports("avx2");
+  if (available) return avx2;
+#endif
+  return PortableShadowKernels();
 }
 
 } // namespace dtp::shadow

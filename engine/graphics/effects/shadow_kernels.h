@@ -9,12 +9,14 @@
 //  5. each pixel of the bitmap is merged over its shadow pixel (MergeColor32, M = 255).
 //
 // Two kernel tables compute it. The reference follows the steps literally: 64-bit running
-// sums, real transposes. The fast one gives the same numbers: it transposes first and runs
-// every pass as a running sum down the columns of a row-major array, all columns at once
-// (a pass "along the sequence" is a pass down the columns of the transposed array, where
-// the rows above the top and below the bottom are the neighbouring columns' ends), with
-// 32-bit sums and a multiply-and-shift division that are exact for the numbers at hand;
-// when they would not be, it falls back to the reference.
+// sums, real transposes. The fast one gives the same numbers. A pass along the sequence is a
+// running sum down the lanes of a transposed array (row x, lane y holding position
+// y · R + x), where the rows above the top and below the bottom are the neighbouring lanes'
+// ends; all lanes of a row move at once. The array is cut into strips of lanes that stay in
+// cache for all four passes of one direction, with four lanes of margin on either side
+// (each pass mixes a lane with its neighbours only). Sums are 32-bit and the division a
+// multiply and shift, both exact for the numbers at hand; when they would not be, or when
+// the window is longer than a row or a column, it takes the reference way.
 
 #include <cstdint>
 
@@ -52,6 +54,9 @@ struct TShadowKernels {
 };
 
 const TShadowKernels& ReferenceShadowKernels();
+// The fast path in portable code.
+const TShadowKernels& PortableShadowKernels();
+// The fast path with the best instruction set the CPU offers (AVX2 or portable).
 const TShadowKernels& FastShadowKernels();
 // The table the shadow effect uses: the fast one unless a test or a benchmark switches.
 const TShadowKernels& ActiveShadowKernels();

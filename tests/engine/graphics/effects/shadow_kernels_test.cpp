@@ -1,5 +1,5 @@
-// The shadow's steps: box passes, shifts and transposes by hand, and the fast kernels
-// against the reference on random values and awkward sizes.
+// The shadow's steps: box passes, shifts and transposes by hand, and the portable and the
+// fastest kernels against the reference on random values and awkward sizes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -91,8 +91,9 @@ TEST(ShadowKernels, FastBlurMatchesTheReferenceOnAwkwardSizes) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{1, 1},   {1, 7},  {7, 1},  {2, 3},   {5, 5},    {13, 4}, {4, 13},
-                        {31, 17}, {64, 9}, {9, 64}, {33, 65}, {101, 37}, {3, 200}};
+  const Size sizes[] = {{1, 1},   {1, 7},     {7, 1},   {2, 3},  {5, 5},   {13, 4},
+                        {4, 13},  {31, 17},   {64, 9},  {9, 64}, {33, 65}, {101, 37},
+                        {3, 200}, {130, 121}, {57, 170}}; // the last ones span several strips
   const uint32_t maxima[] = {65280, 45696, 130560, 1000000, 0xFFFFFFFFu};
   int compared = 0;
   for (const Size& size : sizes)
@@ -101,9 +102,12 @@ TEST(ShadowKernels, FastBlurMatchesTheReferenceOnAwkwardSizes) {
         const int64_t count = int64_t(size.w) * size.h;
         Values ref = RandomValues(rng, count, maxValue);
         ref.resize(size_t(count) + 8, 0xDEADBEEFu); // guards after the array
-        Values fast = ref;
+        Values portable = ref, fast = ref;
         ReferenceShadowKernels().Blur(ref.data(), size.w, size.h, n, maxValue);
+        PortableShadowKernels().Blur(portable.data(), size.w, size.h, n, maxValue);
         FastShadowKernels().Blur(fast.data(), size.w, size.h, n, maxValue);
+        ASSERT_EQ(portable, ref) << size.w << " x " << size.h << ", n " << n << ", max "
+                                 << maxValue;
         ASSERT_EQ(fast, ref) << size.w << " x " << size.h << ", n " << n << ", max " << maxValue;
         for (size_t g = size_t(count); g < ref.size(); ++g) ASSERT_EQ(ref[g], 0xDEADBEEFu);
         ++compared;
@@ -141,9 +145,11 @@ TEST(ShadowKernels, FastShadowMatchesTheReferenceOnRandomPictures) {
       const uint32_t alpha = pick == 0 ? 255 : pick == 1 ? 0 : rng() % 256;
       ref[k] = (alpha << 24) | (rng() & 0xFFFFFF);
     }
-    Values fast = ref;
+    Values portable = ref, fast = ref;
     ReferenceShadowKernels().Shadow(ref.data(), c.w, c.h, c.p);
+    PortableShadowKernels().Shadow(portable.data(), c.w, c.h, c.p);
     FastShadowKernels().Shadow(fast.data(), c.w, c.h, c.p);
+    EXPECT_EQ(portable, ref) << c.w << " x " << c.h << ", s " << c.p.Shift << ", n " << c.p.Window;
     EXPECT_EQ(fast, ref) << c.w << " x " << c.h << ", s " << c.p.Shift << ", n " << c.p.Window;
     EXPECT_EQ(ref[count], 0xC0FFEE00u);
   }
