@@ -14,8 +14,16 @@ void LookupReference(uint32_t* pixels, size_t count, const uint8_t* red, const u
   }
 }
 
-void LookupFast(uint32_t* __restrict pixels, size_t count, const uint8_t* red, const uint8_t* green,
-                const uint8_t* blue) {
+// Without gathers a vectorised lookup shuffles every lane through general registers, which
+// is several times slower than the plain loop; GCC is told not to try.
+#if defined(__GNUC__) && !defined(__clang__)
+#define KARTOLINO_SCALAR_LOOP __attribute__((optimize("no-tree-vectorize")))
+#else
+#define KARTOLINO_SCALAR_LOOP
+#endif
+
+KARTOLINO_SCALAR_LOOP void LookupFast(uint32_t* __restrict pixels, size_t count, const uint8_t* red,
+                                      const uint8_t* green, const uint8_t* blue) {
   uint32_t r32[256], g32[256], b32[256];
   for (int i = 0; i < 256; ++i) {
     r32[i] = uint32_t(red[i]) << 16;
