@@ -4,8 +4,10 @@
 
 #include "engine/document/page.h"
 #include "engine/graphics/effects/alpha_to_color_effect.h"
+#include "engine/graphics/effects/color_effects.h"
 #include "engine/graphics/effects/effect.h"
 #include "engine/graphics/effects/gradient_effect.h"
+#include "engine/graphics/effects/shadow_effect.h"
 #include "engine/graphics/effects/texture_effect.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
@@ -29,6 +31,14 @@ void RegisterEngineClasses() {
     RegisterEffectClass<TdtpGradientEffect>();
     RegisterEffectClass<TdtpAlphaToColorEffect>();
     RegisterEffectClass<TdtpTextureEffect>();
+
+    // Shadow and colour effects; the colour table, colour function and gamma classes stay
+    // unregistered, so a file naming them reads back plain effects in their slots.
+    RegisterEffectClass<TdtpShadowEffect>();
+    IdentityColorTable();
+    RegisterEffectClass<TdtpBrightContrEffect>();
+    RegisterEffectClass<TdtpHSLAdjustEffect>();
+    RegisterEffectClass<TdtpSepiaEffect>();
   });
 }
 

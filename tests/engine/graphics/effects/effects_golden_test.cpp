@@ -1,0 +1,92 @@
+// Whole pictures of the shadow and the colour effects on an effect shape drawn through its
+// cache, once upright and once turned, compared with stored pictures.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/graphics/effects/color_effects.h"
+#include "engine/graphics/effects/shadow_effect.h"
+#include "engine/shapes/effect_shape.h"
+#include "engine/shapes/render.h"
+#include "tests/support/golden.h"
+
+namespace dtp {
+namespace {
+
+using test::MatchesGolden;
+
+constexpr int kTolerance = 2;
+
+// Fills its frame in three colours (orange, a blue top-left quarter, a grey bottom band), so
+// that colour effects, turns and the shadow's offset all show.
+class TPatchShape : public TdtpEffectShape {
+public:
+  void Paint(TBitmap32& bitmap, const TDeviceContext&) override {
+    const int l = DeviceLeft(), t = DeviceTop(), r = DeviceRight(), b = DeviceBottom();
+    bitmap.FillRect(l, t, r, b, 0xFFF08020u);
+    bitmap.FillRect(l, t, (l + r) / 2, (t + b) / 2, 0xFF2050D0u);
+    bitmap.FillRect(l, b - (b - t) / 4, r, b, 0xFF909090u);
+  }
+};
+
+TBitmap32 RenderWith(const std::function<std::unique_ptr<TdtpEffect>()>& make) {
+  TdtpDocument doc;
+  doc.SetPageWidth(44);
+  doc.SetPageHeight(26);
+  doc.SetShowMargins(false);
+  for (int turned = 0; turned < 2; ++turned) {
+    auto shape = std::make_unique<TPatchShape>();
+    shape->SetBoundsAndAngle(turned ? 27 : 4, turned ? 9 : 5, 12, 9, turned ? 30 : 0);
+    shape->AddEffect(make());
+    doc.AddShape(std::move(shape));
+  }
+  TdtpPage* page = doc.CurrentPage();
+  constexpr float kDpm = 4;
+  TBitmap32 bmp(int(page->DocWidth() * kDpm + 0.5f), int(page->DocHeight() * kDpm + 0.5f));
+  bmp.Clear(0xFF808080u);
+  TDeviceContext c;
+  c.Device = dtPrinter;
+  c.ScreenDpm = kDpm;
+  c.RenderDpm = kDpm;
+  c.Quality = sfLinear;
+  DrawShape(*page, bmp, {0, 0, page->DocWidth(), page->DocHeight()}, true, c);
+  for (int i = 0; i < page->ShapeCount(); ++i)
+    EXPECT_NE(page->Shapes(i)->CacheBitmap(), nullptr) << "drawn through its cache";
+  return bmp;
+}
+
+TEST(GoldenEffects, ShadowBrightnessContrastHslAndSepia) {
+  struct Case {
+    const char* golden;
+    std::function<std::unique_ptr<TdtpEffect>()> make;
+  };
+  const Case cases[] = {
+      {"effect_shadow",
+       [] {
+         auto e = std::make_unique<TdtpShadowEffect>();
+         e->SetColor(0x602010); // dark blue in 0x00BBGGRR
+         return e;
+       }},
+      {"effect_bright_contr",
+       [] {
+         auto e = std::make_unique<TdtpBrightContrEffect>();
+         e->SetBrightness(30);
+         e->SetContrast(0.6f);
+         return e;
+       }},
+      {"effect_hsl",
+       [] {
+         auto e = std::make_unique<TdtpHSLAdjustEffect>();
+         e->SetHue(0.33f);
+         e->SetSaturation(-0.2f);
+         return e;
+       }},
+      {"effect_sepia", [] { return std::make_unique<TdtpSepiaEffect>(); }},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(MatchesGolden(c.golden, RenderWith(c.make), kTolerance));
+}
+
+} // namespace
+} // namespace dtp
