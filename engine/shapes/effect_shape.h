@@ -35,8 +35,8 @@ public:
   // Files an undo record of kind 3 (added at `index`), 4 (removed from `index`, carrying
   // the effect's state) or 5 (property `name` of effect `index` had `oldValue`). Without a
   // document or with undo and redo recording off, nothing is recorded.
-  void RecordEffectUndo(TdtpCommandKind kind, const TdtpEffect* effect,
-                        const std::string& oldValue, const std::string& name, int index);
+  void RecordEffectUndo(TdtpCommandKind kind, const TdtpEffect* effect, const std::string& oldValue,
+                        const std::string& name, int index);
   // During one chain run: the shape's picture before the first effect (Source -1).
   const TBitmap32* UnprocessedCopy() const { return m_UnprocessedCopy.get(); }
 

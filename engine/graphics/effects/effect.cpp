@@ -163,9 +163,8 @@ const TEffectClassHolder* Find(std::string_view name) {
 
 } // namespace
 
-const TEffectClassHolder* RegisterEffectClass(std::string name,
-                                              std::function<TdtpEffectPtr()> create,
-                                              bool isPublic) {
+const TEffectClassHolder*
+RegisterEffectClass(std::string name, std::function<TdtpEffectPtr()> create, bool isPublic) {
   if (const TEffectClassHolder* known = Find(name)) return known;
   Registry().push_back(std::make_unique<TEffectClassHolder>(
       TEffectClassHolder{std::move(name), std::move(create), isPublic}));

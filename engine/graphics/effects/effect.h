@@ -122,11 +122,10 @@ struct TEffectClassHolder {
 
 // Appends the class unless a class of that name is listed (the first registration wins).
 const TEffectClassHolder* RegisterEffectClass(std::string name,
-                                              std::function<TdtpEffectPtr()> create,
-                                              bool isPublic);
+                                              std::function<TdtpEffectPtr()> create, bool isPublic);
 template <class T> const TEffectClassHolder* RegisterEffectClass(bool isPublic = true) {
-  return RegisterEffectClass(T::StaticClassName(), [] { return std::make_unique<T>(); },
-                             isPublic);
+  return RegisterEffectClass(
+      T::StaticClassName(), [] { return std::make_unique<T>(); }, isPublic);
 }
 // Case-sensitive; a name that is not registered gives the entry of TdtpEffect itself.
 const TEffectClassHolder* FindEffectClass(std::string_view name);

@@ -218,11 +218,10 @@ TEST_F(EffectUndo, PropertyRecordsNameTheEffectIndex) {
       {"Source of effect 4", [](auto& s) { s.Effects(4)->SetSource(1); }, ckEffectProperty,
        "4.Source", "-2"},
       {"an effect's own property",
-       [](auto& s) { static_cast<TdtpStampEffect*>(s.Effects(3))->SetColor(7); },
-       ckEffectProperty, "3.Color", std::to_string(0xFF000003u)},
+       [](auto& s) { static_cast<TdtpStampEffect*>(s.Effects(3))->SetColor(7); }, ckEffectProperty,
+       "3.Color", std::to_string(0xFF000003u)},
       {"an added effect", [](auto& s) { s.AddEffect(Stamp(1)); }, ckEffectAdded, "", "5"},
-      {"an inserted effect", [](auto& s) { s.InsertEffect(1, Stamp(1)); }, ckEffectAdded, "",
-       "1"},
+      {"an inserted effect", [](auto& s) { s.InsertEffect(1, Stamp(1)); }, ckEffectAdded, "", "1"},
   };
   for (const Case& c : cases) {
     const std::string before = ShapeXml();
