@@ -4,6 +4,8 @@
 
 #include "engine/document/page.h"
 #include "engine/graphics/effects/effect.h"
+#include "engine/graphics/vector/box_shapes.h"
+#include "engine/graphics/vector/polygon_shape.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
@@ -18,6 +20,11 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpEffectShape>();
     RegisterShapeClass<TdtpGroupShape>();
     RegisterShapeClass<TdtpPage>();
+    // Vector shapes.
+    RegisterShapeClass<TdtpPolygonShape>();
+    RegisterShapeClass<TdtpEllipseShape>();
+    RegisterShapeClass<TdtpRectangleShape>();
+    RegisterShapeClass<TdtpRoundRectShape>();
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);
