@@ -4,6 +4,7 @@
 
 #include "engine/document/page.h"
 #include "engine/graphics/effects/effect.h"
+#include "engine/graphics/effects/frame_effect.h"
 #include "engine/graphics/vector/box_shapes.h"
 #include "engine/graphics/vector/polygon_shape.h"
 #include "engine/persistence/resource_thread.h"
@@ -28,6 +29,8 @@ void RegisterEngineClasses() {
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);
+    // Frame effect.
+    RegisterEffectClass<TdtpFrameEffect>();
   });
 }
 
