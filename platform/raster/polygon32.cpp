@@ -39,6 +39,11 @@ FT_Library Library() {
 constexpr size_t kMaxOutlinePoints = 32000;
 // Long contours are stroked in pieces so that every stroke outline fits as well.
 constexpr size_t kStrokeChunk = 2000;
+// FreeType renders in bands of rows and walks the whole outline for every band, so an
+// outline of more than kStripPoints points is rendered in strips of rows, each from the
+// part of the contours that crosses it, until a strip is kStripRows rows or fewer.
+constexpr size_t kStripPoints = 64;
+constexpr int32_t kStripRows = 32;
 
 FT_Pos To26Dot6(TFixed v) {
   return (static_cast<FT_Pos>(v) + 512) >> 10;
@@ -123,10 +128,13 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
   TFtContours ft = ToFt(contours, 3);
   if (ft.Ends.empty()) return;
-  if (ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints) {
-    // Too many points for one outline: split the clip on a pixel boundary, which leaves
-    // every pixel's coverage as it was, and render each half from its clipped contours.
-    const bool vertical = (clip.Right - clip.Left) >= (clip.Bottom - clip.Top);
+  const bool tooMany = ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints;
+  const bool strips = ft.Points.size() > kStripPoints && clip.Bottom - clip.Top > kStripRows;
+  if (tooMany || strips) {
+    // Split the clip on a pixel boundary, which leaves every pixel's coverage as it was,
+    // and render each half from its clipped contours: across the rows for speed, across
+    // the longer side when there are too many points for one outline.
+    const bool vertical = tooMany && (clip.Right - clip.Left) >= (clip.Bottom - clip.Top);
     const int32_t lo = vertical ? clip.Left : clip.Top, hi = vertical ? clip.Right : clip.Bottom;
     if (hi - lo >= 2) {
       const int32_t mid = lo + (hi - lo) / 2;
