@@ -131,9 +131,10 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
   const bool tooMany = ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints;
   const bool strips = ft.Points.size() > kStripPoints && clip.Bottom - clip.Top > kStripRows;
   if (tooMany || strips) {
-    // Split the clip on a pixel boundary, which leaves every pixel's coverage as it was,
-    // and render each half from its clipped contours: across the rows for speed, across
-    // the longer side when there are too many points for one outline.
+    // Split the clip on a pixel boundary and render each half from its contours clipped
+    // there: across the rows for speed, across the longer side when there are too many
+    // points for one outline. Only the vertices made on the cut are rounded (to 1/64
+    // pixel), so pixels beside a cut may move by a few levels of coverage.
     const bool vertical = tooMany && (clip.Right - clip.Left) >= (clip.Bottom - clip.Top);
     const int32_t lo = vertical ? clip.Left : clip.Top, hi = vertical ? clip.Right : clip.Bottom;
     if (hi - lo >= 2) {
