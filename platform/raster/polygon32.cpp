@@ -103,10 +103,19 @@ std::vector<TPolygon32::TContour> ClipContours(const std::vector<TPolygon32::TCo
   };
   for (const auto& c : in) {
     if (c.size() < 3) continue;
+    // Contours wholly on one side are kept or dropped without clipping.
+    TFixed lo = coord(c[0]), hi = lo;
+    for (const TFixedPoint& p : c) lo = std::min(lo, coord(p)), hi = std::max(hi, coord(p));
+    if (keepBelow ? hi <= at : lo >= at) {
+      out.push_back(c);
+      continue;
+    }
+    if (keepBelow ? lo > at : hi < at) continue;
     TPolygon32::TContour r;
+    r.reserve(c.size() + 2);
     for (size_t i = 0; i < c.size(); ++i) {
       const TFixedPoint& a = c[i];
-      const TFixedPoint& b = c[(i + 1) % c.size()];
+      const TFixedPoint& b = c[i + 1 < c.size() ? i + 1 : 0];
       const bool ia = inside(a), ib = inside(b);
       if (ia) r.push_back(a);
       if (ia != ib) {
