@@ -6,9 +6,12 @@
 #include "engine/graphics/effects/alpha_to_color_effect.h"
 #include "engine/graphics/effects/color_effects.h"
 #include "engine/graphics/effects/effect.h"
+#include "engine/graphics/effects/frame_effect.h"
 #include "engine/graphics/effects/gradient_effect.h"
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/graphics/effects/texture_effect.h"
+#include "engine/graphics/vector/box_shapes.h"
+#include "engine/graphics/vector/polygon_shape.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
@@ -23,6 +26,11 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpEffectShape>();
     RegisterShapeClass<TdtpGroupShape>();
     RegisterShapeClass<TdtpPage>();
+    // Vector shapes.
+    RegisterShapeClass<TdtpPolygonShape>();
+    RegisterShapeClass<TdtpEllipseShape>();
+    RegisterShapeClass<TdtpRectangleShape>();
+    RegisterShapeClass<TdtpRoundRectShape>();
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);
@@ -39,6 +47,9 @@ void RegisterEngineClasses() {
     RegisterEffectClass<TdtpBrightContrEffect>();
     RegisterEffectClass<TdtpHSLAdjustEffect>();
     RegisterEffectClass<TdtpSepiaEffect>();
+
+    // The frame effect.
+    RegisterEffectClass<TdtpFrameEffect>();
   });
 }
 

@@ -39,6 +39,11 @@ FT_Library Library() {
 constexpr size_t kMaxOutlinePoints = 32000;
 // Long contours are stroked in pieces so that every stroke outline fits as well.
 constexpr size_t kStrokeChunk = 2000;
+// FreeType renders in bands of rows and walks the whole outline for every band, so an
+// outline of more than kStripPoints points is rendered in strips of rows, each from the
+// part of the contours that crosses it, until a strip is kStripRows rows or fewer.
+constexpr size_t kStripPoints = 64;
+constexpr int32_t kStripRows = 32;
 
 FT_Pos To26Dot6(TFixed v) {
   return (static_cast<FT_Pos>(v) + 512) >> 10;
@@ -98,10 +103,19 @@ std::vector<TPolygon32::TContour> ClipContours(const std::vector<TPolygon32::TCo
   };
   for (const auto& c : in) {
     if (c.size() < 3) continue;
+    // Contours wholly on one side are kept or dropped without clipping.
+    TFixed lo = coord(c[0]), hi = lo;
+    for (const TFixedPoint& p : c) lo = std::min(lo, coord(p)), hi = std::max(hi, coord(p));
+    if (keepBelow ? hi <= at : lo >= at) {
+      out.push_back(c);
+      continue;
+    }
+    if (keepBelow ? lo > at : hi < at) continue;
     TPolygon32::TContour r;
+    r.reserve(c.size() + 2);
     for (size_t i = 0; i < c.size(); ++i) {
       const TFixedPoint& a = c[i];
-      const TFixedPoint& b = c[(i + 1) % c.size()];
+      const TFixedPoint& b = c[i + 1 < c.size() ? i + 1 : 0];
       const bool ia = inside(a), ib = inside(b);
       if (ia) r.push_back(a);
       if (ia != ib) {
@@ -123,10 +137,14 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
   TFtContours ft = ToFt(contours, 3);
   if (ft.Ends.empty()) return;
-  if (ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints) {
-    // Too many points for one outline: split the clip on a pixel boundary, which leaves
-    // every pixel's coverage as it was, and render each half from its clipped contours.
-    const bool vertical = (clip.Right - clip.Left) >= (clip.Bottom - clip.Top);
+  const bool tooMany = ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints;
+  const bool strips = ft.Points.size() > kStripPoints && clip.Bottom - clip.Top > kStripRows;
+  if (tooMany || strips) {
+    // Split the clip on a pixel boundary and render each half from its contours clipped
+    // there: across the rows for speed, across the longer side when there are too many
+    // points for one outline. Only the vertices made on the cut are rounded (to 1/64
+    // pixel), so pixels beside a cut may move by a few levels of coverage.
+    const bool vertical = tooMany && (clip.Right - clip.Left) >= (clip.Bottom - clip.Top);
     const int32_t lo = vertical ? clip.Left : clip.Top, hi = vertical ? clip.Right : clip.Bottom;
     if (hi - lo >= 2) {
       const int32_t mid = lo + (hi - lo) / 2;
