@@ -12,8 +12,10 @@
 // inside spread has a tile of its own. Both pictures are drawn here, pixel by pixel, and
 // stored in the card's container as parts of their own.
 //
-// Only the shape base class exists so far; its shapes are placed, turned and made
-// translucent as the designer would, but draw nothing of their own yet.
+// The pages carry rectangles, ellipses and rounded rectangles with the effects a user
+// gives them in the designer: gradient presets and a texture painted into a red fill (so
+// the dark outline stays), soft shadows, a frame with rounded corners, brightness, hue and
+// sepia adjustments, and translucent, turned and grouped shapes.
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +27,14 @@
 #include "engine/document/card_format_file.h"
 #include "engine/document/document.h"
 #include "engine/document/page.h"
+#include "engine/graphics/effects/color_effects.h"
+#include "engine/graphics/effects/frame_effect.h"
+#include "engine/graphics/effects/gradient_effect.h"
+#include "engine/graphics/effects/shadow_effect.h"
+#include "engine/graphics/effects/texture_effect.h"
+#include "engine/graphics/vector/box_shapes.h"
 #include "engine/persistence/resource.h"
+#include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
 #include "platform/raster/bitmap32.h"
 
@@ -89,14 +98,59 @@ dtp::TBitmap32 DotTile() {
   });
 }
 
-std::unique_ptr<TdtpShape> Shape(const char* name, float x, float y, float w, float h,
-                                 float angle = 0, int alpha = 255) {
-  auto s = std::make_unique<TdtpShape>();
+// Fine diagonal stripes, for the texture of the poem's panel.
+dtp::TBitmap32 StripeTile() {
+  return Tile(0xFFFFF8F0u, 0xFFF2C6D0u, [](double u, double v) {
+    const double d = u + v - std::floor(u + v);
+    return d < 0.18 || (d > 0.5 && d < 0.56);
+  });
+}
+
+// Colours of the designer are $00BBGGRR. A pure red fill is what the fill effects paint
+// over with Replace 0: they take its red channel as coverage and leave the outline alone.
+constexpr dtp::TColor kRedFill = 0x0000FF;
+
+template <class T>
+std::unique_ptr<T> Box(const char* name, float x, float y, float w, float h, float angle = 0,
+                       int alpha = 255) {
+  auto s = std::make_unique<T>();
   s->SetName(name);
   s->SetBounds(x, y, w, h);
   s->SetDocAngle(angle);
   s->SetMasterAlpha(alpha);
   return s;
+}
+
+void Outline(dtp::TdtpPolygonShape& s, dtp::TColor fill, dtp::TColor line, float width) {
+  s.SetFillColor(fill);
+  s.SetOutlineColor(line);
+  s.SetOutlineWidth(width);
+}
+
+void AddGradient(dtp::TdtpEffectShape& s, int preset, int direction) {
+  auto g = std::make_unique<dtp::TdtpGradientEffect>();
+  g->SetPaletteMethod(dtp::pmPreset);
+  g->SetPreset(preset);
+  g->SetDirection(direction);
+  g->SetReplace(0);
+  s.AddEffect(std::move(g));
+}
+
+void AddTwoColourGradient(dtp::TdtpEffectShape& s, TColor32 from, TColor32 to, int direction) {
+  auto g = std::make_unique<dtp::TdtpGradientEffect>();
+  g->SetColor1(from);
+  g->SetColor2(to);
+  g->SetDirection(direction);
+  g->SetReplace(0);
+  s.AddEffect(std::move(g));
+}
+
+void AddShadow(dtp::TdtpEffectShape& s, float dx, float dy, float blur) {
+  auto e = std::make_unique<dtp::TdtpShadowEffect>();
+  e->SetDeltaX(dx);
+  e->SetDeltaY(dy);
+  e->SetBlur(blur);
+  s.AddEffect(std::move(e));
 }
 
 void SetPage(TdtpPage& page, const char* name, float width, float height) {
@@ -128,19 +182,49 @@ void BuildCard(TdtpDocument& doc) {
 
   while (doc.PageCount() < 3) doc.AddPage(nullptr);
 
-  // Vorderseite: a turned title block over a translucent band, a group with two children.
+  // Vorderseite: a translucent sunset band, a golden title plate turned a little, with a
+  // soft shadow and a rounded frame, and a group of a flower and a leaf.
   TdtpPage& front = *doc.Pages(0);
   SetPage(front, "Vorderseite", 105, 148);
   doc.SetCurrentPageIndex(0);
-  doc.AddShape(Shape("Band", 0, 92, 105, 24, 0, 160));
-  doc.AddShape(Shape("Titel", 14, 30, 77, 22, -8));
-  auto group = Shape("Blumen", 60, 110, 36, 30);
-  group->AddShape(Shape("Blüte", 4, 4, 14, 14, 20));
-  group->AddShape(Shape("Blatt", 18, 14, 16, 10, -35, 200));
+  auto band = Box<dtp::TdtpRectangleShape>("Band", 0, 92, 105, 24, 0, 160);
+  Outline(*band, kRedFill, kRedFill, -1);
+  AddGradient(*band, 0, dtp::gdHorizontal); // EarlySunset
+  doc.AddShape(std::move(band));
+
+  auto title = Box<dtp::TdtpRoundRectShape>("Titel", 14, 30, 77, 22, -8);
+  title->SetCornerWidth(6);
+  title->SetCornerHeight(6);
+  Outline(*title, kRedFill, 0x1E3C6E, 0.6f);
+  AddGradient(*title, 17, dtp::gdDiagonalUp); // Gold
+  auto frame = std::make_unique<dtp::TdtpFrameEffect>();
+  frame->SetFrameRadius(5);
+  frame->SetFrameWidth(0.8f);
+  frame->SetFrameSpacing(2.5f);
+  frame->SetFrameColor(0x3C2A8C);
+  frame->SetFillColor(0xF0F8FF);
+  frame->SetFillAlpha(200);
+  title->AddEffect(std::move(frame));
+  AddShadow(*title, 1.5f, 1.5f, 1.2f);
+  doc.AddShape(std::move(title));
+
+  auto group = Box<dtp::TdtpGroupShape>("Blumen", 60, 110, 36, 30);
+  auto flower = Box<dtp::TdtpEllipseShape>("Blüte", 4, 4, 14, 14, 20);
+  Outline(*flower, kRedFill, 0x4A1E8C, 0.4f);
+  AddGradient(*flower, 15, dtp::gdFromCenter); // Rainbow
+  auto hue = std::make_unique<dtp::TdtpHSLAdjustEffect>();
+  hue->SetHue(0.6f);
+  flower->AddEffect(std::move(hue));
+  group->AddShape(std::move(flower));
+  auto leaf = Box<dtp::TdtpEllipseShape>("Blatt", 18, 14, 16, 8, -35, 200);
+  Outline(*leaf, kRedFill, 0x1E5A14, 0.4f);
+  AddGradient(*leaf, 10, dtp::gdVertical); // Moss
+  group->AddShape(std::move(leaf));
   doc.AddShape(std::move(group));
 
-  // Innenseite: the spread, its own pale rose paper with white dots and wider margins, one
-  // text block per panel.
+  // Innenseite: the spread, its own pale rose paper with white dots and wider margins; a
+  // textured panel for the poem, an ocean ellipse for the greeting, a lightened plate for
+  // the signature.
   TdtpPage& inside = *doc.Pages(1);
   SetPage(inside, "Innenseite", 210, 148);
   inside.SetIsDefaultPage(false);
@@ -154,15 +238,58 @@ void BuildCard(TdtpDocument& doc) {
   inside.BackgroundImage().SetStorage(dtp::rsArchive);
   inside.SetBackgroundTiled(true);
   doc.SetCurrentPageIndex(1);
-  doc.AddShape(Shape("Gedicht", 12, 20, 80, 100));
-  doc.AddShape(Shape("Gruß", 118, 40, 80, 60, 4));
-  doc.AddShape(Shape("Unterschrift", 130, 112, 60, 16, 0, 220));
 
-  // Rückseite: a small imprint at the foot.
+  auto poem = Box<dtp::TdtpRectangleShape>("Gedicht", 12, 20, 80, 100);
+  Outline(*poem, kRedFill, 0x5A3C96, 0.8f);
+  auto* poemShape = poem.get();
+  doc.AddShape(std::move(poem));
+  auto texture = std::make_unique<dtp::TdtpTextureEffect>();
+  texture->SetReplace(0);
+  auto* textureEffect = texture.get();
+  poemShape->AddEffect(std::move(texture));
+  const dtp::TBitmap32 stripes = StripeTile();
+  textureEffect->Texture().SetBitmap(&stripes);
+  textureEffect->Texture().SetStorage(dtp::rsArchive);
+  auto poemFrame = std::make_unique<dtp::TdtpFrameEffect>();
+  poemFrame->SetFrameRadius(4);
+  poemFrame->SetFrameSpacing(3);
+  poemFrame->SetFrameWidth(0.5f);
+  poemFrame->SetFrameColor(0x5A3C96);
+  poemFrame->SetFillAlpha(0);
+  poemShape->AddEffect(std::move(poemFrame));
+
+  auto greeting = Box<dtp::TdtpEllipseShape>("Gruß", 118, 40, 80, 60, 4);
+  Outline(*greeting, kRedFill, 0x503214, 1.0f);
+  AddGradient(*greeting, 6, dtp::gdFromCenter); // Ocean
+  AddShadow(*greeting, 2, 2, 2);
+  doc.AddShape(std::move(greeting));
+
+  auto signature = Box<dtp::TdtpRoundRectShape>("Unterschrift", 130, 112, 60, 16, 0, 220);
+  signature->SetCornerWidth(4);
+  signature->SetCornerHeight(4);
+  Outline(*signature, 0x7A3C8C, 0x3C1E46, 0.5f);
+  auto light = std::make_unique<dtp::TdtpBrightContrEffect>();
+  light->SetBrightness(60);
+  light->SetContrast(0.7f);
+  signature->AddEffect(std::move(light));
+  doc.AddShape(std::move(signature));
+
+  // Rückseite: a small imprint plate in sepia at the foot and a hairline circle above it.
   TdtpPage& back = *doc.Pages(2);
   SetPage(back, "Rückseite", 105, 148);
   doc.SetCurrentPageIndex(2);
-  doc.AddShape(Shape("Impressum", 20, 128, 65, 10));
+  auto imprint = Box<dtp::TdtpRoundRectShape>("Impressum", 20, 128, 65, 10);
+  imprint->SetCornerWidth(3);
+  imprint->SetCornerHeight(3);
+  Outline(*imprint, kRedFill, 0x202020, 0.3f);
+  AddTwoColourGradient(*imprint, 0xFF2E7D32u, 0xFFFFD54Fu, dtp::gdHorizontal);
+  doc.AddShape(std::move(imprint));
+  static_cast<dtp::TdtpEffectShape*>(doc.Shapes(0))
+      ->AddEffect(std::make_unique<dtp::TdtpSepiaEffect>());
+  auto seal = Box<dtp::TdtpEllipseShape>("Siegel", 42.5f, 100, 20, 20);
+  Outline(*seal, 0xFFFFFF, 0x6E4B2A, 0);
+  seal->SetUseFill(false);
+  doc.AddShape(std::move(seal));
 
   doc.SetCurrentPageIndex(0);
 }
