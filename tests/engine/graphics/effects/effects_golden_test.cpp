@@ -1,11 +1,12 @@
-// Whole pictures of the shadow and the colour effects on an effect shape drawn through its
-// cache, once upright and once turned, compared with stored pictures.
+// Whole pictures of the shadow, the colour effects and alpha to colour on an effect shape drawn
+// through its cache, once upright and once turned, compared with stored pictures.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/document/document.h"
 #include "engine/document/page.h"
+#include "engine/graphics/effects/alpha_to_color_effect.h"
 #include "engine/graphics/effects/color_effects.h"
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/shapes/effect_shape.h"
@@ -57,7 +58,7 @@ TBitmap32 RenderWith(const std::function<std::unique_ptr<TdtpEffect>()>& make) {
   return bmp;
 }
 
-TEST(GoldenEffects, ShadowBrightnessContrastHslAndSepia) {
+TEST(GoldenEffects, ShadowBrightnessContrastHslSepiaAndAlphaToColor) {
   struct Case {
     const char* golden;
     std::function<std::unique_ptr<TdtpEffect>()> make;
@@ -84,6 +85,8 @@ TEST(GoldenEffects, ShadowBrightnessContrastHslAndSepia) {
          return e;
        }},
       {"effect_sepia", [] { return std::make_unique<TdtpSepiaEffect>(); }},
+      // Coverage becomes black on white over the whole cache, its margins included.
+      {"effect_alpha_to_color", [] { return std::make_unique<TdtpAlphaToColorEffect>(); }},
   };
   for (const Case& c : cases) EXPECT_TRUE(MatchesGolden(c.golden, RenderWith(c.make), kTolerance));
 }
