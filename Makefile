@@ -9,7 +9,7 @@ SAMPLE      ?= assets/samples/beispielkarte.wqx
 RUN_DIR     ?= build/run
 RUN_DPI     ?= 150
 
-.PHONY: deps build test bench run sample format format-check clean
+.PHONY: deps build test bench run sample fuzz format format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -52,6 +52,11 @@ sample: deps
 	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-sample kartolino-cli
 	$(BUILD_REL)/tools/kartolino-make-sample $(SAMPLE)
 	$(CLI) check $(SAMPLE)
+
+# Fuzzes every target for FUZZ_SECONDS (default 60) in build/fuzz with clang; see
+# scripts/fuzz.sh for FUZZ_JOBS, FUZZ_TARGETS and where inputs and findings go.
+fuzz: deps
+	@scripts/fuzz.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

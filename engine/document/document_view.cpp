@@ -42,14 +42,18 @@ void TdtpDocument::UpdateScrollRange() {
     bool& flag;
     ~TReset() { flag = false; }
   } reset{m_InUpdateScrollRange};
+  // A page without area scrolls as a page of no size.
+  const auto extent = [page](const TFloatRect& b) {
+    return page->HasArea() ? TFloatPoint{b.Width(), b.Height()} : TFloatPoint{0, 0};
+  };
   if (m_ViewStyle == vsPrintLayout) {
-    TFloatRect b = page->GetBoundingBox(false);
-    SetVirtualArea(0, 0, b.Width() * m_ScreenDpm + 20, b.Height() * m_ScreenDpm + 20);
+    const TFloatPoint b = extent(page->GetBoundingBox(false));
+    SetVirtualArea(0, 0, b.X * m_ScreenDpm + 20, b.Y * m_ScreenDpm + 20);
     page->SetViewOffset(10 / m_ScreenDpm, 10 / m_ScreenDpm);
   } else {
     page->SetViewOffset(0, 0);
-    const TFloatRect b = page->GetBoundingBox(false);
-    SetVirtualArea(0, 0, b.Width() * m_ScreenDpm, b.Height() * m_ScreenDpm);
+    const TFloatPoint b = extent(page->GetBoundingBox(false));
+    SetVirtualArea(0, 0, b.X * m_ScreenDpm, b.Y * m_ScreenDpm);
   }
 }
 

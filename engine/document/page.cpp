@@ -35,6 +35,11 @@ TdtpPage::TdtpPage() {
 
 TdtpPage::~TdtpPage() = default;
 
+bool TdtpPage::HasArea() const {
+  const auto side = [](float v) { return std::isfinite(v) && v > 0; };
+  return side(m_DocWidth) && side(m_DocHeight);
+}
+
 void TdtpPage::SetViewOffset(float x, float y) {
   m_DocLeft = x;
   m_DocTop = y;
@@ -243,7 +248,7 @@ const TBitmap32* TdtpPage::Thumbnail() {
   bmp->Clear(Color32FromColor(m_Document->Color()));
   if (w > 2 && h > 2) DrawTo(*bmp, {1, 1, w - 1, h - 1}, kDpm150, true);
   // The frame around the fitted page.
-  if (m_DocWidth > 0 && m_DocHeight > 0) {
+  if (HasArea()) {
     const double s = std::min(double(h) / m_DocHeight, double(w) / m_DocWidth);
     const int fw = static_cast<int>(Round(s * m_DocWidth));
     const int fh = static_cast<int>(Round(s * m_DocHeight));

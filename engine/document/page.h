@@ -58,6 +58,10 @@ public:
 
   float PageWidth() const { return m_DocWidth; }
   float PageHeight() const { return m_DocHeight; }
+  // Whether both sides are positive finite sizes. A card can claim anything (a size that
+  // does not parse reads as 0); a page without area prints, paints and scrolls as an empty
+  // page, and its size never reaches a conversion to pixels.
+  bool HasArea() const;
   void SetPageWidth(float w) { SetDocWidth(w); }
   void SetPageHeight(float h) { SetDocHeight(h); }
 

@@ -35,9 +35,10 @@ TColor32 MeanColor(const TBitmap32& b) {
   return c;
 }
 
+// A huge page paints what shows: its far corners are held off the bitmap.
 TPoint DevicePoint(const TdtpShape& s, float x, float y) {
   const TFloatPoint p = s.LocalToDevice({x, y});
-  return {static_cast<int>(Round(p.X)), static_cast<int>(Round(p.Y))};
+  return {RoundToPixel(p.X), RoundToPixel(p.Y)};
 }
 
 // Runs a document handler on a canvas over the bitmap, with the alpha inversion that keeps
@@ -92,8 +93,11 @@ void TdtpPage::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
           // Tiles this small show nothing but their mean colour.
           bitmap.FillRectBlend(clip.Left, clip.Top, clip.Right, clip.Bottom, MeanColor(*image));
         } else {
+          // The tile before the one at `from`; far down a huge page the index is held
+          // where the loops below still count in int.
           const auto first = [](int from, int origin, double size) {
-            return static_cast<int>(std::floor((from - origin) / size)) - 1;
+            const double k = std::floor((from - origin) / size) - 1;
+            return static_cast<int>(std::clamp(k, -1.0, kFarPixel));
           };
           const int w0 = std::max(0, first(clip.Left, r.Left, tw));
           const int m0 = std::max(0, first(clip.Top, r.Top, th));

@@ -22,8 +22,10 @@ TColor32 BackColorOf(TdtpPage& page) {
   return Color32FromColor(page.PageColor()) & 0x00FFFFFFu;
 }
 
+// Sizes in device pixels come from page sizes times scales; an absurd page saturates
+// instead of overflowing.
 int RoundInt(double v) {
-  return static_cast<int>(Round(v));
+  return RoundToInt(v);
 }
 
 // One page being printed: its bands go through here.
@@ -142,6 +144,8 @@ void TdtpPage::PrintTo(IPrinter& printer, const TRect& rectIn, bool mirrorH, boo
   if (!m_Document) return;
   TPrintingGuard printing(*m_Document);
   SetDocAngle(0);
+  // A page without area prints as an empty page: nothing reaches the printer.
+  if (!HasArea()) return;
   TRect rect = rectIn;
   if (rotation == 1 || rotation == 3) {
     rect.Right = rect.Left + rectIn.Height();
@@ -176,6 +180,8 @@ void TdtpPage::DrawTo(TBitmap32& target, const TRect& rect, float maxDpm, bool f
   EnsureLoaded();
   if (!m_Document) return;
   TPrintingGuard printing(*m_Document);
+  // A page without area draws nothing; the target keeps what it showed.
+  if (!HasArea()) return;
   TDeviceContext ctx;
   ctx.Device = dtPrinter;
   ctx.BackColor = BackColorOf(*this);
@@ -247,7 +253,8 @@ bool TdtpDocument::PaintPage(const TRect& clip, TBitmap32& out) {
   if (clip.Width() <= 0 || clip.Height() <= 0) return false;
   out.SetSize(clip.Width(), clip.Height());
   out.Clear(Color32FromColor(m_Color));
-  if (TdtpPage* page = CurrentPage()) {
+  // A page without area shows as the view's colour alone.
+  if (TdtpPage* page = CurrentPage(); page && page->HasArea()) {
     TDeviceContext ctx;
     ctx.Device = dtScreen;
     ctx.BackColor = BackColorOf(*page);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/numeric.h"
+
 namespace dtp {
 
 void TVirtScrollBox::SetVirtualArea(float x, float y, float w, float h) {
@@ -25,9 +27,9 @@ void TVirtScrollBox::UpdateScrollBars() {
   const float scale = m_ScrollScale;
   const auto bar = [scale](float size, int clientSize, float pos) {
     TScrollBarInfo b;
-    b.Range = static_cast<int>(std::nearbyint(size * scale));
-    b.Page = static_cast<int>(std::nearbyint(clientSize * scale));
-    b.Position = static_cast<int>(std::nearbyint(pos * scale));
+    b.Range = RoundToInt(double(size) * scale);
+    b.Page = RoundToInt(double(clientSize) * scale);
+    b.Position = RoundToInt(double(pos) * scale);
     b.Enabled = size > clientSize;
     return b;
   };

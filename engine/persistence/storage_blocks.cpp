@@ -106,8 +106,11 @@ int64_t Allocate(const std::vector<TvqIndexItem>& index, int64_t size) {
     return a->Offset < b->Offset;
   });
   // The running end keeps a gap from being measured from inside a longer block, e.g. past an
-  // empty entry that sits within another block's range.
-  int64_t end = blocks.front()->Offset + blocks.front()->Size;
+  // empty entry that sits within another block's range. It starts no lower than the end of
+  // the header and index: a damaged card may list empty parts at offset 0, and a gap measured
+  // from there would put the new block over the header (in direct mode, the card's own).
+  int64_t end = std::max(IndexSizeEstimate(index) + kHeaderSize,
+                         blocks.front()->Offset + blocks.front()->Size);
   for (size_t i = 1; i < blocks.size(); ++i) {
     if (blocks[i]->Offset - end >= size) return end;
     end = std::max(end, blocks[i]->Offset + blocks[i]->Size);

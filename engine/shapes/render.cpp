@@ -1,6 +1,7 @@
 #include "engine/shapes/render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/document/bitmap_utils.h"
 #include "engine/graphics/sampler/sampler.h"
@@ -13,10 +14,17 @@ namespace dtp {
 
 namespace {
 
+// Touching counts as overlapping. A rectangle with a NaN or infinite edge meets nothing: a
+// shape whose size a card gave as such has nothing that could be drawn or cached.
 bool Overlap(const TFloatRect& a, const TFloatRect& b) {
+  const auto finite = [](const TFloatRect& r) {
+    return std::isfinite(r.Left) && std::isfinite(r.Top) && std::isfinite(r.Right) &&
+           std::isfinite(r.Bottom);
+  };
+  if (!finite(a) || !finite(b)) return false;
   const float l = std::max(a.Left, b.Left), r = std::min(a.Right, b.Right);
   const float t = std::max(a.Top, b.Top), bt = std::min(a.Bottom, b.Bottom);
-  return !(r < l || bt < t);
+  return l <= r && t <= bt;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/shapes/handles.h"
 #include "engine/shapes/render.h"
 #include "engine/shapes/shape.h"
+#include "platform/core/limits.h"
 #include "platform/core/numeric.h"
 
 namespace dtp {
@@ -29,7 +30,12 @@ bool TPolygonRegion::Contains(TPoint p) const {
 }
 
 TCacheGeometry CacheGeometry(const TdtpShape& s, float d) {
-  const auto up = [](double v) { return static_cast<int>(std::ceil(v)); };
+  // A side beyond the largest bitmap only has to stay beyond it (the cache then refuses its
+  // size); converting it unbounded would overflow.
+  const auto up = [](double v) {
+    constexpr double kBeyond = double(limits::kMaxPictureSide) + 1;
+    return static_cast<int>(std::isnan(v) ? kBeyond : std::clamp(std::ceil(v), -kBeyond, kBeyond));
+  };
   return {up(double(s.OuterLeft()) * d), up(double(s.OuterTop()) * d),
           up((double(s.DocWidth()) + s.OuterRight()) * d),
           up((double(s.DocHeight()) + s.OuterBottom()) * d)};
@@ -74,7 +80,7 @@ void CornersOnScreen(const TdtpShape& s, bool withMargins, TFloatPoint out[4]) {
 TPolygonRegion RoundedRegion(const TFloatPoint c[4]) {
   TPolygonRegion region;
   for (int i = 0; i < 4; ++i)
-    region.Points.push_back({static_cast<float>(Round(c[i].X)), static_cast<float>(Round(c[i].Y))});
+    region.Points.push_back({std::nearbyint(c[i].X), std::nearbyint(c[i].Y)});
   return region;
 }
 
@@ -99,8 +105,9 @@ TRect TdtpShape::GetScreenRect() const {
     r = std::max(r, p.X);
     b = std::max(b, p.Y);
   }
-  return {static_cast<int>(Round(l - 0.5)), static_cast<int>(Round(t - 0.5)),
-          static_cast<int>(Round(r + 0.5)), static_cast<int>(Round(b + 0.5))};
+  // A shape whose size a card gave as NaN or infinite still names some rectangle.
+  return {RoundToPixel(l - 0.5), RoundToPixel(t - 0.5), RoundToPixel(r + 0.5),
+          RoundToPixel(b + 0.5)};
 }
 
 TPolygonRegion TdtpShape::GetScreenRegion() const {
@@ -123,7 +130,7 @@ TRect TdtpShape::GetScreenBounds() {
     for (size_t i = 0; i < handles.size(); ++i) {
       const TFloatPoint c = LocalToScreen(handles[i].Position);
       const int half = m_HandlePainter->HandleHalfSize(static_cast<int>(i));
-      const int x = static_cast<int>(Round(c.X)), y = static_cast<int>(Round(c.Y));
+      const int x = RoundToPixel(c.X), y = RoundToPixel(c.Y);
       r = Union(r, {x - half, y - half, x + half + 1, y + half + 1});
     }
   }
@@ -133,7 +140,7 @@ TRect TdtpShape::GetScreenBounds() {
 bool TdtpShape::HitTestOpaque(TPoint p) {
   const TFloatPoint c = ScreenToCachePixel({float(p.X), float(p.Y)});
   if (!m_CacheBitmap) return true;
-  const int qx = static_cast<int>(Round(c.X)), qy = static_cast<int>(Round(c.Y));
+  const int qx = RoundToPixel(c.X), qy = RoundToPixel(c.Y);
   if (qx < 0 || qy < 0 || qx >= m_CacheBitmap->Width() || qy >= m_CacheBitmap->Height())
     return true;
   if (!m_Document) return false;
@@ -188,7 +195,7 @@ THandleKind TdtpShape::HitTestHandle(TPoint p) {
   for (size_t i = 0; i < handles.size() && kind == hkNone; ++i) {
     const TFloatPoint c = LocalToScreen(handles[i].Position);
     const int half = m_HandlePainter->HandleHalfSize(static_cast<int>(i));
-    const int x = static_cast<int>(Round(c.X)), y = static_cast<int>(Round(c.Y));
+    const int x = RoundToPixel(c.X), y = RoundToPixel(c.Y);
     if (p.X >= x - half && p.X <= x + half && p.Y >= y - half && p.Y <= y + half) {
       kind = allowed(handles[i].Code);
       if (kind != hkNone) m_DragHandle = static_cast<int>(i);

@@ -27,6 +27,22 @@ struct TCardOutcome {
   bool SavedAndReopened = false;
 };
 
+// Prints the document's page `p` in bands on a small device and paints it on screen at a
+// coarse scale, as the current page. Engine errors propagate.
+inline void ExercisePage(TdtpDocument& doc, int p) {
+  TdtpPage* page = doc.Pages(p);
+  if (!page) return;
+  // A small device: the print path scales the page to fit whatever size it claims.
+  TRecordingPrinter printer(24, 32);
+  page->PrintTo(printer, TRect{0, 0, 24, 32}, false, false, 0, 0);
+  doc.SetCurrentPageIndex(p);
+  // A coarse view: painting goes over the whole page (its background tiles too)
+  // whatever the clip, so a small scale keeps each round quick.
+  doc.SetScreenDpm(0.5f);
+  TBitmap32 view;
+  doc.PaintPage(TRect{0, 0, 20, 15}, view);
+}
+
 inline TCardOutcome ExerciseCard(const uint8_t* data, size_t size) {
   TCardOutcome outcome;
   TdtpDocument doc;
@@ -39,16 +55,7 @@ inline TCardOutcome ExerciseCard(const uint8_t* data, size_t size) {
   for (int p = 0; p < doc.PageCount(); ++p) {
     try {
       doc.LoadPage(p);
-      TdtpPage* page = doc.Pages(p);
-      // A small device: the print path scales the page to fit whatever size it claims.
-      TRecordingPrinter printer(24, 32);
-      page->PrintTo(printer, TRect{0, 0, 24, 32}, false, false, 0, 0);
-      doc.SetCurrentPageIndex(p);
-      // A coarse view: painting goes over the whole page (its background tiles too)
-      // whatever the clip, so a small scale keeps each round quick.
-      doc.SetScreenDpm(0.5f);
-      TBitmap32 view;
-      doc.PaintPage(TRect{0, 0, 20, 15}, view);
+      ExercisePage(doc, p);
       ++outcome.PagesRead;
     } catch (const EDtpError&) {
       ++outcome.PagesFailed;

@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "engine/persistence/stream_storage.h"
+#include "platform/core/errors.h"
 
 namespace dtp::test {
 
 class TMemoryStorage : public IStreamStorage {
 public:
   bool StreamExists(std::string_view name) const override { return m_Streams.count(Key(name)); }
+  // A missing stream raises the container's error.
   std::vector<uint8_t> ReadStream(std::string_view name) const override {
-    return m_Streams.at(Key(name));
+    const auto it = m_Streams.find(Key(name));
+    if (it == m_Streams.end())
+      throw EDtpError(FormatMessage("Stream \"%s\" not found in the storage", {name}));
+    return it->second;
   }
   void WriteStream(std::string_view name, const std::vector<uint8_t>& data) override {
     m_Streams[Key(name)] = data;

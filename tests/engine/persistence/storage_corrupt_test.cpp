@@ -176,6 +176,34 @@ TEST(StorageCorrupt, ALiveFileWhoseIndexGrowsOverItsBlocksKeepsThem) {
   EXPECT_EQ(t.ReadStream(std::string(100, 'N')), B("new"));
 }
 
+TEST(StorageCorrupt, EmptyPartsListedAtTheHeaderNeverDrawANewBlockOverIt) {
+  // Found by fuzzing: empty parts at offset 0 made the gap before the first real block
+  // start at 0, and in direct mode the new part overwrote the card's header.
+  struct Case {
+    const char* what;
+    std::vector<Patch> patches;
+  };
+  const std::vector<Case> cases = {
+      {"one empty part at 0", {{73, 8, 0}, {81, 8, 0}}},
+      {"both parts empty at 0", {{73, 8, 0}, {81, 8, 0}, {94, 8, 0}, {102, 8, 0}}},
+  };
+  TScratchFolder dir;
+  for (const Case& c : cases) {
+    const std::string card = dir.File("card.wqx");
+    Bytes file = ValidFile();
+    for (const Patch& p : c.patches) PutLE(file, p.at, p.width, p.value);
+    WriteFile(card, file);
+    TvqStorage s;
+    s.OpenDirect(card);
+    s.WriteStream("Index.xml", Bytes(100, 'x'));
+    s.Clear();
+    TvqStorage t;
+    ASSERT_NO_THROW(t.LoadFromFile(card)) << c.what;
+    EXPECT_EQ(t.StreamCount(), 3) << c.what;
+    EXPECT_EQ(t.ReadStream("Index.xml"), Bytes(100, 'x')) << c.what;
+  }
+}
+
 // Loads `file`; when that works, every part must read, an edit must work and the saved
 // result must load again with the same parts. Only the container's own errors may occur.
 void LoadAndUse(const Bytes& file, const std::string& what) {
