@@ -78,8 +78,9 @@ public:
   // Asks the owning shape to record an undo entry for property `name` of this effect;
   // without a shape nothing is recorded.
   void RecordChange(const std::string& name, const std::string& oldValue);
-  // Copies another effect's persisted values through XML; class and chain stay.
-  void Assign(const TdtpEffect& source);
+  // Copies another effect's persisted values through XML; class and chain stay. Effects
+  // that own resources override it so that the copy owns its own data.
+  virtual void Assign(const TdtpEffect& source);
   // The bytes an undo record of a removed effect keeps: the container parts the effect
   // uses and its XML. LoadState of no bytes does nothing; malformed bytes raise
   // EStreamError (or EXmlError) before the effect changes.

@@ -80,6 +80,13 @@ void TdtpTextureEffect::LoadFromXml(xml::TXmlNode node) {
   });
 }
 
+void TdtpTextureEffect::Assign(const TdtpEffect& source) {
+  if (&source == this) return;
+  TdtpReplacementEffect::Assign(source);
+  if (const auto* texture = dynamic_cast<const TdtpTextureEffect*>(&source))
+    m_Texture->Assign(texture->Texture());
+}
+
 void TdtpTextureEffect::SaveToXml(xml::TXmlNode node) const {
   TdtpReplacementEffect::SaveToXml(node);
   node.WriteFloat("OffsetX", m_OffsetX, 0);

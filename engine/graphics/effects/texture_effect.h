@@ -29,6 +29,9 @@ public:
   void GetResourceNames(std::vector<std::string>& list) const override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
+  // The values through XML, then the picture through the resource's own copy, so that a
+  // texture kept in the archive gets a part of its own instead of sharing the source's.
+  void Assign(const TdtpEffect& source) override;
 
   float OffsetX() const { return m_OffsetX; }
   void SetOffsetX(float value);

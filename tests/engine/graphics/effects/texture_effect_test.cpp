@@ -315,5 +315,31 @@ TEST(TextureStorage, UndoOfARemovedTextureRestoresItsPart) {
   EXPECT_TRUE(test::SamePixels(*restored->Texture().Bitmap(), picture));
 }
 
+TEST(TextureStorage, ACopiedArchiveTextureOwnsItsPart) {
+  TdtpDocument doc;
+  auto shape = std::make_unique<TFilledEffectShape>();
+  shape->SetBounds(5, 5, 10, 8);
+  auto original = std::make_unique<TdtpTextureEffect>();
+  TdtpTextureEffect* source = original.get();
+  shape->AddEffect(std::move(original));
+  auto copy = std::make_unique<TdtpTextureEffect>();
+  TdtpTextureEffect* target = copy.get();
+  shape->AddEffect(std::move(copy));
+  TdtpEffectShape* owner = shape.get();
+  doc.AddShape(std::move(shape));
+  source->Texture().SetStorage(rsArchive);
+  const TBitmap32 picture = Picture();
+  source->Texture().SetBitmap(&picture);
+
+  target->Assign(*source);
+  std::vector<std::string> names;
+  owner->GetResourceNames(names);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(names[0], names[1]) << "two textures, two parts";
+  owner->DeleteEffect(0);
+  ASSERT_NE(target->Texture().Bitmap(), nullptr);
+  EXPECT_TRUE(test::SamePixels(*target->Texture().Bitmap(), picture));
+}
+
 } // namespace
 } // namespace dtp
