@@ -7,35 +7,17 @@
 #include "engine/document/page.h"
 #include "engine/shapes/render.h"
 #include "tests/support/golden.h"
+#include "tests/support/render_page.h"
 #include "tests/support/solid_shape.h"
 
 namespace dtp {
 namespace {
 
 using test::MatchesGolden;
+using test::RenderPageOnDesk;
 using test::TSolidShape;
 
 constexpr int kTolerance = 2;
-
-TDeviceContext Context(TDeviceType device, float dpm) {
-  TDeviceContext c;
-  c.Device = device;
-  c.ScreenDpm = dpm;
-  c.RenderDpm = dpm;
-  c.Quality = sfLinear;
-  return c;
-}
-
-// Renders the current page of `doc` over a grey desk, `pad` mm of desk around it.
-TBitmap32 RenderPage(TdtpDocument& doc, TDeviceType device, float dpm, float pad) {
-  TdtpPage* page = doc.CurrentPage();
-  const TFloatRect area{-pad, -pad, page->DocWidth() + pad, page->DocHeight() + pad};
-  TBitmap32 bmp(int((area.Right - area.Left) * dpm + 0.5f),
-                int((area.Bottom - area.Top) * dpm + 0.5f));
-  bmp.Clear(0xFF808080u);
-  DrawShape(*page, bmp, area, true, Context(device, dpm));
-  return bmp;
-}
 
 TEST(Golden, PageInPrintLayout) {
   TdtpDocument doc;
@@ -47,7 +29,8 @@ TEST(Golden, PageInPrintLayout) {
   auto shape = std::make_unique<TSolidShape>(0xFF2060C0u, 0xFFF0C020u);
   shape->SetBounds(12, 8, 16, 12);
   doc.AddShape(std::move(shape));
-  EXPECT_TRUE(MatchesGolden("page_print_layout", RenderPage(doc, dtScreen, 3, 2), kTolerance));
+  EXPECT_TRUE(
+      MatchesGolden("page_print_layout", RenderPageOnDesk(doc, dtScreen, 3, 2), kTolerance));
 }
 
 TEST(Golden, CachedShapeTurnedAndHalfTransparent) {
@@ -64,7 +47,8 @@ TEST(Golden, CachedShapeTurnedAndHalfTransparent) {
   shape->SetMasterAlpha(128);
   TSolidShape* turned = shape.get();
   doc.AddShape(std::move(shape));
-  EXPECT_TRUE(MatchesGolden("cached_shape_turned", RenderPage(doc, dtPrinter, 4, 0), kTolerance));
+  EXPECT_TRUE(
+      MatchesGolden("cached_shape_turned", RenderPageOnDesk(doc, dtPrinter, 4, 0), kTolerance));
   EXPECT_NE(turned->CacheBitmap(), nullptr);
 }
 
@@ -80,7 +64,8 @@ TEST(Golden, TiledBackground) {
   tile.FillRect(7, 1, 10, 4, 0xFFC03030u);
   doc.SetDefaultBackground(&tile);
   doc.SetDefaultBackgroundTiled(true);
-  EXPECT_TRUE(MatchesGolden("tiled_background", RenderPage(doc, dtPrinter, 4, 0), kTolerance));
+  EXPECT_TRUE(
+      MatchesGolden("tiled_background", RenderPageOnDesk(doc, dtPrinter, 4, 0), kTolerance));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/render.h"
 #include "tests/support/golden.h"
+#include "tests/support/render_page.h"
 
 namespace dtp {
 namespace {
@@ -43,16 +44,8 @@ TBitmap32 RenderWith(const std::function<std::unique_ptr<TdtpEffect>()>& make) {
     shape->AddEffect(make());
     doc.AddShape(std::move(shape));
   }
+  TBitmap32 bmp = test::RenderPageOnDesk(doc, dtPrinter, 4);
   TdtpPage* page = doc.CurrentPage();
-  constexpr float kDpm = 4;
-  TBitmap32 bmp(int(page->DocWidth() * kDpm + 0.5f), int(page->DocHeight() * kDpm + 0.5f));
-  bmp.Clear(0xFF808080u);
-  TDeviceContext c;
-  c.Device = dtPrinter;
-  c.ScreenDpm = kDpm;
-  c.RenderDpm = kDpm;
-  c.Quality = sfLinear;
-  DrawShape(*page, bmp, {0, 0, page->DocWidth(), page->DocHeight()}, true, c);
   for (int i = 0; i < page->ShapeCount(); ++i)
     EXPECT_NE(page->Shapes(i)->CacheBitmap(), nullptr) << "drawn through its cache";
   return bmp;

@@ -9,6 +9,7 @@
 #include "engine/shapes/render.h"
 #include "tests/engine/graphics/effects/fill_test_support.h"
 #include "tests/support/golden.h"
+#include "tests/support/render_page.h"
 
 namespace dtp {
 namespace {
@@ -20,16 +21,7 @@ constexpr int kTolerance = 2;
 constexpr float kDpm = 4;
 
 TBitmap32 RenderPage(TdtpDocument& doc) {
-  TdtpPage* page = doc.CurrentPage();
-  TBitmap32 bmp(int(page->DocWidth() * kDpm + 0.5f), int(page->DocHeight() * kDpm + 0.5f));
-  bmp.Clear(0xFF808080u);
-  TDeviceContext c;
-  c.Device = dtPrinter;
-  c.ScreenDpm = kDpm;
-  c.RenderDpm = kDpm;
-  c.Quality = sfLinear;
-  DrawShape(*page, bmp, {0, 0, page->DocWidth(), page->DocHeight()}, true, c);
-  return bmp;
+  return test::RenderPageOnDesk(doc, dtPrinter, kDpm);
 }
 
 TdtpEffectShape* AddShape(TdtpDocument& doc, float x, float y, float w, float h, float angle,

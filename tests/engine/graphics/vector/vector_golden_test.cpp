@@ -16,6 +16,7 @@
 #include "platform/core/numeric.h"
 #include "tests/engine/graphics/vector/vector_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/render_page.h"
 
 namespace dtp {
 namespace {
@@ -27,17 +28,7 @@ constexpr float kDpm = 4;
 constexpr float kCellW = 26, kCellH = 22, kShapeW = 18, kShapeH = 13;
 
 TBitmap32 RenderPage(TdtpDocument& doc) {
-  TdtpPage* page = doc.CurrentPage();
-  const TFloatRect area{0, 0, page->DocWidth(), page->DocHeight()};
-  TBitmap32 bmp(static_cast<int>(area.Right * kDpm + 0.5f),
-                static_cast<int>(area.Bottom * kDpm + 0.5f));
-  bmp.Clear(0xFF808080u);
-  TDeviceContext c;
-  c.Device = dtPrinter;
-  c.ScreenDpm = c.RenderDpm = kDpm;
-  c.Quality = sfLinear;
-  DrawShape(*page, bmp, area, true, c);
-  return bmp;
+  return test::RenderPageOnDesk(doc, dtPrinter, kDpm);
 }
 
 void NewPage(TdtpDocument& doc, float w, float h) {

@@ -1,0 +1,32 @@
+#pragma once
+// The current page of a document drawn as the golden-picture tests look at it: through the
+// render recursion at one resolution, over a grey desk with `pad` mm of desk around it.
+
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/shapes/render.h"
+#include "platform/raster/bitmap32.h"
+
+namespace dtp::test {
+
+inline TDeviceContext GoldenContext(TDeviceType device, float dpm) {
+  TDeviceContext c;
+  c.Device = device;
+  c.ScreenDpm = dpm;
+  c.RenderDpm = dpm;
+  c.Quality = sfLinear;
+  return c;
+}
+
+inline TBitmap32 RenderPageOnDesk(TdtpDocument& doc, TDeviceType device, float dpm,
+                                  float pad = 0) {
+  TdtpPage* page = doc.CurrentPage();
+  const TFloatRect area{-pad, -pad, page->DocWidth() + pad, page->DocHeight() + pad};
+  TBitmap32 bmp(int((area.Right - area.Left) * dpm + 0.5f),
+                int((area.Bottom - area.Top) * dpm + 0.5f));
+  bmp.Clear(0xFF808080u);
+  DrawShape(*page, bmp, area, true, GoldenContext(device, dpm));
+  return bmp;
+}
+
+} // namespace dtp::test
