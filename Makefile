@@ -58,11 +58,14 @@ sample: deps
 fuzz: deps
 	@scripts/fuzz.sh
 
+# Tracked files and new ones git does not ignore, so a file is formatted before its first commit.
+CPP_FILES = git ls-files --cached --others --exclude-standard '*.cpp' '*.h'
+
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	$(CPP_FILES) | xargs clang-format -i
 
 format-check:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror || \
+	@$(CPP_FILES) | xargs clang-format --dry-run -Werror || \
 	  { echo "These files differ from .clang-format; run 'make format'."; exit 1; }
 
 clean:
