@@ -106,11 +106,12 @@ int ReadThumbnailSide(xml::TXmlNode node, const char* name, int def) {
   return v >= 0 && v <= kMaxThumbnailSide ? static_cast<int>(v) : def;
 }
 
-// Resolutions divide and size caches: only a finite positive value is taken.
+// Resolutions divide and size caches: only a finite positive value is taken, checked as the
+// single it is stored in (5.9E51 is a finite double but an infinite single).
 float ReadDpm(xml::TXmlNode node, const char* name) {
-  constexpr double kDefault = 5.905511811;
-  const double v = node.ReadFloat(name, kDefault);
-  return static_cast<float>(std::isfinite(v) && v > 0 ? v : kDefault);
+  constexpr float kDefault = 5.905511811f;
+  const auto v = static_cast<float>(node.ReadFloat(name, kDefault));
+  return std::isfinite(v) && v > 0 ? v : kDefault;
 }
 
 } // namespace

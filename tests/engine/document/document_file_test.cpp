@@ -350,6 +350,7 @@ TEST(DocumentFile, OutOfRangeSettingsReadAsDefaults) {
       {"<ThumbnailHeight>-5</ThumbnailHeight>"},
       {"<RenderDpm>-3</RenderDpm>"},
       {"<ScreenDpm>0</ScreenDpm>"},
+      {"<RenderDpm>1E39</RenderDpm><ScreenDpm>5.905E51</ScreenDpm>"}, // beyond a single
   };
   for (const Case& c : cases) {
     xml::TXmlDocument x;
