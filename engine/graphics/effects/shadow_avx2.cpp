@@ -21,6 +21,16 @@ struct TAvx2Lanes {
   static V Set1(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
   static V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
   static void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+  static void Put(uint32_t* p, V v) { Store(p, v); }
+  // Values that fit 16 bits, packed (the pack works within halves, the permute joins them).
+  static void Put(uint16_t* p, V v) {
+    const V packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+  }
+  static V Take(const uint32_t* p) { return Load(p); }
+  static V Take(const uint16_t* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
   static void StoreN(uint32_t* p, V v, int k) {
     if (k == 8) {
       Store(p, v);
@@ -30,9 +40,7 @@ struct TAvx2Lanes {
         _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
   }
-  static void Prefetch(const uint32_t* p) {
-    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-  }
+  static void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
   static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
   static V Sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   static V And(V a, V b) { return _mm256_and_si256(a, b); }

@@ -35,13 +35,23 @@ struct TPortableLanes {
     return r;
   }
   static void Store(uint32_t* p, const V& v) { std::memcpy(p, v.v, sizeof(v.v)); }
+  static void Put(uint32_t* p, const V& v) { Store(p, v); }
+  static void Put(uint16_t* p, const V& v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint16_t>(v.v[i]);
+  }
+  static V Take(const uint32_t* p) { return Load(p); }
+  static V Take(const uint16_t* p) {
+    V r;
+    for (int i = 0; i < 8; ++i) r.v[i] = p[i];
+    return r;
+  }
   static void StoreN(uint32_t* p, const V& v, int k) {
     if (k == 8)
       Store(p, v);
     else
       std::copy(v.v, v.v + k, p);
   }
-  static void Prefetch(const uint32_t* p) { __builtin_prefetch(p); }
+  static void Prefetch(const void* p) { __builtin_prefetch(p); }
   static V Add(V a, const V& b) {
     for (int i = 0; i < 8; ++i) a.v[i] += b.v[i];
     return a;
@@ -55,7 +65,8 @@ struct TPortableLanes {
     return a;
   }
   static V Div(V x, const TDiv& d) {
-    for (int i = 0; i < 8; ++i) x.v[i] = static_cast<uint32_t>((uint64_t{x.v[i]} * d.M) >> 32) >> (d.S - 32);
+    for (int i = 0; i < 8; ++i)
+      x.v[i] = static_cast<uint32_t>((uint64_t{x.v[i]} * d.M) >> 32) >> (d.S - 32);
     return x;
   }
   static V InRange(const V& t, const V& lo, const V& hi) {
@@ -103,15 +114,16 @@ bool MakeDivider(uint64_t n, uint64_t maxX, TDivider& d) {
 }
 
 // Work arrays kept between renders on this thread, so that a shadow does not touch fresh
-// pages every time; arrays above kKeep bytes are given back after the run.
+// pages every time; arrays above kKeep bytes are given back after the run. They are plain
+// bytes, used as 32- or 16-bit values.
 class TScratch {
 public:
   uint32_t* Get(size_t count) {
     if (count > m_Size) {
-      m_Data.reset(new uint32_t[count]);
+      m_Data.reset(new unsigned char[count * sizeof(uint32_t)]);
       m_Size = count;
     }
-    return m_Data.get();
+    return reinterpret_cast<uint32_t*>(m_Data.get());
   }
   void Trim() {
     if (m_Size * sizeof(uint32_t) > kKeep) {
@@ -122,7 +134,7 @@ public:
 
 private:
   static constexpr size_t kKeep = size_t(64) << 20;
-  std::unique_ptr<uint32_t[]> m_Data;
+  std::unique_ptr<unsigned char[]> m_Data;
   size_t m_Size = 0;
 };
 
@@ -160,7 +172,7 @@ bool StreamWindow(int64_t w, int64_t h, int64_t n, uint32_t maxValue, TWindow& w
 }
 
 // The stream job of window `win` over w × h values, with its work arrays.
-TStreamJob Job(int64_t w, int64_t h, const TWindow& win) {
+TStreamJob Job(int64_t w, int64_t h, const TWindow& win, uint32_t maxValue) {
   TStreamJob job;
   job.W = w;
   job.H = h;
@@ -169,6 +181,7 @@ TStreamJob Job(int64_t w, int64_t h, const TWindow& win) {
   job.C = win.c;
   job.M = win.div.M;
   job.S = win.div.S;
+  job.Narrow = maxValue <= 0xFFFF;
   const TStreamSizes sizes = StreamSizes(w, h, win.n);
   job.Mid = Scratch(0).Get(size_t(sizes.Mid));
   job.Block = Scratch(1).Get(size_t(sizes.Block));
@@ -188,7 +201,7 @@ void BlurWith(uint32_t* v, int32_t w, int32_t h, int64_t n, uint32_t maxValue) {
     return;
   }
   TTrimScratch trim;
-  TStreamJob job = Job(w, h, win);
+  TStreamJob job = Job(w, h, win, maxValue);
   job.Data = v;
   Blur(job);
 }
@@ -210,7 +223,7 @@ void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) 
   const int64_t n = p.Window == 2 ? 3 : p.Window;
   TWindow win;
   if (n >= 2 && count >= n && StreamWindow(w, h, n, maxValue, win)) {
-    TStreamJob job = Job(w, h, win);
+    TStreamJob job = Job(w, h, win, maxValue);
     job.Data = pixels;
     job.Table = table;
     job.Shift = s;

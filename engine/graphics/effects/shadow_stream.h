@@ -33,6 +33,9 @@ struct TStreamJob {
   // floor(x / n) = (x · M) >> S for every running sum.
   uint32_t M = 0;
   int S = 0;
+  // Whether every value fits 16 bits, so that the picture between the directions can be
+  // half as large.
+  bool Narrow = false;
   // The bitmap's pixels (Table set: the values are Table[alpha] of the pixels moved by
   // Shift, and the result is merged into the pixels with the shadow colour Rgb) or the plain
   // values to blur in place (Table null).
@@ -40,7 +43,7 @@ struct TStreamJob {
   const uint32_t* Table = nullptr;
   int64_t Shift = 0;
   TColor32 Rgb = 0;
-  // Work arrays of the sizes StreamSizes gives.
+  // Work arrays of the sizes StreamSizes gives (in 32-bit values).
   uint32_t* Mid = nullptr;
   uint32_t* Block = nullptr;
   uint32_t* Rings = nullptr;

@@ -6,6 +6,7 @@
 //   V                          eight 32-bit lanes
 //   TDiv(m, s)                 what Div needs
 //   Zero(), Set1(x), Load(p), Store(p, v), StoreN(p, v, k) (the first k lanes), Prefetch(p)
+//   Put(p, v), Take(p)         Store and Load for 32- or 16-bit values (that fit)
 //   Add, Sub, And, Div(v, div) = (v · m) >> s per lane
 //   InRange(t, lo, hi)         all ones where lo <= t < hi, as signed numbers
 //   Transpose(v[8])            v[i] lane j becomes v[j] lane i
@@ -142,7 +143,7 @@ template <class Ops> struct TStream {
     V Get(int /*g*/) const { return Turned[T]; }
   };
 
-  static void BlurRows(const TStreamJob& job, uint32_t* mid, int64_t stride) {
+  template <class T> static void BlurRows(const TStreamJob& job, T* mid, int64_t stride) {
     const int64_t w = job.W, h = job.H, n = job.N, b = job.B, c = job.C, count = w * h;
     const int64_t reach = 4 * (n - 1), behind = reach - 2 * b - 2 * c;
     const int64_t order[5] = {0, b, b + c, 2 * b + c, 2 * b + 2 * c};
@@ -157,13 +158,13 @@ template <class Ops> struct TStream {
       masks.Set(base, valid, order, steps, count);
       TRowsIn in{job.Block, w, {}};
       V done[8];
-      uint32_t* rows = mid + y0 * stride;
+      T* rows = mid + y0 * stride;
       const auto sink = [&](int64_t x, const V* v) {
         done[x % 8] = v[0];
         if (x % 8 != 7 && x != w - 1) return;
         Ops::Transpose(done);
         // Whole groups of eight: what lies past the row end goes into its padding.
-        for (int j = 0; j < valid; ++j) Ops::Store(rows + j * stride + (x - x % 8), done[j]);
+        for (int j = 0; j < valid; ++j) Ops::Put(rows + j * stride + (x - x % 8), done[j]);
       };
       RunLanes<1>(steps, n, div, job.Rings, masks, in, sink);
     }
@@ -172,8 +173,8 @@ template <class Ops> struct TStream {
   // Down the columns, 8 · G at a time: step t reads position (x0 + j) · H + t − behind of
   // every lane j, which is one row of mid (t − behind mod H) from column x0 + (t − behind
   // div H) on; each finished row goes into the merge or back into the values.
-  template <int G>
-  static void BlurColumns(const TStreamJob& job, const uint32_t* mid, int64_t stride) {
+  template <int G, class T>
+  static void BlurColumns(const TStreamJob& job, const T* mid, int64_t stride) {
     const int64_t w = job.W, h = job.H, n = job.N, b = job.B, c = job.C, count = w * h;
     const int64_t reach = 4 * (n - 1), behind = reach - 2 * b - 2 * c;
     const int64_t order[5] = {0, c, c + b, 2 * c + b, 2 * c + 2 * b};
@@ -198,18 +199,18 @@ template <class Ops> struct TStream {
       for (int j = 0; j < 8 * G; ++j) base[j] = (x0 + j) * h - behind;
       masks.Set(base, valid, order, steps, count);
       struct TIn {
-        const uint32_t* Mid;
+        const T* Mid;
         int64_t H, Stride, X0;
         TPlace Now, Ahead;
-        const uint32_t* Row = nullptr;
+        const T* Row = nullptr;
         void Begin(int64_t) {
           Row = Mid + Now.Row * Stride + X0 + Now.Shift;
           Now.Next(H);
-          const uint32_t* soon = Mid + Ahead.Row * Stride + X0 + Ahead.Shift;
-          for (int g = 0; g < G; g += 2) Ops::Prefetch(soon + 8 * g);
+          const T* soon = Mid + Ahead.Row * Stride + X0 + Ahead.Shift;
+          for (int g = 0; g < G; g += 64 / int(8 * sizeof(T))) Ops::Prefetch(soon + 8 * g);
           Ahead.Next(H);
         }
-        V Get(int g) const { return Ops::Load(Row + 8 * g); }
+        V Get(int g) const { return Ops::Take(Row + 8 * g); }
       } in{mid, h, stride, x0, start, start};
       for (int64_t i = 0; i < kAhead; ++i) in.Ahead.Next(h);
       uint32_t* out = job.Data + x0;
@@ -233,16 +234,24 @@ template <class Ops> struct TStream {
     }
   }
 
-  static void Blur(const TStreamJob& job) {
-    // The picture between the directions, row by row with rows padded to whole groups of
-    // eight, and room before and after for the reads that reach past its ends.
+  // The picture between the directions, row by row with rows padded to whole groups of
+  // eight, and room before and after for the reads that reach past its ends.
+  template <class T> static void BlurVia(const TStreamJob& job) {
     const int64_t stride = MidStride(job.W);
     const TStreamSizes sizes = StreamSizes(job.W, job.H, job.N);
-    uint32_t* mid = job.Mid + kMidFront;
-    std::fill(job.Mid, mid, 0u);
-    std::fill(mid + stride * job.H, job.Mid + sizes.Mid, 0u);
+    T* const start = reinterpret_cast<T*>(job.Mid);
+    T* const mid = start + kMidFront;
+    std::fill(start, mid, T(0));
+    std::fill(mid + stride * job.H, start + sizes.Mid, T(0));
     BlurRows(job, mid, stride);
-    BlurColumns<kColumnGroups>(job, mid, stride);
+    BlurColumns<kColumnGroups>(job, static_cast<const T*>(mid), stride);
+  }
+
+  static void Blur(const TStreamJob& job) {
+    if (job.Narrow)
+      BlurVia<uint16_t>(job);
+    else
+      BlurVia<uint32_t>(job);
   }
 
   static void MergeAll(TColor32* pixels, const uint32_t* values, int64_t count, TColor32 rgb) {
