@@ -155,15 +155,23 @@ TEST(ColorEffects, FastLookupMatchesTheReference) {
   uint8_t tables[3][256];
   for (auto& t : tables)
     for (uint8_t& v : t) v = static_cast<uint8_t>(rng());
-  for (size_t count = 0; count <= 64; ++count) {
+  // Short runs for the tails; long ones reach the AVX2 kernel's shared green-blue table.
+  std::vector<size_t> counts;
+  for (size_t count = 0; count <= 64; ++count) counts.push_back(count);
+  counts.push_back(65536);
+  counts.push_back(65536 + 8 * 37 + 5);
+  for (size_t count : counts) {
     std::vector<uint32_t> ref(count + 3, 0xABCDEF01u);
     for (size_t k = 0; k < count; ++k) {
       const uint32_t alpha = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 1 : rng() & 0xFF;
       ref[k] = (alpha << 24) | (rng() & 0xFFFFFF);
     }
-    std::vector<uint32_t> fast = ref;
+    std::vector<uint32_t> portable = ref, fast = ref;
     colorlut::ReferenceColorKernels().Lookup(ref.data(), count, tables[0], tables[1], tables[2]);
+    colorlut::PortableColorKernels().Lookup(portable.data(), count, tables[0], tables[1],
+                                            tables[2]);
     colorlut::FastColorKernels().Lookup(fast.data(), count, tables[0], tables[1], tables[2]);
+    ASSERT_EQ(portable, ref) << count;
     ASSERT_EQ(fast, ref) << count;
     EXPECT_EQ(ref[count], 0xABCDEF01u);
   }
