@@ -246,9 +246,14 @@ void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) 
 } // namespace
 
 TStreamSizes StreamSizes(int64_t w, int64_t h, int64_t n) {
-  const int64_t reach = 4 * (n - 1);
-  return {kMidFront + MidStride(w) * h + 8 * kColumnGroups + 16, 8 * w + reach + 16,
-          32 * n * kColumnGroups};
+  const int64_t reach = 4 * (n - 1), stride = MidStride(w), pad = 8 * kColumnGroups + 16;
+  // The whole picture, or the bands' three parts: the rows below the top (up to reach + 8
+  // of them together) and one band.
+  const int64_t whole = kMidFront + stride * h + pad;
+  const int64_t bands = kMidFront + (reach + 16 + kBandRows) * stride + 3 * pad;
+  // Rings: every column block's, then the rows'.
+  return {std::max(whole, bands), 8 * w + reach + 16,
+          32 * n * (kColumnGroups * ColumnBlocks(w) + 1)};
 }
 
 void StreamBlurPortable(const TStreamJob& job) {

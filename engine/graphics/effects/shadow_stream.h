@@ -15,10 +15,15 @@
 // at 0, as the reference's passes see zeros there.
 //
 // The first direction reads each block of eight rows into a buffer, turns it so that one
-// step holds a position of each row, and turns the results back into rows of Mid. The second
-// needs no turning: a step of eight neighbouring columns is eight neighbouring values of one
-// row of Mid, and its results are a piece of one row of the bitmap, which goes into the merge
-// (or back into the values).
+// step holds a position of each row, and turns the results back into rows of the picture
+// between the directions (Mid). The second needs no turning: a step of eight neighbouring
+// columns is eight neighbouring values of one row of Mid, and its results are a piece of one
+// row of the bitmap, which goes into the merge (or back into the values).
+//
+// Usually the two directions take turns band by band (64 rows along the rows, then every
+// column block down those rows), so that Mid holds one band and the merge writes rows soon
+// after the first direction read them; where that is not possible (see TStream::Banded)
+// the whole of Mid is made first.
 
 #include <cstdint>
 
@@ -54,10 +59,18 @@ struct TStreamJob {
 constexpr int kColumnGroups = 8;
 // Values before the first row of Mid, for the reads of the first columns that reach back.
 constexpr int64_t kMidFront = 8;
+// Rows of a band: a band's rows, their merge and the columns' running state stay in the
+// second-level cache.
+constexpr int64_t kBandRows = 64;
 
 // The distance of Mid's rows: whole groups of eight.
 inline int64_t MidStride(int64_t w) {
   return (w + 7) / 8 * 8;
+}
+
+// The blocks of 8 · kColumnGroups columns of a picture w wide.
+inline int64_t ColumnBlocks(int64_t w) {
+  return (w + 8 * kColumnGroups - 1) / (8 * kColumnGroups);
 }
 
 struct TStreamSizes {

@@ -214,5 +214,31 @@ TEST(ShadowKernels, FastShadowMatchesTheReferenceAcrossSizesWindowsAndShifts) {
   EXPECT_GT(compared, 600);
 }
 
+// The fast blur works in bands of rows and merges finished rows while later bands still read
+// the bitmap; a shift that moves values down by more than the columns reach ahead has to
+// read pixels before any merge. Around that limit the results stay the reference's.
+TEST(ShadowKernels, FastShadowMatchesTheReferenceForShiftsAroundTheMergeLimit) {
+  std::mt19937 rng(31);
+  const int w = 40, h = 150;
+  for (int64_t n : {3, 4, 9, 15, 16}) {
+    const int64_t b = n / 2, c = n % 2 ? b : std::max<int64_t>(1, b - 1);
+    const int64_t ahead = 2 * b + 2 * c, behind = 4 * (n - 1) - ahead;
+    const int64_t limit = ahead * w - behind;
+    for (int64_t s : {limit - 1, limit, limit + 1, limit + w}) {
+      TShadowParams p;
+      p.Intensity = 0.7;
+      p.Shift = s;
+      p.Window = n;
+      Values ref = CachePicture(rng, w, h);
+      Values portable = ref, fast = ref;
+      ReferenceShadowKernels().Shadow(ref.data(), w, h, p);
+      PortableShadowKernels().Shadow(portable.data(), w, h, p);
+      FastShadowKernels().Shadow(fast.data(), w, h, p);
+      ASSERT_EQ(portable, ref) << "n " << n << ", s " << s;
+      ASSERT_EQ(fast, ref) << "n " << n << ", s " << s;
+    }
+  }
+}
+
 } // namespace
 } // namespace dtp::shadow
