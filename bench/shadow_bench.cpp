@@ -3,8 +3,8 @@
 //    the fast kernels (AVX2 where the CPU has it), the same compiled portably and, in the
 //    same run, the reference steps of the same arithmetic (all tested identical). The blur
 //    alone (eight box passes and the transposes) each way, too.
-//  - Brightness/contrast (table lookup, fast and reference), HSL adjustment and sepia over the
-//    same cache, beside a plain copy (memcpy) of the buffer.
+//  - Brightness/contrast (table lookup: fast, portable and reference), HSL adjustment and
+//    sepia over the same cache, beside a plain copy (memcpy) of the buffer.
 // Throughput is cache pixels per second.
 #include <benchmark/benchmark.h>
 
@@ -144,6 +144,9 @@ SHADOW(Blur, A5_300dpi_portable, shadow::PortableShadowKernels);
 SHADOW(Blur, A5_300dpi_reference, shadow::ReferenceShadowKernels);
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK_CAPTURE(Colour, BrightContr_fast, BrightContr(), klOptimised)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
+BENCHMARK_CAPTURE(Colour, BrightContr_portable, BrightContr(), klPortable)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1);
 BENCHMARK_CAPTURE(Colour, BrightContr_reference, BrightContr(), klReference)

@@ -47,13 +47,31 @@ const TColorKernels& ReferenceColorKernels() {
   return table;
 }
 
-const TColorKernels& FastColorKernels() {
+const TColorKernels& PortableColorKernels() {
   static const TColorKernels table{LookupFast};
   return table;
 }
 
+#if defined(KARTOLINO_HAVE_AVX2)
+const TColorKernels& Avx2ColorKernels();
+#endif
+
+const TColorKernels& FastColorKernels() {
+#if defined(KARTOLINO_HAVE_AVX2)
+  if (CpuFeatures().Avx2) return Avx2ColorKernels();
+#endif
+  return PortableColorKernels();
+}
+
 const TColorKernels& ActiveColorKernels() {
-  return KernelLevel() == klReference ? ReferenceColorKernels() : FastColorKernels();
+  switch (KernelLevel()) {
+  case klReference:
+    return ReferenceColorKernels();
+  case klPortable:
+    return PortableColorKernels();
+  default:
+    return FastColorKernels();
+  }
 }
 
 } // namespace dtp::colorlut

@@ -2,8 +2,8 @@
 // The lookup of the colour table effects: every visible pixel (alpha not 0, that is a value
 // above $00FFFFFF) has its red, green and blue replaced by their entries in three 256-entry
 // tables; alpha stays, and invisible pixels keep all four bytes. The reference does it byte
-// by byte; the fast kernel uses pre-shifted tables and a select instead of a branch. Both
-// give the same pixels.
+// by byte; the portable kernel uses pre-shifted tables and a select instead of a branch; the
+// AVX2 one gathers eight pixels' entries at a time. All give the same pixels.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +18,10 @@ struct TColorKernels {
 };
 
 const TColorKernels& ReferenceColorKernels();
+const TColorKernels& PortableColorKernels();
+// The fastest the CPU runs (AVX2 or portable).
 const TColorKernels& FastColorKernels();
-// The table of the process's kernel level (platform/core/cpu.h); portable and optimised
-// share the fast loop.
+// The table of the process's kernel level (platform/core/cpu.h).
 const TColorKernels& ActiveColorKernels();
 
 } // namespace dtp::colorlut

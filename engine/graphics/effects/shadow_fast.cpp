@@ -1,18 +1,94 @@
-// The shadow's fast kernels: the same numbers as the reference, computed in strips that stay
-// in cache, every pass working on a whole strip row at once (see shadow_kernels.h).
+// The shadow's fast kernels: the same numbers as the reference, the blur streamed through
+// all four passes of a direction at once over eight lanes (see shadow_stream.h).
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "engine/graphics/effects/shadow_kernels.h"
 
-#include "engine/graphics/effects/shadow_strips_impl.h"
+#include "engine/graphics/effects/shadow_stream_impl.h"
 #include "platform/core/cpu.h"
 
 namespace dtp::shadow {
 
 namespace {
+
+// Eight lanes as plain arrays, for the compiler to vectorise as the target allows.
+struct TPortableLanes {
+  struct V {
+    uint32_t v[8];
+  };
+  struct TDiv {
+    uint32_t M; // 32 × 32 → 64-bit products, which vectorise
+    int S;
+    TDiv(uint32_t m, int s) : M(m), S(s) {}
+  };
+  static V Zero() { return V{}; }
+  static V Set1(uint32_t x) {
+    V r;
+    std::fill(r.v, r.v + 8, x);
+    return r;
+  }
+  static V Load(const uint32_t* p) {
+    V r;
+    std::memcpy(r.v, p, sizeof(r.v));
+    return r;
+  }
+  static void Store(uint32_t* p, const V& v) { std::memcpy(p, v.v, sizeof(v.v)); }
+  static void Put(uint32_t* p, const V& v) { Store(p, v); }
+  static void Put(uint16_t* p, const V& v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint16_t>(v.v[i]);
+  }
+  static V Take(const uint32_t* p) { return Load(p); }
+  static V Take(const uint16_t* p) {
+    V r;
+    for (int i = 0; i < 8; ++i) r.v[i] = p[i];
+    return r;
+  }
+  static void StoreN(uint32_t* p, const V& v, int k) {
+    if (k == 8)
+      Store(p, v);
+    else
+      std::copy(v.v, v.v + k, p);
+  }
+  static void Prefetch(const void* p) { __builtin_prefetch(p); }
+  static V Add(V a, const V& b) {
+    for (int i = 0; i < 8; ++i) a.v[i] += b.v[i];
+    return a;
+  }
+  static V Sub(V a, const V& b) {
+    for (int i = 0; i < 8; ++i) a.v[i] -= b.v[i];
+    return a;
+  }
+  static V And(V a, const V& b) {
+    for (int i = 0; i < 8; ++i) a.v[i] &= b.v[i];
+    return a;
+  }
+  static V Div(V x, const TDiv& d) {
+    for (int i = 0; i < 8; ++i)
+      x.v[i] = static_cast<uint32_t>((uint64_t{x.v[i]} * d.M) >> 32) >> (d.S - 32);
+    return x;
+  }
+  static V InRange(const V& t, const V& lo, const V& hi) {
+    V r;
+    for (int i = 0; i < 8; ++i) {
+      const auto ti = static_cast<int32_t>(t.v[i]);
+      r.v[i] = static_cast<int32_t>(lo.v[i]) <= ti && ti < static_cast<int32_t>(hi.v[i]) ? ~0u : 0u;
+    }
+    return r;
+  }
+  static void Transpose(V (&v)[8]) {
+    for (int i = 0; i < 8; ++i)
+      for (int j = i + 1; j < 8; ++j) std::swap(v[i].v[j], v[j].v[i]);
+  }
+  static void MapAlpha(const uint32_t* __restrict px, uint32_t* __restrict dst, int64_t k,
+                       const uint32_t* table) {
+    for (int64_t i = 0; i < k; ++i) dst[i] = table[px[i] >> 24];
+  }
+  static void Merge(TColor32* px, const V& v, int k, TColor32 rgb) {
+    for (int i = 0; i < k; ++i) px[i] = Merged(px[i], v.v[i], rgb);
+  }
+};
 
 // floor(x / n) as (x · M) >> S, exact for every x up to the bound it was made for.
 struct TDivider {
@@ -38,15 +114,16 @@ bool MakeDivider(uint64_t n, uint64_t maxX, TDivider& d) {
 }
 
 // Work arrays kept between renders on this thread, so that a shadow does not touch fresh
-// pages every time; arrays above kKeep bytes are given back after the run.
+// pages every time; arrays above kKeep bytes are given back after the run. They are plain
+// bytes, used as 32- or 16-bit values.
 class TScratch {
 public:
   uint32_t* Get(size_t count) {
     if (count > m_Size) {
-      m_Data.reset(new uint32_t[count]);
+      m_Data.reset(new unsigned char[count * sizeof(uint32_t)]);
       m_Size = count;
     }
-    return m_Data.get();
+    return reinterpret_cast<uint32_t*>(m_Data.get());
   }
   void Trim() {
     if (m_Size * sizeof(uint32_t) > kKeep) {
@@ -57,18 +134,20 @@ public:
 
 private:
   static constexpr size_t kKeep = size_t(64) << 20;
-  std::unique_ptr<uint32_t[]> m_Data;
+  std::unique_ptr<unsigned char[]> m_Data;
   size_t m_Size = 0;
 };
 
+constexpr int kScratches = 3;
+
 TScratch& Scratch(int i) {
-  thread_local TScratch scratch[5];
+  thread_local TScratch scratch[kScratches];
   return scratch[i];
 }
 
 struct TTrimScratch {
   ~TTrimScratch() {
-    for (int i = 0; i < 5; ++i) Scratch(i).Trim();
+    for (int i = 0; i < kScratches; ++i) Scratch(i).Trim();
   }
 };
 
@@ -77,22 +156,24 @@ struct TWindow {
   TDivider div;
 };
 
-// Whether the strip blur can do window n over w × h values bounded by maxValue exactly:
-// running sums of n values stay below 2^32, and a window never spans more than one
-// neighbouring lane. The rest goes the reference way.
-bool StripWindow(int64_t w, int64_t h, int64_t n, uint32_t maxValue, TWindow& win) {
+// Whether the stream can do window n over w × h values bounded by maxValue exactly: running
+// sums of n values stay below 2^32. A window longer than a row or a column goes the
+// reference way, so that the lanes' reach (4 · (n − 1) on either side together) stays within
+// a few times their length.
+bool StreamWindow(int64_t w, int64_t h, int64_t n, uint32_t maxValue, TWindow& win) {
   const uint64_t total = uint64_t(maxValue) * uint64_t(n);
   if (n > w || n > h || total > 0xFFFFFFFFu || !MakeDivider(uint64_t(n), total, win.div))
     return false;
+  if (std::max(w, h) + 4 * (n - 1) > (int64_t(1) << 30)) return false; // steps as int32
   win.n = n;
   win.b = n / 2;
   win.c = n % 2 ? win.b : std::max<int64_t>(1, win.b - 1);
   return true;
 }
 
-// The strip job of window `win` over w × h values, with its work arrays.
-TStripJob Job(int64_t w, int64_t h, const TWindow& win) {
-  TStripJob job;
+// The stream job of window `win` over w × h values, with its work arrays.
+TStreamJob Job(int64_t w, int64_t h, const TWindow& win, uint32_t maxValue) {
+  TStreamJob job;
   job.W = w;
   job.H = h;
   job.N = win.n;
@@ -100,36 +181,32 @@ TStripJob Job(int64_t w, int64_t h, const TWindow& win) {
   job.C = win.c;
   job.M = win.div.M;
   job.S = win.div.S;
-  const size_t strip = size_t(std::max(w, h) * kStripLanes);
-  job.Mid = Scratch(0).Get(size_t(w * h));
-  job.A = Scratch(1).Get(strip);
-  job.T = Scratch(2).Get(strip);
-  job.Sum = Scratch(3).Get(size_t(kStripLanes));
+  job.Narrow = maxValue <= 0xFFFF;
+  const TStreamSizes sizes = StreamSizes(w, h, win.n);
+  job.Mid = Scratch(0).Get(size_t(sizes.Mid));
+  job.Block = Scratch(1).Get(size_t(sizes.Block));
+  job.Rings = Scratch(2).Get(size_t(sizes.Rings));
   return job;
 }
 
-template <TStripBlur Blur>
+template <TStreamBlur Blur>
 void BlurWith(uint32_t* v, int32_t w, int32_t h, int64_t n, uint32_t maxValue) {
   if (n < 2) return;
   if (n == 2) n = 3;
   const int64_t count = int64_t(w) * h;
   if (count < n) return;
   TWindow win;
-  if (!StripWindow(w, h, n, maxValue, win)) {
+  if (!StreamWindow(w, h, n, maxValue, win)) {
     ReferenceShadowKernels().Blur(v, w, h, n, maxValue);
     return;
   }
   TTrimScratch trim;
-  TStripJob job = Job(w, h, win);
-  // The values are read only along the rows, before anything is written back.
-  job.Load = [&](int64_t y0, int64_t y1, uint32_t* block) {
-    std::memcpy(block, v + y0 * w, size_t((y1 - y0) * w) * 4);
-  };
-  job.Out = v;
+  TStreamJob job = Job(w, h, win, maxValue);
+  job.Data = v;
   Blur(job);
 }
 
-template <TStripBlur Blur, TMergeShadow Merge>
+template <TStreamBlur Blur, TMergeShadow Merge>
 void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) {
   const int64_t count = int64_t(w) * h;
   if (count <= 0) return;
@@ -142,55 +219,61 @@ void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) 
   // A shift past the whole sequence leaves the values where they are.
   const int64_t s = (p.Shift < 0 ? -p.Shift : p.Shift) > count ? 0 : p.Shift;
   const TColor32 rgb = p.Color & 0x00FFFFFFu;
-  // Rows y0 … y1 − 1 of the moved values: value k comes from pixel k − s, and is 0 where
-  // that lies outside the bitmap.
-  const auto load = [&](int64_t y0, int64_t y1, uint32_t* block) {
-    const int64_t first = y0 * w, len = (y1 - y0) * w;
-    const int64_t lo = std::clamp<int64_t>(s - first, 0, len);
-    const int64_t hi = std::clamp<int64_t>(count + s - first, lo, len);
-    const uint32_t* __restrict from = pixels + (first + lo - s);
-    std::fill(block, block + lo, 0u);
-    for (int64_t k = 0; k < hi - lo; ++k) block[lo + k] = table[from[k] >> 24];
-    std::fill(block + hi, block + len, 0u);
-  };
   TTrimScratch trim;
   const int64_t n = p.Window == 2 ? 3 : p.Window;
   TWindow win;
-  if (n >= 2 && count >= n && StripWindow(w, h, n, maxValue, win)) {
-    TStripJob job = Job(w, h, win);
-    job.Load = load;
-    job.Out = Scratch(4).Get(size_t(count));
+  if (n >= 2 && count >= n && StreamWindow(w, h, n, maxValue, win)) {
+    TStreamJob job = Job(w, h, win, maxValue);
+    job.Data = pixels;
+    job.Table = table;
+    job.Shift = s;
+    job.Rgb = rgb;
     Blur(job);
-    Merge(pixels, job.Out, count, rgb);
     return;
   }
-  // No blur, or one the strips cannot do: the moved values in full, then the rest.
+  // No blur, or one the stream cannot do: the moved values in full, then the rest. Value k
+  // comes from pixel k − s, and is 0 where that lies outside the bitmap.
   uint32_t* v = Scratch(0).Get(size_t(count));
-  load(0, h, v);
+  const int64_t lo = std::clamp<int64_t>(s, 0, count);
+  const int64_t hi = std::clamp<int64_t>(count + s, lo, count);
+  std::fill(v, v + lo, 0u);
+  for (int64_t k = lo; k < hi; ++k) v[k] = table[pixels[k - s] >> 24];
+  std::fill(v + hi, v + count, 0u);
   ReferenceShadowKernels().Blur(v, w, h, p.Window, maxValue);
   Merge(pixels, v, count, rgb);
 }
 
 } // namespace
 
-void StripBlurPortable(const TStripJob& job) {
-  StripBlurIn(job);
+TStreamSizes StreamSizes(int64_t w, int64_t h, int64_t n) {
+  const int64_t reach = 4 * (n - 1), stride = MidStride(w), pad = 8 * kColumnGroups + 16;
+  // The whole picture, or the bands' three parts: the rows below the top (up to reach + 8
+  // of them together) and one band.
+  const int64_t whole = kMidFront + stride * h + pad;
+  const int64_t bands = kMidFront + (reach + 16 + kBandRows) * stride + 3 * pad;
+  // Rings: every column block's, then the rows'.
+  return {std::max(whole, bands), 8 * w + reach + 16,
+          32 * n * (kColumnGroups * ColumnBlocks(w) + 1)};
+}
+
+void StreamBlurPortable(const TStreamJob& job) {
+  TStream<TPortableLanes>::Blur(job);
 }
 
 void MergeShadowPortable(TColor32* pixels, const uint32_t* values, int64_t count, TColor32 rgb) {
-  MergeShadowIn(pixels, values, count, rgb);
+  TStream<TPortableLanes>::MergeAll(pixels, values, count, rgb);
 }
 
 const TShadowKernels& PortableShadowKernels() {
-  static const TShadowKernels table{BlurWith<StripBlurPortable>,
-                                    ShadowWith<StripBlurPortable, MergeShadowPortable>};
+  static const TShadowKernels table{BlurWith<StreamBlurPortable>,
+                                    ShadowWith<StreamBlurPortable, MergeShadowPortable>};
   return table;
 }
 
 const TShadowKernels& FastShadowKernels() {
 #if defined(KARTOLINO_HAVE_AVX2)
-  static const TShadowKernels avx2{BlurWith<StripBlurAvx2>,
-                                   ShadowWith<StripBlurAvx2, MergeShadowAvx2>};
+  static const TShadowKernels avx2{BlurWith<StreamBlurAvx2>,
+                                   ShadowWith<StreamBlurAvx2, MergeShadowAvx2>};
   if (CpuFeatures().Avx2) return avx2;
 #endif
   return PortableShadowKernels();

@@ -9,14 +9,12 @@
 //  5. each pixel of the bitmap is merged over its shadow pixel (MergeColor32, M = 255).
 //
 // Two kernel tables compute it. The reference follows the steps literally: 64-bit running
-// sums, real transposes. The fast one gives the same numbers. A pass along the sequence is a
-// running sum down the lanes of a transposed array (row x, lane y holding position
-// y · R + x), where the rows above the top and below the bottom are the neighbouring lanes'
-// ends; all lanes of a row move at once. The array is cut into strips of lanes that stay in
-// cache for all four passes of one direction, with four lanes of margin on either side
-// (each pass mixes a lane with its neighbours only). Sums are 32-bit and the division a
-// multiply and shift, both exact for the numbers at hand; when they would not be, or when
-// the window is longer than a row or a column, it takes the reference way.
+// sums, real transposes. The fast one gives the same numbers: it streams each direction's
+// four passes at once over eight lanes, each lane a row (then a column) with the values the
+// passes reach on either side, and merges each finished row straight into the bitmap (see
+// shadow_stream.h). Sums are 32-bit and the division a multiply and shift, both exact for
+// the numbers at hand; when they would not be, or when the window is longer than a row or a
+// column, it takes the reference way.
 
 #include <cstdint>
 

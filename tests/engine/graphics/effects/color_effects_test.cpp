@@ -1,6 +1,6 @@
 // Colour effects: the brightness/contrast tables, hue, saturation, lightness and sepia on
-// single pixels, invisible pixels, the lookup kernels against each other, and the
-// persistence of every effect class of this family and of the shadow.
+// single pixels, invisible pixels, the lookup kernels against each other and at every kernel
+// level, and the persistence of every effect class of this family and of the shadow.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "engine/graphics/effects/color_kernels.h"
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/shapes/effect_shape.h"
+#include "platform/core/cpu.h"
 
 namespace dtp {
 namespace {
@@ -155,17 +156,49 @@ TEST(ColorEffects, FastLookupMatchesTheReference) {
   uint8_t tables[3][256];
   for (auto& t : tables)
     for (uint8_t& v : t) v = static_cast<uint8_t>(rng());
-  for (size_t count = 0; count <= 64; ++count) {
+  // Short runs for the tails; long ones reach the AVX2 kernel's shared green-blue table.
+  std::vector<size_t> counts;
+  for (size_t count = 0; count <= 64; ++count) counts.push_back(count);
+  counts.push_back(65536);
+  counts.push_back(65536 + 8 * 37 + 5);
+  for (size_t count : counts) {
     std::vector<uint32_t> ref(count + 3, 0xABCDEF01u);
     for (size_t k = 0; k < count; ++k) {
       const uint32_t alpha = rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 1 : rng() & 0xFF;
       ref[k] = (alpha << 24) | (rng() & 0xFFFFFF);
     }
-    std::vector<uint32_t> fast = ref;
+    std::vector<uint32_t> portable = ref, fast = ref;
     colorlut::ReferenceColorKernels().Lookup(ref.data(), count, tables[0], tables[1], tables[2]);
+    colorlut::PortableColorKernels().Lookup(portable.data(), count, tables[0], tables[1],
+                                            tables[2]);
     colorlut::FastColorKernels().Lookup(fast.data(), count, tables[0], tables[1], tables[2]);
+    ASSERT_EQ(portable, ref) << count;
     ASSERT_EQ(fast, ref) << count;
     EXPECT_EQ(ref[count], 0xABCDEF01u);
+  }
+}
+
+// Through the effect, every kernel level gives the reference's pixels, on a bitmap large
+// enough for the AVX2 kernel's shared green-blue table.
+TEST(ColorEffects, BrightnessContrastIsTheSameAtEveryKernelLevel) {
+  std::mt19937 rng(9);
+  TBitmap32 picture(301, 250);
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 301; ++x) picture.SetPixel(x, y, rng() % 4 == 0 ? rng() & 0xFFFFFF : rng());
+  TdtpBrightContrEffect effect;
+  effect.SetBrightness(-17);
+  effect.SetContrast(1.7f);
+  TBitmap32 expected = picture;
+  {
+    const TKernelLevelScope scope(klReference);
+    effect.Apply(expected, TDeviceContext{});
+  }
+  for (const TKernelLevel level : kKernelLevels) {
+    const TKernelLevelScope scope(level);
+    TBitmap32 actual = picture;
+    effect.Apply(actual, TDeviceContext{});
+    EXPECT_TRUE(std::equal(actual.Bits(), actual.Bits() + 301 * 250, expected.Bits()))
+        << KernelLevelName(level);
   }
 }
 

@@ -1,5 +1,6 @@
 // The shadow effect: how its values become the shift, window and margins, what it paints at
-// the edge cases of window and intensity, its undo records and its text properties.
+// the edge cases of window and intensity and at every kernel level, its undo records and its
+// text properties.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/graphics/effects/shadow_kernels.h"
 #include "engine/shapes/effect_shape.h"
+#include "platform/core/cpu.h"
 #include "platform/xml/values.h"
 
 namespace dtp {
@@ -60,6 +62,28 @@ TEST(ShadowEffect, DefaultsAtTenDotsPerMmShiftBy20And10RowsWithWindow15) {
   EXPECT_FLOAT_EQ(r, 4.25f);
   EXPECT_FLOAT_EQ(t, 1.25f);
   EXPECT_FLOAT_EQ(b, 3.25f);
+}
+
+// Through the effect, every kernel level the process can run at paints the same: a cache
+// large enough for several bands and column blocks, with a soft edge, at 300 DPI.
+TEST(ShadowEffect, EveryKernelLevelPaintsTheSame) {
+  TBitmap32 picture(150, 140);
+  picture.Clear(kPage);
+  picture.FillRect(10, 12, 120, 110, kRed);
+  for (int x = 10; x < 120; ++x) picture.SetPixel(x, 11, 0x80FF0000u);
+  TdtpShadowEffect shadow;
+  TBitmap32 expected = picture;
+  {
+    const TKernelLevelScope scope(klReference);
+    shadow.Apply(expected, AtDpm(11.811024f));
+  }
+  for (const TKernelLevel level : kKernelLevels) {
+    const TKernelLevelScope scope(level);
+    TBitmap32 actual = picture;
+    shadow.Apply(actual, AtDpm(11.811024f));
+    EXPECT_TRUE(std::equal(actual.Bits(), actual.Bits() + 150 * 140, expected.Bits()))
+        << KernelLevelName(level);
+  }
 }
 
 TEST(ShadowEffect, MarginsGrowByTheReachOnEachSide) {

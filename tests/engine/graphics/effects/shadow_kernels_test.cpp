@@ -1,5 +1,8 @@
 // The shadow's steps: box passes, shifts and transposes by hand, and the portable and the
-// fastest kernels against the reference on random values and awkward sizes.
+// fastest kernels against the reference on random values and awkward sizes: widths and
+// heights around the eight-lane groups and the 64-column blocks, windows 1 … 64, shifts
+// across row ends and past the ends, intensities whose values fit 16 bits and ones that do
+// not, guard values after the bitmap.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -152,6 +155,88 @@ TEST(ShadowKernels, FastShadowMatchesTheReferenceOnRandomPictures) {
     EXPECT_EQ(portable, ref) << c.w << " x " << c.h << ", s " << c.p.Shift << ", n " << c.p.Window;
     EXPECT_EQ(fast, ref) << c.w << " x " << c.h << ", s " << c.p.Shift << ", n " << c.p.Window;
     EXPECT_EQ(ref[count], 0xC0FFEE00u);
+  }
+}
+
+// A cache as shapes leave it: transparent (with colour bytes) around runs of opaque pixels
+// with a few translucent ones at their ends, so that whole groups of eight are opaque or
+// transparent and others are mixed.
+Values CachePicture(std::mt19937& rng, int w, int h) {
+  Values v(size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const int from = int(rng() % uint32_t(w)), to = from + int(rng() % uint32_t(w - from + 1));
+    for (int x = 0; x < w; ++x) {
+      uint32_t alpha = x >= from && x < to ? 255 : 0;
+      if (x == from || x + 1 == to || rng() % 50 == 0) alpha = rng() % 256;
+      v[size_t(y) * w + x] = (alpha << 24) | (rng() & 0xFFFFFF);
+    }
+  }
+  return v;
+}
+
+TEST(ShadowKernels, FastShadowMatchesTheReferenceAcrossSizesWindowsAndShifts) {
+  std::mt19937 rng(23);
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1, 1},  {3, 2},  {7, 5},   {9, 13},   {31, 17},
+                        {64, 9}, {8, 64}, {65, 66}, {130, 41}, {137, 71}};
+  // 0.7 and 1 give values up to 45696 and 65280, 2 up to 130560.
+  const double intensities[] = {0.7, 1, 2};
+  int compared = 0;
+  for (const Size& size : sizes) {
+    const int64_t count = int64_t(size.w) * size.h;
+    const int64_t shifts[] = {0, 1, -1, 3 * size.w + 2, -2 * size.w - 5, count - 1, -count};
+    for (int64_t n = 0; n <= 64; n += (n < 20 ? 1 : 4))
+      for (int turn = 0; turn < 2; ++turn) {
+        const int64_t s = shifts[(2 * n + turn) % 7];
+        TShadowParams p;
+        p.Intensity = intensities[compared % 3];
+        p.Shift = s;
+        p.Window = n;
+        p.Color = rng() & 0xFFFFFF;
+        Values ref = CachePicture(rng, size.w, size.h);
+        ref.resize(size_t(count) + 9, 0xDEADBEEFu); // guards after the bitmap
+        Values portable = ref, fast = ref;
+        ReferenceShadowKernels().Shadow(ref.data(), size.w, size.h, p);
+        PortableShadowKernels().Shadow(portable.data(), size.w, size.h, p);
+        FastShadowKernels().Shadow(fast.data(), size.w, size.h, p);
+        const auto what = [&] {
+          return testing::Message() << size.w << " x " << size.h << ", n " << n << ", s " << s
+                                    << ", intensity " << p.Intensity;
+        };
+        ASSERT_EQ(portable, ref) << what();
+        ASSERT_EQ(fast, ref) << what();
+        for (size_t g = size_t(count); g < ref.size(); ++g) ASSERT_EQ(ref[g], 0xDEADBEEFu);
+        ++compared;
+      }
+  }
+  EXPECT_GT(compared, 600);
+}
+
+// The fast blur works in bands of rows and merges finished rows while later bands still read
+// the bitmap; a shift that moves values down by more than the columns reach ahead has to
+// read pixels before any merge. Around that limit the results stay the reference's.
+TEST(ShadowKernels, FastShadowMatchesTheReferenceForShiftsAroundTheMergeLimit) {
+  std::mt19937 rng(31);
+  const int w = 40, h = 150;
+  for (int64_t n : {3, 4, 9, 15, 16}) {
+    const int64_t b = n / 2, c = n % 2 ? b : std::max<int64_t>(1, b - 1);
+    const int64_t ahead = 2 * b + 2 * c, behind = 4 * (n - 1) - ahead;
+    const int64_t limit = ahead * w - behind;
+    for (int64_t s : {limit - 1, limit, limit + 1, limit + w}) {
+      TShadowParams p;
+      p.Intensity = 0.7;
+      p.Shift = s;
+      p.Window = n;
+      Values ref = CachePicture(rng, w, h);
+      Values portable = ref, fast = ref;
+      ReferenceShadowKernels().Shadow(ref.data(), w, h, p);
+      PortableShadowKernels().Shadow(portable.data(), w, h, p);
+      FastShadowKernels().Shadow(fast.data(), w, h, p);
+      ASSERT_EQ(portable, ref) << "n " << n << ", s " << s;
+      ASSERT_EQ(fast, ref) << "n " << n << ", s " << s;
+    }
   }
 }
 
