@@ -18,8 +18,7 @@ inline TDeviceContext GoldenContext(TDeviceType device, float dpm) {
   return c;
 }
 
-inline TBitmap32 RenderPageOnDesk(TdtpDocument& doc, TDeviceType device, float dpm,
-                                  float pad = 0) {
+inline TBitmap32 RenderPageOnDesk(TdtpDocument& doc, TDeviceType device, float dpm, float pad = 0) {
   TdtpPage* page = doc.CurrentPage();
   const TFloatRect area{-pad, -pad, page->DocWidth() + pad, page->DocHeight() + pad};
   TBitmap32 bmp(int((area.Right - area.Left) * dpm + 0.5f),
