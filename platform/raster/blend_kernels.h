@@ -1,0 +1,36 @@
+#pragma once
+// Inner loops of one colour put over a run of pixels, one table per kernel level. Every
+// table gives the pixels of the per-pixel rules in blend.h; the tests compare them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/color.h"
+
+namespace dtp::blend {
+
+// dst[i] = MergeColor32(color, dst[i], coverage) for count pixels.
+using TMergeSolidSpan = void (*)(TColor32 color, uint8_t coverage, TColor32* dst, size_t count);
+
+struct TBlendKernelTable {
+  TMergeSolidSpan MergeSolidSpan;
+};
+
+// MergeColor32 called for every pixel.
+const TBlendKernelTable& ReferenceBlendKernels();
+// The merge worked out once per run: what depends on the colour and coverage alone is
+// computed before the loop, the division by the result's alpha is a table, and a pixel
+// equal to the one before gets the result computed for it.
+const TBlendKernelTable& PortableBlendKernels();
+
+// Entry a (1 … 255) = 65536 div a, the merge rule's weight for a result alpha a.
+const int32_t* MergeWeights();
+
+} // namespace dtp::blend
+
+namespace dtp {
+
+// The table of the process's kernel level (platform/core/cpu.h).
+const blend::TBlendKernelTable& ActiveBlendKernels();
+
+} // namespace dtp
