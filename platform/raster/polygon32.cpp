@@ -329,8 +329,14 @@ void TPolygon32::Render(const TRect& clip, const TSpanSink& sink) const {
 void TPolygon32::DrawFill(TBitmap32& bitmap, TColor32 color) const {
   if (bitmap.Empty() || (color >> 24) == 0) return;
   const TCombineMode mode = bitmap.CombineMode;
+  const int lastRow = bitmap.Height() - 1;
+  const auto width = static_cast<size_t>(bitmap.Width());
   Render(bitmap.BoundsRect(), [&](int y, int x, int length, uint8_t coverage) {
-    BlendSolidSpan(color, coverage, bitmap.ScanLine(y) + x, static_cast<size_t>(length), mode);
+    TColor32* dst = bitmap.ScanLine(y) + x;
+    // Edges move little from row to row: ask for the pixel below while the rasteriser
+    // works out the next row, instead of waiting for it then.
+    if (y < lastRow) __builtin_prefetch(dst + width, 1);
+    BlendSolidSpan(color, coverage, dst, static_cast<size_t>(length), mode);
   });
 }
 
