@@ -70,7 +70,7 @@ void BlendSolidSpan(TColor32 color, uint8_t coverage, TColor32* dst, size_t coun
                     TCombineMode mode) {
   if (coverage == 0 || (color >> 24) == 0) return;
   if (coverage == 255 && (color >> 24) == 255) {
-    for (size_t i = 0; i < count; ++i) dst[i] = color;
+    ActiveBlendKernels().FillSpan(color, dst, count);
     return;
   }
   if (mode == cmMerge) {

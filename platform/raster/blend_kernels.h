@@ -11,17 +11,23 @@ namespace dtp::blend {
 
 // dst[i] = MergeColor32(color, dst[i], coverage) for count pixels.
 using TMergeSolidSpan = void (*)(TColor32 color, uint8_t coverage, TColor32* dst, size_t count);
+// dst[i] = color for count pixels.
+using TFillSpan = void (*)(TColor32 color, TColor32* dst, size_t count);
 
 struct TBlendKernelTable {
   TMergeSolidSpan MergeSolidSpan;
+  TFillSpan FillSpan;
 };
 
 // MergeColor32 called for every pixel.
 const TBlendKernelTable& ReferenceBlendKernels();
 // The merge worked out once per run: what depends on the colour and coverage alone is
 // computed before the loop, the division by the result's alpha is a table, and a pixel
-// equal to the one before gets the result computed for it.
+// equal to the one before gets the result computed for it. Fills store from an aligned
+// address on.
 const TBlendKernelTable& PortableBlendKernels();
+// The same loops built for AVX2; nullptr when the build or the CPU lacks it.
+const TBlendKernelTable* Avx2BlendKernels();
 
 // Entry a (1 … 255) = 65536 div a, the merge rule's weight for a result alpha a.
 const int32_t* MergeWeights();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -81,8 +83,9 @@ TEST(MergeSolidSpan, EveryTableMatchesTheRuleForEveryAlpha) {
   std::mt19937 rng(7);
   const auto next = [&rng] { return static_cast<TColor32>(rng()); };
   const uint8_t coverages[] = {0, 1, 2, 64, 127, 128, 200, 254, 255};
-  const blend::TBlendKernelTable* tables[] = {&blend::ReferenceBlendKernels(),
-                                              &blend::PortableBlendKernels()};
+  std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
+                                                         &blend::PortableBlendKernels()};
+  if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
   std::vector<TColor32> background(3 * 256), expected, actual;
   for (uint32_t fAlpha = 0; fAlpha < 256; ++fAlpha) {
     const TColor32 channels[] = {0x000000, 0xFFFFFF, 0xFF00FF, next() & 0xFFFFFFu};
@@ -126,6 +129,29 @@ TEST(MergeSolidSpan, RunsOfEveryLengthAtEveryLevelLeaveTheGuardPixels) {
         BlendSolidSpan(f, m, dst.data(), length, cmMerge);
         ASSERT_EQ(dst, expected) << KernelLevelName(level) << " length " << length << std::hex
                                  << " f " << f << std::dec << " m " << int(m);
+      }
+    }
+  }
+}
+
+// Fills of every length from every start within a cache line (the fast ones store from an
+// aligned address on) touch exactly their pixels.
+TEST(FillSpan, EveryTableFillsExactlyTheRunFromAnyStart) {
+  std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
+                                                         &blend::PortableBlendKernels()};
+  if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
+  constexpr TColor32 kOld = 0x12345678, kNew = 0xFFA0B0C0;
+  alignas(64) TColor32 buffer[16 + 200 + 16];
+  for (const blend::TBlendKernelTable* table : tables) {
+    for (size_t start = 16; start < 32; ++start) {
+      for (size_t length = 0; length <= 200; length += length < 64 ? 1 : 17) {
+        std::fill(std::begin(buffer), std::end(buffer), kOld);
+        table->FillSpan(kNew, buffer + start, length);
+        for (size_t i = 0; i < std::size(buffer); ++i) {
+          const bool inside = i >= start && i < start + length;
+          ASSERT_EQ(buffer[i], inside ? kNew : kOld)
+              << "start " << start << " length " << length << " pixel " << i;
+        }
       }
     }
   }
