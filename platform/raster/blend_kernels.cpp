@@ -28,12 +28,13 @@ void FillSpanReference(TColor32 color, TColor32* dst, size_t count) {
 } // namespace
 
 const TBlendKernelTable& ReferenceBlendKernels() {
-  static const TBlendKernelTable table{MergeSolidSpanReference, FillSpanReference};
+  static const TBlendKernelTable table{MergeSolidSpanReference, FillSpanReference,
+                                       FillSpanReference};
   return table;
 }
 
 const TBlendKernelTable& PortableBlendKernels() {
-  static const TBlendKernelTable table{MergeSolidSpanLoop, FillSpanLoop};
+  static const TBlendKernelTable table{MergeSolidSpanLoop, FillSpanLoop, FillSpanLoop};
   return table;
 }
 

@@ -17,7 +17,14 @@ using TFillSpan = void (*)(TColor32 color, TColor32* dst, size_t count);
 struct TBlendKernelTable {
   TMergeSolidSpan MergeSolidSpan;
   TFillSpan FillSpan;
+  // The same pixels as FillSpan, written past the caches where the instruction set can:
+  // for fills too large to stay in them, where reading each line before overwriting it
+  // would double the memory traffic. Every store is complete when it returns.
+  TFillSpan StreamFillSpan;
 };
+
+// Fills of at least this many bytes in all are worth streaming past the caches.
+constexpr size_t kStreamFillBytes = size_t(32) << 20;
 
 // MergeColor32 called for every pixel.
 const TBlendKernelTable& ReferenceBlendKernels();

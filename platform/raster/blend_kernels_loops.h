@@ -15,8 +15,8 @@ void FillSpanLoop(TColor32 color, TColor32* dst, size_t count) {
 
 // MergeColor32(f, b, m) with f and m fixed, step by step as the rule has it.
 struct TMergeOver {
-  int32_t Fa = 0;          // the foreground's alpha scaled by the coverage
-  TColor32 FPrime = 0;     // the foreground with that alpha
+  int32_t Fa = 0;      // the foreground's alpha scaled by the coverage
+  TColor32 FPrime = 0; // the foreground with that alpha
   int32_t Fc[3] = {0, 0, 0};
   const int32_t* Weights = MergeWeights();
 
@@ -65,4 +65,3 @@ void MergeSolidSpanLoop(TColor32 color, uint8_t coverage, TColor32* dst, size_t 
     dst[i] = after;
   }
 }
-

@@ -135,22 +135,24 @@ TEST(MergeSolidSpan, RunsOfEveryLengthAtEveryLevelLeaveTheGuardPixels) {
 }
 
 // Fills of every length from every start within a cache line (the fast ones store from an
-// aligned address on) touch exactly their pixels.
+// aligned address on, the streaming ones whole lines) touch exactly their pixels.
 TEST(FillSpan, EveryTableFillsExactlyTheRunFromAnyStart) {
   std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
                                                          &blend::PortableBlendKernels()};
   if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
   constexpr TColor32 kOld = 0x12345678, kNew = 0xFFA0B0C0;
-  alignas(64) TColor32 buffer[16 + 200 + 16];
+  alignas(64) TColor32 buffer[16 + 300 + 16];
   for (const blend::TBlendKernelTable* table : tables) {
-    for (size_t start = 16; start < 32; ++start) {
-      for (size_t length = 0; length <= 200; length += length < 64 ? 1 : 17) {
-        std::fill(std::begin(buffer), std::end(buffer), kOld);
-        table->FillSpan(kNew, buffer + start, length);
-        for (size_t i = 0; i < std::size(buffer); ++i) {
-          const bool inside = i >= start && i < start + length;
-          ASSERT_EQ(buffer[i], inside ? kNew : kOld)
-              << "start " << start << " length " << length << " pixel " << i;
+    for (const blend::TFillSpan fill : {table->FillSpan, table->StreamFillSpan}) {
+      for (size_t start = 16; start < 32; ++start) {
+        for (size_t length = 0; length <= 300; length += length < 64 ? 1 : 17) {
+          std::fill(std::begin(buffer), std::end(buffer), kOld);
+          fill(kNew, buffer + start, length);
+          for (size_t i = 0; i < std::size(buffer); ++i) {
+            const bool inside = i >= start && i < start + length;
+            ASSERT_EQ(buffer[i], inside ? kNew : kOld)
+                << "start " << start << " length " << length << " pixel " << i;
+          }
         }
       }
     }
