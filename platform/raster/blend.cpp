@@ -1,5 +1,7 @@
 #include "platform/raster/blend.h"
 
+#include "platform/raster/blend_kernels.h"
+
 namespace dtp {
 
 TColor32 MergeColor32(TColor32 f, TColor32 b, uint8_t m) {
@@ -68,10 +70,14 @@ void BlendSolidSpan(TColor32 color, uint8_t coverage, TColor32* dst, size_t coun
                     TCombineMode mode) {
   if (coverage == 0 || (color >> 24) == 0) return;
   if (coverage == 255 && (color >> 24) == 255) {
-    for (size_t i = 0; i < count; ++i) dst[i] = color;
+    ActiveBlendKernels().FillSpan(color, dst, count);
     return;
   }
-  for (size_t i = 0; i < count; ++i) dst[i] = CombineColor32(color, dst[i], coverage, mode);
+  if (mode == cmMerge) {
+    ActiveBlendKernels().MergeSolidSpan(color, coverage, dst, count);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) dst[i] = BlendColor32(color, dst[i], coverage);
 }
 
 } // namespace dtp

@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/raster/blend.h"
+#include "platform/raster/blend_kernels.h"
 
 namespace dtp {
 
@@ -329,8 +330,26 @@ void TPolygon32::Render(const TRect& clip, const TSpanSink& sink) const {
 void TPolygon32::DrawFill(TBitmap32& bitmap, TColor32 color) const {
   if (bitmap.Empty() || (color >> 24) == 0) return;
   const TCombineMode mode = bitmap.CombineMode;
+  const int lastRow = bitmap.Height() - 1;
+  const auto width = static_cast<size_t>(bitmap.Width());
+  // Opaque runs of a fill larger than the caches go past them.
+  const TRect b = BoundsRect();
+  const int64_t reach =
+      int64_t(std::max(0, std::min(b.Right, bitmap.Width()) - std::max(b.Left, 0))) *
+      std::max(0, std::min(b.Bottom, bitmap.Height()) - std::max(b.Top, 0));
+  const blend::TFillSpan stream =
+      (color >> 24) == 255 && uint64_t(reach) * sizeof(TColor32) >= blend::kStreamFillBytes
+          ? ActiveBlendKernels().StreamFillSpan
+          : nullptr;
   Render(bitmap.BoundsRect(), [&](int y, int x, int length, uint8_t coverage) {
-    BlendSolidSpan(color, coverage, bitmap.ScanLine(y) + x, static_cast<size_t>(length), mode);
+    TColor32* dst = bitmap.ScanLine(y) + x;
+    // Edges move little from row to row: ask for the pixel below while the rasteriser
+    // works out the next row, instead of waiting for it then.
+    if (y < lastRow) __builtin_prefetch(dst + width, 1);
+    if (stream && coverage == 255)
+      stream(color, dst, static_cast<size_t>(length));
+    else
+      BlendSolidSpan(color, coverage, dst, static_cast<size_t>(length), mode);
   });
 }
 

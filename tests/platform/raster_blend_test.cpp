@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <random>
+#include <vector>
 
+#include "platform/core/cpu.h"
 #include "platform/raster/blend.h"
+#include "platform/raster/blend_kernels.h"
 
 namespace dtp {
 namespace {
@@ -68,6 +74,89 @@ TEST(BlendLine, UsesTheCombineModeAndMasterAlpha) {
   TColor32 blended[2] = {0xFFFFFFFF, 0xFFFFFFFF};
   BlendLine(src, blended, 2, 0, cmBlend);
   EXPECT_EQ(blended[0], 0xFFFFFFFFu); // master alpha 0 draws nothing
+}
+
+// The span kernels against MergeColor32 pixel by pixel: every foreground alpha at the
+// coverages where the rule branches (0, 255) and between, over every background alpha,
+// with channels at the extremes and at random.
+TEST(MergeSolidSpan, EveryTableMatchesTheRuleForEveryAlpha) {
+  std::mt19937 rng(7);
+  const auto next = [&rng] { return static_cast<TColor32>(rng()); };
+  const uint8_t coverages[] = {0, 1, 2, 64, 127, 128, 200, 254, 255};
+  std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
+                                                         &blend::PortableBlendKernels()};
+  if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
+  std::vector<TColor32> background(3 * 256), expected, actual;
+  for (uint32_t fAlpha = 0; fAlpha < 256; ++fAlpha) {
+    const TColor32 channels[] = {0x000000, 0xFFFFFF, 0xFF00FF, next() & 0xFFFFFFu};
+    const TColor32 f = (fAlpha << 24) | channels[fAlpha % 4];
+    for (size_t i = 0; i < background.size(); ++i) {
+      const TColor32 c = i % 3 == 0 ? 0 : (i % 3 == 1 ? 0xFFFFFF : next() & 0xFFFFFFu);
+      background[i] = (static_cast<TColor32>(i / 3) << 24) | c;
+    }
+    for (const uint8_t m : coverages) {
+      expected = background;
+      for (TColor32& p : expected) p = MergeColor32(f, p, m);
+      for (const blend::TBlendKernelTable* table : tables) {
+        actual = background;
+        table->MergeSolidSpan(f, m, actual.data(), actual.size());
+        ASSERT_EQ(actual, expected) << std::hex << "f " << f << std::dec << " m " << int(m);
+      }
+    }
+  }
+}
+
+// Runs of 1 … 64 pixels through BlendSolidSpan at every kernel level, over backgrounds
+// that repeat (the kernels reuse a result for an equal neighbour) and change; the pixels
+// after the run stay as they were.
+TEST(MergeSolidSpan, RunsOfEveryLengthAtEveryLevelLeaveTheGuardPixels) {
+  std::mt19937 rng(11);
+  const auto next = [&rng] { return static_cast<TColor32>(rng()); };
+  constexpr size_t kGuard = 4;
+  constexpr TColor32 kGuardColor = 0x12345678;
+  for (const TKernelLevel level : kKernelLevels) {
+    const TKernelLevelScope scope(level);
+    for (size_t length = 1; length <= 64; ++length) {
+      for (int trial = 0; trial < 20; ++trial) {
+        const TColor32 palette[] = {0xFFFFFFFF, 0x00000000, 0x80FF8040, next(), next()};
+        std::vector<TColor32> dst(length + kGuard, kGuardColor);
+        for (size_t i = 0; i < length; ++i) dst[i] = palette[(next() % 7) / 2 % 5];
+        const TColor32 f = trial % 3 == 0 ? (next() | 0xFF000000u) : next();
+        const auto m =
+            static_cast<uint8_t>(trial % 4 == 0 ? 255 : 1 + next() % 255); // 0 draws nothing
+        std::vector<TColor32> expected = dst;
+        for (size_t i = 0; i < length; ++i) expected[i] = MergeColor32(f, expected[i], m);
+        BlendSolidSpan(f, m, dst.data(), length, cmMerge);
+        ASSERT_EQ(dst, expected) << KernelLevelName(level) << " length " << length << std::hex
+                                 << " f " << f << std::dec << " m " << int(m);
+      }
+    }
+  }
+}
+
+// Fills of every length from every start within a cache line (the fast ones store from an
+// aligned address on, the streaming ones whole lines) touch exactly their pixels.
+TEST(FillSpan, EveryTableFillsExactlyTheRunFromAnyStart) {
+  std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
+                                                         &blend::PortableBlendKernels()};
+  if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
+  constexpr TColor32 kOld = 0x12345678, kNew = 0xFFA0B0C0;
+  alignas(64) TColor32 buffer[16 + 300 + 16];
+  for (const blend::TBlendKernelTable* table : tables) {
+    for (const blend::TFillSpan fill : {table->FillSpan, table->StreamFillSpan}) {
+      for (size_t start = 16; start < 32; ++start) {
+        for (size_t length = 0; length <= 300; length += length < 64 ? 1 : 17) {
+          std::fill(std::begin(buffer), std::end(buffer), kOld);
+          fill(kNew, buffer + start, length);
+          for (size_t i = 0; i < std::size(buffer); ++i) {
+            const bool inside = i >= start && i < start + length;
+            ASSERT_EQ(buffer[i], inside ? kNew : kOld)
+                << "start " << start << " length " << length << " pixel " << i;
+          }
+        }
+      }
+    }
+  }
 }
 
 } // namespace

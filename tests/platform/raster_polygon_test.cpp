@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "platform/core/cpu.h"
+#include "platform/raster/bitmap32.h"
 #include "platform/raster/polygon32.h"
 
 namespace dtp {
@@ -196,6 +199,25 @@ TEST(Polygon32Stroke, VeryLongContourIsStrokedWhole) {
   const TPolygon32 band = zig.StrokeOutline(kFixedOne);
   const auto cov = Coverage(band, 70, 8);
   for (int x = 2; x < 63; ++x) EXPECT_EQ(cov[3 * 70 + x], 255) << x;
+}
+
+// A fill larger than the caches streams its opaque runs past them: the same pixels at
+// every kernel level, edges and the pixels around included.
+TEST(Polygon32, LargeOpaqueFillGivesTheSamePixelsAtEveryLevel) {
+  TPolygon32 p;
+  p.Add(100.3, 40.7), p.Add(2900.5, 10.2), p.Add(2950.8, 2990.1), p.Add(20.4, 2700.6);
+  std::vector<TBitmap32> results;
+  for (const TKernelLevel level : kKernelLevels) {
+    const TKernelLevelScope scope(level);
+    TBitmap32 b(3000, 3000);
+    b.Clear(0xFF204060);
+    b.CombineMode = cmMerge;
+    p.DrawFill(b, 0xFFE0A030);
+    results.push_back(std::move(b));
+  }
+  for (size_t i = 1; i < results.size(); ++i)
+    EXPECT_TRUE(std::equal(results[0].Bits(), results[0].Bits() + 3000 * 3000, results[i].Bits()))
+        << KernelLevelName(kKernelLevels[i]);
 }
 
 } // namespace
