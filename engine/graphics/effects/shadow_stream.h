@@ -86,7 +86,7 @@ struct TStreamSizes {
   int64_t Mid, Block, Rings;
 };
 
-// What the work arrays of a job (all but the arrays set) must hold.
+// The sizes of a job's work arrays, from its other fields.
 TStreamSizes StreamSizes(const TStreamJob& job);
 
 using TStreamBlur = void (*)(const TStreamJob& job);
