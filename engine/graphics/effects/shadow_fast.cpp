@@ -171,8 +171,10 @@ bool StreamWindow(int64_t w, int64_t h, int64_t n, uint32_t maxValue, TWindow& w
   return true;
 }
 
-// The stream job of window `win` over w × h values, with its work arrays.
-TStreamJob Job(int64_t w, int64_t h, const TWindow& win, uint32_t maxValue) {
+// The stream job of window `win` over w × h values: the arrays and the kind of values it
+// works on, then its work arrays.
+TStreamJob Job(int64_t w, int64_t h, const TWindow& win, uint32_t maxValue, uint32_t* data,
+               const uint32_t* table = nullptr, int64_t shift = 0, TColor32 rgb = 0) {
   TStreamJob job;
   job.W = w;
   job.H = h;
@@ -182,7 +184,11 @@ TStreamJob Job(int64_t w, int64_t h, const TWindow& win, uint32_t maxValue) {
   job.M = win.div.M;
   job.S = win.div.S;
   job.Narrow = maxValue <= 0xFFFF;
-  const TStreamSizes sizes = StreamSizes(w, h, win.n);
+  job.Data = data;
+  job.Table = table;
+  job.Shift = shift;
+  job.Rgb = rgb;
+  const TStreamSizes sizes = StreamSizes(job);
   job.Mid = Scratch(0).Get(size_t(sizes.Mid));
   job.Block = Scratch(1).Get(size_t(sizes.Block));
   job.Rings = Scratch(2).Get(size_t(sizes.Rings));
@@ -201,9 +207,7 @@ void BlurWith(uint32_t* v, int32_t w, int32_t h, int64_t n, uint32_t maxValue) {
     return;
   }
   TTrimScratch trim;
-  TStreamJob job = Job(w, h, win, maxValue);
-  job.Data = v;
-  Blur(job);
+  Blur(Job(w, h, win, maxValue, v));
 }
 
 template <TStreamBlur Blur, TMergeShadow Merge>
@@ -223,12 +227,7 @@ void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) 
   const int64_t n = p.Window == 2 ? 3 : p.Window;
   TWindow win;
   if (n >= 2 && count >= n && StreamWindow(w, h, n, maxValue, win)) {
-    TStreamJob job = Job(w, h, win, maxValue);
-    job.Data = pixels;
-    job.Table = table;
-    job.Shift = s;
-    job.Rgb = rgb;
-    Blur(job);
+    Blur(Job(w, h, win, maxValue, pixels, table, s, rgb));
     return;
   }
   // No blur, or one the stream cannot do: the moved values in full, then the rest. Value k
@@ -245,15 +244,15 @@ void ShadowWith(uint32_t* pixels, int32_t w, int32_t h, const TShadowParams& p) 
 
 } // namespace
 
-TStreamSizes StreamSizes(int64_t w, int64_t h, int64_t n) {
-  const int64_t reach = 4 * (n - 1), stride = MidStride(w), pad = 8 * kColumnGroups + 16;
-  // The whole picture, or the bands' three parts: the rows below the top (up to reach + 8
-  // of them together) and one band.
-  const int64_t whole = kMidFront + stride * h + pad;
-  const int64_t bands = kMidFront + (reach + 16 + kBandRows) * stride + 3 * pad;
+TStreamSizes StreamSizes(const TStreamJob& job) {
+  const int64_t w = job.W, n = job.N, reach = 4 * (n - 1), stride = MidStride(w);
+  const int64_t pad = 8 * kColumnGroups + 16;
+  // The bands' three parts (the rows beyond the bottom and the top, up to reach + 14 of them
+  // together, and one band), or the whole picture.
+  const int64_t mid = StreamBanded(job) ? kMidFront + (reach + 16 + kBandRows) * stride + 3 * pad
+                                        : kMidFront + stride * job.H + pad;
   // Rings: every column block's, then the rows'.
-  return {std::max(whole, bands), 8 * w + reach + 16,
-          32 * n * (kColumnGroups * ColumnBlocks(w) + 1)};
+  return {mid, 8 * w + reach + 16, 32 * n * (kColumnGroups * ColumnBlocks(w) + 1)};
 }
 
 void StreamBlurPortable(const TStreamJob& job) {

@@ -22,7 +22,7 @@
 //
 // Usually the two directions take turns band by band (64 rows along the rows, then every
 // column block down those rows), so that Mid holds one band and the merge writes rows soon
-// after the first direction read them; where that is not possible (see TStream::Banded)
+// after the first direction read them; where that is not possible (see StreamBanded)
 // the whole of Mid is made first.
 
 #include <cstdint>
@@ -73,12 +73,21 @@ inline int64_t ColumnBlocks(int64_t w) {
   return (w + 8 * kColumnGroups - 1) / (8 * kColumnGroups);
 }
 
+// Whether the directions can take turns band by band: the columns reach at most one column
+// to either side, and the pixels that a band reads (moved by Shift) lie in rows not yet
+// merged by then (the merge stays `ahead` rows behind the band).
+inline bool StreamBanded(const TStreamJob& job) {
+  const int64_t reach = 4 * (job.N - 1), ahead = 2 * job.B + 2 * job.C;
+  const int64_t behind = reach - ahead, s = job.Table ? job.Shift : 0;
+  return behind <= job.H && ahead <= job.H && s <= ahead * job.W - behind;
+}
+
 struct TStreamSizes {
   int64_t Mid, Block, Rings;
 };
 
-// What the work arrays of a job over w × h values with window n must hold.
-TStreamSizes StreamSizes(int64_t w, int64_t h, int64_t n);
+// The sizes of a job's work arrays, from its other fields.
+TStreamSizes StreamSizes(const TStreamJob& job);
 
 using TStreamBlur = void (*)(const TStreamJob& job);
 // Every pixel of `pixels` merged over its shadow pixel (MergeColor32, M = 255) of values[k].

@@ -164,7 +164,7 @@ template <class Ops> struct TStream {
     const int64_t w = job.W, h = job.H, n = job.N, b = job.B, c = job.C, count = w * h;
     const int64_t reach = 4 * (n - 1), behind = reach - 2 * b - 2 * c;
     const int64_t order[5] = {0, b, b + c, 2 * b + c, 2 * b + 2 * c};
-    const int64_t steps = w + reach, len = StreamSizes(w, h, n).Block;
+    const int64_t steps = w + reach, len = StreamSizes(job).Block;
     const TDiv div(job.M, job.S);
     TMasks<1> masks;
     TLanes<1> lanes;
@@ -295,18 +295,10 @@ template <class Ops> struct TStream {
     masks.Set(base, valid, order, h + reach, job.W * h);
   }
 
-  // Whether the bands can do the job: the columns reach at most one column to either side,
-  // and the rows that a band reads (the moved pixels) are not yet merged by then.
-  static bool Banded(const TStreamJob& job) {
-    const int64_t reach = 4 * (job.N - 1), ahead = 2 * job.B + 2 * job.C;
-    const int64_t behind = reach - ahead, s = job.Table ? job.Shift : 0;
-    return behind <= job.H && ahead <= job.H && s <= ahead * job.W - behind;
-  }
-
   // Every row along the rows into mid, then every column block down the columns.
   template <class T> static void BlurWhole(const TStreamJob& job) {
     const int64_t stride = MidStride(job.W), h = job.H, n = job.N;
-    const TStreamSizes sizes = StreamSizes(job.W, h, n);
+    const TStreamSizes sizes = StreamSizes(job);
     T* const start = reinterpret_cast<T*>(job.Mid);
     T* const mid = start + kMidFront;
     std::fill(start, mid, T(0));
@@ -368,7 +360,7 @@ template <class Ops> struct TStream {
   // eight, with room before and after for the reads that reach past its ends; in 16-bit
   // values when they fit.
   template <class T> static void BlurAs(const TStreamJob& job) {
-    if (Banded(job))
+    if (StreamBanded(job))
       BlurBands<T>(job);
     else
       BlurWhole<T>(job);
