@@ -127,22 +127,20 @@ void Outline(dtp::TdtpPolygonShape& s, dtp::TColor fill, dtp::TColor line, float
   s.SetOutlineWidth(width);
 }
 
-void AddGradient(dtp::TdtpEffectShape& s, int preset, int direction) {
+// A gradient painted into the red fill (Replace 0), running in `direction`.
+dtp::TdtpGradientEffect& AddGradient(dtp::TdtpEffectShape& s, int direction) {
   auto g = std::make_unique<dtp::TdtpGradientEffect>();
-  g->SetPaletteMethod(dtp::pmPreset);
-  g->SetPreset(preset);
   g->SetDirection(direction);
   g->SetReplace(0);
+  dtp::TdtpGradientEffect& added = *g;
   s.AddEffect(std::move(g));
+  return added;
 }
 
-void AddTwoColourGradient(dtp::TdtpEffectShape& s, TColor32 from, TColor32 to, int direction) {
-  auto g = std::make_unique<dtp::TdtpGradientEffect>();
-  g->SetColor1(from);
-  g->SetColor2(to);
-  g->SetDirection(direction);
-  g->SetReplace(0);
-  s.AddEffect(std::move(g));
+void AddGradient(dtp::TdtpEffectShape& s, int preset, int direction) {
+  dtp::TdtpGradientEffect& g = AddGradient(s, direction);
+  g.SetPaletteMethod(dtp::pmPreset);
+  g.SetPreset(preset);
 }
 
 void AddShadow(dtp::TdtpEffectShape& s, float dx, float dy, float blur) {
@@ -282,7 +280,9 @@ void BuildCard(TdtpDocument& doc) {
   imprint->SetCornerWidth(3);
   imprint->SetCornerHeight(3);
   Outline(*imprint, kRedFill, 0x202020, 0.3f);
-  AddTwoColourGradient(*imprint, 0xFF2E7D32u, 0xFFFFD54Fu, dtp::gdHorizontal);
+  dtp::TdtpGradientEffect& green = AddGradient(*imprint, dtp::gdHorizontal);
+  green.SetColor1(0xFF2E7D32u);
+  green.SetColor2(0xFFFFD54Fu);
   doc.AddShape(std::move(imprint));
   static_cast<dtp::TdtpEffectShape*>(doc.Shapes(0))
       ->AddEffect(std::make_unique<dtp::TdtpSepiaEffect>());
