@@ -44,6 +44,7 @@ class TdtpDocument;
 class IStreamStorage;
 class IDocumentHost;
 class TdtpHandlePainter;
+class TdtpFontManager;
 class TCanvas;
 class IPrinter;
 
@@ -167,6 +168,12 @@ public:
   // The shape being edited in place, or none.
   TdtpShape* EditShape() const { return m_EditShape; }
   void LeaveEditing() { m_EditShape = nullptr; }
+  // Starts editing the shape in place (ending any other edit, accepting it); a null shape
+  // only ends the current edit.
+  void EditShape(TdtpShape* shape);
+  // Ends the edit in place: the shape keeps its new text when `commit` is set, else gets
+  // back what it had. Nothing happens when no shape is being edited.
+  void EndEdit(bool commit);
   // New document: no page, no undo, every setting back to its default.
   virtual void Clear();
 

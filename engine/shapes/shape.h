@@ -52,6 +52,7 @@
 #include "engine/shapes/handles.h"
 #include "engine/shapes/transform.h"
 #include "platform/core/geometry.h"
+#include "platform/host/host.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/xml/xml.h"
 
@@ -254,6 +255,27 @@ public:
   // false when no shape of this subtree has that ID. Unknown kinds are consumed.
   virtual bool ExecuteCommand(const TdtpCommand& command);
   virtual bool UsesCanvas() const { return false; }
+
+  // --- in-place editing ---------------------------------------------------------------
+  // While the document edits the shape (EditShape), it hands the user's keys and mouse
+  // here; the base ignores them. Coordinates are client pixels.
+  virtual void KeyDown(uint16_t& /*key*/, TShiftState /*shift*/) {}
+  virtual void KeyPress(char16_t& /*key*/) {}
+  virtual void KeyUp(uint16_t& /*key*/, TShiftState /*shift*/) {}
+  virtual void EditDblClick() {}
+  virtual void EditMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/,
+                             int /*y*/) {}
+  virtual void EditMouseMove(TShiftState /*shift*/, int /*x*/, int /*y*/) {}
+  virtual void EditMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/,
+                           int /*y*/) {}
+  // Paints what the selection shows of the shape onto the view's canvas (client pixels);
+  // text shapes in editing paint their selected characters and the caret.
+  virtual void PaintSelection(TCanvas& /*canvas*/) {}
+
+  // Template children: a placeholder group in front of the children (index 0), shown while
+  // the shape has nothing of its own to show.
+  void AddPlaceHolder();
+  void SetPlaceHolderVisible(bool flag);
 
   // Creates an instance of the class the element names (an unknown name gives a plain
   // TdtpShape) and lets it read the element; a missing node raises EDtpError.

@@ -16,6 +16,36 @@ constexpr int crDefault = 0;
 constexpr int crHourGlass = -11;
 constexpr int crAppStart = -19;
 
+// Keyboard and mouse state of an input event.
+enum TShiftStateBit : uint8_t {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64,
+};
+using TShiftState = uint8_t;
+enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+// Virtual key codes of the keys the engine acts on.
+constexpr uint16_t vkCancel = 3;
+constexpr uint16_t vkBack = 8;
+constexpr uint16_t vkTab = 9;
+constexpr uint16_t vkReturn = 13;
+constexpr uint16_t vkEscape = 27;
+constexpr uint16_t vkEnd = 35;
+constexpr uint16_t vkHome = 36;
+constexpr uint16_t vkLeft = 37;
+constexpr uint16_t vkUp = 38;
+constexpr uint16_t vkRight = 39;
+constexpr uint16_t vkDown = 40;
+constexpr uint16_t vkExecute = 43;
+constexpr uint16_t vkDelete = 46;
+constexpr uint16_t vkF2 = 113;
+constexpr uint16_t vkF5 = 116;
+
 struct TScrollBarInfo {
   int Range = 0; // 0 … Range
   int Page = 0;
