@@ -29,6 +29,7 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpPage>();
     // Text blocks.
     RegisterShapeClass<TdtpMemoShape>();
+    RegisterShapeClass<TdtpPolygonMemo>();
     // Vector shapes.
     RegisterShapeClass<TdtpPolygonShape>();
     RegisterShapeClass<TdtpEllipseShape>();
