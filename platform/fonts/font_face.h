@@ -96,7 +96,6 @@ TPoint TextExtent(const TTextFont& font, std::u16string_view text);
 // clipped to the box and the bitmap), lines broken at CR, LF and CR LF, one cell height
 // apart; underline and strikeout by the style bits. The colour is blended by coverage,
 // alpha set to opaque where the text covers.
-void DrawText(TBitmap32& bitmap, const TRect& box, std::u16string_view text,
-              const TTextFont& font);
+void DrawText(TBitmap32& bitmap, const TRect& box, std::u16string_view text, const TTextFont& font);
 
 } // namespace dtp
