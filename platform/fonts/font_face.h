@@ -80,6 +80,7 @@ std::vector<std::string> InstalledFontFamilies();
 
 // A font for the text rasteriser: family, style bits, and a height in pixels. A positive
 // height is the cell height (ascent plus descent); a negative height is the em height.
+// An empty name draws with kDefaultFontFamily.
 struct TTextFont {
   std::string Name = "Arial";
   uint8_t Style = 0;

@@ -26,6 +26,9 @@ struct TParsedOutline {
   std::vector<std::vector<TPt>> Polygons; // flattened, implicitly closed
 };
 
+// Chords per quadratic piece: close enough to the curve for comparing pixel coverage.
+constexpr int kSplineSteps = 32;
+
 inline TPt FixedPt(TByteReader& r) {
   const double x = r.Int32() / 65536.0;
   const double y = r.Int32() / 65536.0;
@@ -64,8 +67,8 @@ inline TParsedOutline ParseOutline(std::span<const uint8_t> data) {
           const TPt e = i + 2 < pts.size()
                             ? TPt{(pts[i].X + pts[i + 1].X) / 2, (pts[i].Y + pts[i + 1].Y) / 2}
                             : pts[i + 1];
-          for (int s = 1; s <= 8; ++s) {
-            const double t = s / 8.0, u = 1 - t;
+          for (int s = 1; s <= kSplineSteps; ++s) {
+            const double t = double(s) / kSplineSteps, u = 1 - t;
             poly.push_back({u * u * cur.X + 2 * u * t * c.X + t * t * e.X,
                             u * u * cur.Y + 2 * u * t * c.Y + t * t * e.Y});
           }
