@@ -1,7 +1,7 @@
 #include "engine/document/line_edit.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <locale>
 
 #include "platform/core/text.h"
 #include "platform/host/host.h"
@@ -14,12 +14,26 @@ constexpr char16_t kCtrlC = 3;
 constexpr char16_t kCtrlV = 22;
 constexpr char16_t kCtrlX = 24;
 
+// The case tables of a Unicode locale, whatever locale the process runs in.
+const std::ctype<wchar_t>& CaseTables() {
+  static const std::locale locale = [] {
+    for (const char* name : {"C.UTF-8", "en_US.UTF-8", ""}) {
+      try {
+        return std::locale(name);
+      } catch (const std::runtime_error&) {
+      }
+    }
+    return std::locale::classic();
+  }();
+  return std::use_facet<std::ctype<wchar_t>>(locale);
+}
+
 char16_t ConvertCase(char16_t c, int mode) {
-  // Surrogate halves have no case; everything else goes through the C library's tables.
+  // Surrogate halves have no case.
   if (mode == 0 || (c >= 0xD800 && c <= 0xDFFF)) return c;
-  const auto w = static_cast<wint_t>(c);
-  const wint_t r = mode == 1 ? std::towupper(w) : std::towlower(w);
-  return r <= 0xFFFF ? static_cast<char16_t>(r) : c;
+  const auto w = static_cast<wchar_t>(c);
+  const wchar_t r = mode == 1 ? CaseTables().toupper(w) : CaseTables().tolower(w);
+  return r >= 0 && r <= 0xFFFF ? static_cast<char16_t>(r) : c;
 }
 
 } // namespace

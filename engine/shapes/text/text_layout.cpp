@@ -86,39 +86,74 @@ void TdtpTextBaseShape::BuildSpans() {
 // a decreasing sequence of lengths: the whole rest, then each time the part before the last
 // blank or hyphen (or one character less), trailing blanks removed. The span takes the
 // first candidate that measures narrower than the shape or is one character long. Widths
-// grow with length, so the first fitting candidate is found by bisection over the sequence
-// instead of measuring every candidate from the longest down.
+// grow with length, so instead of measuring every candidate from the longest down, the
+// whole rest is tried first and then the fitting end of the sequence is found by galloping
+// from the short end and bisecting; once no blank or hyphen is left, the sequence is just
+// every length down to 1 and is not spelled out.
 void TdtpTextBaseShape::WrapLine(int64_t a, int64_t end) {
   const std::u16string& text = m_Text;
-  std::vector<int64_t> candidates;
+  const auto isCut = [&](int64_t i) {
+    const char16_t c = text[static_cast<size_t>(i)];
+    return c == u' ' || c == u'-';
+  };
+  // The last blank or hyphen at or before each position of the line, -1 for none.
+  const int64_t lineStart = a;
+  std::vector<int64_t> lastCut(static_cast<size_t>(end - a));
+  for (int64_t i = a, last = -1; i < end; ++i) {
+    if (isCut(i)) last = i;
+    lastCut[static_cast<size_t>(i - lineStart)] = last;
+  }
+  std::vector<int64_t> jumps;
   while (a < end) {
     const auto at = [&](int64_t i) { return text[static_cast<size_t>(a + i)]; };
-    candidates.clear();
+    jumps.clear();
     int64_t c = end - a;
-    candidates.push_back(c);
+    jumps.push_back(c);
     while (c > 1) {
-      int64_t d = c - 1;
-      while (d > 0 && at(d) != u' ' && at(d) != u'-') --d;
-      int64_t cut = d > 0 ? d : c - 1;
+      const int64_t found = lastCut[static_cast<size_t>(a + c - 1 - lineStart)];
+      const int64_t d = found > a ? found - a : 0;
+      if (d == 0) break; // from here on every length down to 1
+      int64_t cut = d;
       while (cut > 0 && at(cut - 1) == u' ') --cut;
       c = cut;
-      candidates.push_back(c);
+      jumps.push_back(c);
     }
-    const auto fits = [&](int64_t count) {
-      if (count <= 1) return true;
+    const int64_t tail = std::max<int64_t>(jumps.back() - 1, 0);
+    const int64_t count = static_cast<int64_t>(jumps.size()) + tail;
+    const auto candidate = [&](int64_t i) {
+      const int64_t j = static_cast<int64_t>(jumps.size());
+      if (i < j) return jumps[static_cast<size_t>(i)];
+      const int64_t length = jumps.back() - (i - j + 1);
+      // Only the first character of the tail can be a blank left to trim.
+      return length == 1 && at(0) == u' ' ? 0 : length;
+    };
+    const auto fits = [&](int64_t length) {
+      if (length <= 1) return true;
       float w = 0, h = 0;
-      MeasureText(static_cast<int>(a + 1), static_cast<int>(count), w, h);
+      MeasureText(static_cast<int>(a + 1), static_cast<int>(length), w, h);
       return w < m_DocWidth;
     };
-    size_t lo = 0, hi = candidates.size() - 1; // the last candidate always fits
-    while (lo < hi) {
-      const size_t mid = (lo + hi) / 2;
-      if (fits(candidates[mid]))
-        hi = mid;
-      else
-        lo = mid + 1;
+    int64_t found = 0;
+    if (!fits(candidate(0))) {
+      int64_t good = count - 1, step = 1, bad = 0; // candidate(bad) is known not to fit
+      while (good - step > bad) {
+        if (!fits(candidate(good - step))) {
+          bad = good - step;
+          break;
+        }
+        good -= step;
+        step *= 2;
+      }
+      while (good - bad > 1) {
+        const int64_t mid = bad + (good - bad) / 2;
+        if (fits(candidate(mid)))
+          good = mid;
+        else
+          bad = mid;
+      }
+      found = good;
     }
-    c = candidates[lo];
+    c = candidate(found);
     TdtpTextSpan* span = AddSpan();
     span->CharPos = static_cast<int32_t>(a + 1);
     span->CharCount = static_cast<int32_t>(c);

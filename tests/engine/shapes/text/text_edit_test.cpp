@@ -187,6 +187,11 @@ protected:
   }
   void TearDown() override { doc.SetHost(nullptr); }
   void Key(uint16_t k, TShiftState s = 0) { text->KeyDown(k, s); }
+  int CaretTimers() const {
+    int n = 0;
+    for (const auto& [id, t] : host.Timers) n += t.Interval == 400;
+    return n;
+  }
   void Type(std::u16string_view s) {
     for (char16_t c : s) text->KeyPress(c);
   }
@@ -203,8 +208,7 @@ TEST_F(InPlaceEditing, BeginSelectsAllAndBlinks) {
   EXPECT_EQ(text->SelStart(), 0);
   EXPECT_EQ(text->SelLength(), 8);
   EXPECT_EQ(text->CaretIndex(), 8);
-  ASSERT_EQ(host.Timers.size(), 1u);
-  EXPECT_EQ(host.Timers.begin()->second.Interval, 400);
+  EXPECT_EQ(CaretTimers(), 1);
   EXPECT_FALSE(text->CaretBlinkOff());
   host.FireTimers(400);
   EXPECT_TRUE(text->CaretBlinkOff());
@@ -253,7 +257,7 @@ TEST_F(InPlaceEditing, TypeSelectCutPasteThenEscapeRestores) {
   EXPECT_EQ(doc.EditShape(), nullptr);
   EXPECT_EQ(text->Text(), u"ab\r\ncdef");
   EXPECT_EQ(text->Editor(), nullptr);
-  EXPECT_TRUE(host.Timers.empty());
+  EXPECT_EQ(CaretTimers(), 0);
 }
 
 TEST_F(InPlaceEditing, CommittingKeysKeepTheText) {

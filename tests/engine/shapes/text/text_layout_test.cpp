@@ -195,7 +195,10 @@ TEST(TextPersistence, StoredSpansAreKeptAsRead) {
   xml::TXmlNode root = x.CreateRoot("Shape");
   t.SaveToXml(root);
   // The font now measures differently: the stored widths still hold.
-  for (xml::TXmlNode span : root.Elements("Span")) span.WriteFloat("Width", 33, 0);
+  for (xml::TXmlNode span : root.Elements("Span")) {
+    span.RemoveChild(span.FindChild("Width"));
+    span.WriteFloat("Width", 33, 0);
+  }
   TFixedText back(true, false);
   back.LoadFromXml(root);
   ASSERT_EQ(back.SpanCount(), 2);
