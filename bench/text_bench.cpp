@@ -25,7 +25,7 @@ constexpr double kEm = 8;
 
 const std::u16string kLines[5] = {
     u"Herzlichen Glückwunsch zum Geburtstag!! ", u"Alles Gute, viel Glück und Gesundheit!!!",
-    u"Frohe Weihnachten und ein gutes Jahr 2027", u"Wir danken Euch für die schöne Feier :-)",
+    u"Frohe Weihnachten und gutes neues Jahr!!", u"Wir danken Euch für die schöne Feier :-)",
     u"The quick brown fox jumps over the lazy."};
 
 void SetRate(benchmark::State& state) {
