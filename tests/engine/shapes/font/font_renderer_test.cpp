@@ -39,6 +39,9 @@ TEST(FontRenderer, HeightsComeFromTheFont) {
   TLayout l;
   EXPECT_DOUBLE_EQ(l.r.AscentHeight(), 8);
   EXPECT_DOUBLE_EQ(l.r.LineHeight(), 10);
+  // Metrics from a font file can be anything; their sum must not overflow.
+  l.font->Ascent = l.font->Descent = INT32_MAX;
+  EXPECT_DOUBLE_EQ(l.r.LineHeight(), 2.0 * INT32_MAX * 10 / 1000);
 }
 
 TEST(FontRenderer, SpacingCountsBetweenCharactersWhenMeasuredAfterEachWhenRendered) {
