@@ -4,7 +4,8 @@
 //
 // Ours: TPolygon32::DrawFill of the laid-out polygon; cairo: the path built per contour
 // (move_to, line_to, close_path) and filled, both on a page of the same size. Also timed:
-// laying the text out (glyphs cached, as in a redraw). Throughput is page pixels per second.
+// laying the text out (glyphs cached, as in a redraw), and our fill glyph by glyph. Throughput
+// is page pixels per second.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -83,6 +84,41 @@ void KartolinoFill(benchmark::State& state) {
   SetRate(state);
 }
 BENCHMARK(KartolinoFill)->Unit(benchmark::kMillisecond);
+
+// The same contours filled glyph by glyph: a row then holds the cells of one glyph, not of
+// forty (the rasteriser keeps a row's cells in a list it walks for every new cell).
+void KartolinoFillPerGlyph(benchmark::State& state) {
+  std::vector<TPolygon32> glyphs;
+  {
+    TdtpGlyphPlacementList placements;
+    TPolygon32 line;
+    TdtpFontRenderer r(Text().Font);
+    r.Size = kEm;
+    r.Placements = &placements;
+    for (int i = 0; i < 5; ++i) {
+      line.Clear();
+      r.RenderText(kLines[i], line, 10, 30 + i * 12, kDpm);
+      for (const TdtpGlyphPlacement& g : placements) {
+        if (g.ContourCount == 0) continue;
+        TPolygon32& p = glyphs.emplace_back();
+        p.FillMode = pfWinding;
+        for (int c = 0; c < g.ContourCount; ++c) {
+          p.NewLine();
+          p.Points().back() = line.Points()[static_cast<size_t>(g.FirstContour + c)];
+        }
+      }
+    }
+  }
+  TBitmap32 page(kPixW, kPixH);
+  page.Clear(0xFFFFFFFFu);
+  for (auto _ : state) {
+    for (const TPolygon32& p : glyphs) p.DrawFill(page, 0xFF203060u);
+    benchmark::DoNotOptimize(page.Bits());
+  }
+  state.counters["polygons"] = double(glyphs.size());
+  SetRate(state);
+}
+BENCHMARK(KartolinoFillPerGlyph)->Unit(benchmark::kMillisecond);
 
 void CairoFill(benchmark::State& state) {
   const TPolygon32 p = Text().Polygon();
