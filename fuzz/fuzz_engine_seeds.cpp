@@ -1,6 +1,6 @@
 // Writes the seed corpora of the targets that read parts of a card directly: clipboard
-// text, a page's XML, the settings XML and XML-embedded pictures, all made by the engine's
-// own writers. Built with the tests; run it from the repository root:
+// text, a page's XML, the settings XML, XML-embedded pictures and the font file, all made
+// by the engine's own writers. Built with the tests; run it from the repository root:
 //   build/test/fuzz/fuzz_engine_seeds fuzz/corpus
 // The container targets take cards and containers as seeds (see the README's fuzz section).
 #include <cstdio>
@@ -13,7 +13,9 @@
 #include "engine/document/page.h"
 #include "engine/graphics/raster/raster_formats.h"
 #include "engine/persistence/xml_bitmap.h"
+#include "engine/shapes/font/font_engine.h"
 #include "engine/shapes/shape.h"
+#include "platform/fonts/font_face.h"
 #include "platform/xml/xml.h"
 #include "tests/support/memory_storage.h"
 
@@ -143,6 +145,26 @@ void XmlBitmaps(const std::string& dir) {
   Put(dir, "elements.xml", std::string(1, '\0') + doc.WriteIndented());
 }
 
+// Font files: a few installed glyphs with curves and holes, and two styles of one face.
+void FontFiles(const std::string& dir) {
+  {
+    dtp::TdtpFontManager lines;
+    dtp::TdtpFont* font = lines.AcquireFont("DejaVu Sans", dtp::fsStrikeout, nullptr);
+    for (const char16_t c : std::u16string(u"l. ")) font->GetGlyph(c);
+    const std::vector<uint8_t> small = lines.SaveToStream();
+    Put(dir, "small.bin", std::string(small.begin(), small.end()));
+  }
+  dtp::TdtpFontManager fonts;
+  dtp::TdtpFont* regular = fonts.AcquireFont("DejaVu Sans", 0, nullptr);
+  for (const char16_t c : std::u16string(u"Ag .")) regular->GetGlyph(c);
+  const std::vector<uint8_t> one = fonts.SaveToStream();
+  Put(dir, "glyphs.bin", std::string(one.begin(), one.end()));
+  dtp::TdtpFont* bold = fonts.AcquireFont("DejaVu Sans", dtp::fsBold | dtp::fsUnderline, nullptr);
+  bold->GetGlyph(u'o');
+  const std::vector<uint8_t> two = fonts.SaveToStream();
+  Put(dir, "two_fonts.bin", std::string(two.begin(), two.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,5 +177,6 @@ int main(int argc, char** argv) {
   PageParts(root + "/fuzz_page_xml");
   Settings(root + "/fuzz_settings_xml");
   XmlBitmaps(root + "/fuzz_xml_bitmap");
+  FontFiles(root + "/fuzz_font_file");
   return 0;
 }

@@ -121,7 +121,9 @@ public:
   TdtpGlyph* GetGlyph(uint16_t code);
   void LoadGlyph(TdtpGlyph& glyph);
   // (Ascent + Descent) × size ÷ 1000.
-  double LineHeight(double size) const { return (Ascent + Descent) * size / 1000.0; }
+  double LineHeight(double size) const {
+    return (static_cast<double>(Ascent) + Descent) * size / 1000.0;
+  }
 };
 
 class TdtpFontManager {

@@ -5,6 +5,7 @@
 //   code, int32 × 6 metrics, uint8 has outline, [uint32 contour count, per contour: uint32
 //   point count, points as int32 x, y].
 
+#include <string_view>
 #include <utility>
 
 #include "engine/shapes/font/font_engine.h"
@@ -100,9 +101,15 @@ std::unique_ptr<TdtpFont> ReadFont(TByteReader& r, TdtpFontManager* manager) {
 std::vector<uint8_t> TdtpFontManager::SaveToStream() const {
   std::vector<uint8_t> out;
   TByteWriter w(out);
-  w.Chars("FNT").UInt16(kVersion).UInt32(static_cast<uint32_t>(Fonts.size()));
+  // Text byte by byte: GCC 12 at -O3 misreports a range insert here as an overflow.
+  const auto chars = [&w](std::string_view text) {
+    for (const char c : text) w.UInt8(static_cast<uint8_t>(c));
+  };
+  chars("FNT");
+  w.UInt16(kVersion).UInt32(static_cast<uint32_t>(Fonts.size()));
   for (const auto& font : Fonts) {
-    w.UInt32(static_cast<uint32_t>(font->FaceName.size())).Chars(font->FaceName);
+    w.UInt32(static_cast<uint32_t>(font->FaceName.size()));
+    chars(font->FaceName);
     w.UInt8(font->Style).Int32(font->Ascent).Int32(font->Descent).Int32(font->RefCount);
     w.UInt32(static_cast<uint32_t>(font->Glyphs.Count()));
     for (int i = 0; i < font->Glyphs.Count(); ++i) {

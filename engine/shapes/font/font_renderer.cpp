@@ -100,7 +100,7 @@ void TdtpFontRenderer::GetCharPositions(std::u16string_view text,
   double lead = 0;
   if (TightBounds && !text.empty()) {
     const TdtpGlyph* first = Font->GetGlyph(text[0]);
-    if (first->OriginX < 0) lead = -first->OriginX * Size / 1000.0;
+    if (first->OriginX < 0) lead = -static_cast<double>(first->OriginX) * Size / 1000.0;
   }
   double sum = 0;
   positions[0] = lead;
