@@ -15,6 +15,7 @@
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
+#include "engine/shapes/text/text_shape.h"
 
 namespace dtp {
 
@@ -26,11 +27,15 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpEffectShape>();
     RegisterShapeClass<TdtpGroupShape>();
     RegisterShapeClass<TdtpPage>();
+    // Text blocks.
+    RegisterShapeClass<TdtpMemoShape>();
     // Vector shapes.
     RegisterShapeClass<TdtpPolygonShape>();
     RegisterShapeClass<TdtpEllipseShape>();
     RegisterShapeClass<TdtpRectangleShape>();
     RegisterShapeClass<TdtpRoundRectShape>();
+    // Straight text drawn by the platform's text output.
+    RegisterShapeClass<TdtpTextShape>();
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);

@@ -189,6 +189,7 @@ void TCanvas::Apply(const TMask& mask) {
     for (int x = r.Left; x < r.Right; ++x) {
       const uint8_t v = mask.Get(x, y);
       if (!v) continue;
+      if (v == 1 && Brush.Style == bsDiagCross && (x - y) % 8 != 0 && (x + y) % 8 != 0) continue;
       const TColor32 c = v == 2 ? pen : brush;
       row[x] = Pen.Mode == pmXor ? row[x] ^ c : c;
     }
@@ -225,7 +226,7 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
   int64_t x0, y0, x1, y1;
   Extent(points, PenWidth(Pen), x0, y0, x1, y1);
   TMask mask(m_Bitmap, x0, y0, x1, y1);
-  if (Brush.Style == bsSolid && points.size() >= 3) {
+  if (Brush.Style != bsClear && points.size() >= 3) {
     TPolygon32 inside;
     inside.Antialiased = false;
     for (const TPoint& p : points) inside.Add(double(p.X), double(p.Y));
@@ -275,7 +276,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   region.Antialiased = false;
   const bool pen = Pen.Style != psClear;
   if (!pen || w > 1) {
-    if (Brush.Style == bsSolid) mask.Fill(region, 1);
+    if (Brush.Style != bsClear) mask.Fill(region, 1);
     if (pen) {
       TPolygon32 path = EllipsePath(cx, cy, std::max(0.0, rx - 0.5), std::max(0.0, ry - 0.5));
       TPolygon32 stroke = path.StrokeOutline(static_cast<TFixed>(w * (kFixedOne / 2)));

@@ -23,7 +23,8 @@ namespace dtp {
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 // pmCopy writes the pen colour, pmXor exclusive-ors it into the pixel.
 enum TPenMode : uint8_t { pmCopy, pmXor };
-enum TBrushStyle : uint8_t { bsSolid, bsClear };
+// bsDiagCross hatches with the brush colour on an 8-pixel grid and leaves the rest alone.
+enum TBrushStyle : uint8_t { bsSolid, bsClear, bsDiagCross };
 
 struct TPen {
   TColor Color = clBlack;

@@ -139,6 +139,7 @@ protected:
   void ReadTextXml(xml::TXmlNode node);
   void WriteTextXml(xml::TXmlNode node) const;
   void ClearSpans() { m_Spans.clear(); }
+  void WrapLine(int64_t start, int64_t end);
   void StopCaretTimer();
 
   std::vector<std::unique_ptr<TdtpTextSpan>> m_Spans;

@@ -1,0 +1,22 @@
+// Editing a shape in place: which shape the user's keys go to, and ending the edit.
+#include "engine/document/document.h"
+#include "engine/shapes/shape.h"
+
+namespace dtp {
+
+void TdtpDocument::EditShape(TdtpShape* shape) {
+  if (m_EditShape && m_EditShape != shape) EndEdit(true);
+  if (!shape) return;
+  m_EditShape = shape;
+  shape->BeginEdit();
+}
+
+void TdtpDocument::EndEdit(bool commit) {
+  TdtpShape* shape = m_EditShape;
+  if (!shape) return;
+  m_EditShape = nullptr;
+  if (OnShapeEditClosed) OnShapeEditClosed(this, shape);
+  shape->EndEdit(commit);
+}
+
+} // namespace dtp
