@@ -10,6 +10,7 @@
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/stream_storage.h"
+#include "engine/shapes/font/font_engine.h"
 #include "engine/shapes/handles.h"
 #include "engine/shapes/shape.h"
 #include "platform/core/brackets.h"
@@ -50,7 +51,8 @@ std::string ThumbPartName(int number) {
 // construction
 
 TdtpDocument::TdtpDocument()
-    : m_OwnStorage(std::make_unique<TvqStorage>()), m_Storage(m_OwnStorage.get()) {
+    : m_FontManager(std::make_unique<TdtpFontManager>()),
+      m_OwnStorage(std::make_unique<TvqStorage>()), m_Storage(m_OwnStorage.get()) {
   m_DefaultBgrImage = std::make_unique<TdtpBitmapResource>();
   m_DefaultBgrImage->SetDocument(this);
   m_DefaultBgrImage->OnObjectChange = [this](TdtpResource*) { DefaultBgrChanged(); };
@@ -115,6 +117,9 @@ void TdtpDocument::Clear() {
   m_CurrentPageIndex = -1;
   m_ClipboardSourcePage = nullptr;
   ClearUndo();
+  // The shapes are gone: the fonts the last card's font file kept for its unloaded pages
+  // go too, while a font some shape outside the pages still holds stays valid.
+  m_FontManager->ReleaseStoredReferences();
   // A container the document does not own is only let go; its own one is emptied.
   m_OwnStorage->Clear();
   m_Storage = m_OwnStorage.get();

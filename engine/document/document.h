@@ -335,6 +335,8 @@ public:
   void SetPrintQuality(TPrintQualityType q) { m_PrintQuality = q; }
   bool FontEmbedding() const { return m_FontEmbedding; }
   void SetFontEmbedding(bool v) { m_FontEmbedding = v; }
+  // The fonts the document's text shapes share; it lives as long as the document.
+  TdtpFontManager& FontManager() const { return *m_FontManager; }
   TColor HandleEdgeColor() const { return m_HandleEdgeColor; }
   void SetHandleEdgeColor(TColor c) { m_HandleEdgeColor = c; }
   TColor HandleColor() const { return m_HandleColor; }
@@ -438,6 +440,9 @@ protected:
   bool RunGroup(std::deque<TdtpCommandPtr>& from);
   std::string ClipboardContent() const;
   void ReportPrintProgress(int count, int total, float percent);
+  // The first member: destroyed last, after the pages and undo records whose shapes still
+  // hold fonts of it.
+  std::unique_ptr<TdtpFontManager> m_FontManager;
   int m_PrintProgressCount = 0;
   int m_PrintProgressTotal = 0;
   // Released explicitly before the storage container it may write to.

@@ -15,6 +15,7 @@
 #include "engine/graphics/raster/raster_stream.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
+#include "engine/shapes/font/font_engine.h"
 #include "platform/core/errors.h"
 
 namespace dtp {
@@ -86,6 +87,17 @@ std::unique_ptr<TBitmap32> ReadThumbnail(const IStreamStorage& storage, int numb
     return bitmap;
   } catch (const std::exception&) {
     return nullptr;
+  }
+}
+
+// The card's own fonts; a font part that cannot be read leaves the card with the installed
+// fonts (the manager takes nothing from a file it rejects).
+void ReadEmbeddedFonts(const IStreamStorage& storage, TdtpFontManager& fonts) {
+  try {
+    if (!storage.StreamExists(kFontsPart)) return;
+    const std::vector<uint8_t> bytes = storage.ReadStream(kFontsPart);
+    fonts.LoadFromStream(bytes);
+  } catch (const std::exception&) {
   }
 }
 
@@ -207,8 +219,7 @@ void TdtpDocument::LoadFromArchive() {
 
   const int count = StoredPageCount(*m_Storage);
   if (count > kMaxPageCount) throw EDtpError("Invalid page count");
-  // Embedded fonts are skipped: there is no font manager to take them yet.
-  (void)kFontsPart;
+  if (m_FontEmbedding) ReadEmbeddedFonts(*m_Storage, *m_FontManager);
 
   for (int c = 0; c < count; ++c) {
     if (OnProgress) OnProgress(this, ptLoad, c + 1, count, static_cast<float>(c) / count);
@@ -232,7 +243,7 @@ void TdtpDocument::SaveToArchive() {
     WriteDocumentXml(index.CreateRoot("Document"));
     m_Storage->WriteStream(kIndexPart, AsBytes(index.WriteIndented()));
   }
-  // Fonts.dat would be written here once fonts can be embedded.
+  if (m_FontEmbedding) m_Storage->WriteStream(kFontsPart, m_FontManager->SaveToStream());
 
   const int count = PageCount();
   for (int p = 0; p < count; ++p) {

@@ -77,6 +77,9 @@ public:
   int Orientation() const;
 };
 
+// Made once, in glyph.cpp; other element types include sorted_list.h.
+extern template class TSortedList<TdtpGlyph>;
+
 class TdtpGlyphList : public TSortedList<TdtpGlyph> {
 public:
   TdtpGlyphList(); // orders by Code, unsigned
@@ -106,6 +109,9 @@ public:
   int32_t Ascent = 0;
   int32_t Descent = 0;
   int32_t RefCount = 0;
+  // The part of RefCount that came with a font file rather than from a shape: it keeps
+  // the font of a page not loaded yet, and is given back when the document is cleared.
+  int32_t StoredRefCount = 0;
 
   // Opens the installed face (substituted when the name is not installed) once, and takes
   // Ascent and Descent from it. Raises "Unable to create font with name \"%s\"" when no
@@ -130,6 +136,11 @@ public:
   // the first listed font of that name and style (or a new one) gains a reference.
   TdtpFont* AcquireFont(const std::string& faceName, uint8_t style, TdtpFont* current);
   void PurgeFonts();
+  // A holder lets go of its font (none does nothing); fonts nobody holds are purged.
+  void ReleaseFont(TdtpFont* font);
+  // Gives back the references the font file brought and purges, for a document that
+  // drops its pages: fonts still held by a shape stay.
+  void ReleaseStoredReferences();
 
   // The font file: "FNT", version 256, the fonts with their glyphs, little-endian.
   std::vector<uint8_t> SaveToStream() const;
