@@ -1,3 +1,4 @@
+#include "engine/document/document.h"
 #include "engine/graphics/vector/read_single.h"
 #include "engine/shapes/text/polygon_text.h"
 #include "platform/core/text.h"
