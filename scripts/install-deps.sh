@@ -16,7 +16,7 @@ packages=(
   # benchmarks only: the peer libraries the raster and vector benchmarks compare against
   libpixman-1-dev libcairo2-dev
   # fonts the tests and the sample card use
-  fonts-liberation2 fonts-dejavu-core fontconfig
+  fonts-liberation2 fonts-dejavu-core fonts-freefont-otf fontconfig
   # headless display for running the application and taking screenshots
   xvfb xauth imagemagick
 )

@@ -80,6 +80,7 @@ std::vector<std::string> InstalledFontFamilies();
 
 // A font for the text rasteriser: family, style bits, and a height in pixels. A positive
 // height is the cell height (ascent plus descent); a negative height is the em height.
+// An empty name draws with kDefaultFontFamily.
 struct TTextFont {
   std::string Name = "Arial";
   uint8_t Style = 0;
@@ -96,7 +97,6 @@ TPoint TextExtent(const TTextFont& font, std::u16string_view text);
 // clipped to the box and the bitmap), lines broken at CR, LF and CR LF, one cell height
 // apart; underline and strikeout by the style bits. The colour is blended by coverage,
 // alpha set to opaque where the text covers.
-void DrawText(TBitmap32& bitmap, const TRect& box, std::u16string_view text,
-              const TTextFont& font);
+void DrawText(TBitmap32& bitmap, const TRect& box, std::u16string_view text, const TTextFont& font);
 
 } // namespace dtp
