@@ -237,6 +237,20 @@ TEST_F(PolygonTextTest, PropertiesByName) {
   EXPECT_FALSE(plain.SetPropertyByName("CurveAngle", "1"));
 }
 
+TEST_F(PolygonTextTest, CaretPositionsFollowTheLayoutBeforeBending) {
+  auto* s = Add<TdtpCurvedText>(u"abc");
+  s->SetAlignment(2);
+  s->SetCurveAngle(30);
+  s->BuildCharPositions();
+  const auto& pos = s->CharPositions();
+  ASSERT_EQ(pos.size(), 4u);
+  const float x0 = s->Spans(0)->X;
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_FLOAT_EQ(pos[i].X, x0 + static_cast<float>(s->Placements()[i].Start / 65536.0)) << i;
+  // After the last character: the right end of its ink, not its advance.
+  EXPECT_FLOAT_EQ(pos[3].X, x0 + static_cast<float>(s->Placements()[2].End / 65536.0));
+}
+
 TEST_F(PolygonTextTest, MovingToAnotherDocumentTakesThatDocumentsFont) {
   auto* s = Add<TdtpCurvedText>(u"ab");
   std::unique_ptr<TdtpShape> taken = doc.ExtractShape(s);
