@@ -165,6 +165,7 @@ public:
   void SetDocSize(float w, float h) override;
   void UpdateHandles() override;
   void ApplyDrag() override;
+  bool SetPropertyByName(std::string_view name, std::string_view text) override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
 

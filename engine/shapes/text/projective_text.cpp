@@ -3,6 +3,8 @@
 #include "engine/document/document.h"
 #include "engine/graphics/vector/read_single.h"
 #include "engine/shapes/text/polygon_text.h"
+#include "platform/core/text.h"
+#include "platform/xml/values.h"
 
 namespace dtp {
 
@@ -155,6 +157,19 @@ void TdtpProjectiveText::ApplyDrag() {
   Invalidate();
   SetCorner(m_DragHandle,
             m_HandlePainter->Handles()[static_cast<size_t>(m_DragHandle)].DragPosition);
+}
+
+// The only "FontHeight" records are the ones FitToPoints makes for the stored height, next
+// to the bounds records that put the box back. Restoring one must not scale the box a
+// second time (by the ratio of the stored height to the corners' height), so it stores
+// the value as the fit did.
+bool TdtpProjectiveText::SetPropertyByName(std::string_view name, std::string_view text) {
+  if (SameText(name, "FontHeight")) {
+    if (const auto v = xml::ParseFloat(text))
+      TdtpTextBaseShape::SetFontHeight(static_cast<float>(*v));
+    return true;
+  }
+  return TdtpPolygonText::SetPropertyByName(name, text);
 }
 
 // ---------------------------------------------------------------------------------------

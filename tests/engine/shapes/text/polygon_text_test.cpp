@@ -356,6 +356,25 @@ TEST_F(PolygonTextTest, DraggingACornerRefitsTheBoxInPlace) {
   EXPECT_EQ(s->Corners()[3], (TFloatPoint{55, 39}));
 }
 
+TEST_F(PolygonTextTest, UndoingACornerDragPutsTheBoxBack) {
+  auto* s = Add<TdtpProjectiveText>(u"Tilt", "Liberation Sans", 0);
+  s->SetPosition(10, 20);
+  doc.ClearUndo();
+  s->UpdateHandles();
+  s->SetDragHandle(3);
+  s->DragPreview({10, 5}, hkPoint, false);
+  s->ApplyDrag();
+  ASSERT_TRUE(doc.Undo());
+  // The box comes back by scaling the corners; the dragged corner itself is not restored,
+  // and the stored font height coming back does not scale the box once more.
+  EXPECT_FLOAT_EQ(s->DocLeft(), 10);
+  EXPECT_FLOAT_EQ(s->DocTop(), 20);
+  EXPECT_FLOAT_EQ(s->DocWidth(), 40);
+  EXPECT_FLOAT_EQ(s->DocHeight(), 30);
+  EXPECT_EQ(s->Corners()[1], (TFloatPoint{40 * 40 / 50.0f, 0}));
+  EXPECT_NEAR(s->Corners()[3].Y, 30, 1e-4);
+}
+
 TEST_F(PolygonTextTest, ProjectiveFontHeightScalesAboutTheTopLeftCorner) {
   auto* s = Add<TdtpProjectiveText>(u"Tilt", "Liberation Sans", 0);
   s->SetPosition(10, 20);
