@@ -15,6 +15,7 @@
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
+#include "engine/shapes/text/polygon_text.h"
 #include "engine/shapes/text/text_shape.h"
 
 namespace dtp {
@@ -37,6 +38,11 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpRoundRectShape>();
     // Straight text drawn by the platform's text output.
     RegisterShapeClass<TdtpTextShape>();
+    // Single-line texts drawn from glyph outlines.
+    RegisterShapeClass<TdtpPolygonText>();
+    RegisterShapeClass<TdtpCurvedText>();
+    RegisterShapeClass<TdtpWavyText>();
+    RegisterShapeClass<TdtpProjectiveText>();
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.
     RegisterEffectClass<TdtpEffect>(false);
