@@ -63,6 +63,7 @@ TEST_P(SpanSplitting, GivesTheLines) {
   TFixedText t(c.Multiline, c.Wrap);
   t.SetAutoSize(false);
   t.SetBounds(0, 0, c.Width, 10);
+  t.SetText(u"?"); // a new shape has not been laid out yet
   t.SetText(c.Text);
   EXPECT_EQ(SpanTexts(t), c.Spans);
 }
