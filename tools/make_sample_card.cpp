@@ -36,6 +36,8 @@
 #include "engine/persistence/resource.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
+#include "engine/shapes/text/polygon_text.h"
+#include "engine/shapes/text/text_shape.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {
@@ -155,6 +157,79 @@ void SetPage(TdtpPage& page, const char* name, float width, float height) {
   page.SetDocWidth(width);
   page.SetDocHeight(height);
   page.SetName(name);
+}
+
+// A text shape of the current page, its font set; automatic sizing gives its box, which is
+// then put with its top edge at y and, by its alignment, its left edge, right edge or
+// middle at x (the shape's frame is turned by `angle` about its top-left corner).
+template <class T>
+T& AddText(TdtpDocument& doc, const char* name, const std::u16string& text, const char* font,
+           float height, uint8_t style, dtp::TColor color, uint8_t alignment, float x, float y,
+           float angle = 0) {
+  auto owned = std::make_unique<T>();
+  T& t = *owned;
+  doc.AddShape(std::move(owned));
+  t.SetName(name);
+  t.SetFontName(font);
+  t.SetFontHeight(height);
+  t.SetFontStyle(style);
+  t.SetFontColor(color);
+  t.SetAlignment(alignment);
+  t.SetText(text);
+  const float w = t.DocWidth();
+  const float left = alignment == 1 ? x - w : alignment == 2 ? x - w / 2 : x;
+  t.SetBoundsAndAngle(left, y, w, t.DocHeight(), angle);
+  return t;
+}
+
+void AddTexts(TdtpDocument& doc) {
+  using dtp::fsBold;
+  using dtp::fsItalic;
+  using dtp::fsUnderline;
+  // Vorderseite: an arched heading over the title plate, a straight one on it (turned with
+  // the plate), a bowed line on the sunset band, and a plain line of platform text.
+  doc.SetCurrentPageIndex(0);
+  auto& arch = AddText<dtp::TdtpCurvedText>(doc, "Bogen", u"Herzlichen Glückwunsch",
+                                            "Liberation Serif", 8, fsBold, 0x1E1E8C, 2, 52.5f, 8);
+  arch.SetCurveAngle(28);
+  arch.SetPosition(52.5f - arch.DocWidth() / 2, arch.DocTop());
+  AddShadow(arch, 0.6f, 0.6f, 0.5f);
+  AddText<dtp::TdtpCurvedText>(doc, "Überschrift", u"Alles Gute!", "DejaVu Serif", 10,
+                               fsBold | fsItalic, 0x5A1E0A, 0, 22, 35.5f, -8);
+  auto& bowl = AddText<dtp::TdtpCurvedText>(doc, "Schale", u"zum Geburtstag", "Liberation Sans", 7,
+                                            fsItalic, 0xFFFFFF, 2, 52.5f, 94);
+  bowl.SetTransformMethod(0);
+  bowl.SetCurveAngle(-18);
+  bowl.SetPosition(52.5f - bowl.DocWidth() / 2, bowl.DocTop());
+  AddText<dtp::TdtpTextShape>(doc, "Datum", u"12. Dezember 2026", "Liberation Sans", 3.5f, 0,
+                              0x404040, 0, 8, 125);
+
+  // Innenseite: a centred poem in the textured panel, a wavy line and a text put into
+  // perspective over the ocean ellipse, a right-aligned signature block.
+  doc.SetCurrentPageIndex(1);
+  auto& poem = AddText<dtp::TdtpMemoShape>(
+      doc, "Gedichttext",
+      u"Ein Jahr ist wieder um,\r\nund wir denken an dich.\r\n\r\nMögen alle deine "
+      u"Wünsche\r\nin Erfüllung gehen\r\nund jeder Tag ein Fest sein!",
+      "Liberation Serif", 4.6f, fsItalic, 0x3C1E50, 2, 52, 48);
+  (void)poem;
+  auto& wave = AddText<dtp::TdtpWavyText>(doc, "Welle", u"Lasst uns feiern!", "DejaVu Sans", 8,
+                                          fsBold, 0x8C2878, 2, 158, 12);
+  wave.WaveX().SetWaveLength(30);
+  wave.WaveX().SetAmplitude(1.8f);
+  wave.SetPosition(158 - wave.DocWidth() / 2, wave.DocTop());
+  AddShadow(wave, 0.5f, 0.5f, 0.6f);
+  auto& depth = AddText<dtp::TdtpProjectiveText>(
+      doc, "Perspektive", u"Viel Glück", "Liberation Sans", 30, fsBold, 0xFFFFFF, 0, 128, 52);
+  depth.SetCorner(1, {64, 9});
+  depth.SetCorner(3, {64, 21});
+  AddText<dtp::TdtpPolygonMemo>(doc, "Unterschriftstext", u"In Liebe\r\ndeine Anna und Familie",
+                                "DejaVu Sans", 4, fsUnderline, 0x3C1E46, 1, 187, 114);
+
+  // Rückseite: the imprint in platform text on the plate.
+  doc.SetCurrentPageIndex(2);
+  AddText<dtp::TdtpTextShape>(doc, "Impressumtext", u"Gestaltet mit Kartolino", "Liberation Sans",
+                              3.8f, fsBold, 0xFFFFFF, 2, 52.5f, 130.5f);
 }
 
 void BuildCard(TdtpDocument& doc) {
@@ -291,6 +366,10 @@ void BuildCard(TdtpDocument& doc) {
   seal->SetUseFill(false);
   doc.AddShape(std::move(seal));
 
+  AddTexts(doc);
+  // The card carries the glyphs of its outline texts, so it shows the same letters on a
+  // machine without its fonts.
+  doc.SetFontEmbedding(true);
   doc.SetCurrentPageIndex(0);
 }
 
