@@ -32,8 +32,12 @@ void TdtpPolygonMemo::UpdateFont() {
       m_Document->FontManager().AcquireFont(GetFontName(), GetFontStyle(), m_OutlineFont);
 }
 
+// A font of other values than the shape's is stale too: a shape read from a file is laid
+// out from its stored spans before it is told it has been loaded.
 bool TdtpPolygonMemo::EnsureFont() {
-  if (!m_OutlineFont) UpdateFont();
+  if (!m_OutlineFont || m_OutlineFont->FaceName != GetFontName() ||
+      m_OutlineFont->Style != GetFontStyle())
+    UpdateFont();
   return m_OutlineFont != nullptr;
 }
 

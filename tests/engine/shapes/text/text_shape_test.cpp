@@ -220,6 +220,20 @@ TEST_F(TextShapes, PolygonBlockSpacesLinesByAscentPlusDescent) {
   EXPECT_FALSE(m->AlwaysCached());
 }
 
+TEST_F(TextShapes, PolygonBlockReadFromAFileSpacesLinesByItsOwnFont) {
+  auto* m = Add<TdtpPolygonMemo>(u"eins\r\nzwei");
+  m->SetFontName("DejaVu Sans");
+  m->SetFontHeight(5);
+  const float second = m->Spans(1)->Y;
+  xml::TXmlDocument x;
+  m->SaveToXml(x.CreateRoot("Shape"));
+  // As when a page is read: the shape joins the document with its default font first.
+  auto* back = Add<TdtpPolygonMemo>(u"");
+  back->LoadFromXml(x.Root());
+  ASSERT_EQ(back->SpanCount(), 2);
+  EXPECT_FLOAT_EQ(back->Spans(1)->Y, second);
+}
+
 TEST_F(TextShapes, PolygonBlockWithoutDocumentMeasuresNothing) {
   TdtpPolygonMemo m;
   m.SetText(u"abc");
