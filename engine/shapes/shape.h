@@ -263,11 +263,10 @@ public:
   virtual void KeyPress(char16_t& /*key*/) {}
   virtual void KeyUp(uint16_t& /*key*/, TShiftState /*shift*/) {}
   virtual void EditDblClick() {}
-  virtual void EditMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/,
-                             int /*y*/) {}
+  virtual void EditMouseDown(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {
+  }
   virtual void EditMouseMove(TShiftState /*shift*/, int /*x*/, int /*y*/) {}
-  virtual void EditMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/,
-                           int /*y*/) {}
+  virtual void EditMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {}
   // Paints what the selection shows of the shape onto the view's canvas (client pixels);
   // text shapes in editing paint their selected characters and the caret.
   virtual void PaintSelection(TCanvas& /*canvas*/) {}

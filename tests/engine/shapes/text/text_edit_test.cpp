@@ -2,6 +2,8 @@
 // document with a fake host (caret timer, clipboard, keys, navigation, cancel and commit).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/document/document.h"
 #include "engine/document/line_edit.h"
 #include "engine/document/page.h"
@@ -41,6 +43,9 @@ struct TLineEditCase {
   std::u16string ExpectText;
   int ExpectCaret, ExpectSelStart, ExpectSelLength;
 };
+void PrintTo(const TLineEditCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class LineEditor : public testing::TestWithParam<TLineEditCase> {};
 

@@ -3,6 +3,8 @@
 // alignment, automatic sizing, resizing, stored spans and undo of every property.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/document/document.h"
 #include "engine/document/page.h"
 #include "engine/shapes/text/text_base.h"
@@ -55,6 +57,9 @@ struct TSpanCase {
   float Width; // DocWidth before the layout (auto-size off)
   std::vector<std::u16string> Spans;
 };
+void PrintTo(const TSpanCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class SpanSplitting : public testing::TestWithParam<TSpanCase> {};
 
@@ -121,6 +126,9 @@ struct TGrowCase {
   uint8_t Alignment;
   float Left, Right; // expected after "abc" grows to "abcdef" (6 mm → 12 mm)
 };
+void PrintTo(const TGrowCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class AutoSizeGrowth : public testing::TestWithParam<TGrowCase> {};
 
