@@ -85,10 +85,12 @@ constexpr size_t kBandPoints = 256;
 struct TSpanContext {
   const TPolygon32::TSpanSink* Sink;
   bool Antialiased;
+  int32_t RowsDone; // every row before it has had all its spans
 };
 
 void SpanCallback(int y, int count, const FT_Span* spans, void* user) {
-  const auto* ctx = static_cast<const TSpanContext*>(user);
+  auto* ctx = static_cast<TSpanContext*>(user);
+  ctx->RowsDone = std::max(ctx->RowsDone, y + 1);
   for (int i = 0; i < count; ++i) {
     uint8_t coverage = spans[i].coverage;
     if (!ctx->Antialiased) {
@@ -154,15 +156,27 @@ void RenderOutline(FT_Vector* points, short* ends, size_t contourCount, TPolyFil
   outline.contours = ends;
   outline.flags = mode == pfAlternate ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
 
-  TSpanContext ctx{&sink, antialiased};
+  TSpanContext ctx{&sink, antialiased, clip.Top};
   FT_Raster_Params params{};
   params.source = &outline;
   params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
   params.gray_spans = SpanCallback;
   params.user = &ctx;
   params.clip_box = {clip.Left, clip.Top, clip.Right, clip.Bottom};
-  if (FT_Outline_Render(polygon_ft::Library(), &outline, &params) != 0)
+  const FT_Error error = FT_Outline_Render(polygon_ft::Library(), &outline, &params);
+  if (error == 0) return;
+  if (FT_ERROR_BASE(error) != FT_Err_Raster_Overflow || clip.Right - clip.Left < 2)
     throw EDtpError("Polygon rasterisation failed");
+  // A single row held more cells than the rasteriser's pool (a long, nearly level edge, or
+  // a row crossing very many contours). It gives a band of rows all its spans before it
+  // starts the next, and gives up before any span of the band that overflows; so the rows
+  // from the last one it reached are rendered again in two halves of the columns, whose
+  // rows have fewer cells. A closed outline is rendered exactly under any clip.
+  const int32_t mid = clip.Left + (clip.Right - clip.Left) / 2;
+  const TRect left{clip.Left, ctx.RowsDone, mid, clip.Bottom};
+  const TRect right{mid, ctx.RowsDone, clip.Right, clip.Bottom};
+  RenderOutline(points, ends, contourCount, mode, antialiased, left, sink);
+  RenderOutline(points, ends, contourCount, mode, antialiased, right, sink);
 }
 
 // Renders the contours of one strip in column bands (see kBandPoints).

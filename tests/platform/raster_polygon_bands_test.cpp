@@ -139,19 +139,51 @@ TEST(Polygon32Bands, DrawFillBlendsTheSamePixels) {
       ASSERT_EQ(banded.Pixel(x, y), reference.Pixel(x, y)) << x << "," << y;
 }
 
-TEST(Polygon32Bands, LongRowOfSmallContoursIsFilled) {
-  // 2000 diamonds 2 pixels wide side by side on one row: more cells in a row than the
-  // rasteriser takes in one go. Each diamond covers 2 pixels' worth.
-  TPolygon32 p;
-  p.FillMode = pfWinding;
-  for (int i = 0; i < 2000; ++i) {
-    p.NewLine();
-    const double x = 1 + i * 2.5;
-    p.Add(x + 1, 1), p.Add(x + 2, 2), p.Add(x + 1, 3), p.Add(x, 2);
+// Rows with more cells than the rasteriser takes in one go: many small contours side by side,
+// and long, nearly level edges (a thin line turned a little, the bottom of a wide box). Each
+// pixel gets its spans once, and the coverage adds up to the area, at both levels.
+TEST(Polygon32Bands, BusyRowsAreFilledOnce) {
+  struct TCase {
+    const char* Name;
+    TPolygon32 Polygon;
+    double Area;
+  };
+  std::vector<TCase> cases;
+  {
+    TPolygon32 p; // 2000 diamonds of 2 pixels each
+    for (int i = 0; i < 2000; ++i) {
+      p.NewLine();
+      const double x = 1 + i * 2.5;
+      p.Add(x + 1, 1), p.Add(x + 2, 2), p.Add(x + 1, 3), p.Add(x, 2);
+    }
+    cases.push_back({"diamonds", p, 4000});
   }
-  double sum = 0;
-  p.Render({0, 0, 5010, 4}, [&](int, int, int len, uint8_t c) { sum += double(len) * c; });
-  EXPECT_NEAR(sum / 255, 2000 * 2.0, 2000 * 2.0 * 0.01);
+  {
+    TPolygon32 p; // 1.5 pixels thick, falling 1.2 pixels over 3000
+    p.Add(0, 10), p.Add(3000, 11.2), p.Add(3000, 12.7), p.Add(0, 11.5);
+    cases.push_back({"thin line", p, 4500});
+  }
+  {
+    TPolygon32 p; // rows above the bottom edge are rendered before it overflows
+    p.Add(3.5, 1.25), p.Add(4003.5, 1.25), p.Add(4003.5, 45.7), p.Add(3.5, 44.9);
+    cases.push_back({"wide box", p, 4000 * (45.3 - 1.25)});
+  }
+  const TRect clip{0, 0, 5010, 48};
+  for (TCase& c : cases)
+    for (TKernelLevel level : {klOptimised, klReference}) {
+      SCOPED_TRACE(::testing::Message() << c.Name << " at " << KernelLevelName(level));
+      TKernelLevelScope scope(level);
+      c.Polygon.FillMode = pfWinding;
+      std::vector<int> hits(size_t(clip.Width()) * size_t(clip.Height()));
+      double sum = 0;
+      int twice = 0;
+      ASSERT_NO_THROW(c.Polygon.Render(clip, [&](int y, int x, int len, uint8_t cov) {
+        sum += double(len) * cov;
+        for (int i = 0; i < len; ++i) twice += ++hits[size_t(y * clip.Width() + x + i)] > 1;
+      }));
+      EXPECT_EQ(twice, 0) << "pixels reached twice";
+      EXPECT_NEAR(sum / 255, c.Area, c.Area * 0.005) << "partly covered pixels round down";
+    }
 }
 
 } // namespace
