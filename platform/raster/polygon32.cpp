@@ -267,13 +267,34 @@ void RenderBands(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TR
   }
 }
 
+// The points and contours ToFt would give, without building them.
+struct TFtCounts {
+  size_t Points = 0, Contours = 0;
+};
+TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints) {
+  TFtCounts r;
+  for (const auto& c : contours) {
+    size_t n = 0;
+    FT_Vector last{};
+    for (const TFixedPoint& p : c) {
+      const FT_Vector v{polygon_ft::To26Dot6(p.X), polygon_ft::To26Dot6(p.Y)};
+      if (n > 0 && last.x == v.x && last.y == v.y) continue;
+      last = v, ++n;
+    }
+    if (n < minPoints) continue;
+    r.Points += n, ++r.Contours;
+  }
+  return r;
+}
+
 void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFillMode mode,
                     bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink) {
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-  TFtContours ft = polygon_ft::ToFt(contours, 3);
-  if (ft.Ends.empty()) return;
-  const bool tooMany = ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints;
-  const bool strips = ft.Points.size() > kStripPoints && clip.Bottom - clip.Top > kStripRows;
+  // Whether to split is decided on the counts alone: the outline is built for a leaf only.
+  const TFtCounts counts = CountFt(contours, 3);
+  if (counts.Contours == 0) return;
+  const bool tooMany = counts.Points > kMaxOutlinePoints || counts.Contours > kMaxOutlinePoints;
+  const bool strips = counts.Points > kStripPoints && clip.Bottom - clip.Top > kStripRows;
   if (tooMany || strips) {
     // Split the clip on a pixel boundary and render each half from its contours clipped
     // there: across the rows for speed, across the longer side when there are too many
@@ -291,6 +312,9 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
       RenderContours(ClipContours(contours, vertical, at, false), mode, antialiased, b, sink);
       return;
     }
+  }
+  TFtContours ft = polygon_ft::ToFt(contours, 3);
+  if (tooMany) {
     // A single pixel column or row still too busy: keep what fits.
     while (!ft.Ends.empty() && (ft.Ends.back() > kMaxOutlinePoints)) ft.Ends.pop_back();
     if (ft.Ends.empty()) return;
