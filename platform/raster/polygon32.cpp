@@ -4,20 +4,23 @@
 #include FT_FREETYPE_H
 #include FT_IMAGE_H
 #include FT_OUTLINE_H
-#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 
+#include "platform/core/cpu.h"
 #include "platform/core/errors.h"
 #include "platform/raster/blend.h"
 #include "platform/raster/blend_kernels.h"
+#include "platform/raster/polygon32_ft.h"
 
 namespace dtp {
 
+namespace polygon_ft {
+
 namespace {
 
-// One FreeType library per thread: the rasteriser and stroker are not shared safely.
 struct TFreeTypeLibrary {
   FT_Library Library = nullptr;
   TFreeTypeLibrary() {
@@ -30,34 +33,13 @@ struct TFreeTypeLibrary {
   TFreeTypeLibrary& operator=(const TFreeTypeLibrary&) = delete;
 };
 
+} // namespace
+
 FT_Library Library() {
   thread_local TFreeTypeLibrary holder;
   if (!holder.Library) throw EDtpError("FreeType could not be initialised");
   return holder.Library;
 }
-
-// FreeType outlines count points and contours in 16-bit fields.
-constexpr size_t kMaxOutlinePoints = 32000;
-// Long contours are stroked in pieces so that every stroke outline fits as well.
-constexpr size_t kStrokeChunk = 2000;
-// FreeType renders in bands of rows and walks the whole outline for every band, so an
-// outline of more than kStripPoints points is rendered in strips of rows, each from the
-// part of the contours that crosses it, until a strip is kStripRows rows or fewer.
-constexpr size_t kStripPoints = 64;
-constexpr int32_t kStripRows = 32;
-
-FT_Pos To26Dot6(TFixed v) {
-  return (static_cast<FT_Pos>(v) + 512) >> 10;
-}
-TFixed From26Dot6(FT_Pos v) {
-  return static_cast<TFixed>(std::clamp<FT_Pos>(v * 1024, INT32_MIN, INT32_MAX));
-}
-
-// Contours as FreeType points, consecutive duplicates (in 26.6) removed.
-struct TFtContours {
-  std::vector<FT_Vector> Points;
-  std::vector<size_t> Ends; // one past the last point of each contour
-};
 
 TFtContours ToFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints) {
   TFtContours r;
@@ -77,13 +59,38 @@ TFtContours ToFt(const std::vector<TPolygon32::TContour>& contours, size_t minPo
   return r;
 }
 
+} // namespace polygon_ft
+
+namespace {
+
+using polygon_ft::kMaxOutlinePoints;
+using polygon_ft::TFtContours;
+
+// FreeType renders in bands of rows and walks the whole outline for every band, so an
+// outline of more than kStripPoints points is rendered in strips of rows, each from the
+// part of the contours that crosses it, until a strip is kStripRows rows or fewer.
+constexpr size_t kStripPoints = 64;
+constexpr int32_t kStripRows = 32;
+
+// The rasteriser keeps the cells of a row in a list that it walks for every new cell, so a
+// row crossing many contours (a line of text) costs about the square of its cells, and its
+// small cell pool makes it render a busy strip row by row. A strip is therefore cut into
+// column bands of about kBandPoints points, each rendered from the contours whose pixels
+// reach into it. Leaving the others out changes no pixel: a contour wholly right of a band
+// makes no cell in it, and a closed contour wholly left of it takes away on every row as
+// much cover as it adds. A cut goes where few contours straddle it (they are rendered on
+// both sides): at most a quarter of the band's points.
+constexpr size_t kBandPoints = 256;
+
 struct TSpanContext {
   const TPolygon32::TSpanSink* Sink;
   bool Antialiased;
+  int32_t RowsDone; // every row before it has had all its spans
 };
 
 void SpanCallback(int y, int count, const FT_Span* spans, void* user) {
-  const auto* ctx = static_cast<const TSpanContext*>(user);
+  auto* ctx = static_cast<TSpanContext*>(user);
+  ctx->RowsDone = std::max(ctx->RowsDone, y + 1);
   for (int i = 0; i < count; ++i) {
     uint8_t coverage = spans[i].coverage;
     if (!ctx->Antialiased) {
@@ -133,13 +140,161 @@ std::vector<TPolygon32::TContour> ClipContours(const std::vector<TPolygon32::TCo
   return out;
 }
 
+// Hands one outline to the rasteriser: points[0, ends[n - 1]] with ends[i] the last point of
+// contour i.
+void RenderOutline(FT_Vector* points, short* ends, size_t contourCount, TPolyFillMode mode,
+                   bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink) {
+  if (contourCount == 0) return;
+  const auto pointCount = static_cast<size_t>(ends[contourCount - 1]) + 1;
+  thread_local std::vector<char> tags;
+  if (tags.size() < pointCount) tags.resize(pointCount, FT_CURVE_TAG_ON);
+  FT_Outline outline{};
+  outline.n_points = static_cast<short>(pointCount);
+  outline.n_contours = static_cast<short>(contourCount);
+  outline.points = points;
+  outline.tags = tags.data();
+  outline.contours = ends;
+  outline.flags = mode == pfAlternate ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+
+  TSpanContext ctx{&sink, antialiased, clip.Top};
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = SpanCallback;
+  params.user = &ctx;
+  params.clip_box = {clip.Left, clip.Top, clip.Right, clip.Bottom};
+  const FT_Error error = FT_Outline_Render(polygon_ft::Library(), &outline, &params);
+  if (error == 0) return;
+  if (FT_ERROR_BASE(error) != FT_Err_Raster_Overflow || clip.Right - clip.Left < 2)
+    throw EDtpError("Polygon rasterisation failed");
+  // A single row held more cells than the rasteriser's pool (a long, nearly level edge, or
+  // a row crossing very many contours). It gives a band of rows all its spans before it
+  // starts the next, and gives up before any span of the band that overflows; so the rows
+  // from the last one it reached are rendered again in two halves of the columns, whose
+  // rows have fewer cells. A closed outline is rendered exactly under any clip.
+  const int32_t mid = clip.Left + (clip.Right - clip.Left) / 2;
+  const TRect left{clip.Left, ctx.RowsDone, mid, clip.Bottom};
+  const TRect right{mid, ctx.RowsDone, clip.Right, clip.Bottom};
+  RenderOutline(points, ends, contourCount, mode, antialiased, left, sink);
+  RenderOutline(points, ends, contourCount, mode, antialiased, right, sink);
+}
+
+// Renders the contours of one strip in column bands (see kBandPoints).
+void RenderBands(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TRect& clip,
+                 const TPolygon32::TSpanSink& sink) {
+  // The pixel columns each contour's cells can fall in; contours that make no cell inside
+  // the clip are left out at once.
+  struct TExtent {
+    int64_t X0, X1;
+    size_t Begin, End;
+  };
+  std::vector<TExtent> extents;
+  extents.reserve(ft.Ends.size());
+  size_t kept = 0;
+  for (size_t i = 0, begin = 0; i < ft.Ends.size(); begin = ft.Ends[i++]) {
+    const size_t end = ft.Ends[i];
+    FT_Pos x0 = ft.Points[begin].x, x1 = x0, y0 = ft.Points[begin].y, y1 = y0;
+    for (size_t k = begin + 1; k < end; ++k) {
+      x0 = std::min(x0, ft.Points[k].x), x1 = std::max(x1, ft.Points[k].x);
+      y0 = std::min(y0, ft.Points[k].y), y1 = std::max(y1, ft.Points[k].y);
+    }
+    const int64_t px0 = x0 >> 6, px1 = (x1 >> 6) + 1, py0 = y0 >> 6, py1 = (y1 >> 6) + 1;
+    if (px1 <= clip.Left || px0 >= clip.Right || py1 <= clip.Top || py0 >= clip.Bottom) continue;
+    extents.push_back({px0, px1, begin, end});
+    kept += end - begin;
+  }
+
+  // Band edges between clip.Left and clip.Right, swept from left to right over the contours
+  // in the order they begin, with the contours still open at the sweep position.
+  std::vector<int32_t> cuts;
+  if (kept > 2 * kBandPoints) {
+    std::vector<size_t> order(extents.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return extents[a].X0 < extents[b].X0; });
+    using TOpen = std::pair<int64_t, size_t>; // right end, points
+    std::priority_queue<TOpen, std::vector<TOpen>, std::greater<>> open;
+    size_t bandPoints = 0, openPoints = 0;
+    int64_t lastCut = clip.Left;
+    for (size_t i : order) {
+      const TExtent& e = extents[i];
+      while (!open.empty() && open.top().first <= e.X0) {
+        openPoints -= open.top().second;
+        open.pop();
+      }
+      if (bandPoints >= kBandPoints && 4 * openPoints <= bandPoints && e.X0 > lastCut &&
+          e.X0 < clip.Right) {
+        cuts.push_back(static_cast<int32_t>(e.X0));
+        lastCut = e.X0;
+        bandPoints = openPoints;
+      }
+      const size_t n = e.End - e.Begin;
+      bandPoints += n, openPoints += n;
+      open.push({e.X1, n});
+    }
+  }
+
+  std::vector<FT_Vector> points;
+  std::vector<short> ends;
+  if (cuts.empty() && extents.size() == ft.Ends.size()) {
+    ends.resize(ft.Ends.size());
+    for (size_t i = 0; i < ft.Ends.size(); ++i) ends[i] = static_cast<short>(ft.Ends[i] - 1);
+    RenderOutline(ft.Points.data(), ends.data(), ends.size(), mode, antialiased, clip, sink);
+    return;
+  }
+  // Each band from its contours in their own order.
+  std::vector<std::vector<uint32_t>> bands(cuts.size() + 1);
+  for (size_t i = 0; i < extents.size(); ++i) {
+    const auto band = [&](int64_t x) {
+      return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin());
+    };
+    for (size_t b = band(extents[i].X0), last = band(extents[i].X1 - 1); b <= last; ++b)
+      bands[b].push_back(static_cast<uint32_t>(i));
+  }
+  for (size_t b = 0; b < bands.size(); ++b) {
+    points.clear();
+    ends.clear();
+    for (uint32_t i : bands[b]) {
+      const TExtent& e = extents[i];
+      points.insert(points.end(), ft.Points.begin() + static_cast<ptrdiff_t>(e.Begin),
+                    ft.Points.begin() + static_cast<ptrdiff_t>(e.End));
+      ends.push_back(static_cast<short>(points.size() - 1));
+    }
+    TRect band = clip;
+    if (b > 0) band.Left = cuts[b - 1];
+    if (b < cuts.size()) band.Right = cuts[b];
+    RenderOutline(points.data(), ends.data(), ends.size(), mode, antialiased, band, sink);
+  }
+}
+
+// The points and contours ToFt would give, without building them.
+struct TFtCounts {
+  size_t Points = 0, Contours = 0;
+};
+TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints) {
+  TFtCounts r;
+  for (const auto& c : contours) {
+    size_t n = 0;
+    FT_Vector last{};
+    for (const TFixedPoint& p : c) {
+      const FT_Vector v{polygon_ft::To26Dot6(p.X), polygon_ft::To26Dot6(p.Y)};
+      if (n > 0 && last.x == v.x && last.y == v.y) continue;
+      last = v, ++n;
+    }
+    if (n < minPoints) continue;
+    r.Points += n, ++r.Contours;
+  }
+  return r;
+}
+
 void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFillMode mode,
                     bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink) {
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-  TFtContours ft = ToFt(contours, 3);
-  if (ft.Ends.empty()) return;
-  const bool tooMany = ft.Points.size() > kMaxOutlinePoints || ft.Ends.size() > kMaxOutlinePoints;
-  const bool strips = ft.Points.size() > kStripPoints && clip.Bottom - clip.Top > kStripRows;
+  // Whether to split is decided on the counts alone: the outline is built for a leaf only.
+  const TFtCounts counts = CountFt(contours, 3);
+  if (counts.Contours == 0) return;
+  const bool tooMany = counts.Points > kMaxOutlinePoints || counts.Contours > kMaxOutlinePoints;
+  const bool strips = counts.Points > kStripPoints && clip.Bottom - clip.Top > kStripRows;
   if (tooMany || strips) {
     // Split the clip on a pixel boundary and render each half from its contours clipped
     // there: across the rows for speed, across the longer side when there are too many
@@ -157,126 +312,22 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
       RenderContours(ClipContours(contours, vertical, at, false), mode, antialiased, b, sink);
       return;
     }
+  }
+  TFtContours ft = polygon_ft::ToFt(contours, 3);
+  if (tooMany) {
     // A single pixel column or row still too busy: keep what fits.
     while (!ft.Ends.empty() && (ft.Ends.back() > kMaxOutlinePoints)) ft.Ends.pop_back();
     if (ft.Ends.empty()) return;
     ft.Points.resize(ft.Ends.back());
   }
-  std::vector<char> tags(ft.Points.size(), FT_CURVE_TAG_ON);
-  std::vector<short> ends(ft.Ends.size());
-  for (size_t i = 0; i < ft.Ends.size(); ++i) ends[i] = static_cast<short>(ft.Ends[i] - 1);
-  FT_Outline outline{};
-  outline.n_points = static_cast<short>(ft.Points.size());
-  outline.n_contours = static_cast<short>(ends.size());
-  outline.points = ft.Points.data();
-  outline.tags = tags.data();
-  outline.contours = ends.data();
-  outline.flags = mode == pfAlternate ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
-
-  TSpanContext ctx{&sink, antialiased};
-  FT_Raster_Params params{};
-  params.source = &outline;
-  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-  params.gray_spans = SpanCallback;
-  params.user = &ctx;
-  params.clip_box = {clip.Left, clip.Top, clip.Right, clip.Bottom};
-  if (FT_Outline_Render(Library(), &outline, &params) != 0)
-    throw EDtpError("Polygon rasterisation failed");
-}
-
-// Collects a decomposed FreeType outline into contours, flattening curves.
-struct TCollector {
-  TPolygon32* Target;
-  FT_Vector Last{};
-
-  static TCollector& Of(void* user) { return *static_cast<TCollector*>(user); }
-  void Point(double x, double y) {
-    Target->Add(TFixedPoint{From26Dot6(std::lround(x)), From26Dot6(std::lround(y))});
-  }
-  static int MoveTo(const FT_Vector* to, void* user) {
-    TCollector& c = Of(user);
-    c.Target->NewLine();
-    c.Point(to->x, to->y);
-    c.Last = *to;
-    return 0;
-  }
-  static int LineTo(const FT_Vector* to, void* user) {
-    TCollector& c = Of(user);
-    c.Point(to->x, to->y);
-    c.Last = *to;
-    return 0;
-  }
-  // Segments so that the chord stays within about 0.1 pixel (6.4 units of 26.6).
-  static int Segments(double deviation) {
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(deviation / 6.4))), 1, 256);
-  }
-  static int ConicTo(const FT_Vector* ctrl, const FT_Vector* to, void* user) {
-    TCollector& c = Of(user);
-    const double x0 = c.Last.x, y0 = c.Last.y;
-    const double dx = x0 - 2.0 * ctrl->x + to->x, dy = y0 - 2.0 * ctrl->y + to->y;
-    const int n = Segments(std::hypot(dx, dy) / 4);
-    for (int i = 1; i <= n; ++i) {
-      const double t = static_cast<double>(i) / n, u = 1 - t;
-      c.Point(u * u * x0 + 2 * u * t * ctrl->x + t * t * to->x,
-              u * u * y0 + 2 * u * t * ctrl->y + t * t * to->y);
-    }
-    c.Last = *to;
-    return 0;
-  }
-  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    TCollector& c = Of(user);
-    const double x0 = c.Last.x, y0 = c.Last.y;
-    const double d1 = std::hypot(x0 - 2.0 * c1->x + c2->x, y0 - 2.0 * c1->y + c2->y);
-    const double d2 = std::hypot(c1->x - 2.0 * c2->x + to->x, c1->y - 2.0 * c2->y + to->y);
-    const int n = Segments(0.75 * std::max(d1, d2));
-    for (int i = 1; i <= n; ++i) {
-      const double t = static_cast<double>(i) / n, u = 1 - t;
-      const double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
-      c.Point(a * x0 + b * c1->x + cc * c2->x + d * to->x,
-              a * y0 + b * c1->y + cc * c2->y + d * to->y);
-    }
-    c.Last = *to;
-    return 0;
-  }
-};
-
-class TStroker {
-public:
-  explicit TStroker(FT_Stroker s) : m_Stroker(s) {}
-  ~TStroker() { FT_Stroker_Done(m_Stroker); }
-  TStroker(const TStroker&) = delete;
-  TStroker& operator=(const TStroker&) = delete;
-  FT_Stroker Get() const { return m_Stroker; }
-
-private:
-  FT_Stroker m_Stroker;
-};
-
-// Exports what the stroker holds into the polygon and rewinds it.
-void ExportStroke(FT_Stroker stroker, TPolygon32& out) {
-  FT_UInt nPoints = 0, nContours = 0;
-  if (FT_Stroker_GetCounts(stroker, &nPoints, &nContours) != 0 || nPoints == 0) {
-    FT_Stroker_Rewind(stroker);
+  if (KernelLevel() != klReference) {
+    RenderBands(ft, mode, antialiased, clip, sink);
     return;
   }
-  if (nPoints > 32767 || nContours > 32767) throw EDtpError("Stroke outline too complex");
-  std::vector<FT_Vector> points(nPoints);
-  std::vector<char> tags(nPoints);
-  std::vector<short> contours(nContours);
-  FT_Outline outline{};
-  outline.points = points.data();
-  outline.tags = tags.data();
-  outline.contours = contours.data();
-  FT_Stroker_Export(stroker, &outline);
-  FT_Stroker_Rewind(stroker);
-  TCollector collector{&out};
-  FT_Outline_Funcs funcs{};
-  funcs.move_to = TCollector::MoveTo;
-  funcs.line_to = TCollector::LineTo;
-  funcs.conic_to = TCollector::ConicTo;
-  funcs.cubic_to = TCollector::CubicTo;
-  if (FT_Outline_Decompose(&outline, &funcs, &collector) != 0)
-    throw EDtpError("Stroke outline could not be read");
+  // The reference: the whole strip as one outline.
+  std::vector<short> ends(ft.Ends.size());
+  for (size_t i = 0; i < ft.Ends.size(); ++i) ends[i] = static_cast<short>(ft.Ends[i] - 1);
+  RenderOutline(ft.Points.data(), ends.data(), ends.size(), mode, antialiased, clip, sink);
 }
 
 } // namespace
@@ -358,51 +409,4 @@ void TPolygon32::DrawEdge(TBitmap32& bitmap, TColor32 color) const {
   edge.Antialiased = Antialiased;
   edge.DrawFill(bitmap, color);
 }
-
-TPolygon32 TPolygon32::StrokeOutline(TFixed halfWidth, float edgeSharpness) const {
-  TPolygon32 result;
-  result.FillMode = pfWinding;
-  result.Antialiased = true;
-  result.Closed = Closed;
-  if (halfWidth <= 0) return result;
-  FT_Stroker raw = nullptr;
-  if (FT_Stroker_New(Library(), &raw) != 0) throw EDtpError("FreeType stroker unavailable");
-  TStroker stroker(raw);
-  const double sharp = std::isfinite(edgeSharpness) ? std::clamp(edgeSharpness, 0.0f, 1.0f) : 0.5;
-  const auto limit = static_cast<FT_Fixed>(std::lround((1 + 2 * sharp) * 65536));
-  const FT_Fixed radius = std::max<FT_Fixed>(1, To26Dot6(halfWidth));
-  FT_Stroker_Set(stroker.Get(), radius, FT_STROKER_LINECAP_ROUND,
-                 FT_STROKER_LINEJOIN_MITER_VARIABLE, limit);
-
-  const TFtContours ft = ToFt(m_Points, 2);
-  size_t begin = 0;
-  for (size_t end : ft.Ends) {
-    std::vector<FT_Vector> pts(ft.Points.begin() + static_cast<ptrdiff_t>(begin),
-                               ft.Points.begin() + static_cast<ptrdiff_t>(end));
-    begin = end;
-    // A closed contour whose last point repeats its first needs no closing segment.
-    while (Closed && pts.size() > 2 && pts.back().x == pts.front().x &&
-           pts.back().y == pts.front().y)
-      pts.pop_back();
-    if (Closed && pts.size() <= kStrokeChunk) {
-      FT_Stroker_BeginSubPath(stroker.Get(), &pts[0], false);
-      for (size_t i = 1; i < pts.size(); ++i) FT_Stroker_LineTo(stroker.Get(), &pts[i]);
-      FT_Stroker_EndSubPath(stroker.Get());
-      ExportStroke(stroker.Get(), result);
-      continue;
-    }
-    // Open contours, and closed ones too long for one stroke outline, are stroked as open
-    // pieces sharing their end points; the round ends cover the joins between pieces.
-    if (Closed) pts.push_back(pts.front());
-    for (size_t s = 0; s + 1 < pts.size(); s += kStrokeChunk) {
-      const size_t e = std::min(pts.size() - 1, s + kStrokeChunk);
-      FT_Stroker_BeginSubPath(stroker.Get(), &pts[s], true);
-      for (size_t i = s + 1; i <= e; ++i) FT_Stroker_LineTo(stroker.Get(), &pts[i]);
-      FT_Stroker_EndSubPath(stroker.Get());
-      ExportStroke(stroker.Get(), result);
-    }
-  }
-  return result;
-}
-
 } // namespace dtp
