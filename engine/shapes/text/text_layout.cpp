@@ -18,22 +18,6 @@ bool IsSkippedAfterCut(char16_t c) {
   return c == u'\r' || c == u'\n' || c == u' ';
 }
 
-// Undo must not see the size changes automatic sizing makes.
-class TUndoSuspension {
-public:
-  explicit TUndoSuspension(TdtpDocument* doc) : m_Doc(doc) {
-    if (m_Doc) m_Doc->DisableUndo();
-  }
-  ~TUndoSuspension() {
-    if (m_Doc) m_Doc->EnableUndo();
-  }
-  TUndoSuspension(const TUndoSuspension&) = delete;
-  TUndoSuspension& operator=(const TUndoSuspension&) = delete;
-
-private:
-  TdtpDocument* m_Doc;
-};
-
 class TFlagScope {
 public:
   explicit TFlagScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
@@ -202,7 +186,8 @@ void TdtpTextBaseShape::Relayout() {
   BuildSpans();
   if (m_AutoSize) {
     TFlagScope inAutoSize(m_InAutoSize);
-    TUndoSuspension noUndo(m_Document);
+    // Undo must not see the size changes automatic sizing makes.
+    TDisableUndoGuard noUndo(m_Document);
     float w = 0, h = 0;
     GetTextExtent(w, h);
     if (w == 0 && h == 0) MeasureText(0, 0, w, h);
