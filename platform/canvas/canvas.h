@@ -23,8 +23,17 @@ namespace dtp {
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 // pmCopy writes the pen colour, pmXor exclusive-ors it into the pixel.
 enum TPenMode : uint8_t { pmCopy, pmXor };
-// bsDiagCross hatches with the brush colour on an 8-pixel grid and leaves the rest alone.
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsDiagCross };
+// Hatches draw the brush colour on an 8-pixel grid and leave the rest alone.
+enum TBrushStyle : uint8_t {
+  bsSolid,
+  bsClear,
+  bsDiagCross,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+};
 
 struct TPen {
   TColor Color = clBlack;
@@ -36,6 +45,8 @@ struct TPen {
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
+  // A pattern: when set, fills tile it from the canvas origin instead of using Color.
+  const TBitmap32* Bitmap = nullptr;
 };
 
 class TCanvas {

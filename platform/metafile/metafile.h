@@ -1,0 +1,49 @@
+#pragma once
+// Windows metafiles (WMF, with or without the placeable header, and EMF) read into a list
+// of validated records and played record by record onto a TCanvas, scaled into a box.
+// Reading checks every record against the bytes it claims and against the limits of the
+// platform (records, points, bitmap sizes); a file whose structure cannot be read raises
+// EMetafileError, a record whose contents are bad is skipped when played.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/geometry.h"
+
+namespace dtp {
+
+class TCanvas;
+
+class EMetafileError : public EDtpError {
+public:
+  using EDtpError::EDtpError;
+};
+
+class TMetafile {
+public:
+  virtual ~TMetafile() = default;
+
+  // WMF (placeable or plain) or EMF, told apart by their headers. Raises EMetafileError
+  // for anything else or for a structure that lies.
+  static std::unique_ptr<TMetafile> Load(std::span<const uint8_t> data);
+
+  virtual bool Enhanced() const = 0;
+  // The picture's size in pixels of the screen the metafile class assumes (96 per inch):
+  // what a shape sized at 150 dpi divides by 5.9055118.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual size_t RecordCount() const = 0;
+
+  // Called before each record is played; the hook may change the canvas's pen and brush
+  // for this record (the player selects its own objects back afterwards).
+  using TRecordHook = std::function<void(TCanvas& canvas, uint32_t recordType)>;
+  // Plays every record in order, the picture's frame mapped onto `box` (canvas pixels).
+  virtual void Play(TCanvas& canvas, const TRect& box, const TRecordHook& hook = {}) const = 0;
+};
+
+} // namespace dtp
