@@ -11,6 +11,8 @@
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/graphics/effects/texture_effect.h"
 #include "engine/graphics/vector/box_shapes.h"
+#include "engine/graphics/vector/freehand_shape.h"
+#include "engine/graphics/vector/line_shape.h"
 #include "engine/graphics/vector/polygon_shape.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/shapes/effect_shape.h"
@@ -36,6 +38,8 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpEllipseShape>();
     RegisterShapeClass<TdtpRectangleShape>();
     RegisterShapeClass<TdtpRoundRectShape>();
+    RegisterShapeClass<TdtpLineShape>();
+    RegisterShapeClass<TdtpFreehandShape>();
     // Straight text drawn by the platform's text output.
     RegisterShapeClass<TdtpTextShape>();
     // Single-line texts drawn from glyph outlines.
