@@ -134,11 +134,7 @@ void TdtpLineShape::ApplyDrag() {
     return;
   }
   TUndoGuard group(m_Document);
-  TFloatPoint p = m_HandlePainter->Handles()[static_cast<size_t>(m_DragHandle)].DragPosition;
-  // The handles of a mirrored or flipped line sit where its picture shows the ends; the
-  // stored points are not mirrored.
-  if (m_Mirrored) p.X = m_DocWidth - p.X;
-  if (m_Flipped) p.Y = m_DocHeight - p.Y;
+  const TFloatPoint p = m_HandlePainter->Handles()[static_cast<size_t>(m_DragHandle)].DragPosition;
   SetPoint(m_DragHandle, {p.X + m_DocLeft, p.Y + m_DocTop});
 }
 
