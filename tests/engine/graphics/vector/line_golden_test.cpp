@@ -63,7 +63,7 @@ TEST(GoldenLines, EveryArrowHeadAtTwoWidthsAndAFreehandStroke) {
     const TFloatPoint p = f->Parent()->LocalToScreen({x, y});
     return TPoint{static_cast<int>(std::lround(p.X)), static_cast<int>(std::lround(p.Y))};
   };
-  TPoint p = screen(6, 90);
+  TPoint p = screen(6, 90 + 6 * std::sin(6 / 8.0f));
   f->EditMouseDown(mbLeft, ssLeft, p.X, p.Y);
   for (int i = 1; i <= 200; ++i) {
     const float x = 6 + i * 0.5f;
