@@ -253,6 +253,9 @@ TEST(FreehandShape, EditingInputWithoutADocument) {
   EXPECT_EQ(s.DocLeft(), 2);
   EXPECT_EQ(s.DocWidth(), 8);
   EXPECT_EQ(s.DocHeight(), 9);
+  // Following the strokes with the box does not scale them.
+  const TFloatContour expected{{0, 0}, {4, 3}, {8, 9}};
+  EXPECT_EQ(s.Points()[0], expected);
   s.EndEdit(false);
   EXPECT_EQ(s.Points().size(), 1u) << "kept: there is no page to take it from";
 }
