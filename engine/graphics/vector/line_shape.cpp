@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/document/document.h"
 #include "engine/graphics/vector/read_single.h"
@@ -52,6 +53,9 @@ TFloatPoint TdtpLineShape::GetPoint(int i) const {
 
 void TdtpLineShape::SetPoint(int i, TFloatPoint p) {
   if (i < 0 || i > 1 || i >= PointCount()) return;
+  // The fractions and the box the refit records undo as one step.
+  TUndoGuard group(m_Document);
+  RecordLinePointsUndo();
   TFloatPoint& f = m_LinePoints[static_cast<size_t>(i)];
   f = {Fraction(p.X - m_DocLeft, m_DocWidth), Fraction(p.Y - m_DocTop, m_DocHeight)};
   RefitBox();
@@ -166,6 +170,8 @@ void TdtpLineShape::DrawDragRect(TCanvas& canvas, const TRect& r, TColor color) 
 }
 
 void TdtpLineShape::SetDocAngle(float a) {
+  TUndoGuard group(m_Document);
+  RecordLinePointsUndo();
   const double rad = DegToRad(a);
   const auto c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
   for (TFloatPoint& f : m_LinePoints) {
@@ -193,7 +199,47 @@ void TdtpLineShape::GeneratePoints() {
 // ---------------------------------------------------------------------------------------
 // persistence
 
+// Undo restores the box through its own records; the fractions within it are recorded
+// here, or a point dragged past the other one would come back with the ends (and their
+// heads) exchanged, and a turned line would come back squeezed into the old box.
+std::string TdtpLineShape::LinePointsText() const {
+  std::string text;
+  for (const TFloatPoint& f : m_LinePoints) {
+    if (!text.empty()) text += ';';
+    text += xml::FloatToText(f.X, 9) + ';' + xml::FloatToText(f.Y, 9);
+  }
+  return text;
+}
+
+void TdtpLineShape::RecordLinePointsUndo() {
+  RecordUndo(ckProperty, "LinePoints", LinePointsText());
+}
+
+bool TdtpLineShape::SetLinePointsText(std::string_view text) {
+  std::vector<float> values;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find(';'), text.size());
+    const auto v = xml::ParseFloat(text.substr(0, end));
+    if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return false;
+    values.push_back(static_cast<float>(*v));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  if (values.size() % 2) return false;
+  RecordLinePointsUndo();
+  Invalidate();
+  m_LinePoints.clear();
+  for (size_t i = 0; i < values.size(); i += 2) m_LinePoints.push_back({values[i], values[i + 1]});
+  m_PolygonsStale = true;
+  RebuildAll();
+  Changed();
+  return true;
+}
+
 bool TdtpLineShape::SetPropertyByName(std::string_view name, std::string_view text) {
+  if (SameText(name, "LinePoints")) {
+    SetLinePointsText(text);
+    return true;
+  }
   if (SameText(name, "LineWidth")) {
     if (const auto v = xml::ParseFloat(text)) SetLineWidth(static_cast<float>(*v));
     return true;

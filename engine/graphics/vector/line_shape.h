@@ -118,6 +118,12 @@ public:
   virtual void DrawDragRect(TCanvas& canvas, const TRect& r, TColor color);
 
 protected:
+  // The fractions as text ("x0;y0;x1;y1"), for undo records.
+  std::string LinePointsText() const;
+  void RecordLinePointsUndo();
+  // False (and nothing changed) for text that is not pairs of numbers.
+  bool SetLinePointsText(std::string_view text);
+
   std::array<std::unique_ptr<TdtpArrow>, 2> m_Arrows;
   std::vector<TFloatPoint> m_LinePoints;
   float m_LineWidth = 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/document/document.h"
 #include "engine/graphics/vector/line_shape.h"
@@ -353,6 +354,40 @@ TEST(LinePersistence, LineWidthChangeUndoes) {
   s->SetLineWidth(2.5f);
   doc.Undo();
   EXPECT_EQ(s->LineWidth(), 1);
+}
+
+TEST(LineShape, PointMovesAndTurnsUndoAndRedoAsOneStep) {
+  struct Case {
+    const char* name;
+    std::function<void(TdtpLineShape&)> act;
+    TFloatPoint p0, p1; // after the change
+  };
+  const Case cases[] = {
+      {"point 0 dragged past point 1",
+       [](TdtpLineShape& s) {
+         s.SetPoint(0, {40, 25});
+       },
+       {40, 25},
+       {30, 20}},
+      {"turned by 90 degrees", [](TdtpLineShape& s) { s.SetDocAngle(90); }, {10, 10}, {20, -10}},
+  };
+  for (const Case& c : cases) {
+    TdtpDocument doc;
+    auto made = MakeLine({10, 10}, {30, 20});
+    TdtpLineShape* s = made.get();
+    doc.AddShape(std::move(made));
+    doc.ClearUndo();
+    c.act(*s);
+    ExpectPoint(s->GetPoint(0), c.p0, c.name);
+    ExpectPoint(s->GetPoint(1), c.p1, c.name);
+    ASSERT_TRUE(doc.Undo()) << c.name;
+    ExpectPoint(s->GetPoint(0), {10, 10}, std::string(c.name) + ": undone");
+    ExpectPoint(s->GetPoint(1), {30, 20}, std::string(c.name) + ": undone");
+    EXPECT_FALSE(doc.CanUndo()) << c.name << ": one step";
+    ASSERT_TRUE(doc.Redo()) << c.name;
+    ExpectPoint(s->GetPoint(0), c.p0, std::string(c.name) + ": redone");
+    ExpectPoint(s->GetPoint(1), c.p1, std::string(c.name) + ": redone");
+  }
 }
 
 } // namespace
