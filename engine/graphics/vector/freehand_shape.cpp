@@ -1,6 +1,12 @@
 #include "engine/graphics/vector/freehand_shape.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/document/document.h"
+#include "platform/core/text.h"
+#include "platform/xml/values.h"
 
 namespace dtp {
 
@@ -26,6 +32,7 @@ void TdtpFreehandShape::BeginEdit() {
   if (m_Document && !m_UndoDocument) {
     m_Document->BeginUndo();
     m_UndoDocument = m_Document;
+    RecordStrokesUndo();
   }
 }
 
@@ -38,7 +45,12 @@ void TdtpFreehandShape::EndEdit(bool accept) {
     while (!m_Points.empty() && m_Points.back().size() <= 1) m_Points.pop_back();
     m_PolygonsStale = true;
     Invalidate();
-    if (undoDoc) undoDoc->EndUndo();
+    if (undoDoc) {
+      // The finished strokes too, so that redo puts them back exactly instead of through
+      // the two resizes of undoing and redoing the box.
+      RecordStrokesUndo();
+      undoDoc->EndUndo();
+    }
     return;
   }
   // Removing the shape from its page destroys it: nothing of it may be touched after this.
@@ -150,6 +162,72 @@ void TdtpFreehandShape::SetDocSize(float w, float h) {
     TdtpEffectShape::SetDocSize(w, h);
   else
     TdtpPolygonShape::SetDocSize(w, h);
+}
+
+// ---------------------------------------------------------------------------------------
+// undo
+//
+// The strokes are the shape's data, but only the box has undo records of its own; undoing
+// an edit must bring back the strokes it started with, not the new ones squeezed into the
+// old box. Text form: every sub-path ends with '|', its points "x,y" separated by ';'.
+
+std::string TdtpFreehandShape::StrokesText() const {
+  std::string text;
+  for (const TFloatContour& c : m_Points) {
+    for (size_t i = 0; i < c.size(); ++i) {
+      if (i) text += ';';
+      text += xml::FloatToText(c[i].X, 9) + ',' + xml::FloatToText(c[i].Y, 9);
+    }
+    text += '|';
+  }
+  return text;
+}
+
+void TdtpFreehandShape::RecordStrokesUndo() {
+  RecordUndo(ckProperty, "Strokes", StrokesText());
+}
+
+bool TdtpFreehandShape::SetStrokesText(std::string_view text) {
+  TFloatPath path;
+  const auto number = [](std::string_view t, float& out) {
+    const auto v = xml::ParseFloat(t);
+    if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(*v);
+    return true;
+  };
+  while (!text.empty()) {
+    const size_t end = text.find('|');
+    if (end == std::string_view::npos) return false;
+    std::string_view stroke = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    path.emplace_back();
+    while (!stroke.empty()) {
+      const size_t stop = std::min(stroke.find(';'), stroke.size());
+      const std::string_view point = stroke.substr(0, stop);
+      stroke.remove_prefix(std::min(stop + 1, stroke.size()));
+      const size_t comma = point.find(',');
+      TFloatPoint p;
+      if (comma == std::string_view::npos || !number(point.substr(0, comma), p.X) ||
+          !number(point.substr(comma + 1), p.Y))
+        return false;
+      path.back().push_back(p);
+    }
+  }
+  RecordStrokesUndo();
+  Invalidate();
+  m_Points = std::move(path);
+  m_PolygonsStale = true;
+  Rebuild();
+  Changed();
+  return true;
+}
+
+bool TdtpFreehandShape::SetPropertyByName(std::string_view name, std::string_view text) {
+  if (SameText(name, "Strokes")) {
+    SetStrokesText(text);
+    return true;
+  }
+  return TdtpPolygonShape::SetPropertyByName(name, text);
 }
 
 // ---------------------------------------------------------------------------------------

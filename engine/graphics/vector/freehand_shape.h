@@ -5,6 +5,7 @@
 // drawn takes the shape off its page.
 
 #include <string>
+#include <string_view>
 
 #include "engine/graphics/vector/polygon_shape.h"
 
@@ -46,6 +47,7 @@ public:
 
   // --- shape overrides ----------------------------------------------------------------
   void SetDocSize(float w, float h) override;
+  bool SetPropertyByName(std::string_view name, std::string_view text) override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
 
@@ -56,6 +58,12 @@ public:
   bool Drawing() const { return m_Drawing; }
 
 protected:
+  // The strokes as text, for undo records.
+  std::string StrokesText() const;
+  void RecordStrokesUndo();
+  // False (and nothing changed) for text that is not strokes.
+  bool SetStrokesText(std::string_view text);
+
   bool m_AutoRestart = true;
   TFloatPoint m_LastPoint;
   bool m_Drawing = false;

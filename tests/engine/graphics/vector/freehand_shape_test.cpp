@@ -226,17 +226,40 @@ TEST(FreehandShape, EndingTheEdit) {
   }
 }
 
-TEST(FreehandShape, OneEditUndoesAsOneStep) {
+TEST(FreehandShape, OneEditUndoesAndRedoesAsOneStep) {
   Editing e;
-  e.doc.ClearUndo();
   e.Stroke({{25, 25}, {28, 26}, {30, 32}});
+  e.Key(vkReturn);
+  e.doc.ClearUndo();
+  const TFloatPath before = e.shape->Points();
+  const float left = e.shape->DocLeft(), width = e.shape->DocWidth();
+  e.doc.EditShape(e.shape);
   e.Stroke({{21, 21}, {35, 36}});
+  e.Stroke({{22, 30}, {24, 24}});
   e.Key(32);
-  e.doc.Undo();
-  EXPECT_EQ(e.doc.UndoCount(), 0) << "one step took back every record of the edit";
+  const TFloatPath after = e.shape->Points();
+  const TFloatRect box{e.shape->DocLeft(), e.shape->DocTop(), e.shape->DocWidth(),
+                       e.shape->DocHeight()};
+
+  ASSERT_TRUE(e.doc.Undo());
+  EXPECT_FALSE(e.doc.CanUndo()) << "one step took back every record of the edit";
   EXPECT_FALSE(e.shape->IsClosed());
-  EXPECT_EQ(e.shape->DocLeft(), 20);
-  EXPECT_EQ(e.shape->DocWidth(), 10);
+  EXPECT_EQ(e.shape->DocLeft(), left);
+  EXPECT_EQ(e.shape->DocWidth(), width);
+  EXPECT_EQ(e.shape->Points(), before) << "the strokes the edit started with";
+
+  ASSERT_TRUE(e.doc.Redo());
+  EXPECT_TRUE(e.shape->IsClosed());
+  EXPECT_EQ(e.shape->DocLeft(), box.Left);
+  EXPECT_EQ(e.shape->DocWidth(), box.Right);
+  ASSERT_EQ(e.shape->Points().size(), after.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    ASSERT_EQ(e.shape->Points()[i].size(), after[i].size());
+    for (size_t j = 0; j < after[i].size(); ++j) {
+      EXPECT_NEAR(e.shape->Points()[i][j].X, after[i][j].X, 1e-4);
+      EXPECT_NEAR(e.shape->Points()[i][j].Y, after[i][j].Y, 1e-4);
+    }
+  }
 }
 
 TEST(FreehandShape, EditingInputWithoutADocument) {
