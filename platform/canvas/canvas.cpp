@@ -94,7 +94,7 @@ int PenWidth(const TPen& pen) {
 TPolygon32 EllipsePath(double cx, double cy, double rx, double ry) {
   TPolygon32 p;
   const double perimeter = 2 * kPi * std::sqrt((rx * rx + ry * ry) / 2);
-  const int n = std::clamp(static_cast<int>(perimeter / 2), 16, 4096);
+  const int n = static_cast<int>(std::clamp(perimeter / 2, 16.0, 4096.0));
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * i / n;
     p.Add(cx + rx * std::cos(a), cy + ry * std::sin(a));

@@ -165,8 +165,11 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     p.Dc.BkColor = Color(r.UInt32());
     break;
   case 27: // MOVETOEX
-    p.MoveTo(r.Int32(), r.Int32());
+  {
+    const double x = r.Int32(), y = r.Int32();
+    p.MoveTo(x, y);
     break;
+  }
   case 29: // EXCLUDECLIPRECT
     rect([&](double l, double t, double rr, double b) { p.ExcludeClip(l, t, rr, b); });
     break;
@@ -252,8 +255,11 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     break;
   }
   case 54: // LINETO
-    p.LineTo(r.Int32(), r.Int32());
+  {
+    const double x = r.Int32(), y = r.Int32();
+    p.LineTo(x, y);
     break;
+  }
   case 59: // BEGINPATH
     p.BeginPath();
     break;
