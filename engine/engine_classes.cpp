@@ -10,6 +10,8 @@
 #include "engine/graphics/effects/gradient_effect.h"
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/graphics/effects/texture_effect.h"
+#include "engine/graphics/picture/bitmap_shape.h"
+#include "engine/graphics/picture/metafile_shape.h"
 #include "engine/graphics/vector/box_shapes.h"
 #include "engine/graphics/vector/polygon_shape.h"
 #include "engine/persistence/resource_thread.h"
@@ -38,10 +40,15 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpRoundRectShape>();
     // Straight text drawn by the platform's text output.
     RegisterShapeClass<TdtpTextShape>();
+    // Raster pictures.
+    RegisterShapeClass<TdtpBitmapShape>();
+    RegisterShapeClass<TdtpSnapBitmap>();
     // Single-line texts drawn from glyph outlines.
     RegisterShapeClass<TdtpPolygonText>();
     RegisterShapeClass<TdtpCurvedText>();
     RegisterShapeClass<TdtpWavyText>();
+    // Windows metafiles.
+    RegisterShapeClass<TdtpExposedMetafile>();
     RegisterShapeClass<TdtpProjectiveText>();
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.

@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include "engine/graphics/picture/bitmap_shape.h"
+#include "engine/graphics/vector/box_shapes.h"
+#include "engine/shapes/text/text_shape.h"
+
+namespace dtp {
+
+namespace {
+
+// Size follows the parent in x and y, left and top edges stay.
+constexpr TShapeAnchors kFrameAnchors = saSizeXProp | saSizeYProp | saLeftLock | saTopLock;
+constexpr float kFrameWidth = 120, kFrameHeight = 80, kTextInset = 2;
+
+} // namespace
+
+TdtpSnapBitmap::TdtpSnapBitmap() {
+  auto frame = std::make_unique<TdtpRectangleShape>();
+  frame->SetOutlineColor(0x000000);
+  frame->SetOutlineWidth(0);
+  frame->SetFillColor(0xFFFFFF);
+  frame->SetAnchors(kFrameAnchors);
+  frame->SetDocWidth(kFrameWidth);
+  frame->SetDocHeight(kFrameHeight);
+  frame->SetFixed(true);
+  AddShape(std::move(frame));
+
+  // The same words as the shapes' placeholder, laid out the same way in the larger frame.
+  auto words = std::make_unique<TdtpMemoShape>();
+  words->SetFontSizePt(12);
+  words->SetText(u"Place image here");
+  words->SetAlignment(2);
+  words->SetAutoSize(false);
+  words->SetVertAlign(1);
+  words->SetAllowEdit(false);
+  words->SetAnchors(kFrameAnchors);
+  words->SetBounds(kTextInset, kTextInset, kFrameWidth - 2 * kTextInset,
+                   kFrameHeight - 2 * kTextInset);
+  words->SetFixed(true);
+  AddShape(std::move(words));
+
+  FitToShapes();
+}
+
+void TdtpSnapBitmap::PictureLoaded() {
+  int pw = 0, ph = 0;
+  const bool picture = PictureSize(pw, ph);
+  for (int i = 0; i < std::min(ShapeCount(), 2); ++i) Shapes(i)->SetVisible(!picture);
+  if (picture) {
+    const float a = static_cast<float>(pw) * static_cast<float>(ph);
+    const float b = m_DocWidth * m_DocHeight;
+    // Zero pixels or a zero-area box: the box stays as it is.
+    if (a > 0 && b > 0) {
+      const float s = std::sqrt(a / b);
+      const float w = pw / s, h = ph / s;
+      SetBounds(m_DocLeft + (m_DocWidth - w) / 2, m_DocTop + (m_DocHeight - h) / 2, w, h);
+    }
+  }
+  LockAspect();
+  PictureChanged();
+}
+
+bool TdtpSnapBitmap::HitTestDeep(TPoint p, TdtpShape*& shape) {
+  shape = nullptr;
+  if (!GetScreenRegion().Contains(p)) return false;
+  for (int i = ShapeCount() - 1; i >= 0; --i) {
+    TdtpShape* child = Shapes(i);
+    TdtpShape* found = nullptr;
+    if (child->Visible() && child->HitTestDeep(p, found)) {
+      shape = this;
+      return true;
+    }
+  }
+  // With the frame hidden, the picture decides: a transparent pixel lets the click through.
+  if (m_CacheBitmap && !HitTestOpaque(p)) return false;
+  shape = this;
+  return true;
+}
+
+} // namespace dtp
