@@ -11,8 +11,8 @@
 #include "engine/graphics/picture/bitmap_shape.h"
 #include "engine/graphics/raster/raster_formats.h"
 #include "engine/graphics/vector/box_shapes.h"
-#include "platform/fonts/font_face.h"
 #include "engine/shapes/text/polygon_text.h"
+#include "platform/fonts/font_face.h"
 #include "tools/art_raster.h"
 
 namespace dtp::tools {
