@@ -170,8 +170,8 @@ void TArt::Bands(const TPath& path, uint32_t a, uint32_t b, double angle, int ba
   const double step = (hi - lo) / bands;
   for (int i = 0; i < bands; ++i) {
     // Each band reaches a little into the next so that no seam of background shows.
-    TPath band = ClipHalf(path, n, lo + i * step - 0.5);
-    band = ClipHalf(band, {-n.x, -n.y}, -(lo + (i + 1) * step + 0.5));
+    TPath band = ClipHalf(path, n, lo + i * step - 1);
+    band = ClipHalf(band, {-n.x, -n.y}, -(lo + (i + 1) * step + 1));
     if (band.size() < 3) continue;
     const uint32_t brush = m_B.CreateBrush(kSolid, Ref(Mix(a, b, (i + 0.5) / bands)));
     m_B.SelectObject(brush);

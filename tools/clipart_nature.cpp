@@ -87,12 +87,12 @@ void Blatt(TArt& a) {
   a.Pen(0x2A5A1A, 3);
   a.Bands(leaf, 0xA6D86A, 0x2E7A2A, 30, 14);
   a.Pen(0x2A5A1A, 4);
-  a.Line(Transform({{200, 375}, {200, 20}}, c, 30));
+  a.Line(Transform({{200, 385}, {200, 45}}, c, 30));
   a.Pen(0x4E8A36, 2);
   for (int i = 0; i < 5; ++i) {
     const double y = 300 - i * 55;
     for (double side : {-1.0, 1.0})
-      a.Line(Transform({{200, y}, {200 + side * (70 - i * 8.0), y - 55}}, c, 30));
+      a.Line(Transform({{200, y}, {200 + side * (44 - i * 6.0), y - 42}}, c, 30));
   }
 }
 
@@ -124,7 +124,7 @@ void Kleeblatt(TArt& a) {
   for (int i = 0; i < 4; ++i) {
     const double ang = 45 + i * 90;
     const TPt at{c.x + 72 * std::sin(ang * kPi / 180), c.y - 72 * std::cos(ang * kPi / 180)};
-    a.Bands(Transform(Place(Heart(), at, 78), at, ang + 180), 0x9AD66A, 0x2E8A2E, ang + 90, 10);
+    a.Bands(Transform(Place(Heart(), at, 78), at, ang), 0x9AD66A, 0x2E8A2E, ang + 90, 10);
   }
   a.NoPen();
   a.Fill(0x2E6A22);

@@ -166,13 +166,13 @@ void Sektglas(TArt& a) {
 }
 
 void Sektglaeser(TArt& a) {
-  Glass(a, {175, 70}, -14);
-  Glass(a, {225, 70}, 14);
+  Glass(a, {165, 75}, 14);
+  Glass(a, {235, 75}, -14);
   a.Pen(0xE0B030, 3);
   for (int i = 0; i < 5; ++i) {
     const double ang = -kPi / 2 + (i - 2) * 0.35;
-    a.Line({{200 + 35 * std::cos(ang), 50 + 35 * std::sin(ang)},
-            {200 + 65 * std::cos(ang), 50 + 65 * std::sin(ang)}});
+    a.Line({{200 + 25 * std::cos(ang), 70 + 25 * std::sin(ang)},
+            {200 + 50 * std::cos(ang), 70 + 50 * std::sin(ang)}});
   }
 }
 
