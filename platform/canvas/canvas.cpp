@@ -94,7 +94,7 @@ int PenWidth(const TPen& pen) {
 TPolygon32 EllipsePath(double cx, double cy, double rx, double ry) {
   TPolygon32 p;
   const double perimeter = 2 * kPi * std::sqrt((rx * rx + ry * ry) / 2);
-  const int n = std::clamp(static_cast<int>(perimeter / 2), 16, 4096);
+  const int n = static_cast<int>(std::clamp(perimeter / 2, 16.0, 4096.0));
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * i / n;
     p.Add(cx + rx * std::cos(a), cy + ry * std::sin(a));
@@ -181,16 +181,67 @@ void TCanvas::PenPath(TMask& mask, std::span<const TPoint> points, bool closed) 
   mask.Fill(stroke, 2);
 }
 
+// The bitmap, or the part of it inside the clip rectangle.
+TRect TCanvas::Visible() const {
+  TRect r = m_Bitmap.BoundsRect();
+  if (m_Clip) {
+    r.Left = std::max(r.Left, m_Clip->Left), r.Top = std::max(r.Top, m_Clip->Top);
+    r.Right = std::min(r.Right, m_Clip->Right), r.Bottom = std::min(r.Bottom, m_Clip->Bottom);
+    r.Right = std::max(r.Right, r.Left), r.Bottom = std::max(r.Bottom, r.Top);
+  }
+  return r;
+}
+
+namespace {
+
+int Mod8(int v) {
+  return ((v % 8) + 8) % 8;
+}
+
+} // namespace
+
+// The brush at a pixel: false where a hatch leaves the pixel alone.
+bool TCanvas::BrushAt(int x, int y, TColor32& color) const {
+  if (Brush.Bitmap && !Brush.Bitmap->Empty()) {
+    const TBitmap32& b = *Brush.Bitmap;
+    color = b.Pixel(((x % b.Width()) + b.Width()) % b.Width(),
+                    ((y % b.Height()) + b.Height()) % b.Height()) &
+            0x00FFFFFFu;
+    return true;
+  }
+  color = Rgb(Brush.Color);
+  const bool h = Mod8(y) == 0, v = Mod8(x) == 0, f = Mod8(x - y) == 0, d = Mod8(x + y) == 0;
+  switch (Brush.Style) {
+  case bsHorizontal:
+    return h;
+  case bsVertical:
+    return v;
+  case bsFDiagonal:
+    return f;
+  case bsBDiagonal:
+    return d;
+  case bsCross:
+    return h || v;
+  case bsDiagCross:
+    return f || d;
+  default:
+    return true;
+  }
+}
+
 void TCanvas::Apply(const TMask& mask) {
-  const TRect& r = mask.Rect();
-  const TColor32 pen = Rgb(Pen.Color), brush = Rgb(Brush.Color);
+  TRect r = mask.Rect();
+  const TRect vis = Visible();
+  r.Left = std::max(r.Left, vis.Left), r.Top = std::max(r.Top, vis.Top);
+  r.Right = std::min(r.Right, vis.Right), r.Bottom = std::min(r.Bottom, vis.Bottom);
+  const TColor32 pen = Rgb(Pen.Color);
   for (int y = r.Top; y < r.Bottom; ++y) {
     TColor32* row = m_Bitmap.ScanLine(y);
     for (int x = r.Left; x < r.Right; ++x) {
       const uint8_t v = mask.Get(x, y);
       if (!v) continue;
-      if (v == 1 && Brush.Style == bsDiagCross && (x - y) % 8 != 0 && (x + y) % 8 != 0) continue;
-      const TColor32 c = v == 2 ? pen : brush;
+      TColor32 c = pen;
+      if (v == 1 && !BrushAt(x, y, c)) continue;
       row[x] = Pen.Mode == pmXor ? row[x] ^ c : c;
     }
   }
@@ -229,10 +280,38 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
   if (Brush.Style != bsClear && points.size() >= 3) {
     TPolygon32 inside;
     inside.Antialiased = false;
+    inside.FillMode = FillMode;
     for (const TPoint& p : points) inside.Add(double(p.X), double(p.Y));
     mask.Fill(inside, 1);
   }
   PenPath(mask, points, true);
+  Apply(mask);
+}
+
+void TCanvas::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts) {
+  TPolygon32 inside;
+  inside.Antialiased = false;
+  inside.FillMode = FillMode;
+  size_t at = 0;
+  std::vector<std::span<const TPoint>> parts;
+  for (const int c : counts) {
+    const size_t n = std::min(static_cast<size_t>(std::max(c, 0)), points.size() - at);
+    if (n == 0) continue;
+    parts.push_back(points.subspan(at, n));
+    inside.NewLine();
+    for (const TPoint& p : parts.back()) inside.Add(double(p.X), double(p.Y));
+    at += n;
+  }
+  if (parts.empty()) return;
+  int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  for (const TPoint& p : points.first(at)) {
+    x0 = std::min<int64_t>(x0, p.X), y0 = std::min<int64_t>(y0, p.Y);
+    x1 = std::max<int64_t>(x1, p.X), y1 = std::max<int64_t>(y1, p.Y);
+  }
+  const int w = PenWidth(Pen);
+  TMask mask(m_Bitmap, x0 - w, y0 - w, x1 + w + 1, y1 + w + 1);
+  if (Brush.Style != bsClear) mask.Fill(inside, 1);
+  for (const auto& part : parts) PenPath(mask, part, true);
   Apply(mask);
 }
 
@@ -243,7 +322,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int w = PenWidth(Pen);
   m_DashPos = 0;
   TMask mask(m_Bitmap, int64_t(x1) - w, int64_t(y1) - w, int64_t(x2) + w, int64_t(y2) + w);
-  if (Brush.Style == bsSolid) {
+  if (Brush.Style != bsClear) {
     const TRect& r = mask.Rect();
     for (int64_t y = std::max(y1, r.Top); y < std::min(y2, r.Bottom); ++y)
       for (int64_t x = std::max(x1, r.Left); x < std::min(x2, r.Right); ++x) mask.Mark(x, y, 1);
@@ -303,7 +382,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         if (a < 0) a += 2 * kPi;
         const auto pos = static_cast<int64_t>(a / (2 * kPi) * perimeter);
         if (DashOn(pattern, pos)) mask.Mark(x, y, 2);
-      } else if (Brush.Style == bsSolid) {
+      } else if (Brush.Style != bsClear) {
         mask.Mark(x, y, 1);
       }
     }
@@ -311,7 +390,10 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::FillRect(const TRect& r) {
-  m_Bitmap.FillRect(r.Left, r.Top, r.Right, r.Bottom, Rgb(Brush.Color));
+  const TRect v = Visible();
+  const int x1 = std::max(r.Left, v.Left), y1 = std::max(r.Top, v.Top);
+  const int x2 = std::min(r.Right, v.Right), y2 = std::min(r.Bottom, v.Bottom);
+  if (x1 < x2 && y1 < y2) m_Bitmap.FillRect(x1, y1, x2, y2, Rgb(Brush.Color));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -321,7 +403,8 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-  m_Bitmap.SetPixelS(x, y, Rgb(color));
+  const TRect v = Visible();
+  if (x >= v.Left && x < v.Right && y >= v.Top && y < v.Bottom) m_Bitmap.SetPixel(x, y, Rgb(color));
 }
 
 } // namespace dtp

@@ -8,15 +8,20 @@
 // Pens of width 1 draw one-pixel lines with the dash styles; wider pens are solid and
 // centred on the path. A dash pattern starts at the first pixel of every drawing call and
 // runs on from segment to segment within it. Brushes fill the inside of rectangles, ellipses and
-// polygons (even-odd rule). The pen and brush modes apply to both.
+// polygons (by FillMode, even-odd unless set). The pen and brush modes apply to both.
+// With a clip rectangle set nothing outside it is touched.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
+#include "platform/fonts/font_face.h"
 #include "platform/raster/bitmap32.h"
+#include "platform/raster/polygon32.h"
 
 namespace dtp {
 
@@ -73,6 +78,29 @@ public:
   // Fills [Left, Right) × [Top, Bottom) with the brush colour (copy, whatever the mode).
   void FillRect(const TRect& r);
 
+  // Several closed polygons filled as one area by FillMode, each outlined with the pen;
+  // counts[i] points of `points` belong to polygon i (counts beyond the points are cut).
+  void PolyPolygon(std::span<const TPoint> points, std::span<const int> counts);
+  // Cubic Bézier segments: a start point and three points per segment, drawn with the pen.
+  void PolyBezier(std::span<const TPoint> points);
+  // The part of the ellipse inscribed in [x1, x2) × [y1, y2) counter-clockwise from the ray
+  // towards (xs, ys) to the ray towards (xe, ye): Arc with the pen only, Chord closed by a
+  // straight line, Pie by two radii, both filled with the brush.
+  void Arc(int x1, int y1, int x2, int y2, int xs, int ys, int xe, int ye);
+  void Chord(int x1, int y1, int x2, int y2, int xs, int ys, int xe, int ye);
+  void Pie(int x1, int y1, int x2, int y2, int xs, int ys, int xe, int ye);
+  // Text with its cell's top-left at (x, y), in the font's colour, clipped like the rest.
+  void TextOut(int x, int y, std::u16string_view text, const TTextFont& font);
+  // The source stretched onto dst by nearest pixels; a dst with Right < Left or
+  // Bottom < Top mirrors the picture. Copies the colour, not the alpha.
+  void StretchDraw(const TRect& dst, const TBitmap32& source);
+
+  TPolyFillMode FillMode = pfAlternate;
+  // Drawing stays inside r (limited to the bitmap) until ClearClip().
+  void SetClipRect(const TRect& r) { m_Clip = r; }
+  void ClearClip() { m_Clip.reset(); }
+  std::optional<TRect> ClipRect() const { return m_Clip; }
+
   // The pixel's colour as a TColor (0x00BBGGRR); -1 outside the bitmap.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
@@ -82,10 +110,21 @@ private:
   void PenLine(TMask& mask, TPoint a, TPoint b, bool lastPixel);
   void PenPath(TMask& mask, std::span<const TPoint> points, bool closed);
   void Apply(const TMask& mask);
+  bool BrushAt(int x, int y, TColor32& color) const;
+  TRect Visible() const;
 
   TBitmap32& m_Bitmap;
   TPoint m_PenPos;
   int64_t m_DashPos = 0; // position in the dash pattern within one drawing call
+  std::optional<TRect> m_Clip;
 };
+
+// The polyline of cubic Bézier segments (start point, then three points per segment), in
+// steps short enough for pixel drawing; a trailing incomplete segment is left out.
+std::vector<TPoint> FlattenBezier(std::span<const TPoint> points);
+// Points of the elliptic arc in the box, counter-clockwise (y down, as on the screen) from
+// the ray towards start to the ray towards end; a full turn when the rays coincide.
+std::vector<TFloatPoint> EllipseArcPoints(double x1, double y1, double x2, double y2, double xs,
+                                          double ys, double xe, double ye);
 
 } // namespace dtp

@@ -24,6 +24,13 @@ public:
   using EDtpError::EDtpError;
 };
 
+// The messages EMetafileError carries.
+constexpr const char* kMsgMetafileUnknown = "The file is not a Windows metafile";
+constexpr const char* kMsgMetafileCorrupted = "The metafile is corrupted";
+constexpr const char* kMsgMetafileTooManyRecords = "The metafile has too many records";
+constexpr const char* kMsgMetafileTooManyPoints = "The metafile has too many points";
+constexpr const char* kMsgMetafileBadSize = "The metafile has no valid size";
+
 class TMetafile {
 public:
   virtual ~TMetafile() = default;

@@ -588,8 +588,8 @@ std::vector<uint8_t> TMetafileBuilder::Finish() {
     const auto frame = [](int v) { return static_cast<int32_t>(int64_t(v) * 2540 / 96); };
     w.UInt32(kEmrHeader).UInt32(88);
     Rectl(w, m_Bounds.Left, m_Bounds.Top, m_Bounds.Right - 1, m_Bounds.Bottom - 1);
-    Rectl(w, frame(m_Bounds.Left), frame(m_Bounds.Top), frame(m_Bounds.Right) - 1,
-          frame(m_Bounds.Bottom) - 1);
+    Rectl(w, frame(m_Bounds.Left), frame(m_Bounds.Top), frame(m_Bounds.Right),
+          frame(m_Bounds.Bottom));
     w.UInt32(0x464D4520).UInt32(0x10000);
     w.UInt32(static_cast<uint32_t>(88 + m_Records.size())).UInt32(m_RecordCount + 1);
     w.UInt16(static_cast<uint16_t>(std::max<size_t>(m_MaxSlots, 1))).UInt16(0);

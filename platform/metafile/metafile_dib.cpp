@@ -1,0 +1,148 @@
+// Device-independent bitmaps inside metafile records: uncompressed 1, 4, 8, 16, 24 and
+// 32 bits per pixel, with the small (OS/2) or the usual header. Every size is computed
+// in 64 bits and checked against the bytes present and the picture limits before the
+// bitmap is allocated.
+
+#include <cstdlib>
+
+#include "platform/core/limits.h"
+#include "platform/metafile/metafile_player.h"
+
+namespace dtp::metafile {
+
+namespace {
+
+struct TDibInfo {
+  int64_t Width = 0, Height = 0;
+  bool TopDown = false;
+  uint32_t BitCount = 0;
+  uint32_t Compression = 0;
+  uint32_t Masks[3] = {0x7C00, 0x03E0, 0x001F};
+  std::vector<TColor32> Colors;
+  size_t HeaderBytes = 0; // header, masks and colour table
+};
+
+// The header and colour table; false when the DIB is not one we read.
+bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
+  TByteReader r = RecordReader(info);
+  const uint32_t size = r.UInt32();
+  bool core = false;
+  if (size == 12) {
+    core = true;
+    d.Width = r.UInt16(), d.Height = r.Int16();
+    r.UInt16();
+    d.BitCount = r.UInt16();
+  } else if (size >= 40) {
+    d.Width = r.Int32(), d.Height = r.Int32();
+    r.UInt16();
+    d.BitCount = r.UInt16();
+    d.Compression = r.UInt32();
+    r.Skip(12);
+    const uint32_t used = r.UInt32();
+    r.Skip(size - 36);
+    if (d.Compression == 3 && size == 40) {
+      for (uint32_t& m : d.Masks) m = r.UInt32();
+    } else if (d.Compression == 3) {
+      TByteReader m = RecordReader(info.subspan(40));
+      for (uint32_t& v : d.Masks) v = m.UInt32();
+    }
+    if (d.BitCount <= 8 && used > 0) d.Colors.resize(std::min<uint32_t>(used, 256));
+  } else {
+    return false;
+  }
+  if (d.Compression != 0 && d.Compression != 3) return false; // RLE and embedded JPEG/PNG
+  if (d.BitCount != 1 && d.BitCount != 4 && d.BitCount != 8 && d.BitCount != 16 &&
+      d.BitCount != 24 && d.BitCount != 32)
+    return false;
+  if (d.Height < 0) d.TopDown = true, d.Height = -d.Height;
+  if (d.Width <= 0 || d.Height <= 0 || d.Width > limits::kMaxPictureSide ||
+      d.Height > limits::kMaxPictureSide || d.Width * d.Height > limits::kMaxPicturePixels)
+    return false;
+  if (d.BitCount <= 8) {
+    if (d.Colors.empty()) d.Colors.resize(size_t(1) << d.BitCount);
+    for (TColor32& c : d.Colors) {
+      const uint8_t b = r.UInt8(), g = r.UInt8(), rr = r.UInt8();
+      if (!core) r.UInt8();
+      c = 0xFF000000u | uint32_t(rr) << 16 | uint32_t(g) << 8 | b;
+    }
+  }
+  d.HeaderBytes = r.Position();
+  return true;
+}
+
+// A value under a mask scaled to 0..255.
+uint8_t Channel(uint32_t v, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const uint32_t max = mask >> shift;
+  return static_cast<uint8_t>(((v & mask) >> shift) * 255 / max);
+}
+
+} // namespace
+
+std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits) {
+  TDibInfo d;
+  try {
+    if (!ReadInfo(info, d)) return nullptr;
+  } catch (const ESkipRecord&) {
+    return nullptr;
+  }
+  const int64_t stride = (d.Width * d.BitCount + 31) / 32 * 4;
+  if (stride * d.Height > static_cast<int64_t>(bits.size()) ||
+      d.Width * d.Height * 4 > limits::kMaxPictureBytes)
+    return nullptr;
+  auto bmp = std::make_shared<TBitmap32>(static_cast<int>(d.Width), static_cast<int>(d.Height));
+  const auto palette = [&](uint32_t i) { return i < d.Colors.size() ? d.Colors[i] : 0xFF000000u; };
+  for (int64_t y = 0; y < d.Height; ++y) {
+    const uint8_t* row = bits.data() + (d.TopDown ? y : d.Height - 1 - y) * stride;
+    TColor32* out = bmp->ScanLine(static_cast<int>(y));
+    for (int64_t x = 0; x < d.Width; ++x) {
+      TColor32 c = 0;
+      switch (d.BitCount) {
+      case 1:
+        c = palette((row[x / 8] >> (7 - x % 8)) & 1);
+        break;
+      case 4:
+        c = palette((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+        break;
+      case 8:
+        c = palette(row[x]);
+        break;
+      case 16: {
+        const uint32_t v = row[2 * x] | uint32_t(row[2 * x + 1]) << 8;
+        c = 0xFF000000u | uint32_t(Channel(v, d.Masks[0])) << 16 |
+            uint32_t(Channel(v, d.Masks[1])) << 8 | Channel(v, d.Masks[2]);
+        break;
+      }
+      case 24:
+        c = 0xFF000000u | uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 |
+            row[3 * x];
+        break;
+      default: {
+        const uint32_t v = row[4 * x] | uint32_t(row[4 * x + 1]) << 8 |
+                           uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 3]) << 24;
+        if (d.Compression == 3)
+          c = 0xFF000000u | uint32_t(Channel(v, d.Masks[0])) << 16 |
+              uint32_t(Channel(v, d.Masks[1])) << 8 | Channel(v, d.Masks[2]);
+        else
+          c = 0xFF000000u | (v & 0x00FFFFFFu);
+      }
+      }
+      out[x] = c;
+    }
+  }
+  return bmp;
+}
+
+std::shared_ptr<TBitmap32> DecodePackedDib(std::span<const uint8_t> dib) {
+  TDibInfo d;
+  try {
+    if (!ReadInfo(dib, d)) return nullptr;
+  } catch (const ESkipRecord&) {
+    return nullptr;
+  }
+  return DecodeDib(dib, dib.subspan(d.HeaderBytes));
+}
+
+} // namespace dtp::metafile

@@ -1,0 +1,627 @@
+#include "platform/metafile/metafile_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/numeric.h"
+#include "platform/fonts/font_face.h"
+
+namespace dtp::metafile {
+
+namespace {
+
+// Map modes.
+enum : uint32_t {
+  kMmText = 1,
+  kMmLoMetric,
+  kMmHiMetric,
+  kMmLoEnglish,
+  kMmHiEnglish,
+  kMmTwips,
+  kMmIsotropic,
+  kMmAnisotropic
+};
+
+constexpr size_t kMaxSavedStates = 4096;
+constexpr int kMaxPenWidth = 16384;
+constexpr int kMaxFontHeight = 8192;
+
+int32_t ToPixel(double v) {
+  return RoundToPixel(v);
+}
+
+TPoint ToPixel(const TFloatPoint& p) {
+  return {ToPixel(p.X), ToPixel(p.Y)};
+}
+
+std::vector<TPoint> ToPixels(std::span<const TFloatPoint> points) {
+  std::vector<TPoint> out;
+  out.reserve(points.size());
+  for (const TFloatPoint& p : points) out.push_back(ToPixel(p));
+  return out;
+}
+
+TObjectPtr MakePen(TColor color, uint32_t style) {
+  auto o = std::make_shared<TGdiObject>();
+  o->Kind = okPen, o->Color = color, o->PenStyle = style;
+  return o;
+}
+
+TObjectPtr MakeBrush(TColor color, uint32_t style) {
+  auto o = std::make_shared<TGdiObject>();
+  o->Kind = okBrush, o->Color = color, o->BrushStyle = style;
+  return o;
+}
+
+} // namespace
+
+TObjectPtr StockObject(uint32_t index) {
+  switch (index) {
+  case 0:
+    return MakeBrush(clWhite, 0);
+  case 1:
+    return MakeBrush(0xC0C0C0, 0);
+  case 2:
+    return MakeBrush(0x808080, 0);
+  case 3:
+    return MakeBrush(0x404040, 0);
+  case 4:
+    return MakeBrush(clBlack, 0);
+  case 5:
+    return MakeBrush(clBlack, 1);
+  case 6:
+    return MakePen(clWhite, 0);
+  case 7:
+    return MakePen(clBlack, 0);
+  case 8:
+    return MakePen(clBlack, 5);
+  case 18:
+    return MakeBrush(clWhite, 0);
+  case 19:
+    return MakePen(clBlack, 0);
+  default:
+    if (index >= 10 && index <= 17) {
+      auto o = std::make_shared<TGdiObject>();
+      o->Kind = okFont;
+      return o;
+    }
+    return nullptr;
+  }
+}
+
+TMatrix TMatrix::Then(const TMatrix& n) const {
+  TMatrix r;
+  r.M11 = M11 * n.M11 + M12 * n.M21;
+  r.M12 = M11 * n.M12 + M12 * n.M22;
+  r.M21 = M21 * n.M11 + M22 * n.M21;
+  r.M22 = M21 * n.M12 + M22 * n.M22;
+  r.Dx = Dx * n.M11 + Dy * n.M21 + n.Dx;
+  r.Dy = Dx * n.M12 + Dy * n.M22 + n.Dy;
+  return r;
+}
+
+// Held within a range a float keeps (and far beyond any canvas); NaN gives 0.
+TFloatPoint TMatrix::Map(double x, double y) const {
+  const auto f = [](double v) {
+    return v == v ? static_cast<float>(std::clamp(v, -kFarPixel * 4, kFarPixel * 4)) : 0.0f;
+  };
+  return {f(x * M11 + y * M21 + Dx), f(x * M12 + y * M22 + Dy)};
+}
+
+TPlayer::TPlayer(TCanvas& canvas, const TRect& box, bool enhanced, const TFrame& frame,
+                 size_t objectSlots, const TMetafile::TRecordHook& hook)
+    : m_Canvas(canvas), m_Box(box), m_Enhanced(enhanced), m_Frame(frame), m_Hook(hook), m_Scale(1),
+      m_CanvasClip(canvas.ClipRect()) {
+  Objects.resize(objectSlots);
+  Dc.Pen = StockObject(7);
+  Dc.Brush = StockObject(0);
+  Dc.Font = StockObject(13);
+  if (!m_Enhanced) {
+    Dc.WinOrgX = frame.Left, Dc.WinOrgY = frame.Top;
+    Dc.WinExtX = frame.Width, Dc.WinExtY = frame.Height;
+  }
+}
+
+TPlayer::~TPlayer() {
+  if (m_CanvasClip)
+    m_Canvas.SetClipRect(*m_CanvasClip);
+  else
+    m_Canvas.ClearClip();
+}
+
+// Logical units to canvas pixels. EMF: world transform, window to viewport by the map
+// mode onto the reference device, the frame's part of that device onto the box. WMF: the
+// window onto the box (the box is the viewport).
+TMatrix TPlayer::Transform() const {
+  const double bw = m_Box.Width(), bh = m_Box.Height();
+  if (!m_Enhanced) {
+    TMatrix m;
+    m.M11 = bw / Dc.WinExtX, m.M22 = bh / Dc.WinExtY;
+    m.Dx = m_Box.Left - Dc.WinOrgX * m.M11, m.Dy = m_Box.Top - Dc.WinOrgY * m.M22;
+    return m;
+  }
+  double sx = 1, sy = 1;
+  const auto metric = [&](double unitsPerMm) {
+    sx = m_Frame.DevicePerMmX / unitsPerMm, sy = -m_Frame.DevicePerMmY / unitsPerMm;
+  };
+  switch (Dc.MapMode) {
+  case kMmLoMetric:
+    metric(10);
+    break;
+  case kMmHiMetric:
+    metric(100);
+    break;
+  case kMmLoEnglish:
+    metric(100 / 25.4);
+    break;
+  case kMmHiEnglish:
+    metric(1000 / 25.4);
+    break;
+  case kMmTwips:
+    metric(1440 / 25.4);
+    break;
+  case kMmIsotropic:
+  case kMmAnisotropic:
+    sx = Dc.VpExtX / Dc.WinExtX, sy = Dc.VpExtY / Dc.WinExtY;
+    if (Dc.MapMode == kMmIsotropic) {
+      const double s = std::min(std::abs(sx), std::abs(sy));
+      sx = std::copysign(s, sx), sy = std::copysign(s, sy);
+    }
+    break;
+  default:
+    break;
+  }
+  TMatrix page;
+  page.M11 = sx, page.M22 = sy;
+  page.Dx = Dc.VpOrgX - Dc.WinOrgX * sx, page.Dy = Dc.VpOrgY - Dc.WinOrgY * sy;
+  TMatrix box;
+  box.M11 = bw / m_Frame.Width, box.M22 = bh / m_Frame.Height;
+  box.Dx = m_Box.Left - m_Frame.Left * box.M11, box.Dy = m_Box.Top - m_Frame.Top * box.M22;
+  return Dc.World.Then(page).Then(box);
+}
+
+void TPlayer::ApplyClip() {
+  std::optional<TRect> clip = Dc.Clip;
+  if (m_CanvasClip) {
+    if (!clip) {
+      clip = m_CanvasClip;
+    } else {
+      clip->Left = std::max(clip->Left, m_CanvasClip->Left);
+      clip->Top = std::max(clip->Top, m_CanvasClip->Top);
+      clip->Right = std::min(clip->Right, m_CanvasClip->Right);
+      clip->Bottom = std::min(clip->Bottom, m_CanvasClip->Bottom);
+    }
+  }
+  if (clip)
+    m_Canvas.SetClipRect(*clip);
+  else
+    m_Canvas.ClearClip();
+}
+
+void TPlayer::Begin(uint32_t type) {
+  m_Xf = Transform();
+  const double det = m_Xf.M11 * m_Xf.M22 - m_Xf.M12 * m_Xf.M21;
+  m_Scale = std::isfinite(det) ? std::sqrt(std::abs(det)) : 0;
+
+  const TGdiObject& pen = *Dc.Pen;
+  TPen p;
+  p.Color = pen.Color;
+  static const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear};
+  const uint32_t style = pen.PenStyle & 0xF;
+  p.Style = style < 6 ? styles[style] : psSolid;
+  const double width = pen.PenWidth * m_Scale;
+  p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
+  m_Canvas.Pen = p;
+
+  const TGdiObject& brush = *Dc.Brush;
+  TBrush b;
+  b.Color = brush.Color;
+  static const TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal,
+                                        bsBDiagonal,  bsCross,    bsDiagCross};
+  switch (brush.BrushStyle) {
+  case 1:
+    b.Style = bsClear;
+    break;
+  case 2:
+    b.Style = brush.Hatch < 6 ? hatches[brush.Hatch] : bsSolid;
+    break;
+  case 3:
+  case 5:
+  case 6:
+    b.Bitmap = brush.Pattern.get();
+    break;
+  default:
+    break;
+  }
+  m_Canvas.Brush = b;
+  m_Canvas.FillMode = Dc.FillMode;
+  ApplyClip();
+  if (m_Hook) m_Hook(m_Canvas, type);
+}
+
+// --- objects and state ---
+
+void TPlayer::Select(uint32_t index) {
+  TObjectPtr o;
+  if (index & 0x80000000u)
+    o = StockObject(index & 0x7FFFFFFFu);
+  else if (index < Objects.size())
+    o = Objects[index];
+  if (!o) throw ESkipRecord("no such object");
+  if (o->Kind == okPen) Dc.Pen = o;
+  if (o->Kind == okBrush) Dc.Brush = o;
+  if (o->Kind == okFont) Dc.Font = o;
+}
+
+void TPlayer::Delete(uint32_t index) {
+  if (index < Objects.size()) Objects[index].reset();
+}
+
+void TPlayer::Store(uint32_t index, TObjectPtr object) {
+  if (index == 0 || index >= Objects.size()) throw ESkipRecord("object index out of range");
+  Objects[index] = std::move(object);
+}
+
+void TPlayer::StoreFree(TObjectPtr object) {
+  for (TObjectPtr& slot : Objects)
+    if (!slot) {
+      slot = std::move(object);
+      return;
+    }
+  throw ESkipRecord("object table full");
+}
+
+void TPlayer::SaveDC() {
+  if (m_Saved.size() < kMaxSavedStates) m_Saved.push_back(Dc);
+}
+
+void TPlayer::RestoreDC(int32_t which) {
+  const int64_t n = static_cast<int64_t>(m_Saved.size());
+  const int64_t keep = which < 0 ? n + which : int64_t(which) - 1;
+  if (which == 0 || keep < 0 || keep >= n) throw ESkipRecord("no such saved state");
+  Dc = m_Saved[static_cast<size_t>(keep)];
+  m_Saved.resize(static_cast<size_t>(keep));
+}
+
+void TPlayer::SetWorld(const TMatrix& m, uint32_t mode) {
+  for (double v : {m.M11, m.M12, m.M21, m.M22, m.Dx, m.Dy})
+    if (!std::isfinite(v) || std::abs(v) > 1e9) throw ESkipRecord("bad transform");
+  switch (mode) {
+  case 1:
+    Dc.World = TMatrix();
+    break;
+  case 2:
+    Dc.World = m.Then(Dc.World);
+    break;
+  case 3:
+    Dc.World = Dc.World.Then(m);
+    break;
+  case 4:
+    Dc.World = m;
+    break;
+  default:
+    throw ESkipRecord("bad transform mode");
+  }
+}
+
+namespace {
+
+TRect PixelBounds(std::initializer_list<TFloatPoint> corners) {
+  double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+  for (const TFloatPoint& p : corners) {
+    l = std::min<double>(l, p.X), t = std::min<double>(t, p.Y);
+    r = std::max<double>(r, p.X), b = std::max<double>(b, p.Y);
+  }
+  return {ToPixel(l), ToPixel(t), ToPixel(r), ToPixel(b)};
+}
+
+} // namespace
+
+void TPlayer::IntersectClip(double l, double t, double r, double b) {
+  m_Xf = Transform();
+  TRect c = PixelBounds({Dev(l, t), Dev(r, t), Dev(l, b), Dev(r, b)});
+  if (Dc.Clip) {
+    c.Left = std::max(c.Left, Dc.Clip->Left), c.Top = std::max(c.Top, Dc.Clip->Top);
+    c.Right = std::min(c.Right, Dc.Clip->Right), c.Bottom = std::min(c.Bottom, Dc.Clip->Bottom);
+  }
+  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
+  Dc.Clip = c;
+}
+
+// Only an exclusion that cuts a whole side off the clip rectangle keeps it a rectangle;
+// others are not represented.
+void TPlayer::ExcludeClip(double l, double t, double r, double b) {
+  m_Xf = Transform();
+  const TRect e = PixelBounds({Dev(l, t), Dev(r, t), Dev(l, b), Dev(r, b)});
+  TRect c = Dc.Clip.value_or(m_Canvas.Bitmap().BoundsRect());
+  if (e.Top <= c.Top && e.Bottom >= c.Bottom) {
+    if (e.Left <= c.Left) c.Left = std::max(c.Left, e.Right);
+    if (e.Right >= c.Right) c.Right = std::min(c.Right, e.Left);
+  } else if (e.Left <= c.Left && e.Right >= c.Right) {
+    if (e.Top <= c.Top) c.Top = std::max(c.Top, e.Bottom);
+    if (e.Bottom >= c.Bottom) c.Bottom = std::min(c.Bottom, e.Top);
+  } else {
+    return;
+  }
+  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
+  Dc.Clip = c;
+}
+
+// --- drawing ---
+
+// Hatches on an opaque background first paint the background colour.
+void TPlayer::FillBackground(const std::function<void()>& draw) {
+  const TBrush brush = m_Canvas.Brush;
+  if (Dc.BkMode == 2 && !brush.Bitmap && brush.Style != bsSolid && brush.Style != bsClear) {
+    const TPen pen = m_Canvas.Pen;
+    m_Canvas.Pen.Style = psClear;
+    m_Canvas.Brush = TBrush{Dc.BkColor, bsSolid, nullptr};
+    draw();
+    m_Canvas.Pen = pen;
+    m_Canvas.Brush = brush;
+  }
+  draw();
+}
+
+void TPlayer::Shape(std::vector<TFloatPoint> points, bool closed) {
+  if (points.empty()) return;
+  if (m_InPath) {
+    m_Path.push_back({std::move(points), closed});
+    return;
+  }
+  const std::vector<TPoint> px = ToPixels(points);
+  if (closed)
+    FillBackground([&] { m_Canvas.Polygon(px); });
+  else
+    m_Canvas.Polyline(px);
+}
+
+void TPlayer::MoveTo(double x, double y) {
+  Dc.CurX = x, Dc.CurY = y;
+  if (m_InPath) m_Path.push_back({{Dev(x, y)}, false});
+}
+
+void TPlayer::LineTo(double x, double y) {
+  const TFloatPoint to = Dev(x, y);
+  if (m_InPath) {
+    if (m_Path.empty() || m_Path.back().Closed) m_Path.push_back({{Dev(Dc.CurX, Dc.CurY)}, false});
+    m_Path.back().Points.push_back(to);
+  } else {
+    const TPoint a = ToPixel(Dev(Dc.CurX, Dc.CurY)), b = ToPixel(to);
+    m_Canvas.MoveTo(a.X, a.Y);
+    m_Canvas.LineTo(b.X, b.Y);
+  }
+  Dc.CurX = x, Dc.CurY = y;
+}
+
+void TPlayer::Poly(std::span<const TFloatPoint> points, bool closed, bool fromCurrent) {
+  std::vector<TFloatPoint> dev;
+  dev.reserve(points.size() + 1);
+  if (fromCurrent) {
+    if (points.empty()) return;
+    if (m_InPath) {
+      for (const TFloatPoint& p : points) LineTo(p.X, p.Y);
+      return;
+    }
+    dev.push_back(Dev(Dc.CurX, Dc.CurY));
+    Dc.CurX = points.back().X, Dc.CurY = points.back().Y;
+  }
+  for (const TFloatPoint& p : points) dev.push_back(Dev(p.X, p.Y));
+  Shape(std::move(dev), closed);
+}
+
+void TPlayer::PolyPoly(std::span<const TFloatPoint> points, std::span<const uint32_t> counts,
+                       bool closed) {
+  size_t at = 0;
+  if (m_InPath || !closed) {
+    for (const uint32_t c : counts) {
+      const size_t n = std::min<size_t>(c, points.size() - at);
+      Poly(points.subspan(at, n), closed, false);
+      at += n;
+    }
+    return;
+  }
+  std::vector<TPoint> px;
+  std::vector<int> parts;
+  for (const uint32_t c : counts) {
+    const size_t n = std::min<size_t>(c, points.size() - at);
+    for (const TFloatPoint& p : points.subspan(at, n)) px.push_back(ToPixel(Dev(p.X, p.Y)));
+    parts.push_back(static_cast<int>(n));
+    at += n;
+  }
+  FillBackground([&] { m_Canvas.PolyPolygon(px, parts); });
+}
+
+void TPlayer::Bezier(std::span<const TFloatPoint> points, bool fromCurrent) {
+  const TFloatPoint start = Dev(Dc.CurX, Dc.CurY);
+  std::vector<TPoint> control;
+  if (fromCurrent) control.push_back(ToPixel(start));
+  for (const TFloatPoint& p : points) control.push_back(ToPixel(Dev(p.X, p.Y)));
+  if (control.size() < 4) return;
+  const std::vector<TPoint> line = FlattenBezier(control);
+  std::vector<TFloatPoint> dev;
+  for (const TPoint& p : line) dev.push_back({float(p.X), float(p.Y)});
+  if (fromCurrent) {
+    const size_t segments = points.size() / 3;
+    Dc.CurX = points[segments * 3 - 1].X, Dc.CurY = points[segments * 3 - 1].Y;
+    if (m_InPath) {
+      if (m_Path.empty() || m_Path.back().Closed) m_Path.push_back({{start}, false});
+      m_Path.back().Points.insert(m_Path.back().Points.end(), dev.begin() + 1, dev.end());
+      return;
+    }
+  }
+  Shape(std::move(dev), false);
+}
+
+namespace {
+
+bool Aligned(const TMatrix& m) {
+  return m.M12 == 0 && m.M21 == 0;
+}
+
+} // namespace
+
+void TPlayer::Rectangle(double l, double t, double r, double b) {
+  if (!m_InPath && Aligned(m_Xf)) {
+    const TPoint a = ToPixel(Dev(l, t)), c = ToPixel(Dev(r, b));
+    FillBackground([&] { m_Canvas.Rectangle(a.X, a.Y, c.X, c.Y); });
+    return;
+  }
+  Shape({Dev(l, t), Dev(r, t), Dev(r, b), Dev(l, b)}, true);
+}
+
+void TPlayer::Ellipse(double l, double t, double r, double b) {
+  if (!m_InPath && Aligned(m_Xf)) {
+    const TPoint a = ToPixel(Dev(l, t)), c = ToPixel(Dev(r, b));
+    FillBackground([&] { m_Canvas.Ellipse(a.X, a.Y, c.X, c.Y); });
+    return;
+  }
+  std::vector<TFloatPoint> dev;
+  for (const TFloatPoint& p : EllipseArcPoints(l, t, r, b, r, (t + b) / 2, r, (t + b) / 2))
+    dev.push_back(Dev(p.X, p.Y));
+  Shape(std::move(dev), true);
+}
+
+void TPlayer::RoundRect(double l, double t, double r, double b, double w, double h) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  const double rx = std::min(std::abs(w) / 2, (r - l) / 2),
+               ry = std::min(std::abs(h) / 2, (b - t) / 2);
+  if (!(rx > 0 && ry > 0)) return Rectangle(l, t, r, b);
+  std::vector<TFloatPoint> dev;
+  // Quarter arcs corner by corner, counter-clockwise from the top right.
+  const double cx[] = {r - rx, l + rx, l + rx, r - rx}, cy[] = {t + ry, t + ry, b - ry, b - ry};
+  const int steps = static_cast<int>(std::clamp(std::max(rx, ry) * m_Scale / 2, 2.0, 256.0));
+  for (int q = 0; q < 4; ++q)
+    for (int i = 0; i <= steps; ++i) {
+      const double a = kPi / 2 * (q + double(i) / steps);
+      dev.push_back(Dev(cx[q] + rx * std::cos(a), cy[q] - ry * std::sin(a)));
+    }
+  Shape(std::move(dev), true);
+}
+
+void TPlayer::ArcLike(int kind, double l, double t, double r, double b, double xs, double ys,
+                      double xe, double ye) {
+  std::vector<TFloatPoint> dev;
+  for (const TFloatPoint& p : EllipseArcPoints(l, t, r, b, xs, ys, xe, ye))
+    dev.push_back(Dev(p.X, p.Y));
+  if (dev.empty()) return;
+  if (kind == 2) dev.push_back(Dev((l + r) / 2, (t + b) / 2));
+  Shape(std::move(dev), kind != 0);
+}
+
+void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
+  if (m_InPath || text.empty()) return;
+  const bool updateCp = (Dc.TextAlign & 1) != 0;
+  if (updateCp && !useRef) x = Dc.CurX, y = Dc.CurY;
+  const TGdiObject& font = *Dc.Font;
+  const double h =
+      (font.FontHeight == 0 ? -16 / std::max(m_Scale, 1e-9) : font.FontHeight) * m_Scale;
+  if (!(std::abs(h) >= 1)) return;
+  TTextFont f;
+  f.Name = font.Face;
+  f.Style = font.FontStyle;
+  f.Height = std::clamp(RoundToInt(h), -kMaxFontHeight, kMaxFontHeight);
+  f.Color = Dc.TextColor;
+  const TPoint extent = TextExtent(f, text);
+  TFloatPoint p = Dev(x, y);
+  switch (Dc.TextAlign & 6) {
+  case 2:
+    p.X -= float(extent.X);
+    break;
+  case 6:
+    p.X -= float(extent.X) / 2;
+    break;
+  default:
+    break;
+  }
+  if ((Dc.TextAlign & 24) == 8) p.Y -= float(extent.Y);
+  if ((Dc.TextAlign & 24) == 24) {
+    if (font.AscentShare < 0) {
+      font.AscentShare = 0.8;
+      try {
+        const auto face = TFontFace::Create(f.Name.empty() ? kDefaultFontFamily : f.Name, f.Style);
+        const double a = face->Ascent(), d = face->Descent();
+        if (a > 0 && a + d > 0) font.AscentShare = a / (a + d);
+      } catch (const EDtpError&) {
+      }
+    }
+    p.Y -= float(extent.Y * font.AscentShare);
+  }
+  const TPoint at = ToPixel(p);
+  m_Canvas.TextOut(at.X, at.Y, text, f);
+  if (updateCp && m_Scale > 0) Dc.CurX += extent.X / m_Scale;
+}
+
+void TPlayer::Blit(double x, double y, double w, double h, const TBitmap32* picture, uint32_t rop) {
+  if (m_InPath) return;
+  const TPoint a = ToPixel(Dev(x, y)), c = ToPixel(Dev(x + w, y + h));
+  const bool usesSource = (((rop >> 2) ^ rop) & 0x330000) != 0;
+  if (usesSource) {
+    if (picture) m_Canvas.StretchDraw({a.X, a.Y, c.X, c.Y}, *picture);
+    return;
+  }
+  const TBrush brush = m_Canvas.Brush;
+  if (rop == 0x00000042) m_Canvas.Brush = TBrush{clBlack, bsSolid, nullptr};
+  if (rop == 0x00FF0062) m_Canvas.Brush = TBrush{clWhite, bsSolid, nullptr};
+  if (rop == 0x00F00021 || rop == 0x00000042 || rop == 0x00FF0062) {
+    const TPen pen = m_Canvas.Pen;
+    m_Canvas.Pen.Style = psClear;
+    // The clear pen leaves the right and bottom edges out; widen by one to cover them.
+    m_Canvas.Rectangle(std::min(a.X, c.X), std::min(a.Y, c.Y), std::max(a.X, c.X) + 1,
+                       std::max(a.Y, c.Y) + 1);
+    m_Canvas.Pen = pen;
+  }
+  m_Canvas.Brush = brush;
+}
+
+// --- paths ---
+
+void TPlayer::BeginPath() {
+  m_InPath = true;
+  m_Path.clear();
+}
+
+void TPlayer::EndPath() {
+  m_InPath = false;
+}
+
+void TPlayer::CloseFigure() {
+  if (m_InPath && !m_Path.empty()) m_Path.back().Closed = true;
+}
+
+void TPlayer::DrawPath(bool fill, bool stroke) {
+  if (m_InPath) return;
+  std::vector<TFigure> figures = std::move(m_Path);
+  m_Path.clear();
+  DrawFigures(figures, fill, stroke);
+}
+
+void TPlayer::DrawFigures(const std::vector<TFigure>& figures, bool fill, bool stroke) {
+  const TPen pen = m_Canvas.Pen;
+  const TBrush brush = m_Canvas.Brush;
+  if (fill) {
+    std::vector<TPoint> px;
+    std::vector<int> counts;
+    for (const TFigure& f : figures) {
+      for (const TFloatPoint& p : f.Points) px.push_back(ToPixel(p));
+      counts.push_back(static_cast<int>(f.Points.size()));
+    }
+    if (!stroke) m_Canvas.Pen.Style = psClear;
+    FillBackground([&] { m_Canvas.PolyPolygon(px, counts); });
+  } else if (stroke) {
+    m_Canvas.Brush.Style = bsClear;
+    m_Canvas.Brush.Bitmap = nullptr;
+    for (const TFigure& f : figures) {
+      const std::vector<TPoint> px = ToPixels(f.Points);
+      if (f.Closed)
+        m_Canvas.Polygon(px);
+      else
+        m_Canvas.Polyline(px);
+    }
+  }
+  m_Canvas.Pen = pen;
+  m_Canvas.Brush = brush;
+}
+
+} // namespace dtp::metafile

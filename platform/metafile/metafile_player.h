@@ -1,0 +1,165 @@
+#pragma once
+// Inside the metafile reader: the device-context state records change and the drawing
+// core both formats play through. Coordinates arrive in logical units and leave as canvas
+// pixels; everything a record draws becomes canvas calls.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/canvas.h"
+#include "platform/core/bytes.h"
+#include "platform/metafile/metafile.h"
+
+namespace dtp::metafile {
+
+// Raised by a record whose contents are bad; the player skips that record.
+class ESkipRecord : public EDtpError {
+public:
+  using EDtpError::EDtpError;
+};
+
+// A reader of one record's payload: reading past it skips the record.
+inline TByteReader RecordReader(std::span<const uint8_t> payload) {
+  return TByteReader(payload, "bad record", RaiseAs<ESkipRecord>);
+}
+
+struct TRecord {
+  uint32_t Type = 0;
+  std::span<const uint8_t> Payload; // the bytes after the size and type fields
+};
+
+enum TObjectKind : uint8_t { okOther, okPen, okBrush, okFont };
+
+struct TGdiObject {
+  TObjectKind Kind = okOther;
+  TColor Color = clBlack;
+  // Pens: the style's low bits and the width in logical units (0: one pixel).
+  uint32_t PenStyle = 0;
+  double PenWidth = 0;
+  // Brushes: BS_* style, HS_* hatch, the pattern of a pattern brush.
+  uint32_t BrushStyle = 0;
+  uint32_t Hatch = 0;
+  std::shared_ptr<TBitmap32> Pattern;
+  // Fonts: height in logical units as LOGFONT has it, face and style bits.
+  int32_t FontHeight = 0;
+  std::string Face;
+  uint8_t FontStyle = 0;
+  mutable double AscentShare = -1; // ascent / (ascent + descent), found on first use
+};
+using TObjectPtr = std::shared_ptr<const TGdiObject>;
+
+TObjectPtr StockObject(uint32_t index);
+
+struct TMatrix {
+  double M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
+  // This transform followed by next.
+  TMatrix Then(const TMatrix& next) const;
+  TFloatPoint Map(double x, double y) const;
+};
+
+struct TDcState {
+  TObjectPtr Pen, Brush, Font;
+  uint32_t MapMode = 1;
+  double WinOrgX = 0, WinOrgY = 0, WinExtX = 1, WinExtY = 1;
+  double VpOrgX = 0, VpOrgY = 0, VpExtX = 1, VpExtY = 1;
+  TMatrix World;
+  TPolyFillMode FillMode = pfAlternate;
+  TColor TextColor = clBlack, BkColor = clWhite;
+  uint32_t BkMode = 2; // OPAQUE
+  uint32_t TextAlign = 0;
+  std::optional<TRect> Clip; // canvas pixels
+  double CurX = 0, CurY = 0; // logical
+};
+
+// The picture's frame: for EMF the reference device's pixels the frame covers and that
+// device's resolution; for WMF the logical window that maps onto the box.
+struct TFrame {
+  double Left = 0, Top = 0, Width = 1, Height = 1;
+  double DevicePerMmX = 96 / 25.4, DevicePerMmY = 96 / 25.4;
+};
+
+class TPlayer {
+public:
+  TPlayer(TCanvas& canvas, const TRect& box, bool enhanced, const TFrame& frame, size_t objectSlots,
+          const TMetafile::TRecordHook& hook);
+  ~TPlayer();
+
+  // Sets the canvas up for the next record and lets the hook have its say.
+  void Begin(uint32_t type);
+
+  TDcState Dc;
+  std::vector<TObjectPtr> Objects;
+
+  // Object table.
+  void Select(uint32_t index);
+  void Delete(uint32_t index);
+  void Store(uint32_t index, TObjectPtr object); // EMF: at an index
+  void StoreFree(TObjectPtr object);             // WMF: in the lowest free slot
+  void SaveDC();
+  void RestoreDC(int32_t which);
+  void SetWorld(const TMatrix& m, uint32_t mode); // MWT_* modes; 4 sets
+  void IntersectClip(double l, double t, double r, double b);
+  void ExcludeClip(double l, double t, double r, double b);
+
+  // Drawing, in logical units. Points of poly records come in as flat (x, y) pairs.
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
+  void Poly(std::span<const TFloatPoint> points, bool closed, bool fromCurrent);
+  void PolyPoly(std::span<const TFloatPoint> points, std::span<const uint32_t> counts, bool closed);
+  void Bezier(std::span<const TFloatPoint> points, bool fromCurrent);
+  void Rectangle(double l, double t, double r, double b);
+  void RoundRect(double l, double t, double r, double b, double w, double h);
+  void Ellipse(double l, double t, double r, double b);
+  // kind: 0 arc, 1 chord, 2 pie.
+  void ArcLike(int kind, double l, double t, double r, double b, double xs, double ys, double xe,
+               double ye);
+  void Text(double x, double y, std::u16string_view text, bool useRef);
+  // A picture stretched into the logical rectangle; rop decides copy or fill.
+  void Blit(double x, double y, double w, double h, const TBitmap32* picture, uint32_t rop);
+
+  void BeginPath();
+  void EndPath();
+  void CloseFigure();
+  // Fill, stroke or both, then forget the path.
+  void DrawPath(bool fill, bool stroke);
+
+private:
+  struct TFigure {
+    std::vector<TFloatPoint> Points; // canvas pixels, unrounded
+    bool Closed = false;
+  };
+  TMatrix Transform() const;
+  TFloatPoint Dev(double x, double y) const { return m_Xf.Map(x, y); }
+  // A shape in canvas pixels: into the path while one is recorded, drawn otherwise.
+  void Shape(std::vector<TFloatPoint> points, bool closed);
+  void DrawFigures(const std::vector<TFigure>& figures, bool fill, bool stroke);
+  void FillBackground(const std::function<void()>& draw);
+  void ApplyClip();
+
+  TCanvas& m_Canvas;
+  TRect m_Box;
+  bool m_Enhanced;
+  TFrame m_Frame;
+  const TMetafile::TRecordHook& m_Hook;
+  TMatrix m_Xf;   // logical units to canvas pixels for the current record
+  double m_Scale; // how much that transform enlarges lengths
+  std::vector<TDcState> m_Saved;
+  bool m_InPath = false;
+  std::vector<TFigure> m_Path;
+  std::optional<TRect> m_CanvasClip; // the caller's clip, restored at the end
+};
+
+// A DIB (header, colours, then bits) as a top-down bitmap; null when it is not one we can
+// read or breaks the picture limits.
+std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits);
+// A packed DIB: header and colours followed by the bits.
+std::shared_ptr<TBitmap32> DecodePackedDib(std::span<const uint8_t> dib);
+
+void PlayEmfRecord(TPlayer& player, const TRecord& record);
+void PlayWmfRecord(TPlayer& player, const TRecord& record);
+
+} // namespace dtp::metafile

@@ -1,0 +1,241 @@
+// WMF records: 16-bit parameters, stored last-parameter-first, read through a
+// bounds-checked reader and handed to the player. The window maps onto the box; viewport
+// and map-mode records describe a device the box replaces and are not needed.
+
+#include "platform/metafile/metafile_player.h"
+
+namespace dtp::metafile {
+
+namespace {
+
+TColor Color(uint32_t v) {
+  return static_cast<TColor>(v & 0x00FFFFFFu);
+}
+
+std::vector<TFloatPoint> Points(TByteReader& r, uint64_t count) {
+  if (count * 4 > r.Remaining()) throw ESkipRecord("points beyond the record");
+  std::vector<TFloatPoint> pts(static_cast<size_t>(count));
+  for (TFloatPoint& p : pts) p.X = r.Int16(), p.Y = r.Int16();
+  return pts;
+}
+
+// Latin-1 bytes as UTF-16 (the code page of the font is not looked at).
+std::u16string Latin1(std::span<const uint8_t> bytes) {
+  std::u16string s;
+  for (uint8_t b : bytes) s.push_back(b);
+  return s;
+}
+
+void CreateFont(TPlayer& p, TByteReader& r) {
+  auto o = std::make_shared<TGdiObject>();
+  o->Kind = okFont;
+  o->FontHeight = r.Int16();
+  r.Skip(6);
+  const int16_t weight = r.Int16();
+  const uint8_t italic = r.UInt8(), underline = r.UInt8(), strike = r.UInt8();
+  r.Skip(5);
+  while (r.Remaining() > 0) {
+    const char c = static_cast<char>(r.UInt8());
+    if (c == 0) break;
+    o->Face.push_back(c);
+    if (o->Face.size() == 32) break;
+  }
+  o->FontStyle = static_cast<uint8_t>((weight >= 600 ? fsBold : 0) | (italic ? fsItalic : 0) |
+                                      (underline ? fsUnderline : 0) | (strike ? fsStrikeout : 0));
+  p.StoreFree(std::move(o));
+}
+
+} // namespace
+
+void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
+  TByteReader r = RecordReader(rec.Payload);
+  // Rectangles come as bottom, right, top, left.
+  const auto rect = [&](auto draw) {
+    const double b = r.Int16(), rr = r.Int16(), t = r.Int16(), l = r.Int16();
+    draw(l, t, rr, b);
+  };
+  switch (rec.Type) {
+  case 0x0201: // SETBKCOLOR
+    p.Dc.BkColor = Color(r.UInt32());
+    break;
+  case 0x0102: // SETBKMODE
+    p.Dc.BkMode = r.UInt16();
+    break;
+  case 0x0106: // SETPOLYFILLMODE
+    p.Dc.FillMode = r.UInt16() == 2 ? pfWinding : pfAlternate;
+    break;
+  case 0x0209: // SETTEXTCOLOR
+    p.Dc.TextColor = Color(r.UInt32());
+    break;
+  case 0x012E: // SETTEXTALIGN
+    p.Dc.TextAlign = r.UInt16();
+    break;
+  case 0x020B: { // SETWINDOWORG
+    const double y = r.Int16(), x = r.Int16();
+    p.Dc.WinOrgX = x, p.Dc.WinOrgY = y;
+    break;
+  }
+  case 0x020F: { // OFFSETWINDOWORG
+    const double y = r.Int16(), x = r.Int16();
+    p.Dc.WinOrgX += x, p.Dc.WinOrgY += y;
+    break;
+  }
+  case 0x020C: { // SETWINDOWEXT
+    const double y = r.Int16(), x = r.Int16();
+    if (x == 0 || y == 0) throw ESkipRecord("empty extent");
+    p.Dc.WinExtX = x, p.Dc.WinExtY = y;
+    break;
+  }
+  case 0x0410: { // SCALEWINDOWEXT
+    const double yd = r.Int16(), yn = r.Int16(), xd = r.Int16(), xn = r.Int16();
+    if (yd == 0 || yn == 0 || xd == 0 || xn == 0) throw ESkipRecord("bad scale");
+    p.Dc.WinExtX = p.Dc.WinExtX * xn / xd, p.Dc.WinExtY = p.Dc.WinExtY * yn / yd;
+    break;
+  }
+  case 0x0214: { // MOVETO
+    const double y = r.Int16(), x = r.Int16();
+    p.MoveTo(x, y);
+    break;
+  }
+  case 0x0213: { // LINETO
+    const double y = r.Int16(), x = r.Int16();
+    p.LineTo(x, y);
+    break;
+  }
+  case 0x0415: // EXCLUDECLIPRECT
+    rect([&](double l, double t, double rr, double b) { p.ExcludeClip(l, t, rr, b); });
+    break;
+  case 0x0416: // INTERSECTCLIPRECT
+    rect([&](double l, double t, double rr, double b) { p.IntersectClip(l, t, rr, b); });
+    break;
+  case 0x0418: // ELLIPSE
+    rect([&](double l, double t, double rr, double b) { p.Ellipse(l, t, rr, b); });
+    break;
+  case 0x041B: // RECTANGLE
+    rect([&](double l, double t, double rr, double b) { p.Rectangle(l, t, rr, b); });
+    break;
+  case 0x061C: { // ROUNDRECT
+    const double h = r.Int16(), w = r.Int16();
+    rect([&](double l, double t, double rr, double b) { p.RoundRect(l, t, rr, b, w, h); });
+    break;
+  }
+  case 0x0817:   // ARC
+  case 0x0830:   // CHORD
+  case 0x081A: { // PIE
+    const double ye = r.Int16(), xe = r.Int16(), ys = r.Int16(), xs = r.Int16();
+    const int kind = rec.Type == 0x0817 ? 0 : rec.Type == 0x0830 ? 1 : 2;
+    rect([&](double l, double t, double rr, double b) {
+      p.ArcLike(kind, l, t, rr, b, xs, ys, xe, ye);
+    });
+    break;
+  }
+  case 0x001E: // SAVEDC
+    p.SaveDC();
+    break;
+  case 0x0127: // RESTOREDC
+    p.RestoreDC(r.Int16());
+    break;
+  case 0x0324:   // POLYGON
+  case 0x0325: { // POLYLINE
+    const std::vector<TFloatPoint> pts = Points(r, r.UInt16());
+    p.Poly(pts, rec.Type == 0x0324, false);
+    break;
+  }
+  case 0x0538: { // POLYPOLYGON
+    const uint16_t n = r.UInt16();
+    std::vector<uint32_t> counts(n);
+    uint64_t total = 0;
+    for (uint32_t& c : counts) total += (c = r.UInt16());
+    const std::vector<TFloatPoint> pts = Points(r, total);
+    p.PolyPoly(pts, counts, true);
+    break;
+  }
+  case 0x012D: // SELECTOBJECT
+    p.Select(r.UInt16());
+    break;
+  case 0x01F0: // DELETEOBJECT
+    p.Delete(r.UInt16());
+    break;
+  case 0x02FA: { // CREATEPENINDIRECT
+    auto o = std::make_shared<TGdiObject>();
+    o->Kind = okPen;
+    o->PenStyle = r.UInt16();
+    o->PenWidth = std::abs(r.Int16());
+    r.Int16();
+    o->Color = Color(r.UInt32());
+    p.StoreFree(std::move(o));
+    break;
+  }
+  case 0x02FC: { // CREATEBRUSHINDIRECT
+    auto o = std::make_shared<TGdiObject>();
+    o->Kind = okBrush;
+    o->BrushStyle = r.UInt16();
+    o->Color = Color(r.UInt32());
+    o->Hatch = r.UInt16();
+    if (o->BrushStyle > 2) o->BrushStyle = 0, o->Color = 0x808080; // patterns without a picture
+    p.StoreFree(std::move(o));
+    break;
+  }
+  case 0x0142: { // DIBCREATEPATTERNBRUSH
+    r.UInt16();
+    r.UInt16();
+    auto o = std::make_shared<TGdiObject>();
+    o->Kind = okBrush;
+    o->BrushStyle = 5;
+    o->Pattern = DecodePackedDib(rec.Payload.subspan(r.Position()));
+    if (!o->Pattern) o->BrushStyle = 0, o->Color = 0x808080;
+    p.StoreFree(std::move(o));
+    break;
+  }
+  case 0x02FB: // CREATEFONTINDIRECT
+    CreateFont(p, r);
+    break;
+  case 0x00F7: // CREATEPALETTE
+  case 0x01F9: // CREATEPATTERNBRUSH (device-dependent bitmap)
+  case 0x06FF: // CREATEREGION
+    p.StoreFree(std::make_shared<TGdiObject>());
+    break;
+  case 0x0521: { // TEXTOUT
+    const uint16_t n = r.UInt16();
+    const std::u16string text = Latin1(r.Span(n));
+    r.Skip(n % 2);
+    const double y = r.Int16(), x = r.Int16();
+    p.Text(x, y, text, false);
+    break;
+  }
+  case 0x0A32: { // EXTTEXTOUT
+    const double y = r.Int16(), x = r.Int16();
+    const uint16_t n = r.UInt16(), options = r.UInt16();
+    if (options & 0x0006) r.Skip(8); // opaque or clipping rectangle
+    p.Text(x, y, Latin1(r.Span(n)), false);
+    break;
+  }
+  case 0x061D: { // PATBLT
+    const uint32_t rop = r.UInt32();
+    const double h = r.Int16(), w = r.Int16(), y = r.Int16(), x = r.Int16();
+    p.Blit(x, y, w, h, nullptr, rop);
+    break;
+  }
+  case 0x0940:   // DIBBITBLT
+  case 0x0B41:   // DIBSTRETCHBLT
+  case 0x0F43: { // STRETCHDIB
+    const uint32_t rop = r.UInt32();
+    if (rec.Type == 0x0F43) r.UInt16(); // colour usage
+    // The source rectangle: two words for BitBlt, four for the stretching records.
+    r.Skip(rec.Type == 0x0940 ? 4 : 8);
+    std::span<const uint8_t> rest = rec.Payload.subspan(r.Position());
+    // Without a picture the records carry a reserved word before the destination.
+    const bool picture = rest.size() > 10;
+    if (!picture && rest.size() == 10) r.Skip(2);
+    const double h = r.Int16(), w = r.Int16(), y = r.Int16(), x = r.Int16();
+    std::shared_ptr<TBitmap32> bmp;
+    if (picture) bmp = DecodePackedDib(rec.Payload.subspan(r.Position()));
+    p.Blit(x, y, w, h, bmp.get(), rop);
+    break;
+  }
+  default:
+    break; // records without a drawing effect here
+  }
+}
+
+} // namespace dtp::metafile

@@ -1,0 +1,406 @@
+// Every record type the player handles, played from a builder-made file: each row draws
+// with it and names pixels that must come out as expected ('.' untouched, 'P' pen red,
+// 'B' brush blue, 'G' green, 'K' black, 'W' white).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/platform/metafile_test_support.h"
+
+namespace dtp {
+namespace {
+
+using test::Classify;
+using test::kMfBlue;
+using test::kMfGreen;
+using test::kMfRed;
+using test::MakePicture;
+using test::PlayPicture;
+using test::TDraw;
+
+enum TFormats { fEmf = 1, fWmf = 2, fBoth = 3 };
+
+struct TRecordCase {
+  const char* Name;
+  int Formats;
+  TDraw Draw;
+  const char* Probes; // "x,y=C x,y=C ..."
+};
+
+const std::vector<TPoint> kTriangle = {{10, 90}, {50, 10}, {90, 90}};
+
+std::vector<uint32_t> Quadrants() {
+  // Top row red, green; bottom row blue, white (BGRA values).
+  return {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+}
+
+const TRecordCase kCases[] = {
+    {"Rectangle", fBoth, [](auto& b) { b.Rectangle(10, 10, 90, 90); },
+     "50,50=B 10,50=P 89,50=P 90,50=. 5,5=."},
+    {"RoundRect", fBoth, [](auto& b) { b.RoundRect(10, 10, 90, 90, 40, 40); },
+     "50,50=B 11,11=. 50,10=P"},
+    {"Ellipse", fBoth, [](auto& b) { b.Ellipse(10, 10, 90, 90); }, "50,50=B 13,13=. 10,50=P"},
+    {"Polygon", fBoth, [](auto& b) { b.Polygon(kTriangle); }, "50,70=B 15,20=. 50,90=P"},
+    {"Polygon16", fEmf, [](auto& b) { b.Polygon(kTriangle, true); }, "50,70=B 15,20=."},
+    {"Polyline", fBoth,
+     [](auto& b) {
+       const TPoint line[] = {{10, 50}, {90, 50}};
+       b.Polyline(line);
+     },
+     "50,50=P 10,50=P 90,50=. 50,51=."},
+    {"Polyline16", fEmf,
+     [](auto& b) {
+       const TPoint line[] = {{10, 50}, {90, 50}};
+       b.Polyline(line, true);
+     },
+     "50,50=P 50,51=."},
+    {"PolyPolygon", fBoth,
+     [](auto& b) {
+       const std::vector<std::vector<TPoint>> parts = {{{10, 10}, {40, 10}, {40, 40}, {10, 40}},
+                                                       {{60, 60}, {90, 60}, {90, 90}, {60, 90}}};
+       b.PolyPolygon(parts);
+     },
+     "25,25=B 75,75=B 50,50=."},
+    {"PolyPolygon16", fEmf,
+     [](auto& b) {
+       const std::vector<std::vector<TPoint>> parts = {{{10, 10}, {40, 10}, {40, 40}, {10, 40}}};
+       b.PolyPolygon(parts, true);
+     },
+     "25,25=B 50,50=."},
+    {"AlternateFillLeavesNestedHole", fBoth,
+     [](auto& b) {
+       const std::vector<std::vector<TPoint>> parts = {{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
+                                                       {{30, 30}, {70, 30}, {70, 70}, {30, 70}}};
+       b.SetPolyFillMode(1);
+       b.PolyPolygon(parts);
+     },
+     "20,20=B 50,50=."},
+    {"WindingFillFillsNestedSameDirection", fBoth,
+     [](auto& b) {
+       const std::vector<std::vector<TPoint>> parts = {{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
+                                                       {{30, 30}, {70, 30}, {70, 70}, {30, 70}}};
+       b.SetPolyFillMode(2);
+       b.PolyPolygon(parts);
+     },
+     "20,20=B 50,50=B"},
+    {"MoveToLineTo", fBoth,
+     [](auto& b) {
+       b.MoveTo(10, 30);
+       b.LineTo(90, 30);
+     },
+     "10,30=P 50,30=P 90,30=. 50,31=."},
+    {"Arc", fBoth, [](auto& b) { b.Arc(10, 10, 90, 90, 90, 50, 10, 50); },
+     "50,10=P 50,89=. 50,50=."},
+    {"Chord", fBoth, [](auto& b) { b.Chord(10, 10, 90, 90, 90, 50, 10, 50); }, "50,30=B 50,70=."},
+    {"Pie", fBoth, [](auto& b) { b.Pie(10, 10, 90, 90, 90, 50, 50, 10); },
+     "65,35=B 35,65=. 35,35=."},
+    {"PolyBezier", fEmf,
+     [](auto& b) {
+       const TPoint pts[] = {{10, 50}, {30, 50}, {70, 50}, {90, 50}};
+       b.PolyBezier(pts);
+     },
+     "50,50=P 50,40=."},
+    {"PolyBezier16", fEmf,
+     [](auto& b) {
+       const TPoint pts[] = {{10, 50}, {30, 50}, {70, 50}, {90, 50}};
+       b.PolyBezier(pts, true);
+     },
+     "50,50=P"},
+    {"PolyBezierTo", fEmf,
+     [](auto& b) {
+       const TPoint pts[] = {{30, 20}, {70, 20}, {90, 20}};
+       b.MoveTo(10, 20);
+       b.PolyBezierTo(pts);
+       b.LineTo(90, 60); // continues from the curve's end
+     },
+     "50,20=P 90,40=P"},
+    {"PolyBezierTo16", fEmf,
+     [](auto& b) {
+       const TPoint pts[] = {{30, 20}, {70, 20}, {90, 20}};
+       b.MoveTo(10, 20);
+       b.PolyBezierTo(pts, true);
+     },
+     "50,20=P"},
+    {"FillPath", fEmf,
+     [](auto& b) {
+       b.BeginPath();
+       b.MoveTo(10, 10);
+       b.LineTo(90, 10);
+       b.LineTo(90, 90);
+       b.LineTo(10, 90);
+       b.CloseFigure();
+       b.EndPath();
+       b.FillPath();
+     },
+     "50,50=B 10,50=B 95,50=."},
+    {"StrokePath", fEmf,
+     [](auto& b) {
+       b.BeginPath();
+       b.MoveTo(10, 10);
+       b.LineTo(90, 10);
+       b.LineTo(90, 90);
+       b.LineTo(10, 90);
+       b.CloseFigure();
+       b.EndPath();
+       b.StrokePath();
+     },
+     "50,50=. 10,50=P 50,10=P"},
+    {"StrokeAndFillPathWithShapes", fEmf,
+     [](auto& b) {
+       b.BeginPath();
+       b.Rectangle(10, 10, 50, 50);
+       b.Ellipse(60, 60, 90, 90);
+       b.EndPath();
+       b.StrokeAndFillPath();
+     },
+     "30,30=B 10,30=P 75,75=B 55,55=."},
+    {"NothingDrawnWhileRecordingAPath", fEmf,
+     [](auto& b) {
+       b.BeginPath();
+       b.Rectangle(10, 10, 90, 90);
+       b.EndPath();
+     },
+     "50,50=. 10,50=."},
+    {"WindowAndViewportAnisotropic", fEmf,
+     [](auto& b) {
+       b.SetMapMode(8);
+       b.SetWindowOrg(100, 100);
+       b.SetWindowExt(200, 200);
+       b.SetViewportOrg(0, 0);
+       b.SetViewportExt(100, 100);
+       b.Rectangle(120, 120, 160, 160);
+     },
+     "15,15=B 9,9=. 31,31=."},
+    {"IsotropicKeepsTheSmallerScale", fEmf,
+     [](auto& b) {
+       b.SetMapMode(7);
+       b.SetWindowExt(100, 50);
+       b.SetViewportExt(100, 100);
+       b.Rectangle(0, 0, 100, 50);
+     },
+     "50,25=B 50,75=."},
+    {"MapModeTextIgnoresExtents", fEmf,
+     [](auto& b) {
+       b.SetWindowExt(200, 200);
+       b.SetViewportExt(100, 100);
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "80,80=B"},
+    {"MetricMapModePointsUp", fEmf,
+     [](auto& b) {
+       b.SetMapMode(2); // 0.1 mm, y up: 100 units are 37.8 pixels
+       b.Rectangle(0, 0, 100, -100);
+     },
+     "20,20=B 45,20=. 20,45=."},
+    {"WindowMapsOntoTheBox", fWmf,
+     [](auto& b) {
+       b.SetWindowOrg(100, 100);
+       b.SetWindowExt(200, 200);
+       b.Rectangle(120, 120, 160, 160);
+     },
+     "15,15=B 9,9=. 31,31=."},
+    {"SetWorldTransform", fEmf,
+     [](auto& b) {
+       b.SetWorldTransform({1, 0, 0, 1, 50, 50});
+       b.Rectangle(0, 0, 20, 20);
+     },
+     "60,60=B 10,10=."},
+    {"ModifyWorldTransform", fEmf,
+     [](auto& b) {
+       b.SetWorldTransform({1, 0, 0, 1, 10, 10});
+       b.ModifyWorldTransform({2, 0, 0, 2, 0, 0}, 2); // scale first, then the translation
+       b.Rectangle(0, 0, 20, 20);
+     },
+     "45,45=B 55,55=. 5,5=."},
+    {"RotatedEllipseBecomesPolygon", fEmf,
+     [](auto& b) {
+       b.SetWorldTransform({0.7071f, 0.7071f, -0.7071f, 0.7071f, 50, 50});
+       b.Ellipse(-40, -10, 40, 10);
+     },
+     "70,70=B 70,30=. 50,50=B"},
+    {"SaveAndRestoreDC", fBoth,
+     [](auto& b) {
+       b.SaveDC();
+       b.SelectObject(b.CreateBrush(0, kMfGreen));
+       b.RestoreDC(-1);
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "50,50=B"},
+    {"IntersectClipRect", fBoth,
+     [](auto& b) {
+       b.IntersectClipRect(0, 0, 50, 100);
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "30,50=B 70,50=. 89,50=."},
+    {"ExcludeClipRect", fBoth,
+     [](auto& b) {
+       b.ExcludeClipRect(0, 0, 50, 100);
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "30,50=. 70,50=B"},
+    {"HatchBrushTransparent", fBoth,
+     [](auto& b) {
+       b.SetBkMode(1);
+       b.SelectObject(b.CreateBrush(2, kMfBlue, 0)); // horizontal
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "40,16=B 40,17=. 40,24=B"},
+    {"HatchBrushOpaquePaintsBackground", fBoth,
+     [](auto& b) {
+       b.SelectObject(b.CreateBrush(2, kMfBlue, 1)); // vertical
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "40,50=B 41,50=W"},
+    {"DibPatternBrush", fBoth,
+     [](auto& b) {
+       const uint32_t green[] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+       b.SelectObject(b.CreatePatternBrush(2, 2, green));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "50,50=G 10,50=P"},
+    {"NullPenAndBrushStyles", fBoth,
+     [](auto& b) {
+       b.SelectObject(b.CreatePen(5, 1, kMfRed));
+       b.SelectObject(b.CreateBrush(1, kMfBlue));
+       b.Rectangle(10, 10, 90, 90);
+       b.SelectObject(b.CreateBrush(0, kMfGreen));
+       b.Rectangle(60, 60, 70, 70);
+     },
+     "50,50=. 10,50=. 65,65=G 60,65=G"},
+    {"StockObjects", fEmf,
+     [](auto& b) {
+       b.SelectObject(TMetafileBuilder::StockObject(4)); // black brush
+       b.SelectObject(TMetafileBuilder::StockObject(6)); // white pen
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "50,50=K 10,50=W"},
+    {"WidePen", fBoth,
+     [](auto& b) {
+       b.SelectObject(b.CreatePen(0, 7, kMfRed));
+       b.MoveTo(10, 50);
+       b.LineTo(90, 50);
+     },
+     "50,47=P 50,53=P 50,44=."},
+    {"DashedPen", fBoth,
+     [](auto& b) {
+       b.SelectObject(b.CreatePen(2, 1, kMfRed)); // dots: 3 on, 3 off
+       b.MoveTo(10, 50);
+       b.LineTo(90, 50);
+     },
+     "10,50=P 13,50=. 16,50=P"},
+    {"DeletedObjectCannotBeSelected", fBoth,
+     [](auto& b) {
+       const uint32_t green = b.CreateBrush(0, kMfGreen);
+       b.DeleteObject(green);
+       b.SelectObject(green);
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "50,50=B"},
+    {"StretchDIBits24", fBoth,
+     [](auto& b) { b.StretchDIBits(0, 0, 100, 100, 2, 2, Quadrants(), 24); },
+     "25,25=P 75,25=G 25,75=B 75,75=W"},
+    {"StretchDIBits32Mirrored", fBoth,
+     [](auto& b) { b.StretchDIBits(100, 0, -100, 100, 2, 2, Quadrants(), 32); },
+     "25,25=G 75,25=P 25,75=W 75,75=B"},
+};
+
+// Every case in each format that has its records.
+std::vector<std::pair<TRecordCase, bool>> CasesByFormat() {
+  std::vector<std::pair<TRecordCase, bool>> out;
+  for (const TRecordCase& c : kCases)
+    for (const bool enhanced : {true, false})
+      if (c.Formats & (enhanced ? fEmf : fWmf)) out.emplace_back(c, enhanced);
+  return out;
+}
+
+class MetafileRecordTest : public ::testing::TestWithParam<std::pair<TRecordCase, bool>> {};
+
+TEST_P(MetafileRecordTest, RecordChangesThePixelsItShould) {
+  const auto& [c, enhanced] = GetParam();
+  const std::vector<uint8_t> file = MakePicture(enhanced, c.Draw);
+  const TBitmap32 bitmap = PlayPicture(file);
+  std::istringstream probes(c.Probes);
+  std::string probe;
+  while (probes >> probe) {
+    int x = 0, y = 0;
+    char expected = 0;
+    ASSERT_EQ(std::sscanf(probe.c_str(), "%d,%d=%c", &x, &y, &expected), 3) << probe;
+    EXPECT_EQ(Classify(bitmap.Pixel(x, y)), expected) << "at " << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, MetafileRecordTest, ::testing::ValuesIn(CasesByFormat()),
+                         [](const auto& info) {
+                           return std::string(info.param.first.Name) +
+                                  (info.param.second ? "_Emf" : "_Wmf");
+                         });
+
+TEST(MetafileTextTest, TextIsDrawnInTheTextColourAtItsReferencePoint) {
+  for (const bool enhanced : {true, false}) {
+    const std::vector<uint8_t> file = MakePicture(enhanced, [](TMetafileBuilder& b) {
+      b.SelectObject(b.CreateFont(-40, 700, false, "Liberation Sans"));
+      b.SetTextColor(kMfRed);
+      b.TextOut(10, 30, u"HH");
+    });
+    const TBitmap32 bitmap = PlayPicture(file);
+    int red = 0, above = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const char c = Classify(bitmap.Pixel(x, y));
+        if (c == 'P') ++red;
+        if (c != '.' && y < 30) ++above;
+      }
+    EXPECT_GT(red, 100) << enhanced;
+    EXPECT_EQ(above, 0) << enhanced;
+  }
+}
+
+TEST(MetafileHookTest, HookOverridesPenAndBrushForEveryRecord) {
+  const std::vector<uint8_t> file =
+      MakePicture(true, [](TMetafileBuilder& b) { b.Rectangle(10, 10, 90, 90); });
+  std::vector<uint32_t> types;
+  const TBitmap32 bitmap = PlayPicture(file, 100, [&](TCanvas& canvas, uint32_t type) {
+    types.push_back(type);
+    canvas.Brush = TBrush{static_cast<TColor>(kMfGreen), bsSolid, nullptr};
+    canvas.Pen.Color = 0;
+  });
+  EXPECT_EQ(Classify(bitmap.Pixel(50, 50)), 'G');
+  EXPECT_EQ(Classify(bitmap.Pixel(10, 50)), 'K');
+  // Create pen, select, create brush, select, rectangle.
+  EXPECT_EQ(types, (std::vector<uint32_t>{38, 37, 39, 37, 43}));
+}
+
+TEST(MetafileSizeTest, SizeInScreenPixelsFromFrameOrPlaceableHeader) {
+  TMetafileBuilder emf(true, {0, 0, 300, 150});
+  const auto e = TMetafile::Load(emf.Finish());
+  EXPECT_TRUE(e->Enhanced());
+  EXPECT_EQ(e->Width(), 300);
+  EXPECT_EQ(e->Height(), 150);
+  TMetafileBuilder wmf(false, {0, 0, 1440, 720}, 1440); // one inch by half an inch
+  const auto w = TMetafile::Load(wmf.Finish());
+  EXPECT_FALSE(w->Enhanced());
+  EXPECT_EQ(w->Width(), 96);
+  EXPECT_EQ(w->Height(), 48);
+  TMetafileBuilder plain(false, {0, 0, 0, 0}, 0);
+  plain.SetWindowExt(640, 480);
+  plain.Rectangle(0, 0, 10, 10);
+  const auto p = TMetafile::Load(plain.Finish());
+  EXPECT_EQ(p->Width(), 640);
+  EXPECT_EQ(p->Height(), 480);
+  EXPECT_EQ(p->RecordCount(), 2u);
+}
+
+TEST(MetafilePlayTest, PictureScalesIntoTheBox) {
+  const std::vector<uint8_t> file =
+      MakePicture(true, [](TMetafileBuilder& b) { b.Rectangle(50, 50, 100, 100); });
+  TBitmap32 bitmap(60, 60);
+  bitmap.Clear(test::kMfBack);
+  TCanvas canvas(bitmap);
+  TMetafile::Load(file)->Play(canvas, {10, 10, 60, 60});
+  EXPECT_EQ(Classify(bitmap.Pixel(45, 45)), 'B');
+  EXPECT_EQ(Classify(bitmap.Pixel(30, 30)), '.');
+}
+
+} // namespace
+} // namespace dtp
