@@ -14,16 +14,7 @@
 #include "engine/graphics/picture/bitmap_shape.h"
 #include "engine/graphics/raster/raster_formats.h"
 #include "engine/shapes/render.h"
-#include "platform/metafile/metafile.h"
 #include "platform/raster/bitmap32.h"
-
-// The engine's metafile shape links against the platform's metafile reader. Until the
-// reader is in the platform library this stand-in lets the program link (nothing here
-// reads metafiles); delete it once the reader is there, a weak definition gives way to it.
-__attribute__((weak)) std::unique_ptr<dtp::TMetafile>
-dtp::TMetafile::Load(std::span<const uint8_t>) {
-  throw EMetafileError("Metafile reader not available");
-}
 
 namespace {
 

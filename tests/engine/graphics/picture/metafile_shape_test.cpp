@@ -70,19 +70,21 @@ TBitmap32 Draw(TdtpExposedMetafile& s) {
 
 TEST(MetafileShape, OverridesApplyToEveryRecordAndOnlyWhileSet) {
   TBitmap32 pattern(8, 8);
-  pattern.Clear(0xFF00FF00u);
+  pattern.Clear(0xFF808080u);
   struct Case {
     const char* what;
     bool pen, brush;
     TColor32 fills[3]; // the middle of each bar
   };
-  // Own brushes: red, green, blue; the shape's brush is a yellow (0x00BBGGRR 0x00FFFF).
+  // Own brushes: red, green, blue; the forced brush is yellow with a grey pattern, and the
+  // pattern is what fills.
   const Case cases[] = {
       {"both off", false, false, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}},
-      {"brush", false, true, {0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u}},
+      {"brush", false, true, {0xFF808080u, 0xFF808080u, 0xFF808080u}},
       {"pen only keeps the fills", true, false, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}},
-      {"both", true, true, {0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u}},
+      {"both", true, true, {0xFF808080u, 0xFF808080u, 0xFF808080u}},
   };
+
   for (const Case& c : cases) {
     TdtpExposedMetafile s;
     const test::TFakeMetafile* fake = nullptr;

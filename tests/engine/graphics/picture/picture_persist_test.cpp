@@ -128,5 +128,27 @@ TEST(PicturePersistence, EveryClassSurvivesACardSavedAndReadBack) {
   EXPECT_EQ(bytes, metafileBytes);
 }
 
+TEST(PicturePersistence, ACopyCarriesThePictureWhereverItIsStored) {
+  TScratchFolder folder;
+  const std::string file = test::WritePicture(folder.File("a.png"), 12, 9);
+  for (const TdtpResourceStorage storage : {rsArchive, rsEmbedded, rsExternal}) {
+    TdtpDocument doc;
+    auto source = std::make_unique<TdtpBitmapShape>();
+    TdtpBitmapShape* a = source.get();
+    doc.AddShape(std::move(source));
+    a->Image().LoadFromFile(file);
+    a->SetStorageMode(storage);
+    auto copy = std::make_unique<TdtpBitmapShape>();
+    TdtpBitmapShape* b = copy.get();
+    doc.AddShape(std::move(copy));
+    b->Assign(*a);
+    EXPECT_EQ(b->StorageMode(), storage);
+    EXPECT_NEAR(b->DocWidth(), 12 / kPictureDotsPerMm, 1e-4);
+    TLockedBitmap picture(&b->Image());
+    ASSERT_TRUE(picture) << "storage " << int(storage);
+    ExpectSamePixels(*picture, PatternPicture(12, 9), 0xFFFFFFFFu, "copied picture");
+  }
+}
+
 } // namespace
 } // namespace dtp
