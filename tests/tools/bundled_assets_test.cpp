@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/document/document.h"
 #include "engine/document/page.h"
@@ -13,6 +16,8 @@
 #include "engine/graphics/raster/raster_formats.h"
 #include "engine/persistence/resource.h"
 #include "engine/shapes/shape.h"
+#include "platform/canvas/canvas.h"
+#include "platform/metafile/metafile.h"
 
 namespace dtp {
 namespace {
@@ -75,6 +80,32 @@ TEST(Textures, AreSquareAndTileWithoutSeams) {
     ++seen;
   }
   EXPECT_GE(seen, 4);
+}
+
+// Every clip-art picture reads in the format its extension names and inks at least 3 % of
+// its box, so a broken writer or an empty picture shows here.
+TEST(ClipArt, EveryPictureReadsAndDrawsInItsBox) {
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kSource + "/assets/img")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".emf" && ext != ".wmf") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_LE(bytes.size(), 16u * 1024) << "clip-art stays small";
+    const auto picture = TMetafile::Load(bytes);
+    EXPECT_EQ(picture->Enhanced(), ext == ".emf");
+    TBitmap32 b(100, 100);
+    b.Clear(0xFFFFFFFFu);
+    TCanvas canvas(b);
+    picture->Play(canvas, {0, 0, 100, 100});
+    int inked = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) inked += (b.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(inked, 300) << inked;
+    ++seen;
+  }
+  EXPECT_GE(seen, 30);
 }
 
 } // namespace
