@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -17,19 +18,49 @@ uint32_t Ref(uint32_t rgb) {
   return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-// The part of the polygon on the side of the line where n·p >= d (Sutherland–Hodgman).
-TPath ClipHalf(const TPath& in, TPt n, double d) {
-  TPath out;
+// The parts of a simple polygon on the side of the line where n·p >= d. A concave outline
+// may leave several pieces; each becomes a polygon of its own, since pieces joined along
+// the line would show the joins as hairlines.
+std::vector<TPath> ClipHalf(const TPath& in, TPt n, double d) {
+  enum TKind { kVertex, kEntry, kExit };
+  TPath pts;
+  std::vector<TKind> kind;
   for (size_t i = 0; i < in.size(); ++i) {
     const TPt a = in[i], b = in[(i + 1) % in.size()];
     const double da = a.x * n.x + a.y * n.y - d, db = b.x * n.x + b.y * n.y - d;
-    if (da >= 0) out.push_back(a);
+    if (da >= 0) pts.push_back(a), kind.push_back(kVertex);
     if ((da >= 0) != (db >= 0)) {
       const double t = da / (da - db);
-      out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      pts.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      kind.push_back(da >= 0 ? kExit : kEntry);
     }
   }
-  return out;
+  // Crossings sorted along the line pair up into the stretches of the line inside the
+  // polygon; leaving at one end of a stretch continues at its other end.
+  std::vector<size_t> crossings;
+  for (size_t i = 0; i < pts.size(); ++i)
+    if (kind[i] != kVertex) crossings.push_back(i);
+  const auto along = [&](size_t i) { return pts[i].y * n.x - pts[i].x * n.y; };
+  std::sort(crossings.begin(), crossings.end(),
+            [&](size_t a, size_t b) { return along(a) < along(b); });
+  std::vector<size_t> partner(pts.size(), SIZE_MAX);
+  for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+    partner[crossings[k]] = crossings[k + 1];
+    partner[crossings[k + 1]] = crossings[k];
+  }
+  std::vector<TPath> pieces;
+  std::vector<bool> used(pts.size(), false);
+  for (size_t start = 0; start < pts.size(); ++start) {
+    if (used[start]) continue;
+    TPath piece;
+    for (size_t j = start; !used[j];) {
+      used[j] = true;
+      piece.push_back(pts[j]);
+      j = kind[j] == kExit && partner[j] != SIZE_MAX ? partner[j] : (j + 1) % pts.size();
+    }
+    if (piece.size() >= 3) pieces.push_back(std::move(piece));
+  }
+  return pieces;
 }
 
 std::vector<dtp::TPoint> Points(const TPath& path) {
@@ -170,12 +201,14 @@ void TArt::Bands(const TPath& path, uint32_t a, uint32_t b, double angle, int ba
   const double step = (hi - lo) / bands;
   for (int i = 0; i < bands; ++i) {
     // Each band reaches a little into the next so that no seam of background shows.
-    TPath band = ClipHalf(path, n, lo + i * step - 1);
-    band = ClipHalf(band, {-n.x, -n.y}, -(lo + (i + 1) * step + 1));
-    if (band.size() < 3) continue;
+    std::vector<TPath> band;
+    for (const TPath& piece : ClipHalf(path, n, lo + i * step - 1))
+      for (TPath& part : ClipHalf(piece, {-n.x, -n.y}, -(lo + (i + 1) * step + 1)))
+        band.push_back(std::move(part));
+    if (band.empty()) continue;
     const uint32_t brush = m_B.CreateBrush(kSolid, Ref(Mix(a, b, (i + 0.5) / bands)));
     m_B.SelectObject(brush);
-    Shape(band);
+    for (const TPath& part : band) Shape(part);
     m_B.DeleteObject(brush);
   }
   if (m_HasBrush) m_B.SelectObject(m_Brush);

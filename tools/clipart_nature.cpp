@@ -112,8 +112,8 @@ void Herbstblatt(TArt& a) {
   a.Line({{200, 390}, {200, 120}});
   a.Pen(0x9A4010, 2);
   for (double ang : {-60.0, -30.0, 30.0, 60.0})
-    a.Line({{200, 230},
-            {200 + 130 * std::sin(ang * kPi / 180), 230 - 130 * std::cos(ang * kPi / 180)}});
+    a.Line(
+        {{200, 230}, {200 + 95 * std::sin(ang * kPi / 180), 230 - 95 * std::cos(ang * kPi / 180)}});
 }
 
 void Kleeblatt(TArt& a) {
