@@ -6,10 +6,12 @@ JOBS        ?= $(shell nproc)
 REL_FLAGS   := -DCMAKE_BUILD_TYPE=Release -DKARTOLINO_TESTS=OFF -DKARTOLINO_BENCH=ON
 CLI         := $(BUILD_REL)/tools/kartolino-cli
 SAMPLE      ?= assets/samples/beispielkarte.wqx
+BENCH_CARD  ?= assets/samples/benchmark.wqx
+ASSETS      ?= assets/img
 RUN_DIR     ?= build/run
 RUN_DPI     ?= 150
 
-.PHONY: deps build test bench run sample fuzz format format-check clean
+.PHONY: deps build test bench run sample assets fuzz format format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,8 +29,11 @@ build: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
 	cmake --build $(BUILD_REL) -j $(JOBS)
 
+# The Google Benchmark programs, then the whole-card benchmark: the benchmark card rendered
+# at 300 dpi by kartolino-cli as a whole process, best of five, with where the time went.
 bench: build
 	@for b in $(BUILD_REL)/bench/kartolino_bench*; do echo "== $$b"; $$b; done
+	@BENCH_CLI=$(CLI) BENCH_CARD=$(BENCH_CARD) scripts/bench_card.sh
 
 # Until the application layer exists: the bundled sample card rendered headless, every page
 # to a PNG under $(RUN_DIR)/.
@@ -46,12 +51,19 @@ run: deps
 	  done; \
 	  echo "The $$pages pages of $(SAMPLE) are in $(RUN_DIR)/ (beispielkarte-1.png ... beispielkarte-$$pages.png)."
 
-# Regenerates the bundled sample card through the engine and checks it.
+# Regenerates the bundled sample card and the benchmark card through the engine and checks
+# the sample card.
 sample: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
 	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-sample kartolino-cli
-	$(BUILD_REL)/tools/kartolino-make-sample $(SAMPLE)
+	$(BUILD_REL)/tools/kartolino-make-sample $(SAMPLE) $(BENCH_CARD)
 	$(CLI) check $(SAMPLE)
+
+# Regenerates the picture folder (clip-art, backgrounds, textures) through the engine.
+assets: deps
+	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
+	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-assets
+	$(BUILD_REL)/tools/kartolino-make-assets $(ASSETS)
 
 # Fuzzes every target for FUZZ_SECONDS (default 60) in build/fuzz with clang; see
 # scripts/fuzz.sh for FUZZ_JOBS, FUZZ_TARGETS and where inputs and findings go.

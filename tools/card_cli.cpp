@@ -1,6 +1,7 @@
 #include "tools/card_cli.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -19,6 +20,7 @@
 #include "engine/shapes/shape.h"
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
+#include "platform/core/phase_timer.h"
 #include "platform/host/printer.h"
 
 namespace dtp::cli {
@@ -287,6 +289,7 @@ struct TRenderArgs {
   std::string Output;
   int Page = 1;
   double Dpi = kDefaultDpi;
+  bool Timings = false;
 };
 
 TRenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
@@ -306,6 +309,8 @@ TRenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       r.Dpi = ParseNumber(a, value());
       if (r.Dpi <= 0 || r.Dpi > kMaxRenderDpi)
         throw TUsageError{"--dpi takes a resolution above 0 and up to " + Number(kMaxRenderDpi)};
+    } else if (a == "--timings") {
+      r.Timings = true;
     } else if (a == "-o" || a == "--output") {
       r.Output = value();
     } else if (!a.empty() && a[0] == '-') {
@@ -321,7 +326,32 @@ TRenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
   return r;
 }
 
-int Render(const TRenderArgs& r, std::ostream& out) {
+// The phase totals of a render and what the phases leave over, in milliseconds.
+void PrintTimings(double totalSeconds, std::ostream& err) {
+  const auto line = [&](const char* name, double seconds, int64_t calls) {
+    err << "  " << std::left << std::setw(12) << name << std::right << std::setw(9) << std::fixed
+        << std::setprecision(1) << seconds * 1000 << " ms";
+    if (calls >= 0) err << "  (" << calls << (calls == 1 ? " time)" : " times)");
+    err << "\n";
+  };
+  err << "timings:\n";
+  double phases = 0;
+  for (int i = 0; i < phPhaseCount; ++i) {
+    const TPhase p = static_cast<TPhase>(i);
+    phases += TPhaseTimer::Seconds(p);
+    line(kPhaseNames[p], TPhaseTimer::Seconds(p), TPhaseTimer::Calls(p));
+  }
+  line("other", std::max(0.0, totalSeconds - phases), -1);
+  line("total", totalSeconds, -1);
+  err << std::defaultfloat;
+}
+
+int Render(const TRenderArgs& r, std::ostream& out, std::ostream& err) {
+  const auto start = std::chrono::steady_clock::now();
+  if (r.Timings) {
+    TPhaseTimer::Reset();
+    TPhaseTimer::SetEnabled(true);
+  }
   TdtpDocument doc;
   LoadCard(doc, r.Card);
   if (r.Page > doc.PageCount())
@@ -333,6 +363,11 @@ int Render(const TRenderArgs& r, std::ostream& out) {
   TdtpPngFormat().SaveToFile(r.Output, picture);
   out << r.Output << ": page " << r.Page << " \"" << page.Title() << "\", " << picture.Width()
       << " x " << picture.Height() << " px at " << Number(r.Dpi) << " dpi\n";
+  if (r.Timings) {
+    TPhaseTimer::SetEnabled(false);
+    PrintTimings(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                 err);
+  }
   return kExitOk;
 }
 
@@ -353,10 +388,11 @@ std::string UsageText() {
     << "                     sizes in mm, the shape tree of every page\n"
     << "  check CARD.wqx     reads every part, page and resource and paints every page;\n"
     << "                     reports each problem\n"
-    << "  render CARD.wqx [--page N] [--dpi D] -o OUT.png\n"
+    << "  render CARD.wqx [--page N] [--dpi D] [--timings] -o OUT.png\n"
     << "                     the page as the printer receives it, on white paper, as PNG\n"
     << "                     (page from 1, default 1; dpi default " << Number(kDefaultDpi)
-    << ", at most " << Number(kMaxRenderDpi) << ")\n"
+    << ", at most " << Number(kMaxRenderDpi) << ");\n"
+    << "                     --timings prints where the time went to stderr\n"
     << "  help               this text\n"
     << "\n"
     << "exit codes: 0 success, 1 the card cannot be read, checked or rendered,\n"
@@ -402,7 +438,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "render") {
       const TRenderArgs r = ParseRenderArgs(args);
       card = r.Card;
-      return Render(r, out);
+      return Render(r, out, err);
     }
     throw TUsageError{"unknown command \"" + command + "\""};
   } catch (const TUsageError& e) {

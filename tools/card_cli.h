@@ -3,7 +3,7 @@
 //
 //   kartolino-cli info   CARD.wqx
 //   kartolino-cli check  CARD.wqx
-//   kartolino-cli render CARD.wqx [--page N] [--dpi D] -o OUT.png
+//   kartolino-cli render CARD.wqx [--page N] [--dpi D] [--timings] -o OUT.png
 //
 // The commands live here, apart from main(), so that tests run them in-process.
 

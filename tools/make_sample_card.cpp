@@ -1,7 +1,10 @@
 // Writes the bundled sample card assets/samples/beispielkarte.wqx (and its format
 // companion file) through the engine's own API:
 //
-//   kartolino-make-sample assets/samples/beispielkarte.wqx
+//   kartolino-make-sample assets/samples/beispielkarte.wqx [assets/samples/benchmark.wqx]
+//
+// The optional second file is the benchmark card (tools/bench_card.h) that `make bench`
+// renders end to end.
 //
 // The card has the first card format: A4 folded once to A6 portrait, three pages
 // "Vorderseite" 105 x 148 mm, "Innenseite" 210 x 148 mm and "Rückseite" 105 x 148 mm, with
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +43,7 @@
 #include "engine/shapes/text/polygon_text.h"
 #include "engine/shapes/text/text_shape.h"
 #include "platform/raster/bitmap32.h"
+#include "tools/bench_card.h"
 
 namespace {
 
@@ -376,20 +381,31 @@ void BuildCard(TdtpDocument& doc) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.wqx\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUT.wqx [BENCH.wqx]\n", argv[0]);
     return 2;
   }
-  const std::string file = argv[1];
+  std::string file = argv[1];
   try {
     TdtpDocument doc;
     BuildCard(doc);
     doc.SaveToFile(file);
     dtp::WriteCardFormatIndex(file, kCardFormat);
+    std::printf("%s: %d pages, card format %d\n", file.c_str(), 3, kCardFormat);
+    if (argc == 3) {
+      file = argv[2];
+      // The photo goes through a file, as a user's would; it lives beside the card only
+      // until the card holds it.
+      const std::string photo = file + ".foto.jpg";
+      TdtpDocument bench;
+      dtp::tools::BuildBenchCard(bench, photo);
+      bench.SaveToFile(file);
+      std::filesystem::remove(photo);
+      std::printf("%s: 1 page, the benchmark card\n", file.c_str());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s: %s\n", argv[0], file.c_str(), e.what());
     return 1;
   }
-  std::printf("%s: %d pages, card format %d\n", file.c_str(), 3, kCardFormat);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/persistence/storage.h"
 #include "engine/shapes/font/font_engine.h"
 #include "platform/core/errors.h"
+#include "platform/core/phase_timer.h"
 
 namespace dtp {
 
@@ -297,6 +298,7 @@ template <class Bind> std::unique_ptr<TvqStorage> OpenCandidate(Bind bind) {
 } // namespace
 
 void TdtpDocument::LoadFromFile(const std::string& fileName) {
+  TScopedPhase phase(phLoad);
   CheckBusy();
   TBusyGuard busy(*this, crHourGlass);
   TResourcesGuard resources;

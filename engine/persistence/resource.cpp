@@ -12,6 +12,7 @@
 #include "engine/persistence/xml_bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
+#include "platform/core/phase_timer.h"
 #include "platform/core/text.h"
 
 namespace dtp {
@@ -144,6 +145,7 @@ void TdtpResource::EnsureData() {
 }
 
 void TdtpResource::DecodeObject() {
+  TScopedPhase phase(phDecode);
   TResourceLock lock(*this);
   if (m_ObjectModified) return;
   m_Obj.reset();

@@ -8,6 +8,7 @@
 #include "engine/shapes/shape.h"
 #include "engine/shapes/transform.h"
 #include "platform/canvas/canvas.h"
+#include "platform/core/phase_timer.h"
 #include "platform/host/host.h"
 
 namespace dtp {
@@ -39,8 +40,12 @@ void PaintInto(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
   t.Scale(bitmap.Width() / double(rect.Right - rect.Left),
           bitmap.Height() / double(rect.Bottom - rect.Top));
   shape.SetDeviceTransform(t.Matrix());
-  shape.Paint(bitmap, context);
+  {
+    TScopedPhase phase(phPaint);
+    shape.Paint(bitmap, context);
+  }
   if (shape.UsesCanvas()) {
+    TScopedPhase phase(phPaint);
     // Canvas drawing writes alpha 0; inverting around it makes touched pixels opaque and
     // gives the untouched ones their alpha back.
     InvertAlpha(bitmap);
@@ -102,6 +107,7 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
     inner.ScreenDpm = d;
     const TFloatRect rect{-g.L / d, -g.T / d, g.R / d, g.B / d};
     PaintInto(shape, cache, rect, inner);
+    TScopedPhase phase(phEffects);
     shape.PostProcess(cache, inner);
     if (context.Device == dtScreen) shape.PaintOverlay(cache, rect);
   }
@@ -126,6 +132,7 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
   sampler.SetTargetArea(area);
   sampler.SetSourceMap(&cache);
   sampler.SetTransform(&m);
+  TScopedPhase phase(phSampling);
   sampler.Draw({0, 0, float(cache.Width()), float(cache.Height())});
   if (context.DropCaches) shape.FreeCache();
 }

@@ -24,6 +24,10 @@ std::vector<TPoint> FlattenBezier(std::span<const TPoint> points) {
   std::vector<TPoint> out;
   if (points.empty()) return out;
   out.push_back(points[0]);
+  // Many segments share a budget of steps, so that the polyline stays a bounded multiple
+  // of the input.
+  const double segments = double(points.size() / 3 + 1);
+  const double maxSteps = std::clamp((1 << 22) / segments, 1.0, 256.0);
   for (size_t i = 0; i + 3 < points.size(); i += 3) {
     const double x0 = points[i].X, y0 = points[i].Y, x1 = points[i + 1].X, y1 = points[i + 1].Y;
     const double x2 = points[i + 2].X, y2 = points[i + 2].Y, x3 = points[i + 3].X,
@@ -31,7 +35,7 @@ std::vector<TPoint> FlattenBezier(std::span<const TPoint> points) {
     // The control polygon's length bounds the curve's; a step of about 4 pixels is smooth.
     const double len =
         std::hypot(x1 - x0, y1 - y0) + std::hypot(x2 - x1, y2 - y1) + std::hypot(x3 - x2, y3 - y2);
-    const int n = static_cast<int>(std::clamp(len / 4, 1.0, 256.0));
+    const int n = static_cast<int>(std::clamp(len / 4, 1.0, maxSteps));
     for (int k = 1; k <= n; ++k) {
       const double t = double(k) / n, u = 1 - t;
       const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

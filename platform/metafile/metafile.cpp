@@ -110,8 +110,13 @@ void TMetafileData::LoadEmf() {
   m_Slots = r.UInt16();
   r.Skip(2 + 4 + 4 + 4);
   const int32_t devX = r.Int32(), devY = r.Int32(), mmX = r.Int32(), mmY = r.Int32();
-  if (devX > 0 && devY > 0 && mmX > 0 && mmY > 0)
-    m_Frame.DevicePerMmX = double(devX) / mmX, m_Frame.DevicePerMmY = double(devY) / mmY;
+  // A reference device of 0.25 to 2500 dpi; anything else is taken as the screen's 96.
+  const auto resolution = [](int32_t px, int32_t mm, double& perMm) {
+    if (px > 0 && mm > 0 && double(px) / mm >= 0.01 && double(px) / mm <= 100)
+      perMm = double(px) / mm;
+  };
+  resolution(devX, mmX, m_Frame.DevicePerMmX);
+  resolution(devY, mmY, m_Frame.DevicePerMmY);
   // The frame (0.01 mm) on the reference device; without one, the bounds (inclusive pixels).
   if (fr > fl && fb > ft) {
     m_Frame.Left = fl / 100.0 * m_Frame.DevicePerMmX,

@@ -27,8 +27,7 @@ constexpr int kMaxPenWidth = 16384;
 constexpr int kMaxFontHeight = 8192;
 
 int32_t ToPixel(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::nearbyint(std::clamp(v, -1.0e9, 1.0e9)));
+  return RoundToPixel(v);
 }
 
 TPoint ToPixel(const TFloatPoint& p) {
@@ -101,8 +100,12 @@ TMatrix TMatrix::Then(const TMatrix& n) const {
   return r;
 }
 
+// Held within a range a float keeps (and far beyond any canvas); NaN gives 0.
 TFloatPoint TMatrix::Map(double x, double y) const {
-  return {static_cast<float>(x * M11 + y * M21 + Dx), static_cast<float>(x * M12 + y * M22 + Dy)};
+  const auto f = [](double v) {
+    return v == v ? static_cast<float>(std::clamp(v, -kFarPixel * 4, kFarPixel * 4)) : 0.0f;
+  };
+  return {f(x * M11 + y * M21 + Dx), f(x * M12 + y * M22 + Dy)};
 }
 
 TPlayer::TPlayer(TCanvas& canvas, const TRect& box, bool enhanced, const TFrame& frame,
@@ -207,9 +210,7 @@ void TPlayer::Begin(uint32_t type) {
   const uint32_t style = pen.PenStyle & 0xF;
   p.Style = style < 6 ? styles[style] : psSolid;
   const double width = pen.PenWidth * m_Scale;
-  p.Width = pen.PenWidth <= 0 || !(width >= 1)
-                ? 1
-                : static_cast<int>(std::min<double>(Round(width), kMaxPenWidth));
+  p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
   m_Canvas.Pen = p;
 
   const TGdiObject& brush = *Dc.Brush;
@@ -520,7 +521,7 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
   TTextFont f;
   f.Name = font.Face;
   f.Style = font.FontStyle;
-  f.Height = static_cast<int>(std::clamp<double>(Round(h), -kMaxFontHeight, kMaxFontHeight));
+  f.Height = std::clamp(RoundToInt(h), -kMaxFontHeight, kMaxFontHeight);
   f.Color = Dc.TextColor;
   const TPoint extent = TextExtent(f, text);
   TFloatPoint p = Dev(x, y);

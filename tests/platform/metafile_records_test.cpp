@@ -305,11 +305,19 @@ const TRecordCase kCases[] = {
      "25,25=G 75,25=P 25,75=W 75,75=B"},
 };
 
-class MetafileRecordTest : public ::testing::TestWithParam<std::tuple<TRecordCase, bool>> {};
+// Every case in each format that has its records.
+std::vector<std::pair<TRecordCase, bool>> CasesByFormat() {
+  std::vector<std::pair<TRecordCase, bool>> out;
+  for (const TRecordCase& c : kCases)
+    for (const bool enhanced : {true, false})
+      if (c.Formats & (enhanced ? fEmf : fWmf)) out.emplace_back(c, enhanced);
+  return out;
+}
+
+class MetafileRecordTest : public ::testing::TestWithParam<std::pair<TRecordCase, bool>> {};
 
 TEST_P(MetafileRecordTest, RecordChangesThePixelsItShould) {
   const auto& [c, enhanced] = GetParam();
-  if (!(c.Formats & (enhanced ? fEmf : fWmf))) GTEST_SKIP() << "not in this format";
   const std::vector<uint8_t> file = MakePicture(enhanced, c.Draw);
   const TBitmap32 bitmap = PlayPicture(file);
   std::istringstream probes(c.Probes);
@@ -322,11 +330,10 @@ TEST_P(MetafileRecordTest, RecordChangesThePixelsItShould) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, MetafileRecordTest,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Records, MetafileRecordTest, ::testing::ValuesIn(CasesByFormat()),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).Name) +
-                                  (std::get<1>(info.param) ? "_Emf" : "_Wmf");
+                           return std::string(info.param.first.Name) +
+                                  (info.param.second ? "_Emf" : "_Wmf");
                          });
 
 TEST(MetafileTextTest, TextIsDrawnInTheTextColourAtItsReferencePoint) {

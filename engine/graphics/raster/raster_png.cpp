@@ -13,6 +13,7 @@
 #include "engine/graphics/raster/raster_codec.h"
 #include "engine/graphics/raster/raster_formats.h"
 #include "platform/core/limits.h"
+#include "platform/core/phase_timer.h"
 
 namespace dtp {
 
@@ -176,6 +177,7 @@ void TdtpPngFormat::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int
 }
 
 void TdtpPngFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap) {
+  TScopedPhase phase(phPngEncode);
   if (!stream) throw ERasterError(kMsgStreamUnassigned);
   const size_t w = size_t(bitmap.Width()), h = size_t(bitmap.Height());
   std::vector<uint8_t> pixels(w * h * 4);

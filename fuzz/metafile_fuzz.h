@@ -1,0 +1,23 @@
+#pragma once
+// Arbitrary bytes through the metafile reader and player: a refused file must raise
+// EMetafileError; a loaded one must play into a small canvas without anything else
+// escaping.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/canvas/canvas.h"
+#include "platform/metafile/metafile.h"
+
+inline int FuzzMetafile(const uint8_t* data, size_t size) {
+  std::unique_ptr<dtp::TMetafile> m;
+  try {
+    m = dtp::TMetafile::Load(std::span<const uint8_t>(data, size));
+  } catch (const dtp::EMetafileError&) {
+    return 0;
+  }
+  dtp::TBitmap32 bitmap(48, 32);
+  dtp::TCanvas canvas(bitmap);
+  m->Play(canvas, {2, 2, 46, 30});
+  return 0;
+}
