@@ -52,12 +52,13 @@ run: deps
 	  echo "The $$pages pages of $(SAMPLE) are in $(RUN_DIR)/ (beispielkarte-1.png ... beispielkarte-$$pages.png)."
 
 # Regenerates the bundled sample card and the benchmark card through the engine and checks
-# the sample card.
+# both.
 sample: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
 	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-sample kartolino-cli
 	$(BUILD_REL)/tools/kartolino-make-sample $(SAMPLE) $(BENCH_CARD)
 	$(CLI) check $(SAMPLE)
+	$(CLI) check $(BENCH_CARD)
 
 # Regenerates the picture folder (clip-art, backgrounds, textures) through the engine.
 assets: deps

@@ -78,7 +78,9 @@ void TdtpShape::DeleteShape(int i) {
   TdtpShape* child = m_Shapes[static_cast<size_t>(i)].get();
   RecordShapeUndo(ckChildRemoved, child);
   Invalidate();
-  DeleteTemporaryStreams(m_Document, *child);
+  // A shape cleared away while its page is read again is replaced by its stored self, which
+  // names the same parts: they stay.
+  if (!m_Document || !m_Document->IsLoading()) DeleteTemporaryStreams(m_Document, *child);
   child->SetSelected(false);
   if (m_Document) m_Document->ShapeDestroyed(child);
   child->SetParent(nullptr);

@@ -16,8 +16,13 @@ namespace {
 const std::string kSample = std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/beispielkarte.wqx";
 
 TEST(SampleCard, PassesTheCheck) {
-  std::ostringstream out, err;
-  EXPECT_EQ(cli::Run({"check", kSample}, out, err), cli::kExitOk) << err.str();
+  // The benchmark card keeps its photo in a part of the card: reading its page a second
+  // time (the check does) must find the part again.
+  for (const std::string& card :
+       {kSample, std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/benchmark.wqx"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"check", card}, out, err), cli::kExitOk) << card << ": " << err.str();
+  }
 }
 
 TEST(SampleCard, HasTheFirstCardFormatsPages) {
