@@ -360,7 +360,12 @@ int Render(const TRenderArgs& r, std::ostream& out, std::ostream& err) {
   TdtpPage& page = *doc.Pages(r.Page - 1);
   TBitmap32 picture;
   RenderPageAsPrinted(page, static_cast<float>(r.Dpi / kMmPerInch), picture);
-  TdtpPngFormat().SaveToFile(r.Output, picture);
+  // A rendered page is opaque and large: zlib level 3 writes it about fifteen times faster
+  // than level 9, for a file about a third larger.
+  TdtpPngFormat png;
+  png.CompressionLevel = 3;
+  png.DropOpaqueAlpha = true;
+  png.SaveToFile(r.Output, picture);
   out << r.Output << ": page " << r.Page << " \"" << page.Title() << "\", " << picture.Width()
       << " x " << picture.Height() << " px at " << Number(r.Dpi) << " dpi\n";
   if (r.Timings) {

@@ -165,6 +165,12 @@ public:
   void LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int32_t pageIndex, int32_t maxWidth,
                       int32_t maxHeight) override;
   void SaveToStream(TRasterStream* stream, const TBitmap32& bitmap) override;
+
+  // Pictures are written RGBA at zlib level 9. Tools that write large opaque pictures
+  // quickly (a rendered page) may lower the level and leave out an alpha channel that is
+  // 255 everywhere; the pixels read back the same.
+  int CompressionLevel = 9;
+  bool DropOpaqueAlpha = false;
 };
 
 class TdtpGifFormat : public TdtpRaster {

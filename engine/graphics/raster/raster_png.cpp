@@ -12,8 +12,10 @@
 
 #include "engine/graphics/raster/raster_codec.h"
 #include "engine/graphics/raster/raster_formats.h"
+
 #include "platform/core/limits.h"
 #include "platform/core/phase_timer.h"
+#include <algorithm>
 
 namespace dtp {
 
@@ -33,6 +35,8 @@ struct TPngJob {
   png_bytepp Rows = nullptr;
   // writing
   std::vector<uint8_t>* Output = nullptr;
+  bool Opaque = false; // rows hold RGB, not RGBA
+  int Level = 9;
 
   ~TPngJob() {
     if (!Png) return;
@@ -112,9 +116,10 @@ bool Write(TPngJob& job) {
   if (setjmp(png_jmpbuf(job.Png))) return false;
   png_structp png = job.Png;
   png_set_write_fn(png, &job, &PngWrite, &PngFlush);
-  png_set_IHDR(png, job.Info, job.Width, job.Height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 9);
+  png_set_IHDR(png, job.Info, job.Width, job.Height, 8,
+               job.Opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, job.Level);
   png_write_info(png, job.Info);
   png_write_image(png, job.Rows);
   png_write_end(png, nullptr);
@@ -180,17 +185,27 @@ void TdtpPngFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap)
   TScopedPhase phase(phPngEncode);
   if (!stream) throw ERasterError(kMsgStreamUnassigned);
   const size_t w = size_t(bitmap.Width()), h = size_t(bitmap.Height());
-  std::vector<uint8_t> pixels(w * h * 4);
+  bool opaque = DropOpaqueAlpha;
+  for (size_t y = 0; y < h && opaque; ++y) {
+    const TColor32* line = bitmap.ScanLine(int(y));
+    for (size_t x = 0; x < w; ++x)
+      if ((line[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  const size_t channels = opaque ? 3 : 4;
+  std::vector<uint8_t> pixels(w * h * channels);
   std::vector<png_bytep> rows(h);
   for (size_t y = 0; y < h; ++y) {
     const TColor32* line = bitmap.ScanLine(int(y));
-    uint8_t* p = &pixels[y * w * 4];
+    uint8_t* p = &pixels[y * w * channels];
     rows[y] = p;
-    for (size_t x = 0; x < w; ++x) {
-      p[4 * x] = uint8_t(line[x] >> 16);
-      p[4 * x + 1] = uint8_t(line[x] >> 8);
-      p[4 * x + 2] = uint8_t(line[x]);
-      p[4 * x + 3] = uint8_t(line[x] >> 24);
+    for (size_t x = 0; x < w; ++x, p += channels) {
+      p[0] = uint8_t(line[x] >> 16);
+      p[1] = uint8_t(line[x] >> 8);
+      p[2] = uint8_t(line[x]);
+      if (!opaque) p[3] = uint8_t(line[x] >> 24);
     }
   }
   std::vector<uint8_t> output;
@@ -200,6 +215,8 @@ void TdtpPngFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap)
   job.Height = png_uint_32(h);
   job.Rows = rows.data();
   job.Output = &output;
+  job.Opaque = opaque;
+  job.Level = std::clamp(CompressionLevel, 0, 9);
   auto fail = [](const char* detail) {
     throw ERasterError(FormatMessage("Unable to write PNG image (%s)", {detail}));
   };

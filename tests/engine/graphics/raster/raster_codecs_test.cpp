@@ -514,6 +514,31 @@ TEST(PngFormat, WritesRgbaAtCompressionNine) {
   }
 }
 
+TEST(PngFormat, ToolsMayWriteOpaquePicturesFasterWithoutAlpha) {
+  TBitmap32 opaque = SmoothBitmap(37, 21);
+  for (int y = 0; y < opaque.Height(); ++y)
+    for (int x = 0; x < opaque.Width(); ++x)
+      opaque.SetPixel(x, y, opaque.Pixel(x, y) | 0xFF000000u);
+  TBitmap32 translucent = opaque;
+  translucent.SetPixel(5, 5, 0x80123456u);
+  TdtpPngFormat f;
+  f.CompressionLevel = 1;
+  f.DropOpaqueAlpha = true;
+  const struct {
+    const TBitmap32* Picture;
+    uint8_t ColourType;
+  } cases[] = {{&opaque, 2}, {&translucent, 6}};
+  for (const auto& c : cases) {
+    const Bytes data = Encode(f, *c.Picture);
+    EXPECT_EQ(data[25], c.ColourType);
+    const TBitmap32 back = Decode(f, data);
+    ASSERT_EQ(back.Width(), c.Picture->Width());
+    for (int y = 0; y < back.Height(); ++y)
+      for (int x = 0; x < back.Width(); ++x)
+        ASSERT_EQ(back.Pixel(x, y), c.Picture->Pixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST(PngFormat, RejectsBadInputWithAClearMessage) {
   const Bytes good = MakePng(4, 4, 8, 2, std::vector<Bytes>(4, Bytes(12, 7)));
   Bytes wrongMagic = good;
