@@ -210,6 +210,7 @@ void TPlayer::Begin(uint32_t type) {
   const uint32_t style = pen.PenStyle & 0xF;
   p.Style = style < 6 ? styles[style] : psSolid;
   const double width = pen.PenWidth * m_Scale;
+  p.Mode = Dc.Rop2 == 7 ? pmXor : pmCopy;
   p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
   m_Canvas.Pen = p;
 
@@ -326,6 +327,18 @@ void TPlayer::IntersectClip(double l, double t, double r, double b) {
   }
   c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
   Dc.Clip = c;
+}
+
+void TPlayer::IntersectDeviceClip(double l, double t, double r, double b) {
+  const TMatrix saved = Dc.World;
+  const uint32_t mode = Dc.MapMode;
+  const double org[] = {Dc.WinOrgX, Dc.WinOrgY, Dc.VpOrgX, Dc.VpOrgY};
+  // Device units are logical units under MM_TEXT with no origins and no world transform.
+  Dc.World = TMatrix(), Dc.MapMode = 1;
+  Dc.WinOrgX = Dc.WinOrgY = Dc.VpOrgX = Dc.VpOrgY = 0;
+  IntersectClip(l, t, r + 1, b + 1);
+  Dc.World = saved, Dc.MapMode = mode;
+  Dc.WinOrgX = org[0], Dc.WinOrgY = org[1], Dc.VpOrgX = org[2], Dc.VpOrgY = org[3];
 }
 
 // Only an exclusion that cuts a whole side off the clip rectangle keeps it a rectangle;

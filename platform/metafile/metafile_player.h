@@ -71,6 +71,7 @@ struct TDcState {
   TColor TextColor = clBlack, BkColor = clWhite;
   uint32_t BkMode = 2; // OPAQUE
   uint32_t TextAlign = 0;
+  uint32_t Rop2 = 13;        // R2_COPYPEN; R2_XORPEN (7) draws with XOR
   std::optional<TRect> Clip; // canvas pixels
   double CurX = 0, CurY = 0; // logical
 };
@@ -103,6 +104,8 @@ public:
   void RestoreDC(int32_t which);
   void SetWorld(const TMatrix& m, uint32_t mode); // MWT_* modes; 4 sets
   void IntersectClip(double l, double t, double r, double b);
+  // A rectangle in the reference device's pixels (EMF regions).
+  void IntersectDeviceClip(double l, double t, double r, double b);
   void ExcludeClip(double l, double t, double r, double b);
 
   // Drawing, in logical units. Points of poly records come in as flat (x, y) pairs.

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "platform/core/bytes.h"
+
 #include "tests/platform/metafile_test_support.h"
 
 namespace dtp {
@@ -33,6 +35,18 @@ const std::vector<TPoint> kTriangle = {{10, 90}, {50, 10}, {90, 90}};
 std::vector<uint32_t> Quadrants() {
   // Top row red, green; bottom row blue, white (BGRA values).
   return {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+}
+
+// A raw record's payload of 32-bit (EMF) or 16-bit (WMF) values.
+std::vector<uint8_t> Values(bool enhanced, std::initializer_list<int> values) {
+  std::vector<uint8_t> out;
+  TByteWriter w(out);
+  for (int v : values)
+    if (enhanced)
+      w.Int32(v);
+    else
+      w.Int16(static_cast<int16_t>(v));
+  return out;
 }
 
 const TRecordCase kCases[] = {
@@ -297,6 +311,41 @@ const TRecordCase kCases[] = {
        b.Rectangle(10, 10, 90, 90);
      },
      "50,50=B"},
+    {"ExtSelectClipRgnWithoutRegionEndsClipping", fEmf,
+     [](auto& b) {
+       b.IntersectClipRect(0, 0, 50, 100);
+       b.Raw(75, Values(true, {0, 5}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "70,50=B"},
+    {"ExtSelectClipRgnByBoundingRectangle", fEmf,
+     [](auto& b) {
+       b.Raw(75, Values(true, {48, 5, 32, 1, 1, 48, 0, 0, 49, 99, 0, 0, 49, 99}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "30,50=B 70,50=."},
+    {"ScaleWindowExt", fEmf,
+     [](auto& b) {
+       b.SetMapMode(8);
+       b.SetWindowExt(100, 100);
+       b.SetViewportExt(100, 100);
+       b.Raw(32, Values(true, {2, 1, 2, 1}));
+       b.Rectangle(100, 100, 180, 180);
+     },
+     "70,70=B 30,30=."},
+    {"ScaleWindowExtWmf", fWmf,
+     [](auto& b) {
+       b.Raw(0x0410, Values(false, {1, 2, 1, 2}));
+       b.Rectangle(100, 100, 180, 180);
+     },
+     "70,70=B 30,30=."},
+    {"SetROP2XorPen", fBoth,
+     [](auto& b) {
+       b.Rectangle(10, 10, 90, 90);
+       b.Raw(b.Enhanced() ? 20 : 0x0104, Values(b.Enhanced(), {7}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "50,50=K 10,50=K"},
     {"StretchDIBits24", fBoth,
      [](auto& b) { b.StretchDIBits(0, 0, 100, 100, 2, 2, Quadrants(), 24); },
      "25,25=P 75,25=G 25,75=B 75,75=W"},
