@@ -4,6 +4,7 @@
 // pixels; everything a record draws becomes canvas calls.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
