@@ -280,6 +280,34 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     });
     break;
   }
+  case 55: { // ARCTO
+    rect([&](double l, double t, double rr, double b) {
+      const double xs = r.Int32(), ys = r.Int32(), xe = r.Int32(), ye = r.Int32();
+      p.ArcLike(3, l, t, rr, b, xs, ys, xe, ye);
+    });
+    break;
+  }
+  case 41: { // ANGLEARC
+    const double x = r.Int32(), y = r.Int32(), radius = r.UInt32();
+    const double start = r.Float32(), sweep = r.Float32();
+    p.AngleArc(x, y, radius, start, sweep);
+    break;
+  }
+  case 56:   // POLYDRAW
+  case 92: { // POLYDRAW16
+    r.Skip(16);
+    const uint32_t n = r.UInt32();
+    const std::vector<TFloatPoint> pts = Points(r, n, rec.Type == 92);
+    const std::span<const uint8_t> types = r.Span(n);
+    p.PolyDraw(pts, types);
+    break;
+  }
+  case 57: // SETARCDIRECTION
+    p.Dc.ArcClockwise = r.UInt32() == 2;
+    break;
+  case 67: // SELECTCLIPPATH
+    p.ClipToPath(r.UInt32());
+    break;
   case 54: // LINETO
   {
     const double x = r.Int32(), y = r.Int32();

@@ -515,12 +515,72 @@ void TPlayer::RoundRect(double l, double t, double r, double b, double w, double
 
 void TPlayer::ArcLike(int kind, double l, double t, double r, double b, double xs, double ys,
                       double xe, double ye) {
+  std::vector<TFloatPoint> arc = Dc.ArcClockwise ? EllipseArcPoints(l, t, r, b, xe, ye, xs, ys)
+                                                 : EllipseArcPoints(l, t, r, b, xs, ys, xe, ye);
+  if (Dc.ArcClockwise) std::reverse(arc.begin(), arc.end());
+  if (arc.empty()) return;
+  if (kind == 3) return Poly(arc, false, true);
   std::vector<TFloatPoint> dev;
-  for (const TFloatPoint& p : EllipseArcPoints(l, t, r, b, xs, ys, xe, ye))
-    dev.push_back(Dev(p.X, p.Y));
-  if (dev.empty()) return;
+  for (const TFloatPoint& p : arc) dev.push_back(Dev(p.X, p.Y));
   if (kind == 2) dev.push_back(Dev((l + r) / 2, (t + b) / 2));
   Shape(std::move(dev), kind != 0);
+}
+
+void TPlayer::AngleArc(double x, double y, double radius, double start, double sweep) {
+  if (!std::isfinite(start) || !std::isfinite(sweep)) throw ESkipRecord("bad angles");
+  sweep = std::clamp(sweep, -3600.0, 3600.0);
+  const double a0 = std::fmod(start, 360.0) * kPi / 180, s = sweep * kPi / 180;
+  const int n = static_cast<int>(std::clamp(radius * m_Scale * std::abs(s) / 3, 4.0, 4096.0));
+  std::vector<TFloatPoint> arc;
+  for (int i = 0; i <= n; ++i) {
+    const double a = a0 + s * i / n;
+    arc.push_back({float(x + radius * std::cos(a)), float(y - radius * std::sin(a))});
+  }
+  Poly(arc, false, true);
+}
+
+void TPlayer::PolyDraw(std::span<const TFloatPoint> points, std::span<const uint8_t> types) {
+  double startX = Dc.CurX, startY = Dc.CurY;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const uint8_t type = types[i] & 0xFE;
+    size_t last = i;
+    if (type == 6) {
+      MoveTo(points[i].X, points[i].Y);
+      startX = points[i].X, startY = points[i].Y;
+    } else if (type == 2) {
+      LineTo(points[i].X, points[i].Y);
+    } else if (type == 4 && i + 2 < points.size()) {
+      Bezier(points.subspan(i, 3), true);
+      last = i += 2;
+    } else {
+      throw ESkipRecord("bad point type");
+    }
+    if (types[last] & 1) {
+      if (m_InPath)
+        CloseFigure();
+      else
+        LineTo(startX, startY);
+    }
+  }
+}
+
+void TPlayer::ClipToPath(uint32_t mode) {
+  if (m_InPath || (mode != 1 && mode != 5)) throw ESkipRecord("clip path not usable");
+  double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+  for (const TFigure& f : m_Path)
+    for (const TFloatPoint& p : f.Points) {
+      l = std::min<double>(l, p.X), t = std::min<double>(t, p.Y);
+      r = std::max<double>(r, p.X), b = std::max<double>(b, p.Y);
+    }
+  m_Path.clear();
+  if (l > r) return;
+  TRect c{ToPixel(l), ToPixel(t), ToPixel(r), ToPixel(b)};
+  if (mode == 1 && Dc.Clip) {
+    c.Left = std::max(c.Left, Dc.Clip->Left), c.Top = std::max(c.Top, Dc.Clip->Top);
+    c.Right = std::min(c.Right, Dc.Clip->Right), c.Bottom = std::min(c.Bottom, Dc.Clip->Bottom);
+  }
+  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
+  Dc.Clip = c;
 }
 
 void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {

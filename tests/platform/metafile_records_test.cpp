@@ -346,6 +346,42 @@ const TRecordCase kCases[] = {
        b.Rectangle(10, 10, 90, 90);
      },
      "50,50=K 10,50=K"},
+    {"ArcTo", fEmf,
+     [](auto& b) {
+       b.MoveTo(10, 90);
+       b.Raw(55, Values(true, {10, 10, 90, 90, 90, 50, 10, 50}));
+     },
+     "50,70=P 50,10=P 50,89=."},
+    {"AngleArc", fEmf,
+     [](auto& b) {
+       b.MoveTo(50, 50);
+       std::vector<uint8_t> payload = Values(true, {50, 50, 40});
+       TByteWriter(payload).Float32(0).Float32(90);
+       b.Raw(41, payload);
+     },
+     "70,50=P 50,90=. 30,50=."},
+    {"PolyDraw", fEmf,
+     [](auto& b) {
+       std::vector<uint8_t> payload = Values(true, {0, 0, 0, 0, 3, 10, 10, 90, 10, 90, 90});
+       TByteWriter(payload).UInt8(6).UInt8(2).UInt8(3); // move, line, line and close
+       b.Raw(56, payload);
+     },
+     "50,10=P 90,50=P 50,50=P 10,50=."},
+    {"SetArcDirectionClockwise", fEmf,
+     [](auto& b) {
+       b.Raw(57, Values(true, {2}));
+       b.Arc(10, 10, 90, 90, 90, 50, 10, 50);
+     },
+     "50,90=P 50,10=."},
+    {"SelectClipPath", fEmf,
+     [](auto& b) {
+       b.BeginPath();
+       b.Rectangle(0, 0, 50, 100);
+       b.EndPath();
+       b.Raw(67, Values(true, {5}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "30,50=B 70,50=."},
     {"StretchDIBits24", fBoth,
      [](auto& b) { b.StretchDIBits(0, 0, 100, 100, 2, 2, Quadrants(), 24); },
      "25,25=P 75,25=G 25,75=B 75,75=W"},
