@@ -622,6 +622,12 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
     p.Y -= float(extent.Y * font.AscentShare);
   }
   const TPoint at = ToPixel(p);
+  if (Dc.BkMode == 2) { // an opaque background fills the text's cells first
+    const TBrush brush = m_Canvas.Brush;
+    m_Canvas.Brush.Color = Dc.BkColor;
+    m_Canvas.FillRect({at.X, at.Y, at.X + extent.X, at.Y + extent.Y});
+    m_Canvas.Brush = brush;
+  }
   m_Canvas.TextOut(at.X, at.Y, text, f);
   if (updateCp && m_Scale > 0) Dc.CurX += extent.X / m_Scale;
 }

@@ -429,15 +429,18 @@ TEST(MetafileTextTest, TextIsDrawnInTheTextColourAtItsReferencePoint) {
       b.TextOut(10, 30, u"HH");
     });
     const TBitmap32 bitmap = PlayPicture(file);
-    int red = 0, above = 0;
+    int red = 0, above = 0, background = 0;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) {
         const char c = Classify(bitmap.Pixel(x, y));
         if (c == 'P') ++red;
+        if (c == 'W') ++background; // the default opaque background mode
         if (c != '.' && y < 30) ++above;
       }
     EXPECT_GT(red, 100) << enhanced;
+    EXPECT_GT(background, 100) << enhanced;
     EXPECT_EQ(above, 0) << enhanced;
+    EXPECT_EQ(Classify(bitmap.Pixel(11, 31)), 'W') << enhanced;
   }
 }
 
