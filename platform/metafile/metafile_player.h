@@ -72,7 +72,7 @@ struct TDcState {
   TColor TextColor = clBlack, BkColor = clWhite;
   uint32_t BkMode = 2; // OPAQUE
   uint32_t TextAlign = 0;
-  uint32_t Rop2 = 13;        // R2_COPYPEN; R2_XORPEN (7) draws with XOR
+  uint32_t Rop2 = 13; // R2_COPYPEN; R2_XORPEN (7) draws with XOR
   bool ArcClockwise = false;
   std::optional<TRect> Clip; // canvas pixels
   double CurX = 0, CurY = 0; // logical
