@@ -58,6 +58,17 @@ void BM_MetafileLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MetafileLoad)->Unit(benchmark::kMicrosecond);
 
+// The per-record cost alone: a million records that change a mode and draw nothing.
+void BM_MetafileMillionTinyRecords(benchmark::State& state) {
+  dtp::TMetafileBuilder b(true, {0, 0, 100, 100});
+  for (int i = 0; i < 999'999; ++i) b.SetPolyFillMode(1 + i % 2);
+  const std::vector<uint8_t> file = b.Finish();
+  dtp::TBitmap32 bitmap(100, 100);
+  dtp::TCanvas canvas(bitmap);
+  for (auto _ : state) dtp::TMetafile::Load(file)->Play(canvas, {0, 0, 100, 100});
+}
+BENCHMARK(BM_MetafileMillionTinyRecords)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

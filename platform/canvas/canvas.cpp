@@ -234,14 +234,19 @@ void TCanvas::Apply(const TMask& mask) {
   const TRect vis = Visible();
   r.Left = std::max(r.Left, vis.Left), r.Top = std::max(r.Top, vis.Top);
   r.Right = std::min(r.Right, vis.Right), r.Bottom = std::min(r.Bottom, vis.Bottom);
-  const TColor32 pen = Rgb(Pen.Color);
+  const TColor32 pen = Rgb(Pen.Color), brush = Rgb(Brush.Color);
+  // Solid brushes skip the per-pixel pattern lookup.
+  const bool plain = (!Brush.Bitmap || Brush.Bitmap->Empty()) && Brush.Style == bsSolid;
   for (int y = r.Top; y < r.Bottom; ++y) {
     TColor32* row = m_Bitmap.ScanLine(y);
     for (int x = r.Left; x < r.Right; ++x) {
       const uint8_t v = mask.Get(x, y);
       if (!v) continue;
       TColor32 c = pen;
-      if (v == 1 && !BrushAt(x, y, c)) continue;
+      if (v == 1 && plain)
+        c = brush;
+      else if (v == 1 && !BrushAt(x, y, c))
+        continue;
       row[x] = Pen.Mode == pmXor ? row[x] ^ c : c;
     }
   }

@@ -20,9 +20,15 @@ using metafile::TRecord;
 // The points a record claims, checked against its size; 0 for records without points.
 uint64_t EmfPoints(uint32_t type, std::span<const uint8_t> payload) {
   const bool poly = (type >= 2 && type <= 8) || (type >= 85 && type <= 91);
-  if (!poly) return 0;
+  const bool draw = type == 56 || type == 92; // POLYDRAW: points, then a type byte each
+  if (!poly && !draw) return 0;
   TByteReader r(payload, kMsgMetafileCorrupted, RaiseAs<EMetafileError>);
   r.Skip(16);
+  if (draw) {
+    const uint64_t points = r.UInt32();
+    if (points * (type == 92 ? 5 : 9) > r.Remaining()) Fail(kMsgMetafileCorrupted);
+    return points;
+  }
   const bool multi = type == 7 || type == 8 || type == 90 || type == 91;
   uint64_t counts = 0;
   if (multi) counts = r.UInt32();

@@ -146,6 +146,32 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
   case 12: // SETVIEWPORTORGEX
     p.Dc.VpOrgX = r.Int32(), p.Dc.VpOrgY = r.Int32();
     break;
+  case 31:   // SCALEVIEWPORTEXTEX
+  case 32: { // SCALEWINDOWEXTEX
+    const double xn = r.Int32(), xd = r.Int32(), yn = r.Int32(), yd = r.Int32();
+    if (xn == 0 || xd == 0 || yn == 0 || yd == 0) throw ESkipRecord("bad scale");
+    double& ex = rec.Type == 31 ? p.Dc.VpExtX : p.Dc.WinExtX;
+    double& ey = rec.Type == 31 ? p.Dc.VpExtY : p.Dc.WinExtY;
+    ex = ex * xn / xd, ey = ey * yn / yd;
+    break;
+  }
+  case 20: // SETROP2
+    p.Dc.Rop2 = r.UInt32();
+    break;
+  case 75: { // EXTSELECTCLIPRGN
+    const uint32_t size = r.UInt32(), mode = r.UInt32();
+    if (size == 0) {
+      if (mode != 5) throw ESkipRecord("no region");
+      p.Dc.Clip.reset(); // RGN_COPY without a region: no clipping
+      break;
+    }
+    // The region as its bounding rectangle (in device units of the reference device).
+    r.Skip(16);
+    const double l = r.Int32(), t = r.Int32(), rr = r.Int32(), b = r.Int32();
+    if (mode == 5) p.Dc.Clip.reset();
+    if (mode == 1 || mode == 5) p.IntersectDeviceClip(l, t, rr, b);
+    break;
+  }
   case 17: // SETMAPMODE
     p.Dc.MapMode = r.UInt32();
     break;
@@ -254,6 +280,34 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     });
     break;
   }
+  case 55: { // ARCTO
+    rect([&](double l, double t, double rr, double b) {
+      const double xs = r.Int32(), ys = r.Int32(), xe = r.Int32(), ye = r.Int32();
+      p.ArcLike(3, l, t, rr, b, xs, ys, xe, ye);
+    });
+    break;
+  }
+  case 41: { // ANGLEARC
+    const double x = r.Int32(), y = r.Int32(), radius = r.UInt32();
+    const double start = r.Float32(), sweep = r.Float32();
+    p.AngleArc(x, y, radius, start, sweep);
+    break;
+  }
+  case 56:   // POLYDRAW
+  case 92: { // POLYDRAW16
+    r.Skip(16);
+    const uint32_t n = r.UInt32();
+    const std::vector<TFloatPoint> pts = Points(r, n, rec.Type == 92);
+    const std::span<const uint8_t> types = r.Span(n);
+    p.PolyDraw(pts, types);
+    break;
+  }
+  case 57: // SETARCDIRECTION
+    p.Dc.ArcClockwise = r.UInt32() == 2;
+    break;
+  case 67: // SELECTCLIPPATH
+    p.ClipToPath(r.UInt32());
+    break;
   case 54: // LINETO
   {
     const double x = r.Int32(), y = r.Int32();
@@ -303,16 +357,19 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     p.Blit(x, y, w, h, picture.get(), rop);
     break;
   }
+  case 83:   // EXTTEXTOUTA
   case 84: { // EXTTEXTOUTW
+    const bool wide = rec.Type == 84;
     r.Skip(16 + 12);
     const double x = r.Int32(), y = r.Int32();
     const uint32_t count = r.UInt32(), offString = r.UInt32(), options = r.UInt32();
     if (options & 0x10) break; // glyph indices, not characters
     At(rec.Payload, offString, 0);
     TByteReader t = RecordReader(rec.Payload.subspan(offString - 8));
-    if (uint64_t(count) * 2 > t.Remaining()) throw ESkipRecord("text beyond the record");
+    if (uint64_t(count) * (wide ? 2 : 1) > t.Remaining())
+      throw ESkipRecord("text beyond the record");
     std::u16string text(count, u'\0');
-    for (char16_t& c : text) c = t.UInt16();
+    for (char16_t& c : text) c = wide ? t.UInt16() : t.UInt8();
     p.Text(x, y, text, true);
     break;
   }

@@ -210,6 +210,7 @@ void TPlayer::Begin(uint32_t type) {
   const uint32_t style = pen.PenStyle & 0xF;
   p.Style = style < 6 ? styles[style] : psSolid;
   const double width = pen.PenWidth * m_Scale;
+  p.Mode = Dc.Rop2 == 7 ? pmXor : pmCopy;
   p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
   m_Canvas.Pen = p;
 
@@ -326,6 +327,18 @@ void TPlayer::IntersectClip(double l, double t, double r, double b) {
   }
   c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
   Dc.Clip = c;
+}
+
+void TPlayer::IntersectDeviceClip(double l, double t, double r, double b) {
+  const TMatrix saved = Dc.World;
+  const uint32_t mode = Dc.MapMode;
+  const double org[] = {Dc.WinOrgX, Dc.WinOrgY, Dc.VpOrgX, Dc.VpOrgY};
+  // Device units are logical units under MM_TEXT with no origins and no world transform.
+  Dc.World = TMatrix(), Dc.MapMode = 1;
+  Dc.WinOrgX = Dc.WinOrgY = Dc.VpOrgX = Dc.VpOrgY = 0;
+  IntersectClip(l, t, r + 1, b + 1);
+  Dc.World = saved, Dc.MapMode = mode;
+  Dc.WinOrgX = org[0], Dc.WinOrgY = org[1], Dc.VpOrgX = org[2], Dc.VpOrgY = org[3];
 }
 
 // Only an exclusion that cuts a whole side off the clip rectangle keeps it a rectangle;
@@ -502,12 +515,72 @@ void TPlayer::RoundRect(double l, double t, double r, double b, double w, double
 
 void TPlayer::ArcLike(int kind, double l, double t, double r, double b, double xs, double ys,
                       double xe, double ye) {
+  std::vector<TFloatPoint> arc = Dc.ArcClockwise ? EllipseArcPoints(l, t, r, b, xe, ye, xs, ys)
+                                                 : EllipseArcPoints(l, t, r, b, xs, ys, xe, ye);
+  if (Dc.ArcClockwise) std::reverse(arc.begin(), arc.end());
+  if (arc.empty()) return;
+  if (kind == 3) return Poly(arc, false, true);
   std::vector<TFloatPoint> dev;
-  for (const TFloatPoint& p : EllipseArcPoints(l, t, r, b, xs, ys, xe, ye))
-    dev.push_back(Dev(p.X, p.Y));
-  if (dev.empty()) return;
+  for (const TFloatPoint& p : arc) dev.push_back(Dev(p.X, p.Y));
   if (kind == 2) dev.push_back(Dev((l + r) / 2, (t + b) / 2));
   Shape(std::move(dev), kind != 0);
+}
+
+void TPlayer::AngleArc(double x, double y, double radius, double start, double sweep) {
+  if (!std::isfinite(start) || !std::isfinite(sweep)) throw ESkipRecord("bad angles");
+  sweep = std::clamp(sweep, -3600.0, 3600.0);
+  const double a0 = std::fmod(start, 360.0) * kPi / 180, s = sweep * kPi / 180;
+  const int n = static_cast<int>(std::clamp(radius * m_Scale * std::abs(s) / 3, 4.0, 4096.0));
+  std::vector<TFloatPoint> arc;
+  for (int i = 0; i <= n; ++i) {
+    const double a = a0 + s * i / n;
+    arc.push_back({float(x + radius * std::cos(a)), float(y - radius * std::sin(a))});
+  }
+  Poly(arc, false, true);
+}
+
+void TPlayer::PolyDraw(std::span<const TFloatPoint> points, std::span<const uint8_t> types) {
+  double startX = Dc.CurX, startY = Dc.CurY;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const uint8_t type = types[i] & 0xFE;
+    size_t last = i;
+    if (type == 6) {
+      MoveTo(points[i].X, points[i].Y);
+      startX = points[i].X, startY = points[i].Y;
+    } else if (type == 2) {
+      LineTo(points[i].X, points[i].Y);
+    } else if (type == 4 && i + 2 < points.size()) {
+      Bezier(points.subspan(i, 3), true);
+      last = i += 2;
+    } else {
+      throw ESkipRecord("bad point type");
+    }
+    if (types[last] & 1) {
+      if (m_InPath)
+        CloseFigure();
+      else
+        LineTo(startX, startY);
+    }
+  }
+}
+
+void TPlayer::ClipToPath(uint32_t mode) {
+  if (m_InPath || (mode != 1 && mode != 5)) throw ESkipRecord("clip path not usable");
+  double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+  for (const TFigure& f : m_Path)
+    for (const TFloatPoint& p : f.Points) {
+      l = std::min<double>(l, p.X), t = std::min<double>(t, p.Y);
+      r = std::max<double>(r, p.X), b = std::max<double>(b, p.Y);
+    }
+  m_Path.clear();
+  if (l > r) return;
+  TRect c{ToPixel(l), ToPixel(t), ToPixel(r), ToPixel(b)};
+  if (mode == 1 && Dc.Clip) {
+    c.Left = std::max(c.Left, Dc.Clip->Left), c.Top = std::max(c.Top, Dc.Clip->Top);
+    c.Right = std::min(c.Right, Dc.Clip->Right), c.Bottom = std::min(c.Bottom, Dc.Clip->Bottom);
+  }
+  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
+  Dc.Clip = c;
 }
 
 void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
@@ -549,6 +622,12 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
     p.Y -= float(extent.Y * font.AscentShare);
   }
   const TPoint at = ToPixel(p);
+  if (Dc.BkMode == 2) { // an opaque background fills the text's cells first
+    const TBrush brush = m_Canvas.Brush;
+    m_Canvas.Brush.Color = Dc.BkColor;
+    m_Canvas.FillRect({at.X, at.Y, at.X + extent.X, at.Y + extent.Y});
+    m_Canvas.Brush = brush;
+  }
   m_Canvas.TextOut(at.X, at.Y, text, f);
   if (updateCp && m_Scale > 0) Dc.CurX += extent.X / m_Scale;
 }

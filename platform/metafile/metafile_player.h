@@ -4,6 +4,7 @@
 // pixels; everything a record draws becomes canvas calls.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -71,6 +72,8 @@ struct TDcState {
   TColor TextColor = clBlack, BkColor = clWhite;
   uint32_t BkMode = 2; // OPAQUE
   uint32_t TextAlign = 0;
+  uint32_t Rop2 = 13; // R2_COPYPEN; R2_XORPEN (7) draws with XOR
+  bool ArcClockwise = false;
   std::optional<TRect> Clip; // canvas pixels
   double CurX = 0, CurY = 0; // logical
 };
@@ -103,6 +106,8 @@ public:
   void RestoreDC(int32_t which);
   void SetWorld(const TMatrix& m, uint32_t mode); // MWT_* modes; 4 sets
   void IntersectClip(double l, double t, double r, double b);
+  // A rectangle in the reference device's pixels (EMF regions).
+  void IntersectDeviceClip(double l, double t, double r, double b);
   void ExcludeClip(double l, double t, double r, double b);
 
   // Drawing, in logical units. Points of poly records come in as flat (x, y) pairs.
@@ -114,7 +119,7 @@ public:
   void Rectangle(double l, double t, double r, double b);
   void RoundRect(double l, double t, double r, double b, double w, double h);
   void Ellipse(double l, double t, double r, double b);
-  // kind: 0 arc, 1 chord, 2 pie.
+  // kind: 0 arc, 1 chord, 2 pie, 3 arc joined to the current position (which moves to its end).
   void ArcLike(int kind, double l, double t, double r, double b, double xs, double ys, double xe,
                double ye);
   void Text(double x, double y, std::u16string_view text, bool useRef);
@@ -124,6 +129,12 @@ public:
   void BeginPath();
   void EndPath();
   void CloseFigure();
+  // An arc of a circle from the current position's line onwards, angles in degrees.
+  void AngleArc(double x, double y, double radius, double start, double sweep);
+  // Points with PT_* types: moves, lines, Bézier points, closing marks.
+  void PolyDraw(std::span<const TFloatPoint> points, std::span<const uint8_t> types);
+  // Clips to the path's bounding rectangle (RGN_AND or RGN_COPY) and forgets the path.
+  void ClipToPath(uint32_t mode);
   // Fill, stroke or both, then forget the path.
   void DrawPath(bool fill, bool stroke);
 

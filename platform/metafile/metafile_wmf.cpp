@@ -64,6 +64,9 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
   case 0x0106: // SETPOLYFILLMODE
     p.Dc.FillMode = r.UInt16() == 2 ? pfWinding : pfAlternate;
     break;
+  case 0x0104: // SETROP2
+    p.Dc.Rop2 = r.UInt16();
+    break;
   case 0x0209: // SETTEXTCOLOR
     p.Dc.TextColor = Color(r.UInt32());
     break;

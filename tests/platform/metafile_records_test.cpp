@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "platform/core/bytes.h"
+
 #include "tests/platform/metafile_test_support.h"
 
 namespace dtp {
@@ -33,6 +35,18 @@ const std::vector<TPoint> kTriangle = {{10, 90}, {50, 10}, {90, 90}};
 std::vector<uint32_t> Quadrants() {
   // Top row red, green; bottom row blue, white (BGRA values).
   return {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+}
+
+// A raw record's payload of 32-bit (EMF) or 16-bit (WMF) values.
+std::vector<uint8_t> Values(bool enhanced, std::initializer_list<int> values) {
+  std::vector<uint8_t> out;
+  TByteWriter w(out);
+  for (int v : values)
+    if (enhanced)
+      w.Int32(v);
+    else
+      w.Int16(static_cast<int16_t>(v));
+  return out;
 }
 
 const TRecordCase kCases[] = {
@@ -297,6 +311,77 @@ const TRecordCase kCases[] = {
        b.Rectangle(10, 10, 90, 90);
      },
      "50,50=B"},
+    {"ExtSelectClipRgnWithoutRegionEndsClipping", fEmf,
+     [](auto& b) {
+       b.IntersectClipRect(0, 0, 50, 100);
+       b.Raw(75, Values(true, {0, 5}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "70,50=B"},
+    {"ExtSelectClipRgnByBoundingRectangle", fEmf,
+     [](auto& b) {
+       b.Raw(75, Values(true, {48, 5, 32, 1, 1, 48, 0, 0, 49, 99, 0, 0, 49, 99}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "30,50=B 70,50=."},
+    {"ScaleWindowExt", fEmf,
+     [](auto& b) {
+       b.SetMapMode(8);
+       b.SetWindowExt(100, 100);
+       b.SetViewportExt(100, 100);
+       b.Raw(32, Values(true, {2, 1, 2, 1}));
+       b.Rectangle(100, 100, 180, 180);
+     },
+     "70,70=B 30,30=."},
+    {"ScaleWindowExtWmf", fWmf,
+     [](auto& b) {
+       b.Raw(0x0410, Values(false, {1, 2, 1, 2}));
+       b.Rectangle(100, 100, 180, 180);
+     },
+     "70,70=B 30,30=."},
+    {"SetROP2XorPen", fBoth,
+     [](auto& b) {
+       b.Rectangle(10, 10, 90, 90);
+       b.Raw(b.Enhanced() ? 20 : 0x0104, Values(b.Enhanced(), {7}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "50,50=K 10,50=K"},
+    {"ArcTo", fEmf,
+     [](auto& b) {
+       b.MoveTo(10, 90);
+       b.Raw(55, Values(true, {10, 10, 90, 90, 90, 50, 10, 50}));
+     },
+     "50,70=P 50,10=P 50,89=."},
+    {"AngleArc", fEmf,
+     [](auto& b) {
+       b.MoveTo(50, 50);
+       std::vector<uint8_t> payload = Values(true, {50, 50, 40});
+       TByteWriter(payload).Float32(0).Float32(90);
+       b.Raw(41, payload);
+     },
+     "70,50=P 50,90=. 30,50=."},
+    {"PolyDraw", fEmf,
+     [](auto& b) {
+       std::vector<uint8_t> payload = Values(true, {0, 0, 0, 0, 3, 10, 10, 90, 10, 90, 90});
+       TByteWriter(payload).UInt8(6).UInt8(2).UInt8(3); // move, line, line and close
+       b.Raw(56, payload);
+     },
+     "50,10=P 90,50=P 50,50=P 10,50=."},
+    {"SetArcDirectionClockwise", fEmf,
+     [](auto& b) {
+       b.Raw(57, Values(true, {2}));
+       b.Arc(10, 10, 90, 90, 90, 50, 10, 50);
+     },
+     "50,90=P 50,10=."},
+    {"SelectClipPath", fEmf,
+     [](auto& b) {
+       b.BeginPath();
+       b.Rectangle(0, 0, 50, 100);
+       b.EndPath();
+       b.Raw(67, Values(true, {5}));
+       b.Rectangle(10, 10, 90, 90);
+     },
+     "30,50=B 70,50=."},
     {"StretchDIBits24", fBoth,
      [](auto& b) { b.StretchDIBits(0, 0, 100, 100, 2, 2, Quadrants(), 24); },
      "25,25=P 75,25=G 25,75=B 75,75=W"},
@@ -344,15 +429,18 @@ TEST(MetafileTextTest, TextIsDrawnInTheTextColourAtItsReferencePoint) {
       b.TextOut(10, 30, u"HH");
     });
     const TBitmap32 bitmap = PlayPicture(file);
-    int red = 0, above = 0;
+    int red = 0, above = 0, background = 0;
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) {
         const char c = Classify(bitmap.Pixel(x, y));
         if (c == 'P') ++red;
+        if (c == 'W') ++background; // the default opaque background mode
         if (c != '.' && y < 30) ++above;
       }
     EXPECT_GT(red, 100) << enhanced;
+    EXPECT_GT(background, 100) << enhanced;
     EXPECT_EQ(above, 0) << enhanced;
+    EXPECT_EQ(Classify(bitmap.Pixel(11, 31)), 'W') << enhanced;
   }
 }
 
