@@ -36,7 +36,10 @@
 #include "engine/graphics/effects/gradient_effect.h"
 #include "engine/graphics/effects/shadow_effect.h"
 #include "engine/graphics/effects/texture_effect.h"
+#include "engine/graphics/picture/bitmap_shape.h"
+#include "engine/graphics/picture/metafile_shape.h"
 #include "engine/graphics/vector/box_shapes.h"
+#include "engine/graphics/vector/line_shape.h"
 #include "engine/persistence/resource.h"
 #include "engine/shapes/effect_shape.h"
 #include "engine/shapes/shape.h"
@@ -237,7 +240,64 @@ void AddTexts(TdtpDocument& doc) {
                               3.8f, fsBold, 0xFFFFFF, 2, 52.5f, 130.5f);
 }
 
-void BuildCard(TdtpDocument& doc) {
+// A line from a to b (page millimetres) with the given heads, width and colour.
+void AddLine(TdtpDocument& doc, const char* name, dtp::TFloatPoint a, dtp::TFloatPoint b,
+             uint8_t head0, uint8_t head1, float width, dtp::TColor color) {
+  auto owned = std::make_unique<dtp::TdtpLineShape>();
+  dtp::TdtpLineShape& line = *owned;
+  doc.AddShape(std::move(owned));
+  line.SetName(name);
+  line.SetPoint(0, a);
+  line.SetPoint(1, b);
+  line.SetLineWidth(width);
+  line.SetFillColor(color);
+  line.SetOutlineColor(color);
+  line.Arrow(0)->SetStyle(head0);
+  line.Arrow(1)->SetStyle(head1);
+}
+
+// The back page's pictures from the application's picture folder, kept inside the card: a
+// snap bitmap filled with a sky, a photo with frame and shadow, a clip-art cake, and lines
+// with arrow heads pointing at them.
+void AddPictures(TdtpDocument& doc, const std::string& pictures) {
+  doc.SetCurrentPageIndex(2);
+  auto snap = std::make_unique<dtp::TdtpSnapBitmap>();
+  dtp::TdtpSnapBitmap& frame = *snap;
+  doc.AddShape(std::move(snap));
+  frame.SetName("Bilderrahmen");
+  frame.SetBounds(14, 8, 77, 48);
+  frame.Image().LoadFromFile(pictures + "/hintergrund-himmel.jpg");
+  frame.Image().SetStorage(dtp::rsArchive);
+
+  auto owned = std::make_unique<dtp::TdtpBitmapShape>();
+  dtp::TdtpBitmapShape& photo = *owned;
+  doc.AddShape(std::move(owned));
+  photo.SetName("Foto");
+  photo.Image().LoadFromFile(pictures + "/hintergrund-abendrot.jpg");
+  photo.Image().SetStorage(dtp::rsArchive);
+  photo.SetBoundsAndAngle(10, 66, 42, 42 * photo.DocHeight() / photo.DocWidth(), 6);
+  auto photoFrame = std::make_unique<dtp::TdtpFrameEffect>();
+  photoFrame->SetFrameRadius(2);
+  photoFrame->SetFrameWidth(0.6f);
+  photoFrame->SetFrameColor(0xFFFFFF);
+  photo.AddEffect(std::move(photoFrame));
+  AddShadow(photo, 1, 1.2f, 1.2f);
+
+  auto clip = std::make_unique<dtp::TdtpExposedMetafile>();
+  dtp::TdtpExposedMetafile& cake = *clip;
+  doc.AddShape(std::move(clip));
+  cake.SetName("Torte");
+  cake.Image().LoadFromFile(pictures + "/geburtstagstorte.emf");
+  cake.Image().SetStorage(dtp::rsArchive);
+  cake.SetBounds(60, 62, 34, 34 * cake.DocHeight() / cake.DocWidth());
+
+  AddLine(doc, "Pfeil links", {30, 118}, {30, 100}, dtp::asOval, dtp::asArrow, 0.6f, 0x6E4B2A);
+  AddLine(doc, "Pfeil rechts", {75, 118}, {77, 100}, dtp::asDiamond, dtp::asStealthArrow, 0.6f,
+          0x6E4B2A);
+  AddLine(doc, "Linie", {12, 122}, {93, 122}, dtp::asRectangle, dtp::asOpenArrow, 0.4f, 0x3C2A8C);
+}
+
+void BuildCard(TdtpDocument& doc, const std::string& pictures) {
   // The designer's document: 105 x 148 mm default pages, 5 mm margins, a 1 mm grid,
   // pictures cached at 300 dpi, printer quality.
   doc.SetDefaultPageWidth(105);
@@ -372,6 +432,7 @@ void BuildCard(TdtpDocument& doc) {
   doc.AddShape(std::move(seal));
 
   AddTexts(doc);
+  AddPictures(doc, pictures);
   // The card carries the glyphs of its outline texts, so it shows the same letters on a
   // machine without its fonts.
   doc.SetFontEmbedding(true);
@@ -388,7 +449,8 @@ int main(int argc, char** argv) {
   std::string file = argv[1];
   try {
     TdtpDocument doc;
-    BuildCard(doc);
+    // The application's picture folder sits beside the samples folder.
+    BuildCard(doc, (std::filesystem::path(file).parent_path() / ".." / "img").lexically_normal());
     doc.SaveToFile(file);
     dtp::WriteCardFormatIndex(file, kCardFormat);
     std::printf("%s: %d pages, card format %d\n", file.c_str(), 3, kCardFormat);
