@@ -96,10 +96,12 @@ void TdtpDocument::SetDefaults() {
 
 void TdtpDocument::SetHost(IDocumentHost* host) {
   if (host == m_Host) return;
+  ReleaseViewTimers();
   if (m_Host && m_AnimateTimer) m_Host->DestroyTimer(m_AnimateTimer);
   m_AnimateTimer = 0;
   m_Host = host;
   if (m_Host) m_AnimateTimer = m_Host->CreateTimer(50, [this] { AnimateTimerTick(); });
+  AcquireViewTimers();
 }
 
 uint32_t TdtpDocument::TickCount() const {
@@ -433,6 +435,7 @@ void TdtpDocument::SelectionChanged() {
 void TdtpDocument::ShapeDestroyed(TdtpShape* shape) {
   if (m_FocusedShape == shape) m_FocusedShape = nullptr;
   if (m_EditShape == shape) m_EditShape = nullptr;
+  if (m_HintShape == shape) HideShapeHint();
   if (OnShapeDestroy) OnShapeDestroy(this, shape);
 }
 

@@ -30,6 +30,7 @@
 #include "engine/shapes/device_context.h"
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
+#include "platform/host/ruler.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/xml/xml.h"
 
@@ -58,7 +59,6 @@ enum TdtpHZScrollingType : uint8_t { hzsNoScroll, hzsAlways, hzsWhenMouseDown };
 enum TdtpHandlePainterType : uint8_t { hpStippleHandle, hpW2K3Handle, hpCustomHandle };
 enum TdtpHelperMethodType : uint8_t { hmNone, hmDots, hmGrid, hmPattern };
 enum TdtpViewStyleType : uint8_t { vsPrintLayout, vsNormal };
-enum TRulerUnits : uint8_t { ruCenti, ruMilli, ruInch, ruPixel, ruNone };
 
 using TdtpShapeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape)>;
 using TdtpPageEvent = std::function<void(TdtpDocument* sender, TdtpPage* page)>;
@@ -356,7 +356,8 @@ public:
   // Pixel offsets that pixel hit tests sample around the mouse.
   const std::vector<TPoint>& HitOffsets() const { return m_HitOffsets; }
   TdtpHZScrollingType HotzoneScrolling() const { return m_HotzoneScrolling; }
-  void SetHotzoneScrolling(TdtpHZScrollingType v) { m_HotzoneScrolling = v; }
+  // A scrolling mode runs the edge-scrolling timer; hzsNoScroll frees it.
+  void SetHotzoneScrolling(TdtpHZScrollingType v);
   TdtpViewerModeType Mode() const { return m_Mode; }
   void SetMode(TdtpViewerModeType m);
   TMultiSelectMethodType MultiSelectMethod() const { return m_MultiSelectMethod; }
@@ -376,7 +377,7 @@ public:
   float RenderDPI() const { return m_RenderDpm * 25.4f; }
   void SetRenderDPI(float dpi) { SetRenderDpm(dpi / 25.4f); }
   TRulerUnits RulerUnits() const { return m_RulerUnits; }
-  void SetRulerUnits(TRulerUnits u) { m_RulerUnits = u; }
+  void SetRulerUnits(TRulerUnits u);
   bool ShowMargins() const { return m_ShowMargins; }
   void SetShowMargins(bool v);
   bool ShowHint() const { return m_ShowHint; }
@@ -397,6 +398,74 @@ public:
   void SetViewStyle(TdtpViewStyleType v);
   float ZoomPercent() const { return m_ZoomPercent; }
 
+  // --- view: zoom, rulers, edge scrolling, hints --------------------------------------
+  // Zooms by a factor keeping the document point at the window's centre in place (the
+  // top-left stays put when the view was not scrolled).
+  void ZoomBy(float factor);
+  void ZoomIn();
+  void ZoomOut();
+  // Fits the current page's width into the window.
+  void ZoomToWidth();
+  // Fits the whole current page into the window; ZoomPercent then tells its share of the
+  // window's width.
+  void ZoomToPage();
+  // 100 %, fitted to the width.
+  void ResetZoom();
+  // Counts relative to the zoom at which the page's width fits the window; nothing while
+  // AutoWidth is off.
+  void SetZoomPercent(float percent);
+  // A changed width re-fits a view at 100 % when AutoWidth is on.
+  void Resized() override;
+
+  IRuler* RulerTop() const { return m_RulerTop; }
+  IRuler* RulerLeft() const { return m_RulerLeft; }
+  IRuler* RulerCorner() const { return m_RulerCorner; }
+  void SetRulerTop(IRuler* ruler);
+  void SetRulerLeft(IRuler* ruler);
+  void SetRulerCorner(IRuler* ruler);
+  // Units, the page's millimetre at the client origin and the scale, to every ruler.
+  void UpdateRulers();
+  // The rulers' hair lines at the pointer (client pixels).
+  void SetRulerHairLines(TPoint clientPoint);
+
+  // The pointer moved over the view (client pixels): feeds edge scrolling.
+  void HotzonePointerMoved(TPoint clientPoint);
+  bool HotzoneActive() const { return m_HotzoneActive; }
+
+  // Arms the shape's hint after `delayMs` (nothing for a shape without a hint); any hint
+  // shown before goes away.
+  virtual void ShowShapeHint(TPoint clientPoint, TdtpShape* shape, int delayMs);
+  virtual void HideShapeHint();
+  TdtpShape* HintShape() const { return m_HintShape; }
+  bool HintVisible() const { return m_HintVisible; }
+
+protected:
+  // No edge scrolling while a shape is being inserted or edited.
+  virtual bool HotzoneBlocked() const { return false; }
+  // A drag draws its outline in XOR: drawing it again erases it.
+  virtual bool MoveOutlineShown() const { return false; }
+  virtual void ToggleMoveOutline() {}
+  void HotzoneStep();
+  void HintTimerFired();
+  // Timers live in the host: they go with the old host and come with the new one.
+  void ReleaseViewTimers();
+  void AcquireViewTimers();
+
+  IRuler* m_RulerTop = nullptr;
+  IRuler* m_RulerLeft = nullptr;
+  IRuler* m_RulerCorner = nullptr;
+  int m_LastResizeWidth = -1;
+  int m_HotzoneTimer = 0;
+  uint32_t m_HotzoneTick = 0;
+  TPoint m_HotzonePointer, m_HotzoneLastPointer;
+  float m_HotzoneAccumulator = 0;
+  bool m_HotzoneActive = false;
+  TdtpShape* m_HintShape = nullptr;
+  TPoint m_HintPoint;
+  int m_HintTimer = 0;
+  bool m_HintVisible = false;
+
+public:
   // --- events -------------------------------------------------------------------------
   TdtpDocNotifyEvent OnAnimate;
   TdtpCreateHandlePainterEvent OnCreateHandlePainter;

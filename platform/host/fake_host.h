@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/ruler.h"
 
 namespace dtp {
 
@@ -26,8 +27,13 @@ public:
     VerticalBar = v;
   }
   void SetCursor(int cursor) override { Cursors.push_back(cursor); }
-  void ShowHintWindow(TPoint, const std::string& text) override { HintText = text; }
+  void ShowHintWindow(TPoint at, const std::string& text) override {
+    HintText = text;
+    HintPlace = at;
+    HintColor = PendingHintColor;
+  }
   void HideHintWindow() override { HintText.clear(); }
+  void SetHintWindowColor(uint32_t color) override { PendingHintColor = color; }
   int CreateTimer(int intervalMs, std::function<void()> onTick) override {
     Timers[++m_NextTimer] = {intervalMs, true, std::move(onTick)};
     return m_NextTimer;
@@ -52,6 +58,20 @@ public:
     for (auto& f : due) f();
   }
 
+  // The timer with this id, or none.
+  const TTimer* FindTimer(int id) const {
+    const auto it = Timers.find(id);
+    return it == Timers.end() ? nullptr : &it->second;
+  }
+  // Every repaint request so far lies inside the client area.
+  bool RepaintsInsideClient() const {
+    for (const TRect& r : Repaints)
+      if (r.Left < 0 || r.Top < 0 || r.Right > Client.X || r.Bottom > Client.Y) return false;
+    return true;
+  }
+  TPoint HintPlace;
+  uint32_t HintColor = 0, PendingHintColor = 0;
+
   TPoint Client{800, 600};
   uint32_t Now = 0;
   bool AltDown = false;
@@ -70,6 +90,20 @@ public:
 
 private:
   int m_NextTimer = 0;
+};
+
+// A ruler that keeps the last values it was given.
+class TFakeRuler : public IRuler {
+public:
+  void SetUnits(TRulerUnits units) override { Units = units; }
+  void SetOffset(float mm) override { Offset = mm; }
+  void SetPixelsPerMm(float pixelsPerMm) override { PixelsPerMm = pixelsPerMm; }
+  void SetHairLine(int pixels) override { HairLine = pixels; }
+
+  TRulerUnits Units = ruNone;
+  float Offset = -1;
+  float PixelsPerMm = 0;
+  int HairLine = -1;
 };
 
 } // namespace dtp

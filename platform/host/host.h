@@ -46,6 +46,20 @@ constexpr uint16_t vkDelete = 46;
 constexpr uint16_t vkF2 = 113;
 constexpr uint16_t vkF5 = 116;
 
+// What a scroll-bar message asks for (the bar's own codes).
+enum TScrollCode : uint8_t {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll,
+};
+enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+
 struct TScrollBarInfo {
   int Range = 0; // 0 … Range
   int Page = 0;
@@ -66,7 +80,10 @@ public:
 
   // Cursor numbers are the document's (negative numbers are the platform's stock cursors).
   virtual void SetCursor(int cursor) = 0;
+  // The hint window wraps its text at half the screen's width; clientPoint is its top-left.
   virtual void ShowHintWindow(TPoint clientPoint, const std::string& text) = 0;
+  // The background of hint windows shown from now on (0xBBGGRR).
+  virtual void SetHintWindowColor(uint32_t color) = 0;
   virtual void HideHintWindow() = 0;
 
   // Timers run on the user-interface thread; the id is the host's.
