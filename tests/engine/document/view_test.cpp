@@ -453,6 +453,37 @@ TEST(View, HintsAfterThePauseUntilTheHidePause) {
   EXPECT_EQ(v.doc.HintShape(), nullptr);
 }
 
+TEST(View, HintOfADeletedShapeNeverShows) {
+  TView v;
+  TdtpShape* s = v.AddBox(10, 10, 20, 20);
+  s->SetShowHint(true);
+  s->SetHint("Weg");
+  v.doc.ShowShapeHint({10, 10}, s, v.doc.HintPause());
+  v.doc.CurrentPage()->DeleteShape(0);
+  EXPECT_EQ(v.doc.HintShape(), nullptr);
+  v.host.FireTimers(v.doc.HintPause());
+  EXPECT_FALSE(v.doc.HintVisible());
+  EXPECT_EQ(v.host.HintText, "");
+}
+
+TEST(View, DetachingTheHostTakesTheViewTimers) {
+  TView v;
+  TdtpShape* s = v.AddBox(10, 10, 20, 20);
+  s->SetShowHint(true);
+  s->SetHint("Hinweis");
+  v.doc.SetHotzoneScrolling(hzsAlways);
+  v.doc.ShowShapeHint({10, 10}, s, v.doc.HintPause());
+  v.host.FireTimers(v.doc.HintPause());
+  ASSERT_TRUE(v.doc.HintVisible());
+  EXPECT_EQ(v.host.Timers.size(), 3u) << "animate, edge scrolling, hint";
+  v.doc.SetHost(nullptr);
+  EXPECT_TRUE(v.host.Timers.empty());
+  EXPECT_EQ(v.host.HintText, "") << "the hint window went with the host";
+  v.doc.SetHotzoneScrolling(hzsNoScroll);
+  v.doc.SetHost(&v.host);
+  EXPECT_EQ(v.host.Timers.size(), 1u) << "only the animate timer comes back";
+}
+
 // ---------------------------------------------------------------------------------------
 // repaint requests
 
