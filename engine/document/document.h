@@ -445,6 +445,11 @@ public:
   // The insertion rectangle and the rubber band in client pixels (empty when not shown).
   TRect InsertionRect() const;
   TRect BandRect() const;
+  // What the view shows over the page (client pixels): the handles of the selection (and
+  // of the edited shape), then the outline of a move, the band or the insertion outline.
+  // Nothing when read-only.
+  void PaintHandles(TCanvas& canvas);
+  void PaintDragOutlines(TCanvas& canvas);
   // Input from the window; coordinates are client pixels.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseMove(TShiftState shift, int x, int y);

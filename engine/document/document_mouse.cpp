@@ -7,6 +7,7 @@
 #include "engine/document/page.h"
 #include "engine/shapes/handles.h"
 #include "engine/shapes/shape.h"
+#include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
 
 namespace dtp {
@@ -187,6 +188,36 @@ TRect TdtpDocument::BandRect() const {
 void TdtpDocument::DrawBand() {
   m_BandShown = true;
   RepaintRect(BandRect());
+}
+
+void TdtpDocument::PaintHandles(TCanvas& canvas) {
+  if (m_ReadOnly) return;
+  for (TdtpShape* s : Selection())
+    if (s->AllowSelect()) s->PaintSelection(canvas);
+  if (m_DragState == 5 && m_EditShape && !m_EditShape->Selected())
+    m_EditShape->PaintSelection(canvas);
+}
+
+void TdtpDocument::PaintDragOutlines(TCanvas& canvas) {
+  if (m_ReadOnly) return;
+  if (m_DragState == 1 && m_OutlineShown) {
+    for (TdtpShape* s : Selection()) {
+      // Painting the handles laid them out afresh; preview the drag again.
+      s->DragPreview(m_DragDelta, THandleKind(m_HitCode), m_OutlineAlt);
+      s->HandlePainter()->DrawDragOutline(canvas);
+    }
+  } else if (m_DragState == 2 && m_BandShown) {
+    const TRect r = BandRect();
+    canvas.Pen = {m_HandleEdgeColor == clBlack ? clWhite : m_HandleEdgeColor, 1, psDot, pmXor};
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+  } else if (m_DragState == 4 && m_InsertionShown) {
+    // The shapes' own insertion outlines are not drawn yet: a rectangle stands for all.
+    const TRect r = InsertionRect();
+    canvas.Pen = {m_HandleColor, 1, psSolid, pmXor};
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+  }
 }
 
 // ---------------------------------------------------------------------------------------
