@@ -422,8 +422,8 @@ public:
 
   // One tick of the animate timer (50 ms); public so hosts and tests can drive it.
   void AnimateTimerTick();
-  // True while a mouse interaction is in progress.
-  virtual bool IsInteracting() const { return false; }
+  // True while a mouse interaction (or an edit in place) is in progress.
+  virtual bool IsInteracting() const { return m_DragState != 0; }
 
   // --- mouse and keyboard editing (document_mouse.cpp, document_keys.cpp) -------------
   // Drag states: 0 idle, 1 moving the selection, 2 rubber band, 3 insertion armed,

@@ -9,6 +9,7 @@
 #include "engine/shapes/handles.h"
 #include "engine/shapes/shape.h"
 #include "engine/shapes/text/text_shape.h"
+#include "platform/core/errors.h"
 #include "platform/host/fake_host.h"
 #include "tests/support/scripted_user.h"
 
@@ -438,6 +439,72 @@ TEST_F(MouseEditing, AMoveRepaintsTheOldAndTheNewPlace) {
   };
   EXPECT_TRUE(covers(Px(51, 51)));
   EXPECT_TRUE(covers(Px(169, 59)));
+}
+
+} // namespace
+} // namespace dtp
+
+namespace dtp {
+namespace {
+
+TEST_F(MouseEditing, HoverCursorsAndTheOtherButtons) {
+  TdtpShape* s = AddRect(50, 50, 20, 10);
+  s->SetSelected(true);
+  struct Case {
+    const char* name;
+    TFloatPoint at;
+    int cursor;
+  };
+  for (const Case c : {Case{"body", {55, 52}, crHandPoint},
+                       {"left edge", {50, 55}, crSizeWE},
+                       {"top-left corner", {50, 50}, crSizeNWSE},
+                       {"turning handle", {60, 45}, crRotation},
+                       {"nothing", {150, 150}, crDefault}}) {
+    user.Move(Px(c.at.X, c.at.Y));
+    ASSERT_FALSE(host.Cursors.empty());
+    EXPECT_EQ(host.Cursors.back(), c.cursor) << c.name;
+  }
+  std::vector<TShiftState> downs, ups;
+  doc.OnMouseDown = [&](TdtpDocument*, TMouseButton, TShiftState st, int, int) {
+    downs.push_back(st);
+  };
+  doc.OnMouseUp = [&](TdtpDocument*, TMouseButton, TShiftState st, int, int) { ups.push_back(st); };
+  user.Hold(ssShift | ssAlt);
+  user.Press(Px(150, 150), mbRight);
+  user.Release(Px(150, 150), mbRight);
+  user.LetGo();
+  // Only the press is reported: the selection stays and no band starts.
+  EXPECT_EQ(downs, std::vector<TShiftState>{ssShift | ssRight});
+  EXPECT_EQ(ups, std::vector<TShiftState>{ssShift | ssRight});
+  EXPECT_TRUE(s->Selected());
+  EXPECT_EQ(doc.DragState(), 0);
+}
+
+TEST_F(MouseEditing, InsertionWhileBusyAndStatesOnModeChanges) {
+  {
+    TBusyGuard busy(doc, crHourGlass);
+    try {
+      doc.InsertShapeByMouse(std::make_unique<TdtpRectangleShape>());
+      ADD_FAILURE() << "no error";
+    } catch (const EDtpError& e) {
+      EXPECT_STREQ(e.what(), "Threading error (working already)");
+    }
+  }
+  EXPECT_EQ(doc.DragState(), 0);
+  doc.InsertShapeByMouse(std::make_unique<TdtpRectangleShape>());
+  user.Press(Px(10, 10));
+  user.Move(Px(20, 20));
+  EXPECT_TRUE(doc.IsInteracting());
+  doc.SetMode(vmBrowse);
+  EXPECT_EQ(doc.DragState(), 0);
+  EXPECT_EQ(doc.PreparedShape(), nullptr);
+  user.Release(Px(20, 20));
+  EXPECT_EQ(doc.ShapeCount(), 0);
+  // Outside the edit mode a press neither selects nor starts a band.
+  TdtpShape* s = AddRect(50, 50, 20, 10);
+  user.Drag(Px(60, 55), Px(80, 55));
+  EXPECT_FALSE(s->Selected());
+  EXPECT_EQ(s->DocLeft(), 50);
 }
 
 } // namespace
