@@ -83,8 +83,12 @@ TFloatPoint TdtpDocument::SnapDocPoint(TFloatPoint p, bool snap) const {
 
 void TdtpDocument::RepaintRect(const TRect& r) {
   if (!Host()) return;
-  // A pixel of slack so that outline pens of any rounding are covered.
-  Host()->Repaint({r.Left - 2, r.Top - 2, r.Right + 3, r.Bottom + 3});
+  // A pixel of slack so that outline pens of any rounding are covered; the host is only
+  // asked for what lies inside its client area.
+  const TPoint client = Host()->ClientSize();
+  const TRect clipped{std::max(0, r.Left - 2), std::max(0, r.Top - 2),
+                      std::min(client.X, r.Right + 3), std::min(client.Y, r.Bottom + 3)};
+  if (clipped.Left < clipped.Right && clipped.Top < clipped.Bottom) Host()->Repaint(clipped);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -509,3 +509,54 @@ TEST_F(MouseEditing, InsertionWhileBusyAndStatesOnModeChanges) {
 
 } // namespace
 } // namespace dtp
+
+namespace dtp {
+namespace {
+
+TEST_F(MouseEditing, BuiltInEditMenuSendsCutCopyPasteToTheEditedText) {
+  auto made = std::make_unique<TdtpTextShape>();
+  made->SetText(u"Hallo");
+  made->SetBounds(50, 50, 40, 10);
+  auto* text = static_cast<TdtpTextShape*>(doc.Shapes(doc.AddShape(std::move(made))));
+  doc.EditShape(text);
+  ASSERT_EQ(doc.DragState(), 5);
+  // Editing starts with the whole text selected.
+  doc.EditMenuCommand(3);
+  EXPECT_EQ(host.Clipboard, "Hallo");
+  doc.EditMenuCommand(24);
+  EXPECT_EQ(text->Text(), u"");
+  doc.EditMenuCommand(22);
+  doc.EditMenuCommand(22);
+  EXPECT_EQ(text->Text(), u"HalloHallo");
+  doc.EndEdit(true);
+  doc.EditMenuCommand(24);
+  EXPECT_EQ(text->Text(), u"HalloHallo") << "no edit, no command";
+}
+
+TEST_F(MouseEditing, AFreehandShapeIsDrawnIntoRightAfterItsInsertion) {
+  doc.InsertShapeByMouse(CreateShape("TdtpFreehandShape"));
+  user.Drag(Px(10, 10), Px(40, 30));
+  ASSERT_EQ(doc.ShapeCount(), 1);
+  EXPECT_EQ(doc.DragState(), 5);
+  EXPECT_EQ(doc.EditShape(), doc.Shapes(0));
+}
+
+TEST_F(MouseEditing, BandRepaintsStayInsideTheClientArea) {
+  host.Client = {400, 300};
+  user.Press(Px(10, 10));
+  user.Move({600, -50});
+  user.Move({-40, 900});
+  user.Release({-40, 900});
+  ASSERT_FALSE(host.Repaints.empty());
+  for (const TRect& r : host.Repaints) {
+    EXPECT_GE(r.Left, 0);
+    EXPECT_GE(r.Top, 0);
+    EXPECT_LE(r.Right, 400);
+    EXPECT_LE(r.Bottom, 300);
+    EXPECT_LT(r.Left, r.Right);
+    EXPECT_LT(r.Top, r.Bottom);
+  }
+}
+
+} // namespace
+} // namespace dtp
