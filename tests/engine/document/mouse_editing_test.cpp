@@ -560,3 +560,30 @@ TEST_F(MouseEditing, BandRepaintsStayInsideTheClientArea) {
 
 } // namespace
 } // namespace dtp
+
+namespace dtp {
+namespace {
+
+TEST(MouseEditingLifetime, ADocumentClosesWithATextArmedOrBeingEdited) {
+  RegisterEngineClasses();
+  TFakeHost host;
+  {
+    TdtpDocument doc;
+    doc.SetHost(&host);
+    auto text = std::make_unique<TdtpTextShape>();
+    text->SetText(u"Karte");
+    doc.InsertTextByMouse(std::move(text));
+    EXPECT_EQ(doc.DragState(), 3);
+  }
+  {
+    TdtpDocument doc;
+    doc.SetHost(&host);
+    auto text = std::make_unique<TdtpTextShape>();
+    text->SetText(u"Karte");
+    doc.EditShape(doc.Shapes(doc.AddShape(std::move(text))));
+    EXPECT_EQ(doc.DragState(), 5);
+  }
+}
+
+} // namespace
+} // namespace dtp
