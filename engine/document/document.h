@@ -492,6 +492,7 @@ protected:
   bool m_BandShown = false;
   bool m_InsertionShown = false;
   TShiftState m_MouseButtons = 0;
+  TShiftState m_LastShift = 0;
   TPoint m_MousePos;
   bool m_EditMenuPopup = false;
 

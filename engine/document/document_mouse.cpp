@@ -155,7 +155,7 @@ void TdtpDocument::SetDragState(int value) {
 
 void TdtpDocument::DrawMoveOutline(TFloatPoint delta) {
   EraseMoveOutline();
-  m_OutlineAlt = AltDown(0);
+  m_OutlineAlt = AltDown(m_LastShift);
   for (TdtpShape* s : Selection()) {
     s->DragPreview(delta, THandleKind(m_HitCode), m_OutlineAlt);
     RepaintRect(s->GetScreenBounds());
@@ -384,6 +384,7 @@ void TdtpDocument::MouseMove(TShiftState shift, int x, int y) {
   const bool left = (shift & ssLeft) || (m_MouseButtons & ssLeft);
   const bool right = (shift & ssRight) || (m_MouseButtons & ssRight);
   m_MousePos = {x, y};
+  m_LastShift = shift;
   if (m_DragState == 5 && m_EditShape) {
     m_EditShape->EditMouseMove(shift, x, y);
     return;
