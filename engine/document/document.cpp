@@ -66,6 +66,8 @@ TdtpDocument::TdtpDocument()
 
 TdtpDocument::~TdtpDocument() {
   SetHost(nullptr);
+  // A shape armed for insertion goes while the fonts it may hold still exist.
+  m_PreparedShape.reset();
   // Pages go first, while the document they report to still exists.
   DisconnectCurrentPage();
   m_Pages.clear();

@@ -30,6 +30,7 @@
 #include "engine/shapes/device_context.h"
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
+#include "platform/host/host.h"
 #include "platform/host/ruler.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/xml/xml.h"
@@ -490,8 +491,79 @@ public:
 
   // One tick of the animate timer (50 ms); public so hosts and tests can drive it.
   void AnimateTimerTick();
-  // True while a mouse interaction is in progress.
-  virtual bool IsInteracting() const { return false; }
+  // True while a mouse interaction (or an edit in place) is in progress.
+  virtual bool IsInteracting() const { return m_DragState != 0; }
+
+  // --- mouse and keyboard editing (document_mouse.cpp, document_keys.cpp) -------------
+  // Drag states: 0 idle, 1 moving the selection, 2 rubber band, 3 insertion armed,
+  // 4 inserting, 5 editing a shape in place.
+  int DragState() const { return m_DragState; }
+  // Leaving 1 drops the move, leaving 2 erases the band, leaving 4 cancels the insertion.
+  void SetDragState(int value);
+  int HitCode() const { return m_HitCode; }
+  TdtpShape* HitShape() const { return m_HitShape; }
+  // Handles of selected shapes first, then bodies, each from the top of the z-order.
+  int HitTest(TPoint p, TdtpShape*& shape);
+  // The size cursor of a handle, turned with the shape; other codes give the view's cursor.
+  int HandleCursor(const TdtpShape* shape, int code) const;
+  // Arms a mouse insertion of a prepared shape (the document owns it from now on).
+  // Raises "Threading error (working already)" while busy.
+  void InsertTextByMouse(std::unique_ptr<TdtpShape> shape);
+  void InsertShapeByMouse(std::unique_ptr<TdtpShape> shape);
+  TdtpShape* PreparedShape() const { return m_PreparedShape.get(); }
+  // The insertion rectangle and the rubber band in client pixels (empty when not shown).
+  TRect InsertionRect() const;
+  TRect BandRect() const;
+  // What the view shows over the page (client pixels): the handles of the selection (and
+  // of the edited shape), then the outline of a move, the band or the insertion outline.
+  // Nothing when read-only.
+  void PaintHandles(TCanvas& canvas);
+  void PaintDragOutlines(TCanvas& canvas);
+  // Input from the window; coordinates are client pixels.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void DblClick();
+  void KeyDown(uint16_t& key, TShiftState shift);
+  void KeyPress(char16_t& key);
+  void KeyUp(uint16_t& key, TShiftState shift);
+  // The popup menu for a right click: the edited shape's, the focused shape's or the view's.
+  void ContextPopup(int x, int y);
+  // The built-in Cut/Copy/Paste menu of an edited shape without its own: 24, 3 or 22.
+  void EditMenuCommand(char16_t key);
+  // Whether the last popup request was for that built-in menu.
+  bool EditMenuPopup() const { return m_EditMenuPopup; }
+  std::function<void(TdtpDocument*sender, TMouseButton button, TShiftState shift, int x, int y)>
+      OnMouseDown, OnMouseUp;
+
+protected:
+  bool SnapActive(bool alt) const;
+  TFloatPoint SnapDocPoint(TFloatPoint p, bool snap) const;
+  void DrawMoveOutline(TFloatPoint delta);
+  void EraseMoveOutline();
+  void EndMove(bool commit);
+  void DrawBand();
+  void DrawInsertion(TFloatPoint delta);
+  void CommitInsertion();
+  void CancelInsertion();
+  void RepaintRect(const TRect& r);
+  bool AltDown(TShiftState shift) const;
+  int m_DragState = 0;
+  int m_HitCode = 0;
+  TdtpShape* m_HitShape = nullptr;
+  TFloatPoint m_DragStart;
+  TFloatPoint m_DragDelta;
+  std::unique_ptr<TdtpShape> m_PreparedShape;
+  bool m_PreparedIsText = false;
+  bool m_DoubleClicked = false;
+  bool m_OutlineShown = false;
+  bool m_OutlineAlt = false;
+  bool m_BandShown = false;
+  bool m_InsertionShown = false;
+  TShiftState m_MouseButtons = 0;
+  TShiftState m_LastShift = 0;
+  TPoint m_MousePos;
+  bool m_EditMenuPopup = false;
 
 protected:
   void SetDefaults();

@@ -163,6 +163,7 @@ void TdtpDocument::SetMode(TdtpViewerModeType m) {
   if (m == m_Mode) return;
   ClearSelection();
   LeaveEditing();
+  SetDragState(0);
   if (m == vmEdit && m_ReadOnly) return;
   m_Mode = m;
 }
@@ -172,6 +173,7 @@ void TdtpDocument::SetReadOnly(bool v) {
   if (!v) return;
   ClearSelection();
   LeaveEditing();
+  SetDragState(0);
   if (m_Mode == vmEdit) m_Mode = vmBrowse;
 }
 

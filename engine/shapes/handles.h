@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/geometry.h"
 
 namespace dtp {
 
 class TdtpShape;
+class TCanvas;
 
 struct TdtpHandle {
   uint8_t Code = 0; // the hit code the handle reports
@@ -45,7 +47,22 @@ public:
   const std::vector<TdtpDragLine>& Lines() const { return m_Lines; }
   int IndexOfKind(int code) const;
 
+  // Painting onto the view in client pixels. The handle colours are the document's (0
+  // without one); the outline is the lines marked for it; the drag outline is the lines
+  // marked for drags between the handles' drag positions, a dotted XOR pen, so that
+  // drawing it twice erases it. Every one raises "Shape object must be assigned" without
+  // a shape.
+  virtual TColor HandleColor() const;
+  virtual TColor HandleEdgeColor() const;
+  virtual void DrawOutline(TCanvas& canvas);
+  virtual void DrawDragOutline(TCanvas& canvas);
+  virtual void DrawHandle(TCanvas& canvas, int index);
+  // The outline, then every handle.
+  virtual void Paint(TCanvas& canvas);
+
 protected:
+  TPoint ScreenPoint(TFloatPoint local) const;
+  void StrokeLines(TCanvas& canvas, bool drag);
   const TdtpShape& CheckedShape() const;
   TdtpShape* m_Shape;
   std::vector<TdtpHandle> m_Handles;
@@ -58,6 +75,8 @@ class TdtpW2K3HandlePainter : public TdtpHandlePainter {
 public:
   using TdtpHandlePainter::TdtpHandlePainter;
   void Rebuild() override;
+  void DrawOutline(TCanvas& canvas) override;
+  void DrawHandle(TCanvas& canvas, int index) override;
 };
 
 } // namespace dtp

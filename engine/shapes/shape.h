@@ -268,8 +268,9 @@ public:
   virtual void EditMouseMove(TShiftState /*shift*/, int /*x*/, int /*y*/) {}
   virtual void EditMouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/, int /*y*/) {}
   // Paints what the selection shows of the shape onto the view's canvas (client pixels);
-  // text shapes in editing paint their selected characters and the caret.
-  virtual void PaintSelection(TCanvas& /*canvas*/) {}
+  // text shapes in editing paint their selected characters and the caret. The base
+  // refreshes its handles and lets its handle painter paint them.
+  virtual void PaintSelection(TCanvas& canvas);
 
   // Template children: a placeholder group in front of the children (index 0), shown while
   // the shape has nothing of its own to show.

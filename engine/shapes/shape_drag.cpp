@@ -112,4 +112,9 @@ void TdtpShape::UpdateHandles() {
   m_HandlePainter->Rebuild();
 }
 
+void TdtpShape::PaintSelection(TCanvas& canvas) {
+  UpdateHandles();
+  m_HandlePainter->Paint(canvas);
+}
+
 } // namespace dtp

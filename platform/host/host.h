@@ -15,6 +15,15 @@ namespace dtp {
 constexpr int crDefault = 0;
 constexpr int crHourGlass = -11;
 constexpr int crAppStart = -19;
+constexpr int crSizeNESW = -6;
+constexpr int crSizeNS = -7;
+constexpr int crSizeNWSE = -8;
+constexpr int crSizeWE = -9;
+constexpr int crHandPoint = -21;
+constexpr int crSizeAll = -22;
+// The document's own cursors, drawn by the application.
+constexpr int crRotation = -30;
+constexpr int crSizeCopy = -31;
 
 // Keyboard and mouse state of an input event.
 enum TShiftStateBit : uint8_t {
