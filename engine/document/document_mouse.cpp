@@ -143,7 +143,7 @@ int TdtpDocument::HandleCursor(const TdtpShape* shape, int code) const {
 
 void TdtpDocument::SetDragState(int value) {
   if (value == m_DragState) return;
-  if (Host()) Host()->HideHintWindow();
+  HideShapeHint();
   if (m_DragState == 1) EndMove(false);
   if (m_DragState == 2 && m_BandShown) {
     m_BandShown = false;
@@ -385,6 +385,8 @@ void TdtpDocument::MouseMove(TShiftState shift, int x, int y) {
   const bool right = (shift & ssRight) || (m_MouseButtons & ssRight);
   m_MousePos = {x, y};
   m_LastShift = shift;
+  if (m_HotzoneScrolling != hzsNoScroll) HotzonePointerMoved({x, y});
+  SetRulerHairLines({x, y});
   if (m_DragState == 5 && m_EditShape) {
     m_EditShape->EditMouseMove(shift, x, y);
     return;
@@ -437,6 +439,14 @@ void TdtpDocument::MouseMove(TShiftState shift, int x, int y) {
       ApplyCursor(crSizeAll);
     else
       ApplyCursor(m_ControlCursor);
+    if (code == hkBody && over) {
+      // The shape whose hint is pending or shown keeps it; moving on to another hinted
+      // shape shows its hint after the short pause.
+      if (over != m_HintShape)
+        ShowShapeHint({x, y}, over, m_HintShape ? m_HintShortPause : m_HintPause);
+    } else if (m_HintShape) {
+      HideShapeHint();
+    }
     return;
   }
   if (m_DragState == 0 && m_HitCode != hkNone) {

@@ -587,3 +587,49 @@ TEST(MouseEditingLifetime, ADocumentClosesWithATextArmedOrBeingEdited) {
 
 } // namespace
 } // namespace dtp
+
+namespace dtp {
+namespace {
+
+class TRuler : public IRuler {
+public:
+  void SetUnits(TRulerUnits) override {}
+  void SetOffset(float) override {}
+  void SetPixelsPerMm(float) override {}
+  void SetHairLine(int pixel) override { HairLine = pixel; }
+  int HairLine = -1;
+};
+
+TEST_F(MouseEditing, HoveringShowsHintsMovesHairLinesAndFeedsTheHotZone) {
+  TdtpShape* first = AddRect(10, 10, 20, 20);
+  TdtpShape* second = AddRect(40, 10, 20, 20);
+  for (TdtpShape* s : {first, second}) {
+    s->SetShowHint(true);
+    s->SetHint(s == first ? "Erste" : "Zweite");
+  }
+  TRuler top, left;
+  doc.SetRulerTop(&top);
+  doc.SetRulerLeft(&left);
+  doc.SetHintPause(400);
+  doc.SetHintShortPause(30);
+
+  user.Move(Px(20, 20));
+  EXPECT_EQ(top.HairLine, Px(20, 20).X);
+  EXPECT_EQ(left.HairLine, Px(20, 20).Y);
+  EXPECT_EQ(doc.HintShape(), first);
+  user.Move(Px(21, 20)); // the same shape keeps its pending hint
+  host.FireTimers(400);
+  EXPECT_EQ(host.HintText, "Erste");
+  user.Move(Px(50, 20)); // on to the next hinted shape: the short pause
+  EXPECT_EQ(doc.HintShape(), second);
+  host.FireTimers(30);
+  EXPECT_EQ(host.HintText, "Zweite");
+  user.Move(Px(80, 80)); // off every shape
+  EXPECT_EQ(doc.HintShape(), nullptr);
+  EXPECT_EQ(host.HintText, "");
+  doc.SetRulerTop(nullptr);
+  doc.SetRulerLeft(nullptr);
+}
+
+} // namespace
+} // namespace dtp
