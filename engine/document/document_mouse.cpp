@@ -215,12 +215,11 @@ void TdtpDocument::PaintDragOutlines(TCanvas& canvas) {
     canvas.Pen = {m_HandleEdgeColor == clBlack ? clWhite : m_HandleEdgeColor, 1, psDot, pmXor};
     canvas.Brush.Style = bsClear;
     canvas.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
-  } else if (m_DragState == 4 && m_InsertionShown) {
-    // The shapes' own insertion outlines are not drawn yet: a rectangle stands for all.
-    const TRect r = InsertionRect();
-    canvas.Pen = {m_HandleColor, 1, psSolid, pmXor};
-    canvas.Brush.Style = bsClear;
-    canvas.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+  } else if (m_DragState == 4 && m_InsertionShown && m_PreparedShape) {
+    // Each kind draws its own insertion outline (a line its diagonal); black would vanish
+    // under XOR, so it inverts instead.
+    m_PreparedShape->DrawDragRect(canvas, InsertionRect(),
+                                  m_HandleEdgeColor == clBlack ? clWhite : m_HandleEdgeColor);
   }
 }
 

@@ -102,4 +102,10 @@ void TdtpW2K3HandlePainter::DrawHandle(TCanvas& canvas, int index) {
   canvas.Ellipse(c.X - r, c.Y - r, c.X + r + 1, c.Y + r + 1);
 }
 
+void TdtpShape::DrawDragRect(TCanvas& canvas, const TRect& r, TColor color) {
+  canvas.Pen = {color, 1, psDot, pmXor};
+  canvas.Brush.Style = bsClear;
+  canvas.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+}
+
 } // namespace dtp

@@ -256,6 +256,10 @@ public:
   virtual bool ExecuteCommand(const TdtpCommand& command);
   virtual bool UsesCanvas() const { return false; }
 
+  // The outline the shape shows while it is being inserted by mouse: a dotted XOR rectangle
+  // in the colour (drawn twice, it is gone). Lines draw their diagonal instead.
+  virtual void DrawDragRect(TCanvas& canvas, const TRect& r, TColor color);
+
   // --- in-place editing ---------------------------------------------------------------
   // While the document edits the shape (EditShape), it hands the user's keys and mouse
   // here; the base ignores them. Coordinates are client pixels.

@@ -115,7 +115,7 @@ public:
 
   // While the line is inserted by mouse the view shows the line it would get instead of a
   // rectangle: a dotted XOR line from (r.Left, r.Top) to (r.Right, r.Bottom), no brush.
-  virtual void DrawDragRect(TCanvas& canvas, const TRect& r, TColor color);
+  void DrawDragRect(TCanvas& canvas, const TRect& r, TColor color) override;
 
 protected:
   // The fractions as text ("x0;y0;x1;y1"), for undo records.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,11 @@
 #include "engine/document/page.h"
 #include "engine/engine_classes.h"
 #include "engine/graphics/vector/box_shapes.h"
+#include "engine/graphics/vector/line_shape.h"
 #include "engine/shapes/handles.h"
 #include "engine/shapes/shape.h"
 #include "engine/shapes/text/text_shape.h"
+#include "platform/canvas/canvas.h"
 #include "platform/core/errors.h"
 #include "platform/host/fake_host.h"
 #include "tests/support/scripted_user.h"
@@ -629,6 +632,42 @@ TEST_F(MouseEditing, HoveringShowsHintsMovesHairLinesAndFeedsTheHotZone) {
   EXPECT_EQ(host.HintText, "");
   doc.SetRulerTop(nullptr);
   doc.SetRulerLeft(nullptr);
+}
+
+TEST_F(MouseEditing, EachKindDrawsItsOwnInsertionOutline) {
+  struct Case {
+    const char* Name;
+    std::function<std::unique_ptr<TdtpShape>()> Make;
+    bool Diagonal;
+  };
+  const Case cases[] = {
+      {"rectangle", [] { return std::make_unique<TdtpRectangleShape>(); }, false},
+      {"line", [] { return std::make_unique<TdtpLineShape>(); }, true},
+  };
+  for (const Case& c : cases) {
+    doc.InsertShapeByMouse(c.Make());
+    user.Press(Px(10, 10));
+    user.Move(Px(20, 20));
+    TBitmap32 view(400, 400);
+    view.Clear(0xFF000000u);
+    TCanvas canvas(view);
+    doc.PaintDragOutlines(canvas);
+    const TPoint a = Px(10, 10), b = Px(20, 20);
+    const TPoint middle{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+    // A dotted pen: look along a few pixels for the ink.
+    const auto inked = [&](TPoint p) {
+      for (int d = -2; d <= 2; ++d)
+        if ((view.Pixel(p.X + d, p.Y) & 0xFFFFFF) != 0) return true;
+      return false;
+    };
+    EXPECT_EQ(inked(middle), c.Diagonal) << c.Name;
+    EXPECT_EQ(inked({middle.X, a.Y}), !c.Diagonal) << c.Name;
+    doc.PaintDragOutlines(canvas); // XOR: drawn twice, it is gone
+    for (int y = 0; y < view.Height(); ++y)
+      for (int x = 0; x < view.Width(); ++x)
+        ASSERT_EQ(view.Pixel(x, y) & 0xFFFFFF, 0u) << c.Name << " " << x << "," << y;
+    user.Key(vkEscape);
+  }
 }
 
 } // namespace
