@@ -319,6 +319,7 @@ void TdtpDocument::MouseDown(TMouseButton button, TShiftState shift, int x, int 
   }
   m_DoubleClicked = false;
   m_MousePos = {x, y};
+  if (Host()) Host()->TakeFocus();
   if (OnMouseDown) OnMouseDown(this, button, state, x, y);
   if (m_DragState == 4) return;
   const TFloatPoint p = ScreenToDoc({float(x), float(y)});

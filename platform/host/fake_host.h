@@ -49,6 +49,7 @@ public:
   bool IsAltDown() const override { return AltDown; }
   void PopupMenu(TPoint at) override { Popups.push_back(at); }
   void StartDrag() override { ++Drags; }
+  void TakeFocus() override { ++FocusRequests; }
 
   // Fires every enabled timer with this interval once.
   void FireTimers(int intervalMs) {
@@ -87,6 +88,7 @@ public:
   int PendingMessageRuns = 0;
   std::vector<TPoint> Popups;
   int Drags = 0;
+  int FocusRequests = 0;
 
 private:
   int m_NextTimer = 0;

@@ -111,6 +111,8 @@ public:
 
   virtual void PopupMenu(TPoint clientPoint) = 0;
   virtual void StartDrag() = 0;
+  // The view takes the keyboard focus (a left press on it).
+  virtual void TakeFocus() = 0;
 };
 
 // Milliseconds from a monotonic clock, for a document without a host.

@@ -617,6 +617,7 @@ TEST_F(MouseEditing, HoveringShowsHintsMovesHairLinesAndFeedsTheHotZone) {
   doc.SetHintShortPause(30);
 
   user.Move(Px(20, 20));
+  EXPECT_EQ(host.FocusRequests, 0) << "hovering leaves the focus where it is";
   EXPECT_EQ(top.HairLine, Px(20, 20).X);
   EXPECT_EQ(left.HairLine, Px(20, 20).Y);
   EXPECT_EQ(doc.HintShape(), first);
@@ -630,6 +631,8 @@ TEST_F(MouseEditing, HoveringShowsHintsMovesHairLinesAndFeedsTheHotZone) {
   user.Move(Px(80, 80)); // off every shape
   EXPECT_EQ(doc.HintShape(), nullptr);
   EXPECT_EQ(host.HintText, "");
+  user.Click(Px(80, 80));
+  EXPECT_EQ(host.FocusRequests, 1) << "a press takes the focus";
   doc.SetRulerTop(nullptr);
   doc.SetRulerLeft(nullptr);
 }
