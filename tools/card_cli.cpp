@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/card/card_formats.h"
+#include "app/card/card_settings.h"
+#include "app/card/print_sheets.h"
 #include "engine/document/card_format_file.h"
 #include "engine/document/document.h"
 #include "engine/document/page.h"
@@ -284,6 +287,15 @@ double ParseNumber(std::string_view option, const std::string& text) {
   return v;
 }
 
+// A rendered page is opaque and large: zlib level 3 writes it about fifteen times faster
+// than level 9, for a file about a third larger.
+void WritePng(const std::string& file, const TBitmap32& picture) {
+  TdtpPngFormat png;
+  png.CompressionLevel = 3;
+  png.DropOpaqueAlpha = true;
+  png.SaveToFile(file, picture);
+}
+
 struct TRenderArgs {
   std::string Card;
   std::string Output;
@@ -360,18 +372,83 @@ int Render(const TRenderArgs& r, std::ostream& out, std::ostream& err) {
   TdtpPage& page = *doc.Pages(r.Page - 1);
   TBitmap32 picture;
   RenderPageAsPrinted(page, static_cast<float>(r.Dpi / kMmPerInch), picture);
-  // A rendered page is opaque and large: zlib level 3 writes it about fifteen times faster
-  // than level 9, for a file about a third larger.
-  TdtpPngFormat png;
-  png.CompressionLevel = 3;
-  png.DropOpaqueAlpha = true;
-  png.SaveToFile(r.Output, picture);
+  WritePng(r.Output, picture);
   out << r.Output << ": page " << r.Page << " \"" << page.Title() << "\", " << picture.Width()
       << " x " << picture.Height() << " px at " << Number(r.Dpi) << " dpi\n";
   if (r.Timings) {
     TPhaseTimer::SetEnabled(false);
     PrintTimings(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                  err);
+  }
+  return kExitOk;
+}
+
+struct TSheetsArgs {
+  std::string Card;
+  std::string Prefix;
+  int Format = -1; // from the companion file
+  double Dpi = kDefaultDpi;
+};
+
+TSheetsArgs ParseSheetsArgs(const std::vector<std::string>& args) {
+  TSheetsArgs r;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw TUsageError{a + " needs a value"};
+      return args[++i];
+    };
+    if (a == "--format") {
+      const double v = ParseNumber(a, value());
+      if (v != std::floor(v) || !card::IsCardFormat(static_cast<int>(v)) || v < 0)
+        throw TUsageError{"--format takes a card format from 0 to " +
+                          std::to_string(card::kCardFormatCount - 1)};
+      r.Format = static_cast<int>(v);
+    } else if (a == "--dpi") {
+      r.Dpi = ParseNumber(a, value());
+      if (r.Dpi <= 0 || r.Dpi > kMaxRenderDpi)
+        throw TUsageError{"--dpi takes a resolution above 0 and up to " + Number(kMaxRenderDpi)};
+    } else if (a == "-o" || a == "--output") {
+      r.Prefix = value();
+    } else if (!a.empty() && a[0] == '-') {
+      throw TUsageError{"unknown option " + a};
+    } else if (r.Card.empty()) {
+      r.Card = a;
+    } else {
+      throw TUsageError{"sheets takes one card file"};
+    }
+  }
+  if (r.Card.empty()) throw TUsageError{"sheets needs a card file"};
+  if (r.Prefix.empty()) throw TUsageError{"sheets needs -o PREFIX"};
+  return r;
+}
+
+int Sheets(const TSheetsArgs& r, std::ostream& out) {
+  TdtpDocument doc;
+  LoadCard(doc, r.Card);
+  int format = r.Format;
+  if (format < 0) {
+    format = ReadCardFormatIndex(r.Card);
+    // A companion naming no format is treated like a missing one.
+    if (!card::IsCardFormat(format)) format = 0;
+  }
+  const card::TCardSettings settings; // the print defaults
+  const std::pair<card::TSheetSide, const char*> sides[] = {{card::ssInside, "inside"},
+                                                            {card::ssOutside, "outside"}};
+  for (const auto& [side, word] : sides) {
+    TdtpDocument sheet;
+    card::PrepareSheetDocument(sheet);
+    card::ApplyPrintSettings(sheet, settings);
+    if (!card::BuildSheet(doc, format, side, sheet)) {
+      out << "format " << format << " has no " << word << " sheet\n";
+      continue;
+    }
+    TBitmap32 picture;
+    RenderPageAsPrinted(*sheet.Pages(0), static_cast<float>(r.Dpi / kMmPerInch), picture);
+    const std::string file = r.Prefix + "-" + word + ".png";
+    WritePng(file, picture);
+    out << file << ": " << word << " sheet of format " << format << ", " << picture.Width() << " x "
+        << picture.Height() << " px at " << Number(r.Dpi) << " dpi\n";
   }
   return kExitOk;
 }
@@ -398,6 +475,10 @@ std::string UsageText() {
     << "                     (page from 1, default 1; dpi default " << Number(kDefaultDpi)
     << ", at most " << Number(kMaxRenderDpi) << ");\n"
     << "                     --timings prints where the time went to stderr\n"
+    << "  sheets CARD.wqx [--format N] [--dpi D] -o PREFIX\n"
+    << "                     the inside and outside print sheets as PREFIX-inside.png and\n"
+    << "                     PREFIX-outside.png (format 0 to 8, default from the card's\n"
+    << "                     companion file)\n"
     << "  help               this text\n"
     << "\n"
     << "exit codes: 0 success, 1 the card cannot be read, checked or rendered,\n"
@@ -439,6 +520,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "check") {
       card = OneCard(args);
       return Check(card, out, err);
+    }
+    if (command == "sheets") {
+      const TSheetsArgs r = ParseSheetsArgs(args);
+      card = r.Card;
+      return Sheets(r, out);
     }
     if (command == "render") {
       const TRenderArgs r = ParseRenderArgs(args);

@@ -4,6 +4,7 @@
 //   kartolino-cli info   CARD.wqx
 //   kartolino-cli check  CARD.wqx
 //   kartolino-cli render CARD.wqx [--page N] [--dpi D] [--timings] -o OUT.png
+//   kartolino-cli sheets CARD.wqx [--format N] [--dpi D] -o PREFIX
 //
 // The commands live here, apart from main(), so that tests run them in-process.
 

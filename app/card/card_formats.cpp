@@ -1,0 +1,85 @@
+#include "app/card/card_formats.h"
+
+#include <memory>
+
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "platform/core/errors.h"
+
+namespace dtp::card {
+
+namespace {
+
+const std::vector<TCardPageSpec> kOnceFoldedPortrait{
+    {"Vorderseite", 105, 148}, {"Innenseite", 210, 148}, {"Rückseite", 105, 148}};
+const std::vector<TCardPageSpec> kOnceFoldedLandscape{
+    {"Vorderseite", 148, 105}, {"Innenseite", 148, 210}, {"Rückseite", 148, 105}};
+
+// The list texts are shown exactly as users have always seen them, misspellings included.
+const TCardFormat kFormats[kCardFormatCount] = {
+    {"Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt", "0.bmp", kOnceFoldedPortrait},
+    {"Din A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt", "1.bmp", kOnceFoldedLandscape},
+    {"Din A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt",
+     "0.bmp",
+     {{"Vorderseite", 148, 210}, {"Innenseite", 297, 210}, {"Rückseite", 148, 210}}},
+    {"Din A4 (gefaltet A5) - quer, 1 mal gefraltet, 1 Karte/Blatt",
+     "1.bmp",
+     {{"Vorderseite", 210, 148}, {"Innenseite", 210, 297}, {"Rückseite", 210, 148}}},
+    {"Din A4 (210x297 mm) - hoch, 2 mal gefraltet, 1 Karte/Blatt",
+     "4.bmp",
+     {{"Vorderseite", 99, 210},
+      {"Innenseite", 297, 210},
+      {"Klappseite", 99, 210},
+      {"Rückseite", 99, 210}}},
+    {"Din A4 (210x297 mm) - quer, 2 mal gefraltet, 1 Karte/Blatt",
+     "5.bmp",
+     {{"Vorderseite", 210, 99},
+      {"Innenseite", 210, 297},
+      {"Klappseite", 210, 99},
+      {"Rückseite", 210, 99}}},
+    {"Din A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp", kOnceFoldedPortrait},
+    {"Din A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp", kOnceFoldedLandscape},
+    {"Postkarte - Din A6 (105x148 mm)", "8.bmp", {{"Vorderseite", 148, 105}}},
+};
+
+} // namespace
+
+bool IsCardFormat(int index) {
+  return index >= 0 && index < kCardFormatCount;
+}
+
+const TCardFormat& CardFormat(int index) {
+  if (!IsCardFormat(index)) throw EDtpError("Invalid card format " + std::to_string(index));
+  return kFormats[index];
+}
+
+void BuildNewCard(TdtpDocument& doc, int index) {
+  const TCardFormat& format = CardFormat(index);
+  while (doc.PageCount() > 0) doc.DeletePage(0);
+  for (size_t i = 0; i < format.Pages.size(); ++i) doc.AddPage(std::make_unique<TdtpPage>());
+  for (size_t i = 0; i < format.Pages.size(); ++i) {
+    TdtpPage& page = *doc.Pages(static_cast<int>(i));
+    const TCardPageSpec& spec = format.Pages[i];
+    page.SetDocWidth(spec.Width);
+    page.SetDocHeight(spec.Height);
+    page.ClearShapes();
+    page.SetName(spec.Name);
+  }
+  doc.SetCurrentPageIndex(0);
+}
+
+void BuildStartupCard(TdtpDocument& doc) {
+  doc.SetDefaultPageWidth(105);
+  doc.SetDefaultPageHeight(148);
+  doc.SetPageCount(3);
+  const char* names[] = {"Außenseite, vorne", "Innenseite", "Außenseite, hinten"};
+  for (int i = 0; i < 3; ++i) {
+    TdtpPage& page = *doc.Pages(i);
+    page.SetDocWidth(i == 1 ? 210 : 105);
+    page.SetDocHeight(148);
+    page.SetName(names[i]);
+  }
+  doc.SetCurrentPageIndex(0);
+}
+
+} // namespace dtp::card

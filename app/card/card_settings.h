@@ -1,0 +1,44 @@
+#pragma once
+// The user's settings of the card designer, stored as strings under "SETUP": the editing
+// view's filter ("Z1"), the print sheets' filter ("Z2") and quality ("DQ"), the grid
+// ("HG") and its spacing in hundredths of a millimetre ("ABSTAND").
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace dtp {
+class TdtpDocument;
+} // namespace dtp
+
+namespace dtp::card {
+
+struct TCardSettings {
+  int DesignFilter = 2; // index of a stretch filter, sfNearest … sfMitchell
+  int PrintFilter = 6;
+  int PrintQualityLevel = 2; // pqLow … pqDevice
+  bool ShowGrid = false;
+  double GridSpacing = 1.0; // mm
+};
+
+// The stored value of a key, none when it is missing.
+using TSettingLookup = std::function<std::optional<std::string>(const std::string& key)>;
+
+// A decimal integer with an optional sign and surrounding blanks; none when the text is
+// anything else or does not fit an int.
+std::optional<int> ParseSettingInt(const std::string& text);
+
+// Reads the five values; a missing or unparsable value reads as its default.
+TCardSettings ReadCardSettings(const TSettingLookup& lookup);
+// The five values as they are stored.
+std::map<std::string, std::string> WriteCardSettings(const TCardSettings& s);
+
+// The editing view: the filter when "Z1" names one, and the grid: shown and snapped to at
+// the spacing, or (with `gridOff`) switched off. The start-up leaves a designed helper
+// method alone when the grid is off; the settings dialog switches it off.
+void ApplyDesignSettings(TdtpDocument& doc, const TCardSettings& s, bool gridOff);
+// A print sheet: filter and print quality when the values name one.
+void ApplyPrintSettings(TdtpDocument& sheet, const TCardSettings& s);
+
+} // namespace dtp::card

@@ -1,0 +1,117 @@
+#include "app/card/print_sheets.h"
+
+#include <memory>
+
+#include "app/card/card_formats.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "platform/core/errors.h"
+#include "platform/xml/xml.h"
+
+namespace dtp::card {
+
+namespace {
+
+// Card pages by position: the back is the last page of the format, the flap the third page
+// of the twice-folded ones.
+constexpr int kFront = 0, kInside = 1, kBack = 2, kFlap = 2, kBack4 = 3;
+
+struct TFormatSheets {
+  std::vector<TSheetPlacement> Inside;
+  std::vector<TSheetPlacement> Outside;
+};
+
+const TFormatSheets kSheets[kCardFormatCount] = {
+    {{{kInside, 0, 0, 0}, {kInside, 0, 0, 148}},
+     {{kBack, 0, 0, 0}, {kFront, 0, 105, 0}, {kBack, 0, 0, 148}, {kFront, 0, 105, 148}}},
+    {{{kInside, 90, 0, 148}, {kInside, 90, 0, 297}},
+     {{kBack, 270, 105, 0},
+      {kFront, 90, 105, 148},
+      {kBack, 270, 105, 148},
+      {kFront, 90, 105, 297}}},
+    {{{kInside, 270, 210, 0}}, {{kBack, 90, 0, 297}, {kFront, 90, 0, 148}}},
+    {{{kInside, 0, 0, 0}}, {{kBack, 0, 0, 148}, {kFront, 180, 210, 148}}},
+    {{{kInside, 270, 210, 0}}, {{kFront, 90, 0, 99}, {kBack4, 90, 0, 198}, {kFlap, 90, 0, 297}}},
+    {{{kInside, 0, 0, 0}},
+     {{kFront, 180, 210, 99}, {kBack4, 180, 210, 198}, {kFlap, 180, 210, 297}}},
+    {{{kInside, 270, 148, 0}}, {{kBack, 90, 0, 210}, {kFront, 90, 0, 105}}},
+    {{{kInside, 0, 0, 0}}, {{kBack, 0, 0, 105}, {kFront, 180, 148, 105}}},
+    {{{kFront, 90, 0, 148}}, {}},
+};
+
+void SetMarginsToZero(TdtpPage& page) {
+  page.SetMarginLeft(0);
+  page.SetMarginTop(0);
+  page.SetMarginRight(0);
+  page.SetMarginBottom(0);
+}
+
+} // namespace
+
+TSheetSize SheetSize(int format, TSheetSide side) {
+  CardFormat(format); // rejects an unknown format
+  if (format == kPostcardFormat) return side == ssInside ? TSheetSize{105, 148} : TSheetSize{0, 0};
+  if (format == 6 || format == 7) return {148, 210};
+  return {210, 297};
+}
+
+const std::vector<TSheetPlacement>& SheetPlacements(int format, TSheetSide side) {
+  CardFormat(format);
+  return side == ssInside ? kSheets[format].Inside : kSheets[format].Outside;
+}
+
+void PrepareSheetDocument(TdtpDocument& sheet) {
+  sheet.SetDefaultPageWidth(210);
+  sheet.SetDefaultPageHeight(297);
+  sheet.SetDefaultMarginLeft(15);
+  sheet.SetDefaultMarginTop(15);
+  sheet.SetDefaultMarginRight(15);
+  sheet.SetDefaultMarginBottom(15);
+  sheet.SetDefaultGridSize(5);
+  sheet.SetOptimizedPrinting(true);
+  sheet.SetRenderDPI(300);
+  sheet.SetFontEmbedding(false);
+  sheet.SetPageCount(1);
+  sheet.SetCurrentPageIndex(0);
+}
+
+bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& sheet) {
+  const std::vector<TSheetPlacement>& placements = SheetPlacements(format, side);
+  if (sheet.PageCount() == 0) PrepareSheetDocument(sheet);
+  TdtpPage& page = *sheet.Pages(0);
+  page.SetVisible(false);
+  page.ClearShapes();
+  const TSheetSize size = SheetSize(format, side);
+  if (size.Width > 0) {
+    page.SetDocWidth(size.Width);
+    page.SetDocHeight(size.Height);
+  }
+  if (placements.empty()) return false;
+  page.SetVisible(true);
+  SetMarginsToZero(page);
+  // Each card page is written once; every copy of it is a fresh page read from that XML,
+  // so the card itself is never touched.
+  xml::TXmlDocument written;
+  xml::TXmlNode root = written.CreateRoot("Pages");
+  std::vector<xml::TXmlNode> nodes(static_cast<size_t>(card.PageCount()));
+  for (const TSheetPlacement& p : placements) {
+    if (p.Page >= card.PageCount()) continue; // the card has no page at this position
+    xml::TXmlNode& node = nodes[static_cast<size_t>(p.Page)];
+    if (!node) {
+      TdtpPage& source = *card.Pages(p.Page);
+      source.EnsureLoaded();
+      node = root.AddChild("Page");
+      source.SaveToXml(node);
+    }
+    auto copy = std::make_unique<TdtpPage>();
+    copy->LoadFromXml(node);
+    copy->SetDocAngle(p.Angle);
+    copy->SetDocLeft(p.X);
+    copy->SetDocTop(p.Y);
+    auto& added = static_cast<TdtpPage&>(*page.Shapes(page.AddShape(std::move(copy))));
+    SetMarginsToZero(added);
+  }
+  return true;
+}
+
+} // namespace dtp::card

@@ -1,0 +1,46 @@
+#pragma once
+// The two paper sheets a card is printed on: the inside sheet and the outside sheet. Each
+// is the single page of a document of its own; copies of the card's pages stand on it,
+// turned and moved so that the folded sheet makes the card.
+
+#include <vector>
+
+namespace dtp {
+class TdtpDocument;
+} // namespace dtp
+
+namespace dtp::card {
+
+enum TSheetSide { ssInside, ssOutside };
+
+struct TSheetSize {
+  float Width; // mm, always portrait
+  float Height;
+};
+
+// One copy of a card page on a sheet: the card page's index, its angle (degrees,
+// counter-clockwise about its top-left corner) and where that corner goes (mm).
+struct TSheetPlacement {
+  int Page;
+  float Angle;
+  float X;
+  float Y;
+};
+
+// The sheet's size, or none (0 × 0) when the format prints nothing on that side.
+TSheetSize SheetSize(int format, TSheetSide side);
+// The copies of `format` on one side in the order they are added; raises EDtpError for an
+// unknown format.
+const std::vector<TSheetPlacement>& SheetPlacements(int format, TSheetSide side);
+
+// Sets up a document as a print sheet: one A4 page, designed as the print preview's.
+void PrepareSheetDocument(TdtpDocument& sheet);
+
+// Rebuilds one sheet of `card` in format `format` on the first page of `sheet`: empties
+// it, sizes it, and adds a copy of each card page the table places, margins set to 0. A
+// position the card has no page for is skipped. Returns whether the sheet has content;
+// a sheet without content is left empty and hidden (and keeps its size when the format has
+// none for it).
+bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& sheet);
+
+} // namespace dtp::card

@@ -1,0 +1,103 @@
+// The card formats: the dialog's texts, preview files and the pages of a new card.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/card/card_formats.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/engine_classes.h"
+#include "engine/shapes/shape.h"
+#include "platform/core/errors.h"
+
+namespace dtp::card {
+namespace {
+
+// The pages of a document as "Name w×h; …".
+std::string PageList(const TdtpDocument& doc) {
+  std::ostringstream s;
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    const TdtpPage& p = *doc.Pages(i);
+    s << (i ? "; " : "") << p.Name() << " " << p.DocWidth() << "x" << p.DocHeight();
+  }
+  return s.str();
+}
+
+struct TFormatCase {
+  int Index;
+  const char* Text;
+  const char* Preview;
+  const char* Pages;
+};
+
+const char* const kOncePortrait = "Vorderseite 105x148; Innenseite 210x148; Rückseite 105x148";
+const char* const kOnceLandscape = "Vorderseite 148x105; Innenseite 148x210; Rückseite 148x105";
+
+const TFormatCase kFormatCases[] = {
+    {0, "Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt", "0.bmp", kOncePortrait},
+    {1, "Din A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt", "1.bmp", kOnceLandscape},
+    {2, "Din A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt", "0.bmp",
+     "Vorderseite 148x210; Innenseite 297x210; Rückseite 148x210"},
+    {3, "Din A4 (gefaltet A5) - quer, 1 mal gefraltet, 1 Karte/Blatt", "1.bmp",
+     "Vorderseite 210x148; Innenseite 210x297; Rückseite 210x148"},
+    {4, "Din A4 (210x297 mm) - hoch, 2 mal gefraltet, 1 Karte/Blatt", "4.bmp",
+     "Vorderseite 99x210; Innenseite 297x210; Klappseite 99x210; Rückseite 99x210"},
+    {5, "Din A4 (210x297 mm) - quer, 2 mal gefraltet, 1 Karte/Blatt", "5.bmp",
+     "Vorderseite 210x99; Innenseite 210x297; Klappseite 210x99; Rückseite 210x99"},
+    {6, "Din A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp", kOncePortrait},
+    {7, "Din A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp", kOnceLandscape},
+    {8, "Postkarte - Din A6 (105x148 mm)", "8.bmp", "Vorderseite 148x105"},
+};
+
+class CardFormats : public ::testing::Test {
+protected:
+  TEngineScope engine;
+};
+
+TEST_F(CardFormats, RowsGiveTextPreviewAndNewCardPages) {
+  for (const TFormatCase& c : kFormatCases) {
+    SCOPED_TRACE(c.Index);
+    const TCardFormat& f = CardFormat(c.Index);
+    EXPECT_STREQ(f.Text, c.Text);
+    EXPECT_STREQ(f.Preview, c.Preview);
+
+    // A card with more pages than any format, shapes on every page and a later page
+    // current: nothing of it survives the new card.
+    TdtpDocument doc;
+    doc.SetPageCount(5);
+    for (int i = 0; i < 5; ++i) {
+      doc.Pages(i)->SetName("alt");
+      doc.Pages(i)->AddShape(std::make_unique<TdtpShape>());
+    }
+    doc.SetCurrentPageIndex(4);
+    BuildNewCard(doc, c.Index);
+    EXPECT_EQ(PageList(doc), c.Pages);
+    EXPECT_EQ(doc.CurrentPageIndex(), 0);
+    for (int i = 0; i < doc.PageCount(); ++i) EXPECT_EQ(doc.Pages(i)->ShapeCount(), 0) << i;
+  }
+}
+
+TEST_F(CardFormats, UnknownFormatIsRefusedAndLeavesTheCard) {
+  TdtpDocument doc;
+  BuildStartupCard(doc);
+  for (int bad : {-1, kCardFormatCount}) {
+    EXPECT_FALSE(IsCardFormat(bad));
+    EXPECT_THROW(CardFormat(bad), EDtpError);
+    EXPECT_THROW(BuildNewCard(doc, bad), EDtpError);
+  }
+  EXPECT_EQ(doc.PageCount(), 3);
+}
+
+TEST_F(CardFormats, StartupCardHasItsOwnNames) {
+  TdtpDocument doc;
+  BuildStartupCard(doc);
+  EXPECT_EQ(PageList(doc),
+            "Außenseite, vorne 105x148; Innenseite 210x148; Außenseite, hinten 105x148");
+  EXPECT_EQ(doc.CurrentPageIndex(), 0);
+}
+
+} // namespace
+} // namespace dtp::card

@@ -1,0 +1,205 @@
+// The two print sheets: sizes, and where every card page lands on them and how it is turned.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/card/card_formats.h"
+#include "app/card/print_sheets.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/engine_classes.h"
+#include "engine/shapes/shape.h"
+
+namespace dtp::card {
+namespace {
+
+struct TRectMm {
+  double Left, Top, Right, Bottom;
+};
+
+// The area a copy covers on its sheet: turned counter-clockwise on screen (y down) about
+// its top-left corner.
+TRectMm Covered(const TdtpShape& s) {
+  const double a = s.DocAngle() * M_PI / 180;
+  const double w = s.DocWidth(), h = s.DocHeight();
+  const double xs[] = {0, w * std::cos(a), h * std::sin(a), w * std::cos(a) + h * std::sin(a)};
+  const double ys[] = {0, -w * std::sin(a), h * std::cos(a), -w * std::sin(a) + h * std::cos(a)};
+  TRectMm r{1e9, 1e9, -1e9, -1e9};
+  for (int i = 0; i < 4; ++i) {
+    r.Left = std::min(r.Left, s.DocLeft() + xs[i]);
+    r.Right = std::max(r.Right, s.DocLeft() + xs[i]);
+    r.Top = std::min(r.Top, s.DocTop() + ys[i]);
+    r.Bottom = std::max(r.Bottom, s.DocTop() + ys[i]);
+  }
+  return r;
+}
+
+// The copies of a sheet as "Name a x y; …".
+std::string Copies(const TdtpPage& sheet) {
+  std::ostringstream s;
+  for (int i = 0; i < sheet.ShapeCount(); ++i) {
+    const TdtpShape& c = *sheet.Shapes(i);
+    s << (i ? "; " : "") << c.Name() << " " << c.DocAngle() << " " << c.DocLeft() << " "
+      << c.DocTop();
+  }
+  return s.str();
+}
+
+struct TSheetCase {
+  int Format;
+  float Width, Height; // both sheets
+  const char* Inside;
+  const char* Outside; // empty: no outside sheet
+};
+
+const TSheetCase kSheetCases[] = {
+    {0, 210, 297, "Innenseite 0 0 0; Innenseite 0 0 148",
+     "Rückseite 0 0 0; Vorderseite 0 105 0; Rückseite 0 0 148; Vorderseite 0 105 148"},
+    {1, 210, 297, "Innenseite 90 0 148; Innenseite 90 0 297",
+     "Rückseite 270 105 0; Vorderseite 90 105 148; Rückseite 270 105 148; "
+     "Vorderseite 90 105 297"},
+    {2, 210, 297, "Innenseite 270 210 0", "Rückseite 90 0 297; Vorderseite 90 0 148"},
+    {3, 210, 297, "Innenseite 0 0 0", "Rückseite 0 0 148; Vorderseite 180 210 148"},
+    {4, 210, 297, "Innenseite 270 210 0",
+     "Vorderseite 90 0 99; Rückseite 90 0 198; Klappseite 90 0 297"},
+    {5, 210, 297, "Innenseite 0 0 0",
+     "Vorderseite 180 210 99; Rückseite 180 210 198; Klappseite 180 210 297"},
+    {6, 148, 210, "Innenseite 270 148 0", "Rückseite 90 0 210; Vorderseite 90 0 105"},
+    {7, 148, 210, "Innenseite 0 0 0", "Rückseite 0 0 105; Vorderseite 180 148 105"},
+    {8, 105, 148, "Vorderseite 90 0 148", ""},
+};
+
+class PrintSheets : public ::testing::Test {
+protected:
+  // A new card of the format with one shape on every page.
+  void MakeCard(int format) {
+    BuildNewCard(card, format);
+    for (int i = 0; i < card.PageCount(); ++i) {
+      auto s = std::make_unique<TdtpShape>();
+      s->SetBounds(5, 5, 20, 10);
+      card.Pages(i)->AddShape(std::move(s));
+    }
+  }
+  // Every copy inside the sheet, none overlapping another, together covering it but for a
+  // strip of 1 mm: two A6 or A5 panels are 1 mm shorter than the A-size sheet.
+  static void ExpectTiled(const TdtpPage& sheet) {
+    double area = 0;
+    std::vector<TRectMm> seen;
+    for (int i = 0; i < sheet.ShapeCount(); ++i) {
+      const TRectMm r = Covered(*sheet.Shapes(i));
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(r.Left, std::max(0.0, r.Left), 1e-3);
+      EXPECT_NEAR(r.Top, std::max(0.0, r.Top), 1e-3);
+      EXPECT_LE(r.Right, sheet.DocWidth() + 1e-3);
+      EXPECT_LE(r.Bottom, sheet.DocHeight() + 1e-3);
+      for (const TRectMm& o : seen)
+        EXPECT_TRUE(r.Right <= o.Left + 1e-3 || o.Right <= r.Left + 1e-3 ||
+                    r.Bottom <= o.Top + 1e-3 || o.Bottom <= r.Top + 1e-3);
+      seen.push_back(r);
+      area += (r.Right - r.Left) * (r.Bottom - r.Top);
+    }
+    const double full = double(sheet.DocWidth()) * sheet.DocHeight();
+    EXPECT_LE(area, full + 1e-2);
+    EXPECT_GE(area, full - std::max(sheet.DocWidth(), sheet.DocHeight()) - 1e-2);
+  }
+
+  TEngineScope engine;
+  TdtpDocument card;
+  TdtpDocument inside, outside;
+};
+
+TEST_F(PrintSheets, EveryFormatPlacesTurnsAndTilesItsPages) {
+  for (const TSheetCase& c : kSheetCases) {
+    SCOPED_TRACE(c.Format);
+    MakeCard(c.Format);
+    for (TdtpDocument* d : {&inside, &outside}) PrepareSheetDocument(*d);
+    EXPECT_TRUE(BuildSheet(card, c.Format, ssInside, inside));
+    EXPECT_EQ(BuildSheet(card, c.Format, ssOutside, outside), *c.Outside != 0);
+    const TdtpPage& in = *inside.Pages(0);
+    EXPECT_EQ(Copies(in), c.Inside);
+    EXPECT_EQ(in.DocWidth(), c.Width);
+    EXPECT_EQ(in.DocHeight(), c.Height);
+    ExpectTiled(in);
+    const TdtpPage& out = *outside.Pages(0);
+    EXPECT_EQ(Copies(out), c.Outside);
+    EXPECT_EQ(out.Visible(), *c.Outside != 0);
+    if (*c.Outside) {
+      EXPECT_EQ(out.DocWidth(), c.Width);
+      EXPECT_EQ(out.DocHeight(), c.Height);
+      ExpectTiled(out);
+    }
+    // Copies carry the card page's content and no margins; the card is left as it was.
+    for (TdtpDocument* d : {&inside, &outside}) {
+      TdtpPage& sheet = *d->Pages(0);
+      EXPECT_FALSE(sheet.IsDefaultPage());
+      EXPECT_EQ(sheet.MarginLeft() + sheet.MarginTop() + sheet.MarginRight() + sheet.MarginBottom(),
+                0)
+          << !sheet.Visible();
+      for (int i = 0; i < sheet.ShapeCount(); ++i) {
+        auto& copy = static_cast<TdtpPage&>(*sheet.Shapes(i));
+        EXPECT_EQ(copy.ShapeCount(), 1);
+        EXPECT_EQ(copy.MarginLeft() + copy.MarginTop() + copy.MarginRight() + copy.MarginBottom(),
+                  0);
+      }
+    }
+    for (int i = 0; i < card.PageCount(); ++i) {
+      EXPECT_EQ(card.Pages(i)->DocAngle(), 0);
+      EXPECT_EQ(card.Pages(i)->ShapeCount(), 1);
+    }
+  }
+}
+
+TEST_F(PrintSheets, PostcardKeepsThePreviousOutsideSheetSizeAndEmptiesIt) {
+  MakeCard(6);
+  PrepareSheetDocument(outside);
+  ASSERT_TRUE(BuildSheet(card, 6, ssOutside, outside));
+  MakeCard(8);
+  EXPECT_FALSE(BuildSheet(card, 8, ssOutside, outside));
+  const TdtpPage& out = *outside.Pages(0);
+  EXPECT_EQ(out.ShapeCount(), 0);
+  EXPECT_FALSE(out.Visible());
+  EXPECT_EQ(out.DocWidth(), 148);
+  EXPECT_EQ(out.DocHeight(), 210);
+}
+
+TEST_F(PrintSheets, MissingPagePositionsYieldNoCopy) {
+  const struct {
+    int CardFormat, SheetFormat;
+    const char* Inside;
+    const char* Outside;
+  } cases[] = {
+      // A one-page card laid out as a once-folded card: only the front exists.
+      {8, 0, "", "Vorderseite 0 105 0; Vorderseite 0 105 148"},
+      // A three-page card laid out as a twice-folded one: no back.
+      {0, 4, "Innenseite 270 210 0", "Vorderseite 90 0 99; Rückseite 90 0 297"},
+      // A four-page card in a once-folded format: the flap stands where the back goes.
+      {4, 0, "Innenseite 0 0 0; Innenseite 0 0 148",
+       "Klappseite 0 0 0; Vorderseite 0 105 0; Klappseite 0 0 148; Vorderseite 0 105 148"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.CardFormat);
+    MakeCard(c.CardFormat);
+    PrepareSheetDocument(inside);
+    PrepareSheetDocument(outside);
+    BuildSheet(card, c.SheetFormat, ssInside, inside);
+    BuildSheet(card, c.SheetFormat, ssOutside, outside);
+    EXPECT_EQ(Copies(*inside.Pages(0)), c.Inside);
+    EXPECT_EQ(Copies(*outside.Pages(0)), c.Outside);
+  }
+}
+
+TEST_F(PrintSheets, RebuildingReplacesTheCopies) {
+  MakeCard(0);
+  PrepareSheetDocument(inside);
+  BuildSheet(card, 0, ssInside, inside);
+  BuildSheet(card, 0, ssInside, inside);
+  EXPECT_EQ(inside.Pages(0)->ShapeCount(), 2);
+}
+
+} // namespace
+} // namespace dtp::card
