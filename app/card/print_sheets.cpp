@@ -5,6 +5,8 @@
 #include "app/card/card_formats.h"
 #include "engine/document/document.h"
 #include "engine/document/page.h"
+#include "engine/persistence/resource.h"
+#include "engine/persistence/stream_storage.h"
 #include "platform/core/errors.h"
 #include "platform/xml/xml.h"
 
@@ -44,6 +46,28 @@ void SetMarginsToZero(TdtpPage& page) {
   page.SetMarginTop(0);
   page.SetMarginRight(0);
   page.SetMarginBottom(0);
+}
+
+// Copies stand on the sheet as pages of the sheet's document: a card page that follows the
+// card's defaults must find the same colour and background there.
+void TakeCardDefaults(TdtpDocument& card, TdtpDocument& sheet) {
+  sheet.SetDefaultPageColor(card.DefaultPageColor());
+  sheet.SetDefaultGridColor(card.DefaultGridColor());
+  sheet.SetDefaultBackgroundTiled(card.DefaultBackgroundTiled());
+  const TLockedBitmap background = TLockedBitmap::TryLock(&card.DefaultBgrImage());
+  sheet.SetDefaultBackground(background.get());
+}
+
+// The pictures of a copied page are read from the sheet's own storage by their part names;
+// the card's storage is only read, never shared, so nothing the sheet does reaches the card.
+void CopyParts(const TdtpPage& source, const TdtpDocument& card, TdtpDocument& sheet) {
+  IStreamStorage* from = card.Storage();
+  IStreamStorage* to = sheet.Storage();
+  if (!from || !to || from == to) return;
+  std::vector<std::string> names;
+  source.GetResourceNames(names);
+  for (const std::string& name : names)
+    if (from->StreamExists(name)) to->WriteStream(name, from->ReadStream(name));
 }
 
 } // namespace
@@ -89,6 +113,7 @@ bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& s
   if (placements.empty()) return false;
   page.SetVisible(true);
   SetMarginsToZero(page);
+  TakeCardDefaults(card, sheet);
   // Each card page is written once; every copy of it is a fresh page read from that XML,
   // so the card itself is never touched.
   xml::TXmlDocument written;
@@ -100,16 +125,20 @@ bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& s
     if (!node) {
       TdtpPage& source = *card.Pages(p.Page);
       source.EnsureLoaded();
+      // Listing the parts gives a picture not yet written its part name before the XML
+      // records it.
+      CopyParts(source, card, sheet);
       node = root.AddChild("Page");
       source.SaveToXml(node);
     }
-    auto copy = std::make_unique<TdtpPage>();
-    copy->LoadFromXml(node);
-    copy->SetDocAngle(p.Angle);
-    copy->SetDocLeft(p.X);
-    copy->SetDocTop(p.Y);
-    auto& added = static_cast<TdtpPage&>(*page.Shapes(page.AddShape(std::move(copy))));
-    SetMarginsToZero(added);
+    // The copy joins the sheet before it reads the XML, so that its pictures find their
+    // parts in the sheet's storage.
+    auto& copy = static_cast<TdtpPage&>(*page.Shapes(page.AddShape(std::make_unique<TdtpPage>())));
+    copy.LoadFromXml(node);
+    copy.SetDocAngle(p.Angle);
+    copy.SetDocLeft(p.X);
+    copy.SetDocTop(p.Y);
+    SetMarginsToZero(copy);
   }
   return true;
 }
