@@ -400,7 +400,7 @@ TSheetsArgs ParseSheetsArgs(const std::vector<std::string>& args) {
     };
     if (a == "--format") {
       const double v = ParseNumber(a, value());
-      if (v != std::floor(v) || !card::IsCardFormat(static_cast<int>(v)) || v < 0)
+      if (v != std::floor(v) || v < 0 || v >= card::kCardFormatCount)
         throw TUsageError{"--format takes a card format from 0 to " +
                           std::to_string(card::kCardFormatCount - 1)};
       r.Format = static_cast<int>(v);

@@ -155,6 +155,8 @@ TEST_F(SheetsCommand, FormatOptionAndErrors) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"sheets", sample, "--format", "9", "-o", prefix},
         {"sheets", sample, "--format", "1.5", "-o", prefix},
+        {"sheets", sample, "--format", "1e20", "-o", prefix},
+        {"sheets", sample, "--format", "-1", "-o", prefix},
         {"sheets", sample},
         {"sheets", "-o", prefix},
         {"sheets", sample, sample, "-o", prefix}})
