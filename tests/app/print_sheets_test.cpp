@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct TRectMm {
 // The area a copy covers on its sheet: turned counter-clockwise on screen (y down) about
 // its top-left corner.
 TRectMm Covered(const TdtpShape& s) {
-  const double a = s.DocAngle() * M_PI / 180;
+  const double a = s.DocAngle() * std::numbers::pi / 180;
   const double w = s.DocWidth(), h = s.DocHeight();
   const double xs[] = {0, w * std::cos(a), h * std::sin(a), w * std::cos(a) + h * std::sin(a)};
   const double ys[] = {0, -w * std::sin(a), h * std::cos(a), -w * std::sin(a) + h * std::cos(a)};

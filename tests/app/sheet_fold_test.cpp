@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ TEST_F(SheetFold, MarkersLandWhereThePanelsFold) {
       TBitmap32 picture;
       cli::RenderPageAsPrinted(*sheet.Pages(0), kDpm, picture);
       for (const TSheetPlacement& p : SheetPlacements(format, side)) {
-        const double a = p.Angle * M_PI / 180;
+        const double a = p.Angle * std::numbers::pi / 180;
         const float w = card.Pages(p.Page)->DocWidth();
         // A page point (u, v) on the sheet: turned counter-clockwise on screen.
         const auto at = [&](double u, double v) {
