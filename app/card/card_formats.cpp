@@ -59,11 +59,11 @@ void BuildNewCard(TdtpDocument& doc, int index) {
   for (size_t i = 0; i < format.Pages.size(); ++i) doc.AddPage(std::make_unique<TdtpPage>());
   for (size_t i = 0; i < format.Pages.size(); ++i) {
     TdtpPage& page = *doc.Pages(static_cast<int>(i));
-    const TCardPageSpec& spec = format.Pages[i];
-    page.SetDocWidth(spec.Width);
-    page.SetDocHeight(spec.Height);
+    const TCardPageSpec& pageSize = format.Pages[i];
+    page.SetDocWidth(pageSize.Width);
+    page.SetDocHeight(pageSize.Height);
     page.ClearShapes();
-    page.SetName(spec.Name);
+    page.SetName(pageSize.Name);
   }
   doc.SetCurrentPageIndex(0);
 }

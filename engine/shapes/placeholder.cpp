@@ -11,16 +11,17 @@ constexpr TShapeAnchors kTemplateAnchors = saSizeXProp | saSizeYProp | saLeftLoc
 
 } // namespace
 
-TdtpPlaceHolder::TdtpPlaceHolder() {
+void AddPlaceHolderChildren(TdtpShape& owner, float width, float height) {
+  constexpr float kInset = 2;
   auto frame = std::make_unique<TdtpRectangleShape>();
   frame->SetOutlineColor(0x000000);
   frame->SetOutlineWidth(0);
   frame->SetFillColor(0xFFFFFF);
   frame->SetAnchors(kTemplateAnchors);
-  frame->SetDocWidth(40);
-  frame->SetDocHeight(30);
+  frame->SetDocWidth(width);
+  frame->SetDocHeight(height);
   frame->SetFixed(true);
-  AddShape(std::move(frame));
+  owner.AddShape(std::move(frame));
 
   auto words = std::make_unique<TdtpMemoShape>();
   words->SetFontSizePt(12);
@@ -30,11 +31,15 @@ TdtpPlaceHolder::TdtpPlaceHolder() {
   words->SetVertAlign(1);
   words->SetAllowEdit(false);
   words->SetAnchors(kTemplateAnchors);
-  words->SetBounds(2, 2, 36, 26);
+  words->SetBounds(kInset, kInset, width - 2 * kInset, height - 2 * kInset);
   words->SetFixed(true);
-  AddShape(std::move(words));
+  owner.AddShape(std::move(words));
 
-  FitToShapes();
+  owner.FitToShapes();
+}
+
+TdtpPlaceHolder::TdtpPlaceHolder() {
+  AddPlaceHolderChildren(*this, 40, 30);
 }
 
 void TdtpShape::AddPlaceHolder() {

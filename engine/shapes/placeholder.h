@@ -8,6 +8,11 @@
 
 namespace dtp {
 
+// Gives `owner` the placeholder's two Fixed children, a white rectangle of width × height mm
+// and the centred words inset by 2 mm, then fits the owner to them. The picture frame
+// builds the same pair at its own size.
+void AddPlaceHolderChildren(TdtpShape& owner, float width, float height);
+
 class TdtpPlaceHolder : public TdtpGroupShape {
 public:
   TdtpPlaceHolder();

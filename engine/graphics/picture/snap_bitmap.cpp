@@ -1,45 +1,19 @@
 #include <cmath>
 
 #include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/vector/box_shapes.h"
-#include "engine/shapes/text/text_shape.h"
+#include "engine/shapes/placeholder.h"
 
 namespace dtp {
 
 namespace {
 
-// Size follows the parent in x and y, left and top edges stay.
-constexpr TShapeAnchors kFrameAnchors = saSizeXProp | saSizeYProp | saLeftLock | saTopLock;
-constexpr float kFrameWidth = 120, kFrameHeight = 80, kTextInset = 2;
+// The picture frame's template children, the placeholder's pair at this size.
+constexpr float kFrameWidth = 120, kFrameHeight = 80;
 
 } // namespace
 
 TdtpSnapBitmap::TdtpSnapBitmap() {
-  auto frame = std::make_unique<TdtpRectangleShape>();
-  frame->SetOutlineColor(0x000000);
-  frame->SetOutlineWidth(0);
-  frame->SetFillColor(0xFFFFFF);
-  frame->SetAnchors(kFrameAnchors);
-  frame->SetDocWidth(kFrameWidth);
-  frame->SetDocHeight(kFrameHeight);
-  frame->SetFixed(true);
-  AddShape(std::move(frame));
-
-  // The same words as the shapes' placeholder, laid out the same way in the larger frame.
-  auto words = std::make_unique<TdtpMemoShape>();
-  words->SetFontSizePt(12);
-  words->SetText(u"Place image here");
-  words->SetAlignment(2);
-  words->SetAutoSize(false);
-  words->SetVertAlign(1);
-  words->SetAllowEdit(false);
-  words->SetAnchors(kFrameAnchors);
-  words->SetBounds(kTextInset, kTextInset, kFrameWidth - 2 * kTextInset,
-                   kFrameHeight - 2 * kTextInset);
-  words->SetFixed(true);
-  AddShape(std::move(words));
-
-  FitToShapes();
+  AddPlaceHolderChildren(*this, kFrameWidth, kFrameHeight);
 }
 
 void TdtpSnapBitmap::PictureLoaded() {
