@@ -165,7 +165,7 @@ TEST(ShippedFiles, HelpPageIsSelfContainedGermanHtml) {
   EXPECT_NE(page.find("Außenseite"), std::string::npos) << "written as UTF-8";
   for (const char* outside : {"src=", "http:", "https:", "<link", "@import", "url("})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
-  for (const char* topic : {"Neue Karte", ".wqx2", "Karte drucken", "Einstellungen", "Strg+Z"})
+  for (const char* topic : {"Neue Karte", ".wqx2", "Karte drucken", "Einstellungen", "Rückgängig"})
     EXPECT_NE(page.find(topic), std::string::npos) << topic;
 }
 
