@@ -191,6 +191,12 @@ void PrintPreviewDialog::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+// The sheets are built before the views have their sizes; they fit the views once shown.
+void PrintPreviewDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ZoomSheets();
+}
+
 void PrintPreviewDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   ZoomSheets();

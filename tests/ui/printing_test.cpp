@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -208,9 +209,10 @@ private slots:
   void sheetsPrintedToPdfMatchTheCliRendering_data();
   void sheetsPrintedToPdfMatchTheCliRendering();
   void dialogCaptionsAndHints();
+  void sheetsFitTheirViews();
   void formatsShapeTheTwoSheets();
   void printSettingsReachBothSheets();
-  void progressReachesHundredOnlyAtTheEnd();
+  void printerSetupDialogOpens();
   void closingEmptiesBothSheets();
   void printDialogPrintsToPdf_data();
   void printDialogPrintsToPdf();
@@ -342,23 +344,53 @@ void PrintingTest::dialogCaptionsAndHints() {
   }
 }
 
-// Which copies stand on each sheet, and which print buttons a format leaves usable.
+// Each view shows its whole sheet once the dialog is on screen, and again after a resize.
+void PrintingTest::sheetsFitTheirViews() {
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, 1);
+  DecorateCard(card);
+  PrintPreviewDialog dialog;
+  dialog.Prepare(card, 1, DeviceQuality());
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  for (const QSize size : {QSize(900, 640), QSize(700, 900)}) {
+    dialog.resize(size);
+    QApplication::processEvents();
+    for (TSheetSide side : {ssInside, ssOutside}) {
+      const dtp::TdtpDocument& sheet = dialog.Sheet(side);
+      const QSize client = dialog.SheetView(side)->viewport()->size();
+      const dtp::TdtpPage& page = *sheet.Pages(0);
+      QVERIFY(sheet.ScreenDpm() * page.DocWidth() <= client.width());
+      QVERIFY(sheet.ScreenDpm() * page.DocHeight() <= client.height());
+      // Fitting, not merely small.
+      QVERIFY(sheet.ScreenDpm() * page.DocWidth() > 0.8 * client.width() - 23 ||
+              sheet.ScreenDpm() * page.DocHeight() > 0.8 * client.height() - 23);
+    }
+  }
+  if (!m_Dir.autoRemove()) dialog.grab().save(m_Dir.filePath(QStringLiteral("dialog.png")));
+}
+
+// Which copies stand on each sheet, and which print buttons a format leaves usable. A card
+// whose pages do not fit the format (its companion file lost) gets copies of the pages it
+// has only.
 void PrintingTest::formatsShapeTheTwoSheets() {
   const struct {
-    int Format;
+    int Format, CardFormat;
     float InsideW, InsideH;
     int InsideCopies, OutsideCopies;
   } cases[] = {
-      {0, 210, 297, 2, 4}, {1, 210, 297, 2, 4}, {5, 210, 297, 1, 3},
-      {6, 148, 210, 1, 2}, {8, 105, 148, 1, 0},
+      {0, 0, 210, 297, 2, 4}, {1, 1, 210, 297, 2, 4}, {5, 5, 210, 297, 1, 3},
+      {6, 6, 148, 210, 1, 2}, {8, 8, 105, 148, 1, 0}, {0, 4, 210, 297, 2, 4},
+      {0, 8, 210, 297, 0, 2}, {4, 8, 210, 297, 0, 1},
   };
   for (const auto& c : cases) {
     dtp::TdtpDocument card;
-    dtp::card::BuildNewCard(card, c.Format);
+    dtp::card::BuildNewCard(card, c.CardFormat);
     DecorateCard(card);
     PrintPreviewDialog dialog;
     dialog.Prepare(card, c.Format, DeviceQuality());
-    const QByteArray what = QByteArray("format ") + QByteArray::number(c.Format);
+    const QByteArray what = "format " + QByteArray::number(c.Format) + ", card of format " +
+                            QByteArray::number(c.CardFormat);
     dtp::TdtpPage& inside = *dialog.Sheet(ssInside).Pages(0);
     dtp::TdtpPage& outside = *dialog.Sheet(ssOutside).Pages(0);
     QVERIFY2(inside.Visible() && dialog.PrintButton(ssInside)->isEnabled(), what);
@@ -366,7 +398,7 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     QCOMPARE(inside.DocHeight(), c.InsideH);
     QCOMPARE(inside.ShapeCount(), c.InsideCopies);
     QCOMPARE(outside.ShapeCount(), c.OutsideCopies);
-    const bool hasOutside = c.OutsideCopies > 0;
+    const bool hasOutside = c.Format != dtp::card::kPostcardFormat;
     QCOMPARE(outside.Visible(), hasOutside);
     QCOMPARE(dialog.PrintButton(ssOutside)->isEnabled(), hasOutside);
     const auto& places = dtp::card::SheetPlacements(c.Format, ssInside);
@@ -405,26 +437,6 @@ void PrintingTest::printSettingsReachBothSheets() {
   QCOMPARE(dialog.Sheet(ssOutside).PrintQuality(), dtp::pqMedium);
 }
 
-void PrintingTest::progressReachesHundredOnlyAtTheEnd() {
-  dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 8);
-  DecorateCard(card);
-  PrintPreviewDialog dialog;
-  dialog.Prepare(card, 8, DeviceQuality());
-  QList<int> values;
-  connect(dialog.ProgressBar(), &QProgressBar::valueChanged, this,
-          [&values](int v) { values << v; });
-  QPrinter qprinter(QPrinter::HighResolution);
-  kartolino::SetUpPdfPrinter(qprinter, m_Dir.filePath(QStringLiteral("progress.pdf")), 105, 148,
-                             kDpi);
-  kartolino::QtPrinter printer(qprinter);
-  dialog.Sheet(ssInside).PrintAll(printer);
-  QVERIFY(!values.isEmpty());
-  QCOMPARE(values.last(), 100);
-  QCOMPARE(values.count(100), 1);
-  QCOMPARE(dialog.ProgressBar()->value(), 100);
-}
-
 void PrintingTest::closingEmptiesBothSheets() {
   dtp::TdtpDocument card;
   dtp::card::BuildNewCard(card, 0);
@@ -447,7 +459,9 @@ void PrintingTest::printDialogPrintsToPdf_data() {
   QTest::newRow("outside") << int(ssOutside);
 }
 
-// The real print dialog, left at "print to file", accepted by its OK button.
+// The real print dialog, left at "print to file", accepted by its print button. The job
+// carries the side's title, the progress bar ends at 100 (and only then), and while the
+// job runs the dialog can neither be closed nor rebuild its sheets.
 void PrintingTest::printDialogPrintsToPdf() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
   QFETCH(int, sideValue);
@@ -463,35 +477,85 @@ void PrintingTest::printDialogPrintsToPdf() {
   const QString pdf = m_Dir.filePath(QStringLiteral("dialog-%1.pdf").arg(sideValue));
   kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 148, 210, kDpi);
 
-  bool sawPrintDialog = false;
-  WhenModalOpens([&sawPrintDialog](QWidget* w) {
-    auto* printDialog = qobject_cast<QPrintDialog*>(w);
-    sawPrintDialog = printDialog != nullptr;
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-      QPushButton* ok = nullptr;
-      for (QPushButton* b : d->findChildren<QPushButton*>())
-        if (b->isDefault() || b->text().remove('&') == QLatin1String("Print")) ok = b;
-      if (ok)
-        ok->click();
-      else
-        d->accept();
-    }
+  bool sawPrintDialog = false, clickedPrint = false;
+  WhenModalOpens([&](QWidget* w) {
+    sawPrintDialog = qobject_cast<QPrintDialog*>(w) != nullptr;
+    auto* d = qobject_cast<QDialog*>(w);
+    if (!d) return;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text().remove('&') == QLatin1String("Print")) {
+        clickedPrint = true;
+        b->click();
+        return;
+      }
+    d->accept();
+  });
+  dialog.ProgressBar()->setValue(50); // so that the job's first value shows as a change
+  QList<int> values;
+  bool lockedWhilePrinting = true;
+  connect(dialog.ProgressBar(), &QProgressBar::valueChanged, &dialog, [&](int v) {
+    values << v;
+    if (v == 100) return;
+    lockedWhilePrinting = lockedWhilePrinting && dialog.IsPrinting() &&
+                          !dialog.RefreshButton()->isEnabled() &&
+                          !dialog.PrintButton(side)->isEnabled();
+    dialog.reject(); // refused until the job is done
+    lockedWhilePrinting = lockedWhilePrinting && dialog.isVisible();
   });
   QVERIFY(dialog.PrintSheet(side));
   QVERIFY(sawPrintDialog);
-  QCOMPARE(dialog.ProgressBar()->value(), 100);
-  QVERIFY(dialog.PrintButton(side)->isEnabled());
+  QVERIFY(clickedPrint);
+  QVERIFY(!values.isEmpty());
+  QVERIFY(lockedWhilePrinting);
+  QCOMPARE(values.last(), 100);
+  QCOMPARE(values.count(100), 1);
+  QVERIFY(!dialog.IsPrinting());
+  QVERIFY(dialog.PrintButton(ssInside)->isEnabled());
+  QVERIFY(dialog.PrintButton(ssOutside)->isEnabled());
   QVERIFY(dialog.RefreshButton()->isEnabled());
+  QCOMPARE(dialog.Printer().resolution(), kDpi);
 
   const TPdfInfo info = ReadPdfInfo(pdf);
   QCOMPARE(info.Pages, 1);
   QCOMPARE(info.Title, PrintPreviewDialog::JobTitle(side));
   QVERIFY(std::abs(info.WidthPt - MmToPt(148)) < 1 && std::abs(info.HeightPt - MmToPt(210)) < 1);
-  // The sheet is on the paper: the page colours and fills, not blank paper.
+  // The side asked for is on the paper, not the other one.
   const QImage printed =
       Rasterize(pdf, m_Dir.filePath(QStringLiteral("dialog-%1").arg(sideValue)), kDpi);
   QVERIFY(!printed.isNull());
-  QVERIFY(printed.pixel(printed.width() / 2, printed.height() / 2) != qRgb(255, 255, 255));
+  const dtp::TPoint paper = kartolino::QtPrinter(dialog.Printer()).PhysicalSize();
+  const float dpm = float(std::min(paper.X / 148.0, paper.Y / 210.0));
+  for (TSheetSide other : {ssInside, ssOutside}) {
+    dtp::TdtpDocument sheet;
+    dtp::card::PrepareSheetDocument(sheet);
+    QVERIFY(dtp::card::BuildSheet(card, kFormat, other, sheet));
+    dtp::TBitmap32 rendered;
+    dtp::cli::RenderPageAsPrinted(*sheet.Pages(0), dpm, rendered);
+    const QImage expected(reinterpret_cast<const uchar*>(rendered.Bits()), rendered.Width(),
+                          rendered.Height(), rendered.Width() * 4, QImage::Format_RGB32);
+    const TComparison c = Compare(printed, expected);
+    if (other == side)
+      QVERIFY2(c.Unexplained <= kMaxUnexplainedShare * double(c.Pixels),
+               qPrintable(QString::number(c.Unexplained)));
+    else
+      QVERIFY(c.Unexplained > kMaxUnexplainedShare * double(c.Pixels));
+  }
+}
+
+// "Einstellungen" opens the system's page set-up dialog on the dialog's printer.
+void PrintingTest::printerSetupDialogOpens() {
+  PrintPreviewDialog dialog;
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  const QPageLayout before = dialog.Printer().pageLayout();
+  bool opened = false;
+  WhenModalOpens([&opened](QWidget* w) {
+    opened = qobject_cast<QPageSetupDialog*>(w) != nullptr;
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+  });
+  QTest::mouseClick(dialog.SetupButton(), Qt::LeftButton);
+  QVERIFY(opened);
+  QVERIFY(dialog.Printer().pageLayout().isEquivalentTo(before));
 }
 
 void PrintingTest::cancellingThePrintDialogPrintsNothing() {
