@@ -32,6 +32,7 @@
 #include "engine/document/page.h"
 #include "engine/engine_classes.h"
 #include "engine/graphics/vector/box_shapes.h"
+#include "platform/core/errors.h"
 #include "tools/card_cli.h"
 
 using dtp::card::ssInside;
@@ -208,6 +209,9 @@ private slots:
   void initTestCase();
   void sheetsPrintedToPdfMatchTheCliRendering_data();
   void sheetsPrintedToPdfMatchTheCliRendering();
+  void printerOffsetPutsTheSheetOnThePaper();
+  void everyPageStartsASheet();
+  void unwritableFileRaises();
   void dialogCaptionsAndHints();
   void sheetsFitTheirViews();
   void formatsShapeTheTwoSheets();
@@ -304,6 +308,76 @@ void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
                             .arg(c.Unexplained)
                             .arg(c.Pixels)));
   }
+}
+
+// With margins the painter's origin is the printable area's corner; the sheet must still
+// cover the paper from its edge, as without margins.
+void PrintingTest::printerOffsetPutsTheSheetOnThePaper() {
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, 8);
+  DecorateCard(card);
+  dtp::TdtpDocument sheet;
+  dtp::card::PrepareSheetDocument(sheet);
+  dtp::card::ApplyPrintSettings(sheet, DeviceQuality());
+  QVERIFY(dtp::card::BuildSheet(card, 8, ssInside, sheet));
+  QImage pictures[2];
+  for (int margins = 0; margins < 2; ++margins) {
+    const QString pdf = m_Dir.filePath(QStringLiteral("offset-%1.pdf").arg(margins));
+    QPrinter qprinter(QPrinter::HighResolution);
+    kartolino::SetUpPdfPrinter(qprinter, pdf, 105, 148, kDpi);
+    if (margins) {
+      qprinter.setFullPage(false);
+      QVERIFY(qprinter.setPageMargins(QMarginsF(10, 12, 8, 6), QPageLayout::Millimeter));
+    }
+    kartolino::QtPrinter printer(qprinter);
+    const dtp::TPoint offset = printer.PhysicalOffset();
+    QCOMPARE(offset.X, margins ? qRound(10 / 25.4 * kDpi) : 0);
+    QCOMPARE(offset.Y, margins ? qRound(12 / 25.4 * kDpi) : 0);
+    sheet.PrintAll(printer);
+    pictures[margins] =
+        Rasterize(pdf, m_Dir.filePath(QStringLiteral("offset-%1").arg(margins)), kDpi);
+    QVERIFY(!pictures[margins].isNull());
+  }
+  const TComparison c = Compare(pictures[1], pictures[0]);
+  QVERIFY2(c.Unexplained == 0, qPrintable(QString::number(c.Unexplained)));
+}
+
+// Every page of a document is a sheet of its own, the first begun with the job.
+void PrintingTest::everyPageStartsASheet() {
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  dtp::TdtpDocument doc;
+  dtp::card::BuildNewCard(doc, 4); // four pages of 99 × 210 mm
+  DecorateCard(doc);
+  dtp::card::ApplyPrintSettings(doc, DeviceQuality());
+  const QString pdf = m_Dir.filePath(QStringLiteral("pages.pdf"));
+  QPrinter qprinter(QPrinter::HighResolution);
+  kartolino::SetUpPdfPrinter(qprinter, pdf, 105, 148, 36);
+  kartolino::QtPrinter printer(qprinter);
+  printer.SetTitle("Vier Seiten");
+  doc.PrintAll(printer);
+  QCOMPARE(printer.SheetCount(), 4);
+  const TPdfInfo info = ReadPdfInfo(pdf);
+  QCOMPARE(info.Pages, 4);
+  QCOMPARE(info.Title, QStringLiteral("Vier Seiten"));
+}
+
+// A job that cannot start is an error, not an empty success; the dialog is usable again.
+void PrintingTest::unwritableFileRaises() {
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, 8);
+  dtp::TdtpDocument sheet;
+  dtp::card::PrepareSheetDocument(sheet);
+  QVERIFY(dtp::card::BuildSheet(card, 8, ssInside, sheet));
+  QPrinter qprinter(QPrinter::HighResolution);
+  kartolino::SetUpPdfPrinter(qprinter, m_Dir.filePath(QStringLiteral("missing/folder/x.pdf")), 105,
+                             148, kDpi);
+  kartolino::QtPrinter printer(qprinter);
+  QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+  QVERIFY_THROWS_EXCEPTION(dtp::EDtpError, sheet.PrintAll(printer));
+  QCOMPARE(printer.SheetCount(), 0);
+  // The document is free for the next job.
+  QVERIFY(!sheet.IsPrinting());
 }
 
 void PrintingTest::dialogCaptionsAndHints() {
