@@ -138,6 +138,7 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
   if (m_Printing || !BuildSheet(side)) return false;
   QPrintDialog dialog(&m_Printer, this);
   dialog.setWindowTitle(QStringLiteral("Drucken"));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // a sheet is one page
   if (dialog.exec() != QDialog::Accepted) return false;
   // Progress handling lets the dialog repaint; nothing may rebuild or empty the sheets
   // while they are being printed.

@@ -60,8 +60,9 @@ dtp::TPoint QtPrinter::PhysicalOffset() const {
 
 void QtPrinter::StretchBand(const dtp::TBitmap32& band, const dtp::TRect& device) {
   if (!m_Painter || band.Empty() || device.Width() <= 0 || device.Height() <= 0) return;
-  // 0xAARRGGBB words are Qt's RGB32 layout; the image only borrows the band's memory. The
-  // alpha byte is ignored: bands carry colours, not coverage.
+  // 0xAARRGGBB words are Qt's RGB32 layout; the image only borrows the band's memory (the
+  // print engines encode it at once). The alpha byte is ignored: bands carry colours, not
+  // coverage.
   const QImage image(reinterpret_cast<const uchar*>(band.Bits()), band.Width(), band.Height(),
                      band.Width() * 4, QImage::Format_RGB32);
   const QRect target(device.Left, device.Top, device.Width(), device.Height());
