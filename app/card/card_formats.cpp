@@ -68,6 +68,23 @@ void BuildNewCard(TdtpDocument& doc, int index) {
   doc.SetCurrentPageIndex(0);
 }
 
+void DesignCardDocument(TdtpDocument& doc) {
+  doc.SetDefaultPageWidth(105);
+  doc.SetDefaultPageHeight(148);
+  doc.SetDefaultMarginLeft(5);
+  doc.SetDefaultMarginTop(5);
+  doc.SetDefaultMarginRight(5);
+  doc.SetDefaultMarginBottom(5);
+  doc.SetDefaultGridSize(1);
+  doc.SetRenderDPI(300);
+  doc.SetDevice(dtPrinter);
+  doc.SetMode(vmEdit);
+  doc.SetAutoPageUpdate(true);
+  doc.SetFontEmbedding(false);
+  doc.SetHitSensitivity(1);
+  doc.SetRulerUnits(ruMilli);
+}
+
 void BuildStartupCard(TdtpDocument& doc) {
   doc.SetDefaultPageWidth(105);
   doc.SetDefaultPageHeight(148);

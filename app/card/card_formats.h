@@ -37,6 +37,10 @@ const TCardFormat& CardFormat(int index);
 // named; the first page becomes the current page.
 void BuildNewCard(TdtpDocument& doc, int index);
 
+// The card designer's document as the window is designed with it: 105 × 148 mm default
+// pages with 5 mm margins, a 1 mm grid, rendered for the printer at 300 dpi, editable.
+void DesignCardDocument(TdtpDocument& doc);
+
 // The pages the card designer starts with before any new card is made (format 0).
 void BuildStartupCard(TdtpDocument& doc);
 

@@ -1,0 +1,152 @@
+#include "app/ui/card_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_formats.h"
+
+namespace kartolino {
+
+namespace {
+
+constexpr Qt::WindowFlags kToolWindow =
+    Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+const char* const kFilters[] = {"Nearest", "Draft",   "Linear",  "Cosine",
+                                "Spline",  "Lanczos", "Mitchell"};
+const char* const kQualities[] = {"minimal (schneller Ausdruck)", "mittel",
+                                  "hoch  (langsamer Ausdruck)",
+                                  "maximal (sehr langsamer Ausdruck)"};
+
+QHBoxLayout* Buttons(QPushButton* ok, QPushButton* cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+} // namespace
+
+FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
+  setObjectName("formatDialog");
+  setWindowTitle("Neue Visitenkarte");
+  setModal(true);
+  m_List = new QComboBox(this);
+  m_List->setObjectName("formatList");
+  m_List->setEditable(false);
+  m_List->setMaxVisibleItems(20);
+  for (int i = 0; i < dtp::card::kCardFormatCount; ++i)
+    m_List->addItem(QString::fromUtf8(dtp::card::CardFormat(i).Text));
+  m_Preview = new QLabel(this);
+  m_Preview->setObjectName("formatPreview");
+  m_Preview->setMinimumSize(260, 190);
+  m_Preview->setAlignment(Qt::AlignCenter);
+  m_Preview->setFrameShape(QFrame::StyledPanel);
+  m_Ok = new QPushButton("OK", this);
+  m_Ok->setDefault(true);
+  m_Cancel = new QPushButton("Abbruch", this);
+  connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_List, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!m_Presetting) LoadPreview(index);
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("Format der Karte:", this));
+  layout->addWidget(m_List);
+  layout->addWidget(m_Preview, 1);
+  layout->addLayout(Buttons(m_Ok, m_Cancel));
+}
+
+void FormatDialog::SetFormat(int index) {
+  m_Presetting = true;
+  m_List->setCurrentIndex(index);
+  m_Presetting = false;
+}
+
+int FormatDialog::Format() const {
+  return m_List->currentIndex();
+}
+
+void FormatDialog::LoadPreview(int index) {
+  if (!dtp::card::IsCardFormat(index)) return;
+  const QString file = QString::fromStdString(dtp::card::AppFolder()) +
+                       QString::fromUtf8(dtp::card::CardFormat(index).Preview);
+  QImageReader reader(file);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    // The dialog stays open and usable; the picture keeps what it showed.
+    QMessageBox::critical(this, "Kartolino",
+                          QString("Cannot open file \"%1\". %2").arg(file, reader.errorString()));
+    return;
+  }
+  m_Preview->setPixmap(QPixmap::fromImage(image));
+}
+
+SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
+  setObjectName("settingsDialog");
+  setWindowTitle("Einstellungen");
+  setModal(true);
+  m_Grid = new QCheckBox("Hilfsgitter einblenden", this);
+  m_Spacing = new QDoubleSpinBox(this);
+  m_Spacing->setRange(0, 10);
+  m_Spacing->setSingleStep(1);
+  m_Spacing->setDecimals(2);
+  // Stepped with the arrows only.
+  if (auto* edit = m_Spacing->findChild<QLineEdit*>()) edit->setReadOnly(true);
+  const auto list = [this](const char* const* entries, int count) {
+    auto* box = new QComboBox(this);
+    box->setEditable(false);
+    for (int i = 0; i < count; ++i) box->addItem(QString::fromUtf8(entries[i]));
+    return box;
+  };
+  m_DesignFilter = list(kFilters, 7);
+  m_PrintFilter = list(kFilters, 7);
+  m_Quality = list(kQualities, 4);
+  m_Ok = new QPushButton("OK", this);
+  m_Ok->setDefault(true);
+  // Both buttons apply the values; only the title bar's close button leaves them.
+  m_Cancel = new QPushButton("Abbruch", this);
+  connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_Cancel, &QPushButton::clicked, this, &QDialog::accept);
+  auto* form = new QFormLayout;
+  form->addRow(m_Grid);
+  form->addRow("Abstand (mm)", m_Spacing);
+  form->addRow("Zoomfilter Design:", m_DesignFilter);
+  form->addRow("Zoomfilter Druck:", m_PrintFilter);
+  form->addRow("Druckqualität:", m_Quality);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(Buttons(m_Ok, m_Cancel));
+}
+
+void SettingsDialog::SetValues(const dtp::card::TCardSettings& s) {
+  m_Grid->setChecked(s.ShowGrid);
+  m_Spacing->setValue(s.GridSpacing);
+  m_DesignFilter->setCurrentIndex(s.DesignFilter);
+  m_PrintFilter->setCurrentIndex(s.PrintFilter);
+  m_Quality->setCurrentIndex(s.PrintQualityLevel);
+}
+
+dtp::card::TCardSettings SettingsDialog::Values() const {
+  dtp::card::TCardSettings s;
+  s.ShowGrid = m_Grid->isChecked();
+  s.GridSpacing = m_Spacing->value();
+  s.DesignFilter = m_DesignFilter->currentIndex();
+  s.PrintFilter = m_PrintFilter->currentIndex();
+  s.PrintQualityLevel = m_Quality->currentIndex();
+  return s;
+}
+
+} // namespace kartolino

@@ -1,0 +1,64 @@
+#pragma once
+// The two small dialogs of the card: "Neue Visitenkarte" (which of the nine formats a new
+// card gets, with a picture of how it folds) and "Einstellungen" (grid, zoom filters and
+// print quality).
+
+#include <QDialog>
+
+#include "app/card/card_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+
+namespace kartolino {
+
+class FormatDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit FormatDialog(QWidget* parent = nullptr);
+  // Preselects a row without loading its picture.
+  void SetFormat(int index);
+  int Format() const;
+  QComboBox* List() const { return m_List; }
+  QLabel* Preview() const { return m_Preview; }
+  QPushButton* OkButton() const { return m_Ok; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+
+private:
+  void LoadPreview(int index);
+
+  QComboBox* m_List;
+  QLabel* m_Preview;
+  QPushButton* m_Ok;
+  QPushButton* m_Cancel;
+  bool m_Presetting = false;
+};
+
+class SettingsDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit SettingsDialog(QWidget* parent = nullptr);
+  void SetValues(const dtp::card::TCardSettings& s);
+  dtp::card::TCardSettings Values() const;
+  QPushButton* OkButton() const { return m_Ok; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+  QCheckBox* GridBox() const { return m_Grid; }
+  QDoubleSpinBox* SpacingBox() const { return m_Spacing; }
+  QComboBox* DesignFilterList() const { return m_DesignFilter; }
+  QComboBox* PrintFilterList() const { return m_PrintFilter; }
+  QComboBox* QualityList() const { return m_Quality; }
+
+private:
+  QCheckBox* m_Grid;
+  QDoubleSpinBox* m_Spacing;
+  QComboBox* m_DesignFilter;
+  QComboBox* m_PrintFilter;
+  QComboBox* m_Quality;
+  QPushButton* m_Ok;
+  QPushButton* m_Cancel;
+};
+
+} // namespace kartolino

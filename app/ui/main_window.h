@@ -1,0 +1,125 @@
+#pragma once
+// The card designer's main window: the card being edited in its document view with the
+// rulers, the page list and the status line, the menus and toolbars of the commands, and
+// the card's state (its format and the user's settings).
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "app/card/card_settings.h"
+#include "app/ui/commands.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace dtp {
+class TdtpDocument;
+class TdtpShape;
+} // namespace dtp
+
+namespace kartolino {
+
+class DocumentView;
+class FormatDialog;
+class PageList;
+class PrintPreviewDialog;
+class RulerWidget;
+class SettingsDialog;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+public:
+  // Builds the window and its card as the start-up does: the three start-up pages, the
+  // settings read, the view filter and the grid applied.
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  dtp::TdtpDocument& Card() { return *m_Card; }
+  DocumentView& View() { return *m_View; }
+  PageList& Pages() { return *m_PageList; }
+  RulerWidget& TopRuler() { return *m_RulerTop; }
+  RulerWidget& LeftRuler() { return *m_RulerLeft; }
+  RulerWidget& RulerCorner() { return *m_RulerCorner; }
+  FormatDialog& FormatChooser() { return *m_FormatDialog; }
+  SettingsDialog& SettingsEditor() { return *m_SettingsDialog; }
+  PrintPreviewDialog& PrintPreview();
+  // The command's menu action and its tool button's action.
+  QAction* Action(Command id) const { return m_Actions[static_cast<size_t>(id)]; }
+  QAction* ButtonAction(Command id) const { return m_Buttons[static_cast<size_t>(id)]; }
+  QMenu* Popup() const { return m_Popup; }
+  QToolBar* FirstBar() const { return m_FirstBar; }
+  QToolBar* SecondBar() const { return m_SecondBar; }
+  QString StatusText() const;
+
+  int CardFormatIndex() const { return m_CardFormatIndex; }
+  const dtp::card::TCardSettings& Settings() const { return m_Settings; }
+  // The card file last opened or saved (empty for a new card).
+  const QString& FileName() const { return m_FileName; }
+
+  // The commands, as the menus and buttons run them.
+  void Run(Command id);
+  void NewCard();
+  void EditSettings();
+  // Asks for a card file and opens it; false when nothing was opened.
+  bool LoadCard();
+  // Opens a card file: on failure the error is shown and the open card stays as it was.
+  bool OpenCard(const QString& fileName);
+  // Asks for a file name and saves the card there; false when it was not saved.
+  bool SaveCard();
+  // Saves the card and its format file; a failure is shown and reported as false.
+  bool SaveCardAs(const QString& fileName);
+  void PrintCard();
+  // The enabling rule of the object commands, from the first selected shape.
+  void UpdateControls();
+
+  // Whether closing would ask to save the card now.
+  bool CloseNeedsQuestion() const;
+  // Time from construction to the end of the first paint of the view (ms), 0 before.
+  double FirstPaintMs() const { return m_FirstPaintMs; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildCommands();
+  void BuildLayout();
+  void ConnectDocument();
+  void ApplyGrid();
+  void Align(Command id);
+  void ShowPopup(const QPoint& globalPos);
+  void ShowError(const QString& text);
+  void OpenHelp();
+  void UpdateEditCommands();
+  void SetEnabled(Command id, bool enabled);
+  void SetChecked(Command id, bool checked);
+
+  std::unique_ptr<dtp::TdtpDocument> m_Card;
+  DocumentView* m_View = nullptr;
+  RulerWidget* m_RulerTop = nullptr;
+  RulerWidget* m_RulerLeft = nullptr;
+  RulerWidget* m_RulerCorner = nullptr;
+  PageList* m_PageList = nullptr;
+  QLabel* m_Status = nullptr;
+  QMenu* m_Popup = nullptr;
+  QToolBar* m_FirstBar = nullptr;
+  QToolBar* m_SecondBar = nullptr;
+  FormatDialog* m_FormatDialog = nullptr;
+  SettingsDialog* m_SettingsDialog = nullptr;
+  PrintPreviewDialog* m_PrintDialog = nullptr;
+  std::array<QAction*, static_cast<size_t>(Command::Count)> m_Actions{};
+  std::array<QAction*, static_cast<size_t>(Command::Count)> m_Buttons{};
+
+  int m_CardFormatIndex = 0;
+  dtp::card::TCardSettings m_Settings;
+  bool m_UpdateGuard = false;
+  QString m_FileName;
+  qint64 m_StartNs = 0;
+  double m_FirstPaintMs = 0;
+  bool m_Shown = false;
+};
+
+} // namespace kartolino
