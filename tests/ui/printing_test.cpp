@@ -3,10 +3,8 @@
 // the print dialog builds, shows, prints and empties its two sheets.
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,7 +14,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -34,6 +31,7 @@
 #include "engine/graphics/vector/box_shapes.h"
 #include "platform/core/errors.h"
 #include "tools/card_cli.h"
+#include "ui_support.h"
 
 using dtp::card::ssInside;
 using dtp::card::ssOutside;
@@ -182,22 +180,6 @@ double MmToPt(double mm) {
 bool HavePoppler() {
   return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
          !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
-// Runs `action` on the modal dialog that opens next.
-template <typename Action> void WhenModalOpens(Action action) {
-  QTimer::singleShot(0, [action] {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        action(w);
-        *poll = nullptr; // breaks the cycle
-        return;
-      }
-      QTimer::singleShot(20, *poll);
-    };
-    (*poll)();
-  });
 }
 
 } // namespace
@@ -552,10 +534,8 @@ void PrintingTest::printDialogPrintsToPdf() {
   kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 148, 210, kDpi);
 
   bool sawPrintDialog = false, clickedPrint = false;
-  WhenModalOpens([&](QWidget* w) {
-    sawPrintDialog = qobject_cast<QPrintDialog*>(w) != nullptr;
-    auto* d = qobject_cast<QDialog*>(w);
-    if (!d) return;
+  kartolino::test::WhenModal<QDialog>([&](QDialog* d) {
+    sawPrintDialog = qobject_cast<QPrintDialog*>(d) != nullptr;
     for (QPushButton* b : d->findChildren<QPushButton*>())
       if (b->text().remove('&') == QLatin1String("Print")) {
         clickedPrint = true;
@@ -623,9 +603,9 @@ void PrintingTest::printerSetupDialogOpens() {
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   const QPageLayout before = dialog.Printer().pageLayout();
   bool opened = false;
-  WhenModalOpens([&opened](QWidget* w) {
-    opened = qobject_cast<QPageSetupDialog*>(w) != nullptr;
-    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+  kartolino::test::WhenModal<QDialog>([&opened](QDialog* d) {
+    opened = qobject_cast<QPageSetupDialog*>(d) != nullptr;
+    d->reject();
   });
   QTest::mouseClick(dialog.SetupButton(), Qt::LeftButton);
   QVERIFY(opened);
@@ -640,9 +620,7 @@ void PrintingTest::cancellingThePrintDialogPrintsNothing() {
   dialog.Prepare(card, 8, DeviceQuality());
   const QString pdf = m_Dir.filePath(QStringLiteral("cancelled.pdf"));
   kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 105, 148, kDpi);
-  WhenModalOpens([](QWidget* w) {
-    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-  });
+  kartolino::test::WhenModal<QDialog>([](QDialog* d) { d->reject(); });
   QVERIFY(!dialog.PrintSheet(ssInside));
   QVERIFY(!QFile::exists(pdf));
   QCOMPARE(dialog.ProgressBar()->value(), 0);
