@@ -29,6 +29,7 @@
 #include "engine/document/page.h"
 #include "engine/engine_classes.h"
 #include "engine/graphics/vector/box_shapes.h"
+#include "pdf_support.h"
 #include "platform/core/errors.h"
 #include "tools/card_cli.h"
 #include "ui_support.h"
@@ -37,6 +38,7 @@ using dtp::card::ssInside;
 using dtp::card::ssOutside;
 using dtp::card::TSheetSide;
 using kartolino::PrintPreviewDialog;
+using namespace kartolino::test;
 
 namespace {
 
@@ -76,50 +78,6 @@ dtp::card::TCardSettings DeviceQuality() {
   dtp::card::TCardSettings s;
   s.PrintQualityLevel = 3;
   return s;
-}
-
-struct TPdfInfo {
-  int Pages = 0;
-  double WidthPt = 0, HeightPt = 0;
-  QString Title;
-};
-
-bool RunTool(const QString& tool, const QStringList& args, QByteArray* out = nullptr) {
-  QProcess p;
-  p.start(tool, args);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    qWarning() << tool << args << p.readAllStandardError();
-    return false;
-  }
-  if (out) *out = p.readAllStandardOutput();
-  return true;
-}
-
-TPdfInfo ReadPdfInfo(const QString& pdf) {
-  TPdfInfo info;
-  QByteArray text;
-  if (!RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf},
-               &text))
-    return info;
-  for (const QString& line : QString::fromUtf8(text).split('\n')) {
-    if (line.startsWith(QLatin1String("Pages:"))) info.Pages = line.mid(6).trimmed().toInt();
-    if (line.startsWith(QLatin1String("Title:"))) info.Title = line.mid(6).trimmed();
-    static const QRegularExpression size(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)");
-    const QRegularExpressionMatch m = size.match(line);
-    if (m.hasMatch()) {
-      info.WidthPt = m.captured(1).toDouble();
-      info.HeightPt = m.captured(2).toDouble();
-    }
-  }
-  return info;
-}
-
-QImage Rasterize(const QString& pdf, const QString& prefix, int dpi) {
-  if (!RunTool(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                QStringLiteral("-singlefile"), pdf, prefix}))
-    return {};
-  return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 struct TComparison {
@@ -175,11 +133,6 @@ TComparison Compare(const QImage& printed, const QImage& expected) {
 
 double MmToPt(double mm) {
   return mm / 25.4 * 72;
-}
-
-bool HavePoppler() {
-  return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
-         !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
 } // namespace
