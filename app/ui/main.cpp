@@ -1,5 +1,6 @@
 // Kartolino: design and print folded greeting cards.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include "engine/engine_classes.h"
 
 int main(int argc, char** argv) {
+  kartolino::ProcessClock();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kartolino");
   QApplication::setOrganizationName("Zelvora");

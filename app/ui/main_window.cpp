@@ -38,15 +38,6 @@ using namespace dtp;
 
 namespace {
 
-QElapsedTimer& ProcessClock() {
-  static QElapsedTimer clock = [] {
-    QElapsedTimer c;
-    c.start();
-    return c;
-  }();
-  return clock;
-}
-
 // The zoom buttons' pictures: a magnifying glass with a plus or a minus.
 QIcon ZoomIcon(bool in) {
   QPixmap pixmap(32, 32);
@@ -95,6 +86,15 @@ constexpr Command kObjectCommands[] = {
     Command::Brightness, Command::Fill, Command::Font,   Command::Frame,  Command::Color};
 
 } // namespace
+
+QElapsedTimer& ProcessClock() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer c;
+    c.start();
+    return c;
+  }();
+  return clock;
+}
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDocument) {
   m_StartNs = ProcessClock().nsecsElapsed();
@@ -239,7 +239,11 @@ void MainWindow::BuildLayout() {
 
   connect(m_View, &DocumentView::popupRequested, this, &MainWindow::ShowPopup);
   connect(m_View, &DocumentView::painted, this, [this] {
-    if (m_FirstPaintMs == 0) m_FirstPaintMs = (ProcessClock().nsecsElapsed() - m_StartNs) / 1e6;
+    if (m_FirstPaintMs > 0) return;
+    m_FirstPaintMs = (ProcessClock().nsecsElapsed() - m_StartNs) / 1e6;
+    if (qEnvironmentVariableIsSet("KARTOLINO_TIMINGS"))
+      qInfo("first paint of the view: %.1f ms after the window was made, %.1f ms after start",
+            m_FirstPaintMs, ProcessClock().nsecsElapsed() / 1e6);
   });
 }
 

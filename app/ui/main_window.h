@@ -11,6 +11,7 @@
 #include "app/ui/commands.h"
 
 class QAction;
+class QElapsedTimer;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -28,6 +29,9 @@ class PageList;
 class PrintPreviewDialog;
 class RulerWidget;
 class SettingsDialog;
+
+// A clock started the first time it is asked (main() asks first thing).
+QElapsedTimer& ProcessClock();
 
 class MainWindow : public QMainWindow {
   Q_OBJECT

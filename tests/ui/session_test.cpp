@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "app/card/card_formats.h"
@@ -88,13 +89,6 @@ void ChooseFromMenu(MainWindow& w, const QString& menuTitle, QAction* entry) {
   QTRY_VERIFY(!menu->isVisible());
 }
 
-void ChooseFile(const QString& file) {
-  WhenModal<QFileDialog>([file](QFileDialog* d) {
-    d->selectFile(file);
-    static_cast<QDialog*>(d)->accept();
-  });
-}
-
 } // namespace
 
 class SessionTest : public QObject {
@@ -147,10 +141,16 @@ void SessionTest::aPersonMakesACard() {
     QCOMPARE(card.SelectedCount(), 1);
     QCOMPARE(card.SelectedShapes(0), flowers);
 
-    const int paintsBefore = w.View().PaintCount();
+    // The view's paints while the shape is dragged (the outline moves) and after it lands.
+    QList<double> paints;
+    const auto timing =
+        connect(&w.View(), &DocumentView::painted, [&](double ms) { paints << ms; });
     Drag(page, Centre(*flowers), Centre(*flowers) + QPoint(-60, -40));
-    QTRY_VERIFY(w.View().PaintCount() > paintsBefore);
-    qInfo("one paint of the view after dragging a shape: %.2f ms", w.View().LastPaintMs());
+    QTRY_VERIFY(!paints.isEmpty());
+    disconnect(timing);
+    std::sort(paints.begin(), paints.end());
+    qInfo("paints of the view while dragging a shape: %lld, median %.2f ms, slowest %.2f ms",
+          static_cast<long long>(paints.size()), paints[paints.size() / 2], paints.back());
     const float dpm = card.ScreenDpm();
     QVERIFY(std::abs(flowers->DocLeft() - (left0 - 60 / dpm)) < 1.0f);
 

@@ -3,6 +3,8 @@
 // widget of the wanted kind is up (the dialog's exec() has started its loop).
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +43,19 @@ inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text =
       b->click();
     else
       box->close();
+  });
+}
+
+// Answers the next file dialog with a file, typed into its name box as a person would.
+// (selectFile() leaves the box alone while it has the focus, which depends on timing.)
+inline void ChooseFile(const QString& file) {
+  WhenModal<QFileDialog>([file](QFileDialog* d) {
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    if (name)
+      name->setText(file);
+    else
+      d->selectFile(file);
+    static_cast<QDialog*>(d)->accept();
   });
 }
 
