@@ -3,11 +3,19 @@
 // shapes carrying the effect chains the insert commands give them (so the enabling rule
 // and the file round trip see the slots they expect).
 
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTest>
 #include <memory>
 
+#include "app/card/app_folder.h"
+#include "app/card/card_formats.h"
+#include "app/ui/card_dialogs.h"
 #include "app/ui/main_window.h"
 #include "engine/document/document.h"
 #include "engine/document/page.h"
@@ -20,6 +28,7 @@
 #include "engine/graphics/vector/box_shapes.h"
 #include "engine/shapes/text/polygon_text.h"
 #include "engine/shapes/text/text_shape.h"
+#include "ui_support.h"
 
 namespace kartolino::test {
 
@@ -141,6 +150,66 @@ inline QList<PageInfo> Pages(dtp::TdtpDocument& doc) {
 
 inline char* toString(const PageInfo& p) {
   return QTest::toString(QString("%1 %2x%3").arg(p.Name).arg(p.Width).arg(p.Height));
+}
+
+// Hands every modal widget that comes up while it lives to `handle`, once each. Unlike a
+// one-shot watcher it ends with its scope, so a dialog that never came up leaves no
+// handler behind for the next test.
+class ModalScript {
+public:
+  explicit ModalScript(std::function<void(QWidget*)> handle) : m_Handle(std::move(handle)) {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == m_Last) return;
+      m_Last = w;
+      m_Handle(w);
+    });
+    m_Timer.start(10);
+  }
+
+private:
+  std::function<void(QWidget*)> m_Handle;
+  QPointer<QWidget> m_Last;
+  QTimer m_Timer;
+};
+
+inline QString PreviewFile(int row) {
+  return QString::fromStdString(dtp::card::AppFolder()) +
+         QString::fromUtf8(dtp::card::CardFormat(row).Preview);
+}
+
+// What the dialog showed while it was up.
+struct FormatDialogSeen {
+  QString Title;
+  QStringList Entries;
+  int Preselected = -1;
+  bool PreviewEmptyAtOpen = false;
+  bool Modal = false;
+  QString Error; // the error box's text, when one came up
+  bool OpenAfterError = false;
+  bool PreviewShown = false;
+};
+
+// Runs "Neue Karte" from its menu action; in the dialog chooses `row` and clicks OK (or
+// "Abbruch" when `ok` is false).
+inline FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
+  auto seen = std::make_shared<FormatDialogSeen>();
+  WhenModal<FormatDialog>([seen, row, ok](FormatDialog* d) {
+    seen->Title = d->windowTitle();
+    for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
+    seen->Preselected = d->List()->currentIndex();
+    seen->PreviewEmptyAtOpen = d->Preview()->pixmap().isNull();
+    seen->Modal = d->isModal();
+    if (row != d->List()->currentIndex()) {
+      if (!QFile::exists(PreviewFile(row))) AnswerMessageBox(QMessageBox::Ok, &seen->Error);
+      d->List()->setCurrentIndex(row);
+      seen->OpenAfterError = d->isVisible();
+      seen->PreviewShown = !d->Preview()->pixmap().isNull();
+    }
+    (ok ? d->OkButton() : d->CancelButton())->click();
+  });
+  w.Action(Command::NewCard)->trigger();
+  return *seen;
 }
 
 } // namespace kartolino::test

@@ -22,49 +22,6 @@ using namespace kartolino::test;
 
 Q_DECLARE_METATYPE(QList<kartolino::test::PageInfo>)
 
-namespace {
-
-QString PreviewFile(int row) {
-  return QString::fromStdString(dtp::card::AppFolder()) +
-         QString::fromUtf8(dtp::card::CardFormat(row).Preview);
-}
-
-// What the dialog showed while it was up.
-struct FormatDialogSeen {
-  QString Title;
-  QStringList Entries;
-  int Preselected = -1;
-  bool PreviewEmptyAtOpen = false;
-  bool Modal = false;
-  QString Error; // the error box's text, when one came up
-  bool OpenAfterError = false;
-  bool PreviewShown = false;
-};
-
-// Runs "Neue Karte" from its menu action; in the dialog chooses `row` and clicks OK (or
-// "Abbruch" when `ok` is false).
-FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
-  auto seen = std::make_shared<FormatDialogSeen>();
-  WhenModal<FormatDialog>([seen, row, ok](FormatDialog* d) {
-    seen->Title = d->windowTitle();
-    for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
-    seen->Preselected = d->List()->currentIndex();
-    seen->PreviewEmptyAtOpen = d->Preview()->pixmap().isNull();
-    seen->Modal = d->isModal();
-    if (row != d->List()->currentIndex()) {
-      if (!QFile::exists(PreviewFile(row))) AnswerMessageBox(QMessageBox::Ok, &seen->Error);
-      d->List()->setCurrentIndex(row);
-      seen->OpenAfterError = d->isVisible();
-      seen->PreviewShown = !d->Preview()->pixmap().isNull();
-    }
-    (ok ? d->OkButton() : d->CancelButton())->click();
-  });
-  w.Action(Command::NewCard)->trigger();
-  return *seen;
-}
-
-} // namespace
-
 class NewCardTest : public QObject {
   Q_OBJECT
   dtp::TEngineScope m_Engine;
