@@ -10,8 +10,10 @@ BENCH_CARD  ?= assets/samples/benchmark.wqx
 ASSETS      ?= assets/img
 RUN_DIR     ?= build/run
 RUN_DPI     ?= 150
+PREFIX      ?= $(HOME)/.local
+CARD        ?=
 
-.PHONY: deps build test bench run sample assets fuzz format format-check clean
+.PHONY: deps build test bench run install sample assets fuzz format format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -35,21 +37,32 @@ bench: build
 	@for b in $(BUILD_REL)/bench/kartolino_bench*; do echo "== $$b"; $$b; done
 	@BENCH_CLI=$(CLI) BENCH_CARD=$(BENCH_CARD) scripts/bench_card.sh
 
-# Until the application layer exists: the bundled sample card rendered headless, every page
-# to a PNG under $(RUN_DIR)/.
+# With a display: the card designer (CARD=file.wqx opens that card). Without one: the
+# bundled sample card rendered headless, every page and both print sheets as PNGs under
+# $(RUN_DIR)/.
 run: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
-	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-cli
 	@if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ]; then \
-	  echo "A display is there, but the card designer's window arrives with the application layer (app/); rendering headless meanwhile."; \
-	fi
-	@mkdir -p $(RUN_DIR)
-	@pages=$$($(CLI) info $(SAMPLE) | sed -n 's/^pages: //p'); \
-	  [ -n "$$pages" ] || { echo "cannot read $(SAMPLE)"; exit 1; }; \
-	  for p in $$(seq 1 $$pages); do \
-	    $(CLI) render $(SAMPLE) --page $$p --dpi $(RUN_DPI) -o $(RUN_DIR)/beispielkarte-$$p.png || exit 1; \
-	  done; \
-	  echo "The $$pages pages of $(SAMPLE) are in $(RUN_DIR)/ (beispielkarte-1.png ... beispielkarte-$$pages.png)."
+	  cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino || exit 1; \
+	  exec $(BUILD_REL)/app/ui/kartolino $(if $(CARD),"$(CARD)"); \
+	fi; \
+	echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): rendering $(SAMPLE) headless."; \
+	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-cli || exit 1; \
+	mkdir -p $(RUN_DIR); \
+	pages=$$($(CLI) info $(SAMPLE) | sed -n 's/^pages: //p'); \
+	[ -n "$$pages" ] || { echo "cannot read $(SAMPLE)"; exit 1; }; \
+	for p in $$(seq 1 $$pages); do \
+	  $(CLI) render $(SAMPLE) --page $$p --dpi $(RUN_DPI) -o $(RUN_DIR)/beispielkarte-$$p.png || exit 1; \
+	done; \
+	$(CLI) sheets $(SAMPLE) --dpi $(RUN_DPI) -o $(RUN_DIR)/beispielkarte-bogen || exit 1; \
+	echo "The $$pages pages of $(SAMPLE) are in $(RUN_DIR)/ (beispielkarte-1.png ... beispielkarte-$$pages.png), its print sheets beside them (beispielkarte-bogen-outside.png, beispielkarte-bogen-inside.png)."
+
+# Installs the card designer under $(PREFIX): program, its folder, desktop entry, file type
+# and icon; then tells the desktop about the new file type and entry where it can.
+install: build
+	cmake --install $(BUILD_REL) --prefix $(PREFIX)
+	@if command -v update-mime-database >/dev/null; then update-mime-database $(PREFIX)/share/mime; fi
+	@if command -v update-desktop-database >/dev/null; then update-desktop-database $(PREFIX)/share/applications; fi
 
 # Regenerates the bundled sample card and the benchmark card through the engine and checks
 # both.
@@ -60,11 +73,13 @@ sample: deps
 	$(CLI) check $(SAMPLE)
 	$(CLI) check $(BENCH_CARD)
 
-# Regenerates the picture folder (clip-art, backgrounds, textures) through the engine.
+# Regenerates the picture folder (clip-art, backgrounds, textures), the format previews and
+# the application icon through the engine.
 assets: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
-	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-assets
+	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-assets kartolino-make-previews
 	$(BUILD_REL)/tools/kartolino-make-assets $(ASSETS)
+	$(BUILD_REL)/tools/kartolino-make-previews assets
 
 # Fuzzes every target for FUZZ_SECONDS (default 60) in build/fuzz with clang; see
 # scripts/fuzz.sh for FUZZ_JOBS, FUZZ_TARGETS and where inputs and findings go.

@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  # the printing tests rasterize and inspect the PDF files they print
+  poppler-utils
   # benchmarks only: the peer libraries the raster and vector benchmarks compare against
   libpixman-1-dev libcairo2-dev
   # fonts the tests and the sample card use

@@ -31,9 +31,13 @@ std::string ExecutableFolder() {
 }
 
 std::string AppFolder() {
+  return AppFolderFor(ExecutableFolder());
+}
+
+std::string AppFolderFor(const std::string& exeFolder) {
   if (const char* env = std::getenv("KARTOLINO_ASSETS"); env && *env && HoldsAssets(env))
     return WithSlash(env);
-  const fs::path exe = ExecutableFolder();
+  const fs::path exe = exeFolder;
   for (const fs::path& candidate : {exe / "assets", exe / ".." / "share" / "kartolino"})
     if (HoldsAssets(candidate)) return WithSlash(candidate);
   return {};

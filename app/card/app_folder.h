@@ -10,6 +10,8 @@ namespace dtp::card {
 // beside the executable (the build tree links it there), "../share/kartolino/" above it
 // (installed). Ends with '/'; empty when none is found.
 std::string AppFolder();
+// The same search for an executable in `exeFolder`.
+std::string AppFolderFor(const std::string& exeFolder);
 // The folder of the running executable, ending with '/'.
 std::string ExecutableFolder();
 

@@ -1,8 +1,22 @@
 // The print command: the print preview with the card's two sheets.
 #include "app/ui/main_window.h"
+#include "app/ui/print_preview_dialog.h"
+#include "engine/document/document.h"
 
 namespace kartolino {
 
-void MainWindow::PrintCard() {}
+PrintPreviewDialog& MainWindow::PrintPreview() {
+  // Made once and kept, so the printer set up in it stays for the next print.
+  if (!m_PrintDialog) {
+    m_PrintDialog = new PrintPreviewDialog(this);
+  }
+  return *m_PrintDialog;
+}
+
+void MainWindow::PrintCard() {
+  if (m_Card->DragState() == 5) m_Card->EndEdit(true);
+  PrintPreview().Prepare(*m_Card, m_CardFormatIndex, m_Settings);
+  PrintPreview().exec();
+}
 
 } // namespace kartolino

@@ -1,0 +1,239 @@
+#include "app/ui/print_preview_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/ui/document_view.h"
+#include "app/ui/qt_printer.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "platform/core/numeric.h"
+
+namespace kartolino {
+
+namespace {
+
+using dtp::card::ssInside;
+using dtp::card::ssOutside;
+using dtp::card::TSheetSide;
+
+constexpr int kOutsideViewWidth = 256;
+
+QPushButton* MakeButton(const QString& text, const QString& hint, const char* name,
+                        QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setToolTip(hint);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+} // namespace
+
+PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
+    : QDialog(parent), m_Inside(std::make_unique<dtp::TdtpDocument>()),
+      m_Outside(std::make_unique<dtp::TdtpDocument>()) {
+  setObjectName(QStringLiteral("PrintPreviewDialog"));
+  setWindowTitle(QStringLiteral("Drucken"));
+  resize(900, 640);
+
+  m_Refresh = MakeButton(QStringLiteral("Aktualisierung"),
+                         QStringLiteral("Druckvorschau aktualisieren"), "refreshButton", this);
+  m_Setup = MakeButton(QStringLiteral("Einstellungen"), QStringLiteral("Druckereinstellungen"),
+                       "setupButton", this);
+  m_PrintInside = MakeButton(QStringLiteral("Innenseite"), QStringLiteral("Innenseite Drucken"),
+                             "printInsideButton", this);
+  m_PrintOutside = MakeButton(QStringLiteral("Außenseite"), QStringLiteral("Außenseite Drucken"),
+                              "printOutsideButton", this);
+  m_PrintInside->setEnabled(false);
+  m_PrintOutside->setEnabled(false);
+
+  const struct {
+    dtp::TdtpDocument& Doc;
+    DocumentView*& View;
+    const char* Name;
+    const char* Hint;
+  } sheets[] = {{*m_Inside, m_InsideView, "dtpPrintPreview", "Innenseite"},
+                {*m_Outside, m_OutsideView, "dtpDocument1", "Außenseite"}};
+  for (const auto& s : sheets) {
+    dtp::card::PrepareSheetDocument(s.Doc);
+    s.Doc.SetDevice(dtp::dtScreen);
+    s.Doc.SetMode(dtp::vmBrowse);
+    s.Doc.SetHitSensitivity(1);
+    s.Doc.SetShowHint(true);
+    s.Doc.OnProgress = [this](dtp::TdtpDocument*, dtp::TdtpProgressType, int, int, float percent) {
+      OnProgress(percent);
+    };
+    s.View = new DocumentView(this);
+    s.View->setObjectName(QString::fromLatin1(s.Name));
+    s.View->setToolTip(QString::fromUtf8(s.Hint));
+    s.View->SetDocument(&s.Doc);
+  }
+  m_OutsideView->setFixedWidth(kOutsideViewWidth);
+
+  m_Progress = new QProgressBar(this);
+  m_Progress->setObjectName(QStringLiteral("progressBar"));
+  m_Progress->setRange(0, 100);
+  m_Progress->setValue(0);
+  m_Progress->setTextVisible(false);
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {m_Refresh, m_Setup, m_PrintInside, m_PrintOutside}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto* sheetRow = new QHBoxLayout;
+  sheetRow->addWidget(m_InsideView, 1);
+  sheetRow->addWidget(m_OutsideView, 0);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addLayout(sheetRow, 1);
+  layout->addWidget(m_Progress);
+
+  connect(m_Refresh, &QPushButton::clicked, this, [this] { RefreshSheets(); });
+  connect(m_Setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(); });
+  connect(m_PrintInside, &QPushButton::clicked, this, [this] { PrintClicked(ssInside); });
+  connect(m_PrintOutside, &QPushButton::clicked, this, [this] { PrintClicked(ssOutside); });
+}
+
+PrintPreviewDialog::~PrintPreviewDialog() {
+  // The views are children and outlive the documents they show.
+  m_InsideView->SetDocument(nullptr);
+  m_OutsideView->SetDocument(nullptr);
+}
+
+void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
+                                 const dtp::card::TCardSettings& settings) {
+  m_Card = &card;
+  m_Format = cardFormat;
+  dtp::card::ApplyPrintSettings(*m_Inside, settings);
+  dtp::card::ApplyPrintSettings(*m_Outside, settings);
+  RefreshSheets();
+}
+
+void PrintPreviewDialog::RefreshSheets() {
+  BuildSheet(ssInside);
+  BuildSheet(ssOutside);
+}
+
+bool PrintPreviewDialog::BuildSheet(TSheetSide side) {
+  QPushButton* button = PrintButton(side);
+  button->setEnabled(false);
+  if (!m_Card || m_Printing) return false;
+  dtp::TdtpDocument& sheet = Sheet(side);
+  const bool content = dtp::card::BuildSheet(*m_Card, m_Format, side, sheet);
+  sheet.ZoomToPage();
+  SheetView(side)->viewport()->update();
+  button->setEnabled(content);
+  return content;
+}
+
+bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
+  if (m_Printing || !BuildSheet(side)) return false;
+  QPrintDialog dialog(&m_Printer, this);
+  dialog.setWindowTitle(QStringLiteral("Drucken"));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // a sheet is one page
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // Progress handling lets the dialog repaint; nothing may rebuild or empty the sheets
+  // while they are being printed.
+  m_Printing = true;
+  for (QPushButton* b : {m_Refresh, m_Setup, m_PrintInside, m_PrintOutside}) b->setEnabled(false);
+  struct TRestore {
+    PrintPreviewDialog& D;
+    ~TRestore() {
+      D.m_Printing = false;
+      D.m_Refresh->setEnabled(true);
+      D.m_Setup->setEnabled(true);
+      // A sheet is visible exactly when it has content.
+      D.m_PrintInside->setEnabled(D.Sheet(ssInside).Pages(0)->Visible());
+      D.m_PrintOutside->setEnabled(D.Sheet(ssOutside).Pages(0)->Visible());
+    }
+  } restore{*this};
+  QtPrinter printer(m_Printer);
+  printer.SetTitle(JobTitle(side).toStdString());
+  Sheet(side).PrintAll(printer);
+  return true;
+}
+
+dtp::TdtpDocument& PrintPreviewDialog::Sheet(TSheetSide side) {
+  return side == ssInside ? *m_Inside : *m_Outside;
+}
+
+DocumentView* PrintPreviewDialog::SheetView(TSheetSide side) const {
+  return side == ssInside ? m_InsideView : m_OutsideView;
+}
+
+QPushButton* PrintPreviewDialog::PrintButton(TSheetSide side) const {
+  return side == ssInside ? m_PrintInside : m_PrintOutside;
+}
+
+QString PrintPreviewDialog::JobTitle(TSheetSide side) {
+  return side == ssInside ? QStringLiteral("Kartolino - Innenseite")
+                          : QStringLiteral("Kartolino - Außenseite");
+}
+
+void PrintPreviewDialog::done(int result) {
+  if (m_Printing) return; // the job finishes first
+  EmptySheets();
+  QDialog::done(result);
+}
+
+void PrintPreviewDialog::closeEvent(QCloseEvent* event) {
+  if (m_Printing) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+// The sheets are built before the views have their sizes; they fit the views once shown.
+void PrintPreviewDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ZoomSheets();
+}
+
+void PrintPreviewDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ZoomSheets();
+}
+
+void PrintPreviewDialog::ShowPrinterSetup() {
+  QPageSetupDialog dialog(&m_Printer, this);
+  dialog.exec();
+}
+
+void PrintPreviewDialog::PrintClicked(TSheetSide side) {
+  try {
+    PrintSheet(side);
+  } catch (const std::exception& e) {
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+  }
+}
+
+void PrintPreviewDialog::OnProgress(float percent) {
+  m_Progress->setValue(dtp::RoundToInt(percent));
+  // Repaints only: a click now could rebuild the sheet being printed.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void PrintPreviewDialog::ZoomSheets() {
+  if (m_Printing) return;
+  m_Inside->ZoomToPage();
+  m_Outside->ZoomToPage();
+}
+
+void PrintPreviewDialog::EmptySheets() {
+  for (TSheetSide side : {ssInside, ssOutside}) {
+    dtp::TdtpDocument& sheet = Sheet(side);
+    if (sheet.PageCount() > 0) sheet.Pages(0)->ClearShapes();
+    SheetView(side)->viewport()->update();
+  }
+}
+
+} // namespace kartolino

@@ -1,0 +1,87 @@
+#pragma once
+// The print dialog "Drucken": the card's inside and outside sheets side by side, each a
+// one-page document of its own, and the buttons that rebuild them, set the printer up and
+// print either sheet.
+
+#include <QDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "app/card/card_settings.h"
+#include "app/card/print_sheets.h"
+
+class QProgressBar;
+class QPushButton;
+
+namespace dtp {
+class TdtpDocument;
+}
+
+namespace kartolino {
+
+class DocumentView;
+
+class PrintPreviewDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit PrintPreviewDialog(QWidget* parent = nullptr);
+  ~PrintPreviewDialog() override;
+
+  // Takes the print filter and quality from `settings` and builds both sheets of `card`
+  // (which must outlive the dialog's use) in format `cardFormat`.
+  void Prepare(dtp::TdtpDocument& card, int cardFormat, const dtp::card::TCardSettings& settings);
+
+  // Rebuilds the inside sheet, then the outside sheet ("Aktualisierung").
+  void RefreshSheets();
+  // Rebuilds one sheet; returns whether it has content (its print button says the same).
+  bool BuildSheet(dtp::card::TSheetSide side);
+  // Rebuilds the sheet, asks for the printer and prints the sheet on OK. Returns whether a
+  // job was printed; a cancelled printer dialog or a sheet without content prints nothing.
+  // Printer errors propagate.
+  bool PrintSheet(dtp::card::TSheetSide side);
+
+  dtp::TdtpDocument& Sheet(dtp::card::TSheetSide side);
+  DocumentView* SheetView(dtp::card::TSheetSide side) const;
+  QPushButton* RefreshButton() const { return m_Refresh; }
+  QPushButton* SetupButton() const { return m_Setup; }
+  QPushButton* PrintButton(dtp::card::TSheetSide side) const;
+  QProgressBar* ProgressBar() const { return m_Progress; }
+  // The printer the dialogs set up and the sheets are printed on.
+  QPrinter& Printer() { return m_Printer; }
+  bool IsPrinting() const { return m_Printing; }
+
+  // The job titles of the two sheets.
+  static QString JobTitle(dtp::card::TSheetSide side);
+
+public slots:
+  void done(int result) override;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void ShowPrinterSetup();
+  void PrintClicked(dtp::card::TSheetSide side);
+  void OnProgress(float percent);
+  void ZoomSheets();
+  void EmptySheets();
+
+  std::unique_ptr<dtp::TdtpDocument> m_Inside;
+  std::unique_ptr<dtp::TdtpDocument> m_Outside;
+  dtp::TdtpDocument* m_Card = nullptr;
+  int m_Format = 0;
+  QPrinter m_Printer{QPrinter::HighResolution};
+  bool m_Printing = false;
+
+  DocumentView* m_InsideView = nullptr;
+  DocumentView* m_OutsideView = nullptr;
+  QPushButton* m_Refresh = nullptr;
+  QPushButton* m_Setup = nullptr;
+  QPushButton* m_PrintInside = nullptr;
+  QPushButton* m_PrintOutside = nullptr;
+  QProgressBar* m_Progress = nullptr;
+};
+
+} // namespace kartolino

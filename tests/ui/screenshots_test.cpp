@@ -1,0 +1,123 @@
+// Pictures of the window and its dialogs as a person sees them. With KARTOLINO_SCREENSHOTS
+// naming a folder (scripts/screenshots.sh runs this under Xvfb) the pictures are written
+// there; either way each must show more than an empty frame.
+
+#include <QComboBox>
+#include <QDir>
+#include <QTest>
+
+#include "app/card/card_formats.h"
+#include "app/ui/card_dialogs.h"
+#include "app/ui/document_view.h"
+#include "app/ui/main_window.h"
+#include "app/ui/print_preview_dialog.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/engine_classes.h"
+#include "engine/shapes/text/text_shape.h"
+#include "platform/core/text.h"
+
+using namespace kartolino;
+
+namespace {
+
+const QString kSample = KARTOLINO_SOURCE_DIR "/assets/samples/beispielkarte.wqx";
+
+// Colours in the picture: an empty or unpainted widget has only a few.
+int Colours(const QImage& image) {
+  QSet<QRgb> seen;
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
+  return seen.size();
+}
+
+void Keep(QWidget& w, const QString& name) {
+  QApplication::processEvents();
+  const QImage image = w.grab().toImage();
+  QVERIFY2(Colours(image) > 8, qPrintable(name));
+  const QString folder = qEnvironmentVariable("KARTOLINO_SCREENSHOTS");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(folder);
+    QVERIFY(image.save(folder + "/" + name + ".png"));
+  }
+}
+
+// A card in a format whose pages each have a colour of their own and their name written
+// in their top-left corner, so the sheets show where every page went and how it turned.
+void LabelPages(dtp::TdtpDocument& card) {
+  static const dtp::TColor colours[] = {0xD8E8FF, 0xFFE8D8, 0xD8FFE0, 0xF0D8FF};
+  for (int i = 0; i < card.PageCount(); ++i) {
+    card.SetCurrentPageIndex(i);
+    dtp::TdtpPage& page = *card.Pages(i);
+    page.SetPageColor(colours[i % 4]);
+    auto text = std::make_unique<dtp::TdtpTextShape>();
+    dtp::TdtpTextShape& t = *text;
+    card.AddShape(std::move(text));
+    t.SetFontName("Liberation Sans");
+    t.SetFontHeight(9);
+    t.SetText(dtp::Utf8ToUtf16(page.Name()));
+    t.SetPosition(8, 8);
+  }
+  card.SetCurrentPageIndex(0);
+}
+
+} // namespace
+
+class ScreenshotsTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+
+private slots:
+  void mainWindowAndDialogs();
+  void printPreviews_data();
+  void printPreviews();
+};
+
+void ScreenshotsTest::mainWindowAndDialogs() {
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.OpenCard(kSample));
+  w.Card().ResetZoom();
+  Keep(w, "main-window-100");
+  for (int i = 0; i < 8; ++i) w.Card().ZoomIn();
+  Keep(w, "main-window-zoomed");
+
+  FormatDialog& format = w.FormatChooser();
+  format.List()->setCurrentIndex(4);
+  format.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&format));
+  Keep(format, "format-dialog");
+  format.reject();
+
+  SettingsDialog& settings = w.SettingsEditor();
+  settings.SetValues(w.Settings());
+  settings.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&settings));
+  Keep(settings, "settings-dialog");
+  settings.reject();
+}
+
+void ScreenshotsTest::printPreviews_data() {
+  QTest::addColumn<int>("format");
+  QTest::newRow("0") << 0;
+  QTest::newRow("4") << 4;
+  QTest::newRow("8") << 8;
+}
+
+void ScreenshotsTest::printPreviews() {
+  QFETCH(int, format);
+  MainWindow w;
+  dtp::card::BuildNewCard(w.Card(), format);
+  LabelPages(w.Card());
+  PrintPreviewDialog& preview = w.PrintPreview();
+  preview.resize(900, 640);
+  preview.Prepare(w.Card(), format, w.Settings());
+  preview.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&preview));
+  Keep(preview, QString("print-preview-%1").arg(format));
+  preview.close();
+}
+
+QTEST_MAIN(ScreenshotsTest)
+#include "screenshots_test.moc"

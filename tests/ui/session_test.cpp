@@ -1,0 +1,265 @@
+// A person's session with the card designer, through the real widgets: the buttons, the
+// dialogs, the mouse on the page, the menus, the page list.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/card/card_formats.h"
+#include "app/ui/card_dialogs.h"
+#include "app/ui/document_view.h"
+#include "app/ui/main_window.h"
+#include "app/ui/page_list.h"
+#include "app/ui/print_preview_dialog.h"
+#include "engine/document/card_format_file.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/engine_classes.h"
+#include "engine/shapes/handles.h"
+#include "engine/shapes/shape.h"
+#include "pdf_support.h"
+#include "ui_support.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+
+namespace {
+
+const QString kSample = KARTOLINO_SOURCE_DIR "/assets/samples/beispielkarte.wqx";
+
+QToolButton* ButtonOf(MainWindow& w, Command id) {
+  return qobject_cast<QToolButton*>(w.FirstBar()->widgetForAction(w.ButtonAction(id)));
+}
+
+dtp::TdtpShape* ShapeNamed(dtp::TdtpDocument& doc, const std::string& name) {
+  for (int i = 0; i < doc.ShapeCount(); ++i)
+    if (doc.Shapes(i)->Name() == name) return doc.Shapes(i);
+  return nullptr;
+}
+
+QPoint Centre(dtp::TdtpShape& s) {
+  const dtp::TRect r = s.GetScreenBounds();
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// Where a selected shape's handle with this code is on the view.
+QPoint HandleAt(dtp::TdtpShape& s, int code) {
+  s.UpdateHandles();
+  for (const dtp::TdtpHandle& h : s.HandlePainter()->Handles())
+    if (h.Code == code) {
+      const dtp::TFloatPoint p = s.LocalToScreen(h.Position);
+      return {static_cast<int>(std::lround(p.X)), static_cast<int>(std::lround(p.Y))};
+    }
+  return {-1, -1};
+}
+
+// A left-button drag in a few steps, as a hand would make it.
+void Drag(QWidget* on, QPoint from, QPoint to) {
+  QTest::mouseMove(on, from);
+  QTest::mousePress(on, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 6; ++i) {
+    const QPoint p = from + (to - from) * i / 6;
+    QMouseEvent move(QEvent::MouseMove, p, on->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+    QApplication::processEvents();
+  }
+  QTest::mouseRelease(on, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Clicks a menu of the menu bar open, then one of its entries.
+void ChooseFromMenu(MainWindow& w, const QString& menuTitle, QAction* entry) {
+  QMenu* menu = w.menuBar()->findChild<QMenu*>(menuTitle);
+  QVERIFY(menu);
+  QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
+                    w.menuBar()->actionGeometry(menu->menuAction()).center());
+  QTRY_VERIFY(menu->isVisible());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+  QTRY_VERIFY(!menu->isVisible());
+}
+
+void ChooseFile(const QString& file) {
+  WhenModal<QFileDialog>([file](QFileDialog* d) {
+    d->selectFile(file);
+    static_cast<QDialog*>(d)->accept();
+  });
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+  QTemporaryDir m_Dir;
+
+private slots:
+  void aPersonMakesACard();
+};
+
+void SessionTest::aPersonMakesACard() {
+  const QString saved = m_Dir.filePath("Meine Karte.wqx");
+  float left = 0, width = 0, angle = 0;
+  {
+    QElapsedTimer clock;
+    clock.start();
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.FirstPaintMs() > 0);
+    qInfo("start-up to the first painted view: %.1f ms", w.FirstPaintMs());
+
+    // A new card in format 4 through the format dialog.
+    WhenModal<FormatDialog>([](FormatDialog* d) {
+      d->List()->setCurrentIndex(4);
+      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(ButtonOf(w, Command::NewCard), Qt::LeftButton);
+    QCOMPARE(w.Card().PageCount(), 4);
+    QCOMPARE(w.CardFormatIndex(), 4);
+    QCOMPARE(w.Card().Pages(2)->Name(), std::string("Klappseite"));
+
+    // The sample card through the open dialog.
+    ChooseFile(kSample);
+    clock.restart();
+    QTest::mouseClick(ButtonOf(w, Command::LoadCard), Qt::LeftButton);
+    qInfo("choosing and opening the sample card: %.1f ms", clock.nsecsElapsed() / 1e6);
+    QCOMPARE(w.Card().PageCount(), 3);
+    QCOMPARE(w.CardFormatIndex(), 0);
+    QCOMPARE(w.FileName(), kSample);
+
+    // Select the flowers, move them, make them larger, turn them.
+    QWidget* page = w.View().viewport();
+    dtp::TdtpDocument& card = w.Card();
+    dtp::TdtpShape* flowers = ShapeNamed(card, "Blumen");
+    QVERIFY(flowers);
+    const float left0 = flowers->DocLeft(), width0 = flowers->DocWidth();
+    QTest::mouseClick(page, Qt::LeftButton, {}, Centre(*flowers));
+    QCOMPARE(card.SelectedCount(), 1);
+    QCOMPARE(card.SelectedShapes(0), flowers);
+
+    const int paintsBefore = w.View().PaintCount();
+    Drag(page, Centre(*flowers), Centre(*flowers) + QPoint(-60, -40));
+    QTRY_VERIFY(w.View().PaintCount() > paintsBefore);
+    qInfo("one paint of the view after dragging a shape: %.2f ms", w.View().LastPaintMs());
+    const float dpm = card.ScreenDpm();
+    QVERIFY(std::abs(flowers->DocLeft() - (left0 - 60 / dpm)) < 1.0f);
+
+    Drag(page, HandleAt(*flowers, dtp::hkBottomRight),
+         HandleAt(*flowers, dtp::hkBottomRight) + QPoint(40, 30));
+    QVERIFY(flowers->DocWidth() > width0 + 20 / dpm);
+
+    const QPoint rotate = HandleAt(*flowers, dtp::hkRotate);
+    QVERIFY(rotate.x() >= 0);
+    const QPoint centre = Centre(*flowers);
+    // A quarter turn about the centre.
+    const QPoint arm = rotate - centre;
+    Drag(page, rotate, centre + QPoint(arm.y(), -arm.x()));
+    QVERIFY(std::abs(flowers->DocAngle()) > 1);
+    left = flowers->DocLeft();
+    width = flowers->DocWidth();
+    angle = flowers->DocAngle();
+
+    // Undo the turn from the menu, and redo it.
+    ChooseFromMenu(w, "Bearbeiten", w.Action(Command::Undo));
+    QCOMPARE(flowers->DocAngle(), 0.0f);
+    ChooseFromMenu(w, "Bearbeiten", w.Action(Command::Redo));
+    QCOMPARE(flowers->DocAngle(), angle);
+
+    // Rename the inside page in the page list.
+    PageList& list = w.Pages();
+    const QModelIndex inside = list.model()->index(1, 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(inside).center());
+    QCOMPARE(card.CurrentPageIndex(), 1);
+    list.edit(inside);
+    QLineEdit* editor = list.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    // QTest types ASCII only; the umlaut comes as the keyboard sends it.
+    QTest::keyClicks(editor, "Innen f");
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_Udiaeresis, QString::fromUtf8("ü"),
+                        Qt::NoModifier);
+    QTest::keyClicks(editor, "r Oma");
+    QCOMPARE(editor->text(), QString("Innen für Oma"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(QString::fromStdString(card.Pages(1)->Name()), QString("Innen für Oma"));
+
+    // Save under a new name, then close (the page holds shapes: the question comes).
+    ChooseFile(saved);
+    QTest::mouseClick(ButtonOf(w, Command::SaveCard), Qt::LeftButton);
+    QCOMPARE(w.FileName(), saved);
+    QString question;
+    AnswerMessageBox(QMessageBox::No, &question);
+    QVERIFY(w.close());
+    QCOMPARE(question, QString("Sollen Ihre Karte gespeichert werden ?"));
+  }
+  QVERIFY(QFile::exists(saved));
+  QCOMPARE(dtp::ReadCardFormatIndex(QFile::encodeName(saved).toStdString()), 0);
+
+  // Start again with that file, as the desktop would open it.
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.OpenCard(saved));
+  dtp::TdtpDocument& card = w.Card();
+  QCOMPARE(card.PageCount(), 3);
+  // The list reads the page when it shows its name.
+  QCOMPARE(w.Pages().model()->index(1, 0).data().toString(), QString("Innen für Oma"));
+  QCOMPARE(card.Pages(1)->Name(), std::string("Innen für Oma"));
+  dtp::TdtpShape* flowers = ShapeNamed(card, "Blumen");
+  QVERIFY(flowers);
+  QVERIFY(std::abs(flowers->DocLeft() - left) < 0.01f);
+  QVERIFY(std::abs(flowers->DocWidth() - width) < 0.01f);
+  QVERIFY(std::abs(flowers->DocAngle() - angle) < 0.01f);
+
+  // The print preview; the outside sheet printed into a PDF file.
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  const QString pdf = m_Dir.filePath("Aussenseite.pdf");
+  bool printed = false, sawPrintDialog = false;
+  WhenModal<PrintPreviewDialog>([&](PrintPreviewDialog* preview) {
+    QCOMPARE(preview->windowTitle(), QString("Drucken"));
+    QCOMPARE(preview->Sheet(dtp::card::ssOutside).Pages(0)->ShapeCount(), 4);
+    // The printer's dialog, left at printing into a file, answered with its print button.
+    preview->Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview->Printer().setOutputFileName(pdf);
+    WhenModal<QPrintDialog>([&](QPrintDialog* d) {
+      sawPrintDialog = true;
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text().remove('&') == "Print") {
+          b->click();
+          return;
+        }
+      static_cast<QDialog*>(d)->accept();
+    });
+    QTest::mouseClick(preview->PrintButton(dtp::card::ssOutside), Qt::LeftButton);
+    printed = QFile::exists(pdf);
+    preview->close();
+  });
+  QTest::mouseClick(ButtonOf(w, Command::PrintCard), Qt::LeftButton);
+  QVERIFY(sawPrintDialog);
+  QVERIFY(printed);
+  const TPdfInfo info = ReadPdfInfo(pdf);
+  QCOMPARE(info.Pages, 1);
+  QCOMPARE(info.Title, QString("Kartolino - Außenseite"));
+  // An A4 sheet (in points), back and front of two cards on it.
+  QVERIFY(std::abs(info.WidthPt - 595.3) < 1 && std::abs(info.HeightPt - 841.9) < 1);
+  const QImage sheet = Rasterize(pdf, m_Dir.filePath("aussen"), 20);
+  QVERIFY(!sheet.isNull());
+  int coloured = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x)
+      if (qGray(sheet.pixel(x, y)) < 230) ++coloured;
+  QVERIFY2(coloured > sheet.width() * sheet.height() / 2, "the sheet is mostly blank");
+}
+
+QTEST_MAIN(SessionTest)
+#include "session_test.moc"
