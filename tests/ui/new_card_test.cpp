@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/card/app_folder.h"
@@ -121,6 +123,23 @@ private slots:
       QVERIFY(seen.OpenAfterError);
     }
     QCOMPARE(w->CardFormatIndex(), row);
+  }
+
+  void missingPreviewIsReported() {
+    // An application folder without the preview pictures.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("img"));
+    const QByteArray assets = qgetenv("KARTOLINO_ASSETS");
+    qputenv("KARTOLINO_ASSETS", folder.path().toUtf8());
+    auto w = ShownWindow();
+    const FormatDialogSeen seen = RunNewCard(*w, 5);
+    qputenv("KARTOLINO_ASSETS", assets);
+    QVERIFY2(seen.Error.contains(folder.filePath("5.bmp")), qPrintable(seen.Error));
+    QVERIFY(seen.OpenAfterError);
+    QVERIFY(!seen.PreviewShown);
+    // The dialog was still usable: its OK made the card.
+    QCOMPARE(w->CardFormatIndex(), 5);
+    QCOMPARE(w->Card().PageCount(), 4);
   }
 
   void dialogPreselectsCurrentFormat() {
