@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +141,43 @@ private slots:
     // The dialog was still usable: its OK made the card.
     QCOMPARE(w->CardFormatIndex(), 5);
     QCOMPARE(w->Card().PageCount(), 4);
+  }
+
+  void dialogControls() {
+    auto w = ShownWindow();
+    FormatDialog& format = w->FormatChooser();
+    QVERIFY(format.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!format.List()->isEditable());
+    QCOMPARE(format.List()->maxVisibleItems(), 20);
+    QVERIFY(format.OkButton()->isDefault());
+    QCOMPARE(format.OkButton()->text(), QString("OK"));
+    QCOMPARE(format.CancelButton()->text(), QString("Abbruch"));
+    QStringList labels;
+    for (QLabel* label : format.findChildren<QLabel*>()) labels << label->text();
+    QVERIFY(labels.contains("Format der Karte:"));
+
+    SettingsDialog& settings = w->SettingsEditor();
+    QVERIFY(settings.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(settings.GridBox()->text(), QString("Hilfsgitter einblenden"));
+    QCOMPARE(settings.SpacingBox()->minimum(), 0.0);
+    QCOMPARE(settings.SpacingBox()->maximum(), 10.0);
+    QCOMPARE(settings.SpacingBox()->singleStep(), 1.0);
+    // Not typeable: the value changes by its arrows only.
+    QLineEdit* spacingText = settings.SpacingBox()->findChild<QLineEdit*>();
+    QVERIFY(spacingText && spacingText->isReadOnly());
+    const auto entries = [](QComboBox* box) {
+      QStringList list;
+      for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
+      return list;
+    };
+    const QStringList filters = {"Nearest", "Draft",   "Linear",  "Cosine",
+                                 "Spline",  "Lanczos", "Mitchell"};
+    QCOMPARE(entries(settings.DesignFilterList()), filters);
+    QCOMPARE(entries(settings.PrintFilterList()), filters);
+    QCOMPARE(entries(settings.QualityList()),
+             (QStringList{"minimal (schneller Ausdruck)", "mittel", "hoch  (langsamer Ausdruck)",
+                          "maximal (sehr langsamer Ausdruck)"}));
+    QCOMPARE(settings.CancelButton()->text(), QString("Abbruch"));
   }
 
   void dialogPreselectsCurrentFormat() {
