@@ -179,6 +179,37 @@ private slots:
     QVERIFY(w->FileName().isEmpty());
   }
 
+  void resaveOfAnOpenedCardKeepsUnreadPages_data() {
+    QTest::addColumn<bool>("sameFile");
+    QTest::newRow("over the opened file") << true;
+    QTest::newRow("to another file") << false;
+  }
+
+  void resaveOfAnOpenedCardKeepsUnreadPages() {
+    // Pages of an opened card are read when first needed: saving before visiting them
+    // must still write their shapes.
+    QFETCH(bool, sameFile);
+    const QString tag = sameFile ? "same" : "other";
+    const QString first = Path("first-" + tag + ".wqx");
+    {
+      auto w = DesignedCard();
+      QVERIFY(w->SaveCardAs(first));
+    }
+    const QString second = sameFile ? first : Path("second-" + tag + ".wqx");
+    {
+      auto opened = ShownWindow();
+      QVERIFY(opened->OpenCard(first));
+      QVERIFY(opened->SaveCardAs(second));
+      QCOMPARE(opened->FileName(), second);
+      QCOMPARE(ShapeCounts(opened->Card()), (QList<int>{2, 0, 1, 0}));
+    }
+    auto reread = ShownWindow();
+    QVERIFY(reread->OpenCard(second));
+    QCOMPARE(reread->CardFormatIndex(), 4);
+    QCOMPARE(ShapeCounts(reread->Card()), (QList<int>{2, 0, 1, 0}));
+    QCOMPARE(Pages(reread->Card()).value(2).Name, QString("Klappseite"));
+  }
+
   void missingCompanionReadsFormatZero() {
     auto w = DesignedCard();
     const QString file = Path("alone.wqx");
