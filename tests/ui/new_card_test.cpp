@@ -180,6 +180,44 @@ private slots:
     QCOMPARE(settings.CancelButton()->text(), QString("Abbruch"));
   }
 
+  void manyShapesAskFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("dialogShown");
+    QTest::newRow("No keeps the card") << int(QMessageBox::No) << false;
+    QTest::newRow("Yes goes on to the formats") << int(QMessageBox::Yes) << true;
+  }
+
+  void manyShapesAskFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, dialogShown);
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    card.BeginUpdate();
+    for (int i = 0; i < 1001; ++i) card.AddShape(std::make_unique<dtp::TdtpShape>());
+    card.EndUpdate();
+    card.ZoomIn();
+
+    auto question = std::make_shared<QString>();
+    auto dialogs = std::make_shared<int>(0);
+    ModalScript script([=](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        *question = box->text();
+        box->button(QMessageBox::StandardButton(answer))->click();
+      } else if (auto* d = qobject_cast<FormatDialog*>(modal)) {
+        ++*dialogs;
+        d->List()->setCurrentIndex(8);
+        d->OkButton()->click();
+      }
+    });
+    w->Action(Command::NewCard)->trigger();
+    QCOMPARE(*question, QString("Aktuelle Karte löschen ?"));
+    QCOMPARE(*dialogs, dialogShown ? 1 : 0);
+    QCOMPARE(card.PageCount(), dialogShown ? 1 : 3);
+    QCOMPARE(w->CardFormatIndex(), dialogShown ? 8 : 0);
+    // Whatever the answer, the view is reset.
+    QCOMPARE(card.ZoomPercent(), 100.0f);
+  }
+
   void dialogPreselectsCurrentFormat() {
     auto w = ShownWindow();
     RunNewCard(*w, 4);
