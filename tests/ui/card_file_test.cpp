@@ -11,6 +11,7 @@
 #include "app/ui/page_list.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
+#include "engine/persistence/storage.h"
 
 using namespace kartolino;
 using namespace kartolino::test;
@@ -296,6 +297,72 @@ private slots:
     auto other = ShownWindow();
     QVERIFY(other->OpenCard(good));
     QCOMPARE(ShapeCounts(other->Card()), before.Shapes);
+  }
+
+  void brokenPageDoesNotTakeTheWindowDown_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("opened with the menu") << "menu";
+    QTest::newRow("opened directly") << "direct";
+  }
+
+  void brokenPageDoesNotTakeTheWindowDown() {
+    // A card whose container and index are sound but whose third page is not XML: pages
+    // are read when first needed, so the error may come late, but it must come as an
+    // error box and never escape the window's event handling.
+    QFETCH(QString, how);
+    const QString good = Path("page-good-" + how + ".wqx");
+    const QString bad = Path("page-bad-" + how + ".wqx");
+    {
+      auto w = DesignedCard();
+      QVERIFY(w->SaveCardAs(good));
+    }
+    {
+      dtp::TvqStorage storage;
+      storage.LoadFromFile(good.toStdString());
+      QVERIFY(storage.StreamExists("Page0003.xml"));
+      const std::string broken = "<Page><Shape";
+      storage.WriteStream("Page0003.xml", std::vector<uint8_t>(broken.begin(), broken.end()));
+      storage.SaveToFile(bad.toStdString());
+    }
+    QVERIFY(QFile::copy(good + "2", bad + "2"));
+
+    auto errors = std::make_shared<QStringList>();
+    ModalScript script([errors, bad](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        *errors << box->text();
+        box->close();
+      } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+        d->selectFile(bad);
+        static_cast<QDialog*>(d)->accept();
+      }
+    });
+    auto w = ShownWindow();
+    if (how == "menu")
+      w->Action(Command::LoadCard)->trigger();
+    else
+      QVERIFY(w->OpenCard(bad));
+    QCOMPARE(w->FileName(), bad);
+    QCOMPARE(w->CardFormatIndex(), 4);
+    QTest::qWait(50); // the list paints its items
+    // Visit every page through the list.
+    PageList& list = w->Pages();
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                        list.visualRect(list.model()->index(row, 0)).center());
+      QTest::qWait(20);
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->Card().CurrentPageIndex(), 3);
+    // The sound pages are all there.
+    QCOMPARE(ShapeCounts(w->Card()).value(0), 2);
+    QCOMPARE(Pages(w->Card()).value(1).Name, QString("Innenseite"));
+    // The broken page must be reported, not shown as an empty page that the next save
+    // would write over the unreadable one.
+    QEXPECT_FAIL("",
+                 "the page list swallows the page's read error and the engine never raises "
+                 "it again",
+                 Continue);
+    QVERIFY2(!errors->isEmpty(), "the broken page was not reported");
   }
 
   void saveIntoMissingFolderFails() {
