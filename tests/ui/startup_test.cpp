@@ -1,0 +1,326 @@
+// The window as it starts: the start-up pages, the settings read from the store, the
+// layout of menus and toolbars, the command table, and the enabling rule of the object
+// commands over the selection.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/card/card_formats.h"
+#include "app/ui/page_list.h"
+#include "app/ui/ruler_widget.h"
+#include "card_fixture.h"
+#include "engine/engine_classes.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+
+namespace {
+
+// The object commands by their button captions.
+const QList<QPair<QString, Command>> kObjectCommands = {
+    {"Rundung", Command::Rounding}, {"Fett", Command::Bold},
+    {"Kursiv", Command::Italic},    {"Schatten", Command::Shadow},
+    {"Deckung", Command::Opacity},  {"Helligkeit", Command::Brightness},
+    {"Füllung", Command::Fill},     {"Schriftart", Command::Font},
+    {"Rahmen", Command::Frame},     {"Farbe", Command::Color}};
+
+// A toolbar as "caption|hint" entries, "-" for a separator.
+QStringList BarEntries(QToolBar* bar) {
+  QStringList entries;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) {
+      entries << "-";
+      continue;
+    }
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    entries << (button ? button->text() : QString("?")) + "|" + a->toolTip();
+  }
+  return entries;
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+
+private slots:
+  void init() { ResetSettings(); }
+
+  void startupPages() {
+    auto w = ShownWindow();
+    const QList<PageInfo> expected = {{"Außenseite, vorne", 105, 148},
+                                      {"Innenseite", 210, 148},
+                                      {"Außenseite, hinten", 105, 148}};
+    QCOMPARE(Pages(w->Card()), expected);
+    QCOMPARE(w->Card().CurrentPageIndex(), 0);
+    QCOMPARE(w->CardFormatIndex(), 0);
+    QCOMPARE(w->windowTitle(), QString("Kartolino 2.0"));
+    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+    QCOMPARE(w->StatusText(),
+             QString("Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
+    // A fresh card has nothing to save.
+    QVERIFY(!w->Card().Modified());
+    QVERIFY(!w->CloseNeedsQuestion());
+  }
+
+  void settingsAtStartup_data() {
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<int>("designFilter");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("showGrid");
+    QTest::addColumn<int>("helper");
+    QTest::addColumn<float>("gridSize");
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<int>("printFilter");
+    QTest::addColumn<int>("printQuality");
+
+    QTest::newRow("nothing stored") << QStringList{} << 2 << int(dtp::sfLinear) << false
+                                    << int(dtp::hmNone) << 1.0f << false << 6 << 2;
+    QTest::newRow("grid 1.5 mm") << QStringList{"ABSTAND", "150", "HG", "1"} << 2
+                                 << int(dtp::sfLinear) << true << int(dtp::hmGrid) << 1.5f << true
+                                 << 6 << 2;
+    QTest::newRow("HG any non-zero") << QStringList{"HG", "-3"} << 2 << int(dtp::sfLinear) << true
+                                     << int(dtp::hmGrid) << 1.0f << true << 6 << 2;
+    QTest::newRow("HG 0 keeps the grid off")
+        << QStringList{"HG", "0", "ABSTAND", "250"} << 2 << int(dtp::sfLinear) << false
+        << int(dtp::hmNone) << 1.0f << false << 6 << 2;
+    QTest::newRow("Z1 not a number") << QStringList{"Z1", "x"} << 2 << int(dtp::sfLinear) << false
+                                     << int(dtp::hmNone) << 1.0f << false << 6 << 2;
+    QTest::newRow("Z1 outside the filters") << QStringList{"Z1", "9"} << 9 << int(dtp::sfLinear)
+                                            << false << int(dtp::hmNone) << 1.0f << false << 6 << 2;
+    QTest::newRow("Z1 Lanczos") << QStringList{"Z1", "5"} << 5 << int(dtp::sfLanczos) << false
+                                << int(dtp::hmNone) << 1.0f << false << 6 << 2;
+    QTest::newRow("print values") << QStringList{"Z2", "1", "DQ", "3"} << 2 << int(dtp::sfLinear)
+                                  << false << int(dtp::hmNone) << 1.0f << false << 1 << 3;
+  }
+
+  void settingsAtStartup() {
+    QFETCH(QStringList, stored);
+    QFETCH(int, designFilter);
+    QFETCH(int, quality);
+    QFETCH(bool, showGrid);
+    QFETCH(int, helper);
+    QFETCH(float, gridSize);
+    QFETCH(bool, snap);
+    QFETCH(int, printFilter);
+    QFETCH(int, printQuality);
+
+    ResetSettings(stored);
+    auto w = ShownWindow();
+    QCOMPARE(w->Settings().DesignFilter, designFilter);
+    QCOMPARE(w->Settings().PrintFilter, printFilter);
+    QCOMPARE(w->Settings().PrintQualityLevel, printQuality);
+    QCOMPARE(w->Settings().ShowGrid, showGrid);
+    QCOMPARE(int(w->Card().Quality()), quality);
+    QCOMPARE(int(w->Card().HelperMethod()), helper);
+    QCOMPARE(w->Card().DefaultGridSize(), gridSize);
+    QCOMPARE(w->Card().SnapToGrid(), snap);
+    // Reading never writes: what was stored is all there is.
+    QSettings store("Zelvora", "Kartolino");
+    store.beginGroup("SETUP");
+    QCOMPARE(store.childKeys().size(), stored.size() / 2);
+  }
+
+  void toolbars_data() {
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("first") << 1
+                           << QStringList{"|Neue Visitenkarte",
+                                          "|Visitenkarte laden",
+                                          "|Visitenkarte speichern",
+                                          "|Druckvorschau / Drucken",
+                                          "-",
+                                          "|",
+                                          "|",
+                                          "-",
+                                          "Text|Text einfügen",
+                                          "Textblock|Mehzeiligen Text einfügen",
+                                          "Bild|Bild oder Clipart einfügen",
+                                          "Rahmen|Zum gewählten Objekt einen Rahmen hinzufügen",
+                                          "Hintergrund|Hintergrundgrafik / Textur einfügen"};
+    // Buttons the layout gives no hint show their caption as tooltip.
+    QTest::newRow("second") << 2
+                            << QStringList{"Schriftart|Schriftart & Größe",
+                                           "Fett|Fett",
+                                           "Kursiv|Kursiv",
+                                           "Rundung|Rundung/Wellenform",
+                                           "-",
+                                           "Schatten|Schatten",
+                                           "Farbe|Farbe",
+                                           "-",
+                                           "Füllung|Fülleffekte / Schatten",
+                                           "Deckung|Deckung",
+                                           "Helligkeit|Helligkeit, Kontrast, Farbe"};
+  }
+
+  void toolbars() {
+    QFETCH(int, bar);
+    QFETCH(QStringList, entries);
+    auto w = ShownWindow();
+    QToolBar* toolbar = bar == 1 ? w->FirstBar() : w->SecondBar();
+    QCOMPARE(BarEntries(toolbar), entries);
+  }
+
+  void toolbarButtonKinds() {
+    auto w = ShownWindow();
+    // The picture buttons of the first bar are 39 × 39; the zoom buttons show a picture.
+    for (Command id : {Command::NewCard, Command::LoadCard, Command::SaveCard, Command::PrintCard,
+                       Command::ZoomIn, Command::ZoomOut}) {
+      auto* button =
+          qobject_cast<QToolButton*>(w->FirstBar()->widgetForAction(w->ButtonAction(id)));
+      QVERIFY(button);
+      QCOMPARE(button->size(), QSize(39, 39));
+      QVERIFY(!button->icon().isNull());
+    }
+    for (Command id : {Command::Bold, Command::Italic, Command::Shadow})
+      QVERIFY(w->ButtonAction(id)->isCheckable());
+    for (Command id : {Command::Font, Command::Color, Command::Opacity})
+      QVERIFY(!w->ButtonAction(id)->isCheckable());
+  }
+
+  void rulersAndPageList() {
+    auto w = ShownWindow();
+    QCOMPARE(w->RulerCorner().toolTip(), QString("millimeter"));
+    QCOMPARE(w->Pages().width(), 156);
+    // Rulers above and left of the view, the page list right of it.
+    QVERIFY(w->TopRuler().geometry().bottom() < w->LeftRuler().geometry().top() + 1);
+    QVERIFY(w->Pages().geometry().left() > w->TopRuler().geometry().right());
+  }
+
+  void menus() {
+    auto w = ShownWindow();
+    QStringList titles;
+    for (QAction* a : w->menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, (QStringList{"Datei", "Bearbeiten", "Einfügen", "Ausrichtung", "Hilfe"}));
+
+    const auto entries = [&](const QString& title) {
+      QStringList list;
+      for (QAction* a : w->menuBar()->actions()) {
+        if (a->text() != title) continue;
+        for (QAction* e : a->menu()->actions()) {
+          if (e->isSeparator()) continue;
+          list << e->text() +
+                      (e->shortcut().isEmpty() ? QString() : "\t" + e->shortcut().toString());
+        }
+      }
+      return list;
+    };
+    QCOMPARE(entries("Bearbeiten"),
+             (QStringList{"Rückgängig\tCtrl+Z", "Wiederholen\tCtrl+Y", "Ausschneiden\tCtrl+X",
+                          "Kopieren\tCtrl+C", "Einfügen\tCtrl+V", "Löschen\tDel"}));
+    QStringList file = entries("Datei");
+    for (QString& e : file) e = e.section('\t', 0, 0);
+    QCOMPARE(file.mid(0, 5), (QStringList{"Neue Karte", "Karte laden", "Karte speichern",
+                                          "Karte drucken", "Einstellungen"}));
+    QCOMPARE(entries("Einfügen"),
+             (QStringList{"Text", "Grafik", "Linie", "Kreis", "Rechteck", "Rechteck rund"}));
+    QCOMPARE(entries("Ausrichtung"),
+             (QStringList{"links", "zentriert", "rechts", "oben", "horizontal", "unten",
+                          "Vordergrund", "nach vorne", "nach hinten", "Hintergrund"}));
+    QCOMPARE(entries("Hilfe").value(0).section('\t', 0, 0), QString("Hilfe"));
+    // The fourth entry of "Hilfe" (a separator counts) is the home page.
+    for (QAction* a : w->menuBar()->actions())
+      if (a->text() == "Hilfe")
+        QCOMPARE(a->menu()->actions().value(3), w->Action(Command::HomePage));
+  }
+
+  void commandTableIsConsistent() {
+    for (int i = 0; i < int(Command::Count); ++i) {
+      const CommandInfo& info = Info(Command(i));
+      QCOMPARE(int(info.Id), i);
+      // Every command is reachable by a menu text or a button caption or hint.
+      QVERIFY2(info.MenuText || info.Caption || info.Hint || !info.Shortcut.isEmpty(),
+               qPrintable(QString::number(i)));
+    }
+  }
+
+  void updateControls_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("shadowOn");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<bool>("shadowChecked");
+
+    const QStringList text = {"Fett",    "Kursiv",     "Schatten", "Deckung",
+                              "Füllung", "Schriftart", "Rahmen",   "Farbe"};
+    const QStringList vector = {"Rahmen", "Füllung", "Farbe", "Schatten", "Deckung"};
+    const QStringList picture = {"Rahmen", "Schatten", "Deckung", "Helligkeit"};
+    QTest::newRow("nothing selected") << "" << false << QStringList{} << false;
+    QTest::newRow("circle") << "circle" << false << vector << false;
+    QTest::newRow("circle with shadow") << "circle" << true << vector << true;
+    QTest::newRow("curved text") << "text" << false << (text + QStringList{"Rundung"}) << false;
+    QTest::newRow("curved text with shadow")
+        << "text" << true << (text + QStringList{"Rundung"}) << true;
+    QTest::newRow("text block") << "block" << false << text << false;
+    QTest::newRow("text block with shadow") << "block" << true << text << true;
+    QTest::newRow("picture") << "picture" << false << picture << false;
+    // A picture's own shadow is slot 7, not slot 0.
+    QTest::newRow("picture with shadow") << "picture" << true << picture << true;
+  }
+
+  void updateControls() {
+    QFETCH(QString, shape);
+    QFETCH(bool, shadowOn);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, shadowChecked);
+
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    // A circle selected before: the rule must also switch things off again.
+    if (!shape.isEmpty()) {
+      card.Shapes(card.AddShape(Circle(true, 60, 80)))->SetSelected(true);
+      card.ClearSelection();
+    }
+    dtp::TdtpShape* s = nullptr;
+    if (shape == "circle") s = card.Shapes(card.AddShape(Circle(shadowOn)));
+    if (shape == "text") s = card.Shapes(card.AddShape(CurvedText(shadowOn)));
+    if (shape == "block") s = card.Shapes(card.AddShape(TextBlock(shadowOn)));
+    if (shape == "picture") s = card.Shapes(card.AddShape(Picture(shadowOn)));
+    if (s) s->SetSelected(true); // the selection change runs the rule
+    QCOMPARE(card.SelectedCount(), s ? 1 : 0);
+
+    for (const auto& [caption, id] : kObjectCommands) {
+      const bool expected = enabled.contains(caption);
+      QVERIFY2(w->Action(id)->isEnabled() == expected, qPrintable(caption));
+      QVERIFY2(w->ButtonAction(id)->isEnabled() == expected, qPrintable(caption));
+    }
+    QCOMPARE(w->ButtonAction(Command::Shadow)->isChecked(), shadowChecked);
+    QCOMPARE(w->Action(Command::Shadow)->isChecked(), shadowChecked);
+    for (Command id :
+         {Command::AlignLeft, Command::AlignBottom, Command::BringToFront, Command::SendToBack})
+      QCOMPARE(w->Action(id)->isEnabled(), s != nullptr);
+    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+  }
+
+  void updateControlsMarksBold() {
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    card.Shapes(card.AddShape(CurvedText(false, true)))->SetSelected(true);
+    QVERIFY(w->ButtonAction(Command::Bold)->isChecked());
+    QVERIFY(w->Action(Command::Bold)->isChecked());
+    QVERIFY(!w->ButtonAction(Command::Italic)->isChecked());
+    // Setting the marks must not feed back into the shape.
+    QVERIFY(static_cast<dtp::TdtpCurvedText*>(card.SelectedShapes(0))->IsBold());
+    card.ClearSelection();
+    QVERIFY(!w->ButtonAction(Command::Bold)->isChecked());
+    QVERIFY(!w->ButtonAction(Command::Bold)->isEnabled());
+  }
+
+  void firstSelectedShapeDecides() {
+    // With a text and a picture selected, the shape lowest in z-order rules.
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    dtp::TdtpShape* text = card.Shapes(card.AddShape(CurvedText()));
+    dtp::TdtpShape* picture = card.Shapes(card.AddShape(Picture()));
+    picture->SetSelected(true);
+    text->SetSelected(true);
+    QVERIFY(w->Action(Command::Font)->isEnabled());
+    QVERIFY(!w->Action(Command::Brightness)->isEnabled());
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
