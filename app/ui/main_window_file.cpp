@@ -103,6 +103,10 @@ bool MainWindow::OpenCard(const QString& fileName) {
   const std::string path = LocalPath(fileName);
   try {
     loaded->LoadFromFile(path);
+    // Every page is read now: a page that cannot be read refuses the card here, instead of
+    // showing up empty later (and being saved empty over the unreadable one). A page's
+    // name, which the page list shows, is stored with the page, too.
+    for (int i = 0; i < loaded->PageCount(); ++i) loaded->Pages(i)->EnsureLoaded();
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
     return false;

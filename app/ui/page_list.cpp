@@ -50,7 +50,8 @@ void PageListModel::PageChanged(TdtpPage* page) {
       if (const TBitmap32* thumb = page->Thumbnail()) {
         const QImage image(reinterpret_cast<const uchar*>(thumb->Bits()), thumb->Width(),
                            thumb->Height(), thumb->Width() * 4, QImage::Format_RGB32);
-        m_Images[static_cast<size_t>(index)] = QPixmap::fromImage(image);
+        // A copy: the engine frees its thumbnail when it draws the page again.
+        m_Images[static_cast<size_t>(index)] = QPixmap::fromImage(image.copy());
       }
     }
   }
@@ -76,12 +77,6 @@ QVariant PageListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole: {
-    // A page's name is stored with its content: read the page when it was not yet.
-    try {
-      page->EnsureLoaded();
-    } catch (const std::exception&) {
-      // A page that cannot be read shows its number; opening it reports the error.
-    }
     const QString name = QString::fromStdString(page->Name());
     if (role == Qt::EditRole || !name.isEmpty()) return name;
     return QString::asprintf("Page %d", row + 1);

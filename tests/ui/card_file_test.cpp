@@ -79,8 +79,10 @@ void AnswerFileDialog(const QString& file, std::shared_ptr<QStringList> seen = {
       d->reject();
       return;
     }
-    d->selectFile(file);
-    static_cast<QDialog*>(d)->accept(); // the file dialog's own accept
+    if (SetDialogFile(d, file))
+      static_cast<QDialog*>(d)->accept(); // the file dialog's own accept
+    else
+      d->reject();
   });
 }
 
@@ -299,16 +301,16 @@ private slots:
     QCOMPARE(ShapeCounts(other->Card()), before.Shapes);
   }
 
-  void brokenPageDoesNotTakeTheWindowDown_data() {
+  void brokenPageKeepsTheOpenCard_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("opened with the menu") << "menu";
     QTest::newRow("opened directly") << "direct";
   }
 
-  void brokenPageDoesNotTakeTheWindowDown() {
-    // A card whose container and index are sound but whose third page is not XML: pages
-    // are read when first needed, so the error may come late, but it must come as an
-    // error box and never escape the window's event handling.
+  void brokenPageKeepsTheOpenCard() {
+    // A card whose container and index are sound but whose third page is not XML. It is
+    // refused as a whole, with its error: shown as an empty page, the next save would
+    // write over the unreadable one.
     QFETCH(QString, how);
     const QString good = Path("page-good-" + how + ".wqx");
     const QString bad = Path("page-bad-" + how + ".wqx");
@@ -332,37 +334,22 @@ private slots:
         *errors << box->text();
         box->close();
       } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
-        d->selectFile(bad);
-        static_cast<QDialog*>(d)->accept();
+        if (SetDialogFile(d, bad))
+          static_cast<QDialog*>(d)->accept();
+        else
+          d->reject();
       }
     });
     auto w = ShownWindow();
+    const auto before = StateOf(*w);
     if (how == "menu")
       w->Action(Command::LoadCard)->trigger();
     else
-      QVERIFY(w->OpenCard(bad));
-    QCOMPARE(w->FileName(), bad);
-    QCOMPARE(w->CardFormatIndex(), 4);
-    QTest::qWait(50); // the list paints its items
-    // Visit every page through the list.
-    PageList& list = w->Pages();
-    for (int row = 0; row < list.model()->rowCount(); ++row) {
-      QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                        list.visualRect(list.model()->index(row, 0)).center());
-      QTest::qWait(20);
-    }
+      QVERIFY(!w->OpenCard(bad));
+    QCOMPARE(errors->size(), 1);
     QVERIFY(w->isVisible());
-    QCOMPARE(w->Card().CurrentPageIndex(), 3);
-    // The sound pages are all there.
-    QCOMPARE(ShapeCounts(w->Card()).value(0), 2);
-    QCOMPARE(Pages(w->Card()).value(1).Name, QString("Innenseite"));
-    // The broken page must be reported, not shown as an empty page that the next save
-    // would write over the unreadable one.
-    QEXPECT_FAIL("",
-                 "the page list swallows the page's read error and the engine never raises "
-                 "it again",
-                 Continue);
-    QVERIFY2(!errors->isEmpty(), "the broken page was not reported");
+    QVERIFY(w->FileName().isEmpty());
+    CompareStates(*w, before);
   }
 
   void saveIntoMissingFolderFails() {
@@ -433,8 +420,7 @@ private slots:
         box->button(QMessageBox::StandardButton(answer))->click();
       } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
         ++*saveDialogs;
-        if (save == "save") {
-          d->selectFile(target);
+        if (save == "save" && SetDialogFile(d, target)) {
           static_cast<QDialog*>(d)->accept(); // the file dialog's own accept
         } else {
           d->reject();

@@ -142,7 +142,6 @@ private slots:
     QVERIFY(thumb);
     // The engine frees a thumbnail when it draws the page again; a picture that still
     // pointed into it would be painted from freed memory.
-    QEXPECT_FAIL("", "the page list's picture shares the engine's thumbnail pixels", Continue);
     QVERIFY(model.Image(0).toImage().constBits() != reinterpret_cast<const uchar*>(thumb->Bits()));
   }
 

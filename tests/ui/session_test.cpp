@@ -36,7 +36,7 @@ using namespace kartolino::test;
 
 namespace {
 
-const QString kSample = KARTOLINO_SOURCE_DIR "/assets/samples/beispielkarte.wqx";
+const QString kBundledSample = KARTOLINO_SOURCE_DIR "/assets/samples/beispielkarte.wqx";
 
 QToolButton* ButtonOf(MainWindow& w, Command id) {
   return qobject_cast<QToolButton*>(w.FirstBar()->widgetForAction(w.ButtonAction(id)));
@@ -101,6 +101,11 @@ private slots:
 };
 
 void SessionTest::aPersonMakesACard() {
+  // A copy of the bundled sample card (and its format file): nothing the session does may
+  // touch the original.
+  const QString kSample = m_Dir.filePath("beispielkarte.wqx");
+  QVERIFY(QFile::copy(kBundledSample, kSample));
+  QVERIFY(QFile::copy(kBundledSample + "2", kSample + "2"));
   const QString saved = m_Dir.filePath("Meine Karte.wqx");
   float left = 0, width = 0, angle = 0;
   {

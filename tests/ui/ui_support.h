@@ -2,10 +2,13 @@
 // Driving the window's modal dialogs from a test: a handler runs as soon as a modal
 // widget of the wanted kind is up (the dialog's exec() has started its loop).
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +19,8 @@
 namespace kartolino::test {
 
 // Runs `handle` on the next modal widget that is a T (polled every 10 ms for up to 10 s).
-template <class T> void WhenModal(std::function<void(T*)> handle) {
+// The returned watcher may be deleted to stop waiting.
+template <class T> QPointer<QTimer> WhenModal(std::function<void(T*)> handle) {
   auto* timer = new QTimer;
   auto deadline = std::make_shared<int>(1000);
   timer->setInterval(10);
@@ -31,6 +35,7 @@ template <class T> void WhenModal(std::function<void(T*)> handle) {
     }
   });
   timer->start();
+  return timer;
 }
 
 // Answers the next message box with a button and remembers its text.
@@ -46,16 +51,38 @@ inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text =
   });
 }
 
-// Answers the next file dialog with a file, typed into its name box as a person would.
-// (selectFile() leaves the box alone while it has the focus, which depends on timing.)
+// Puts a file into a file dialog as a person typing its name would. A file the dialog
+// preselected (the open card's, once its folder is read) would win over the typed name, so
+// the selection is cleared. False when the dialog still chose something else: then it must
+// be cancelled, never accepted.
+inline bool SetDialogFile(QFileDialog* d, const QString& file) {
+  d->selectFile(file);
+  if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText(file);
+  for (QAbstractItemView* view : d->findChildren<QAbstractItemView*>())
+    if (view->selectionModel()) view->selectionModel()->clear();
+  return d->selectedFiles() == QStringList{file};
+}
+
+// Answers the next file dialog with a file (cancels it when the file cannot be chosen).
 inline void ChooseFile(const QString& file) {
   WhenModal<QFileDialog>([file](QFileDialog* d) {
-    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-    if (name)
-      name->setText(file);
-    else
-      d->selectFile(file);
+    if (!SetDialogFile(d, file)) {
+      qWarning("the file dialog chose %s instead", qPrintable(d->selectedFiles().join(", ")));
+      d->reject();
+      return;
+    }
+    // Whatever the dialog asks on accepting (replace an existing file?) is answered yes
+    // and shows in the test's output.
+    QPointer<QTimer> question = WhenModal<QMessageBox>([](QMessageBox* box) {
+      qWarning("the file dialog asked: %s", qPrintable(box->text()));
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        yes->click();
+      else
+        box->accept();
+    });
     static_cast<QDialog*>(d)->accept();
+    // Only a question asked while accepting is the dialog's.
+    delete question.data();
   });
 }
 
