@@ -29,6 +29,9 @@ void QtPrinter::BeginDocument() {
     m_Painter.reset();
     throw dtp::EDtpError("The printer cannot start the print job");
   }
+  // A PDF (and a CUPS job, which Qt sends as PDF) would otherwise carry the bands as JPEG,
+  // blurring the edges of letters and lines.
+  m_Painter->setRenderHint(QPainter::LosslessImageRendering);
   m_Sheets = 1;
 }
 

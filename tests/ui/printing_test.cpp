@@ -218,6 +218,12 @@ void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
     kartolino::QtPrinter printer(qprinter);
     sheet.PrintAll(printer);
     QCOMPARE(printer.SheetCount(), 1);
+    {
+      // The bands go in losslessly: JPEG would blur letters and lines.
+      QFile file(pdf);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY(!file.readAll().contains("/DCTDecode"));
+    }
 
     const TPdfInfo info = ReadPdfInfo(pdf);
     QCOMPARE(info.Pages, 1);
