@@ -2,6 +2,7 @@
 // and closing the window.
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -95,6 +96,8 @@ bool MainWindow::LoadCard() {
 }
 
 bool MainWindow::OpenCard(const QString& fileName) {
+  QElapsedTimer clock;
+  clock.start();
   // The card is read into a document of its own; only when that succeeded does it take
   // the place of the open card, so a card that cannot be read changes nothing.
   auto loaded = std::make_unique<TdtpDocument>();
@@ -125,6 +128,8 @@ bool MainWindow::OpenCard(const QString& fileName) {
   ApplyGrid();
   m_Card->ZoomToPage();
   UpdateControls();
+  if (qEnvironmentVariableIsSet("KARTOLINO_TIMINGS"))
+    qInfo("opening %s: %.1f ms", qPrintable(fileName), clock.nsecsElapsed() / 1e6);
   return true;
 }
 
