@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "app/card/card_formats.h"
 #include "engine/document/card_format_file.h"
 #include "engine/document/document.h"
 #include "engine/document/page.h"
@@ -300,16 +301,7 @@ void AddPictures(TdtpDocument& doc, const std::string& pictures) {
 void BuildCard(TdtpDocument& doc, const std::string& pictures) {
   // The designer's document: 105 x 148 mm default pages, 5 mm margins, a 1 mm grid,
   // pictures cached at 300 dpi, printer quality.
-  doc.SetDefaultPageWidth(105);
-  doc.SetDefaultPageHeight(148);
-  doc.SetDefaultMarginLeft(5);
-  doc.SetDefaultMarginTop(5);
-  doc.SetDefaultMarginRight(5);
-  doc.SetDefaultMarginBottom(5);
-  doc.SetDefaultGridSize(1);
-  doc.SetRenderDPI(300);
-  doc.SetDevice(dtp::dtPrinter);
-  doc.SetAutoPageUpdate(true);
+  dtp::card::DesignCardDocument(doc);
   // A warm ivory paper for the default pages (colours are $00BBGGRR), under a tiled
   // picture kept as a part of the card.
   doc.SetDefaultPageColor(0xE6F5FF);
