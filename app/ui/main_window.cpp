@@ -418,9 +418,31 @@ void MainWindow::Run(Command id) {
     case Command::HomePage:
       QDesktopServices::openUrl(QUrl("https://kartolino.example.org/"));
       break;
+    case Command::InsertPicture:
+      InsertPicture();
+      break;
+    case Command::InsertLine:
+    case Command::InsertCircle:
+    case Command::InsertRectangle:
+    case Command::InsertRoundRect:
+      InsertVectorShape(id);
+      break;
+    case Command::Font:
+      ChooseFont();
+      break;
+    case Command::Bold:
+      ApplyBold();
+      break;
+    case Command::Italic:
+      ApplyItalic();
+      break;
+    case Command::Shadow:
+      ApplyShadow();
+      break;
+    case Command::Color:
+      ChooseColor();
+      break;
     default:
-      // The insert and style commands and their dialogs are not built yet; their
-      // buttons follow the enabling rule only.
       break;
     }
   } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 
 #include "app/card/card_settings.h"
 #include "app/ui/commands.h"
+#include "app/ui/dialog_host.h"
 
 class QAction;
 class QElapsedTimer;
@@ -23,8 +24,17 @@ class TdtpShape;
 
 namespace kartolino {
 
+class AngleDialog;
+class BackgroundDialog;
+class BrightnessDialog;
 class DocumentView;
+class FillDialog;
 class FormatDialog;
+class FrameDialog;
+class OpacityDialog;
+class TextBlockDialog;
+class TextDialog;
+class WaveDialog;
 class PageList;
 class PrintPreviewDialog;
 class RulerWidget;
@@ -33,7 +43,7 @@ class SettingsDialog;
 // A clock started the first time it is asked (main() asks first thing).
 QElapsedTimer& ProcessClock();
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public DialogHost {
   Q_OBJECT
 public:
   // Builds the window and its card as the start-up does: the three start-up pages, the
@@ -41,7 +51,7 @@ public:
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  dtp::TdtpDocument& Card() { return *m_Card; }
+  dtp::TdtpDocument& Card() override { return *m_Card; }
   DocumentView& View() { return *m_View; }
   PageList& Pages() { return *m_PageList; }
   RulerWidget& TopRuler() { return *m_RulerTop; }
@@ -77,7 +87,39 @@ public:
   bool SaveCardAs(const QString& fileName);
   void PrintCard();
   // The enabling rule of the object commands, from the first selected shape.
-  void UpdateControls();
+  void UpdateControls() override;
+
+  // What the property dialogs use.
+  bool UpdateGuard() const override { return m_UpdateGuard; }
+  void SetUpdateGuard(bool on) override { m_UpdateGuard = on; }
+  void ShowError(const QString& text) override;
+  QString ChooseTexture() override;
+  void SetDocumentEnabled(bool enabled) override;
+
+  // The dialogs of the insert and style commands.
+  TextDialog& TextEditor() { return *m_TextDialog; }
+  TextBlockDialog& TextBlockEditor() { return *m_TextBlockDialog; }
+  BackgroundDialog& BackgroundEditor() { return *m_BackgroundDialog; }
+  FrameDialog& FrameEditor() { return *m_FrameDialog; }
+  FillDialog& FillEditor() { return *m_FillDialog; }
+  WaveDialog& WaveEditor() { return *m_WaveDialog; }
+  AngleDialog& AngleEditor() { return *m_AngleDialog; }
+  BrightnessDialog& BrightnessEditor() { return *m_BrightnessDialog; }
+  OpacityDialog& OpacityEditor() { return *m_OpacityDialog; }
+
+  // The insert and style commands (Run calls them; tests may too).
+  void InsertText();
+  void InsertTextBlock();
+  // Asks for a picture file and inserts it; `fileName` skips the question.
+  void InsertPicture(const QString& fileName = {});
+  void InsertVectorShape(Command id);
+  void EditBackground();
+  void ChooseFont();
+  // Bold, italic and shadow follow their button's state (the popup entries toggle it).
+  void ApplyBold();
+  void ApplyItalic();
+  void ApplyShadow();
+  void ChooseColor();
 
   // Whether closing would ask to save the card now.
   bool CloseNeedsQuestion() const;
@@ -95,7 +137,9 @@ private:
   void ApplyGrid();
   void Align(Command id);
   void ShowPopup(const QPoint& globalPos);
-  void ShowError(const QString& text);
+  void BuildDialogs();
+  // Places a new shape with the mouse; its moves and resizes refresh the commands.
+  void PlaceShape(std::unique_ptr<dtp::TdtpShape> shape, bool text);
   void OpenHelp();
   void UpdateEditCommands();
   void SetEnabled(Command id, bool enabled);
@@ -114,6 +158,15 @@ private:
   FormatDialog* m_FormatDialog = nullptr;
   SettingsDialog* m_SettingsDialog = nullptr;
   PrintPreviewDialog* m_PrintDialog = nullptr;
+  TextDialog* m_TextDialog = nullptr;
+  TextBlockDialog* m_TextBlockDialog = nullptr;
+  BackgroundDialog* m_BackgroundDialog = nullptr;
+  FrameDialog* m_FrameDialog = nullptr;
+  FillDialog* m_FillDialog = nullptr;
+  WaveDialog* m_WaveDialog = nullptr;
+  AngleDialog* m_AngleDialog = nullptr;
+  BrightnessDialog* m_BrightnessDialog = nullptr;
+  OpacityDialog* m_OpacityDialog = nullptr;
   std::array<QAction*, static_cast<size_t>(Command::Count)> m_Actions{};
   std::array<QAction*, static_cast<size_t>(Command::Count)> m_Buttons{};
 

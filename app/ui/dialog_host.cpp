@@ -1,0 +1,14 @@
+#include "app/ui/dialog_host.h"
+
+#include "app/card/card_objects.h"
+#include "engine/shapes/shape.h"
+
+namespace kartolino {
+
+ShapeRef::ShapeRef(const dtp::TdtpShape* shape) : m_ID(shape ? shape->ID() : 0) {}
+
+dtp::TdtpShape* ShapeRef::Get(dtp::TdtpDocument& doc) const {
+  return dtp::card::FindShape(doc, m_ID);
+}
+
+} // namespace kartolino

@@ -1,0 +1,124 @@
+// The main window's insert and style commands: new texts, text blocks, pictures and vector
+// shapes placed with the mouse, the page background, and the font, bold, italic, shadow
+// and colour of the selection.
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_objects.h"
+#include "app/ui/dialog_widgets.h"
+#include "app/ui/document_view.h"
+#include "app/ui/main_window.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+
+namespace kartolino {
+
+using namespace dtp;
+
+namespace {
+
+QString PictureFolder() {
+  return QString::fromStdString(card::AppFolder()) + "img/";
+}
+
+std::string LocalPath(const QString& fileName) {
+  return QFileInfo(fileName).absoluteFilePath().toStdString();
+}
+
+// A file dialog of the window's own (not the desktop's), so it behaves alike everywhere.
+QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter) {
+  QFileDialog dialog(parent, title, PictureFolder(), filter);
+  dialog.setObjectName(name);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QString MainWindow::ChooseTexture() {
+  return AskForFile(this, "textureDialog", "Textur / Grafik laden",
+                    "Alle (*.gif *.png *.jpg *.jpeg *.bmp)");
+}
+
+void MainWindow::SetDocumentEnabled(bool enabled) {
+  m_View->setEnabled(enabled);
+}
+
+void MainWindow::PlaceShape(std::unique_ptr<TdtpShape> shape, bool text) {
+  shape->OnBoundsChanged = [this](TdtpShape*) { UpdateControls(); };
+  if (text)
+    m_Card->InsertTextByMouse(std::move(shape));
+  else
+    m_Card->InsertShapeByMouse(std::move(shape));
+  m_View->setFocus();
+}
+
+void MainWindow::InsertPicture(const QString& fileName) {
+  const QString file = !fileName.isEmpty()
+                           ? fileName
+                           : AskForFile(this, "pictureDialog", "Bild oder Clipart einfügen",
+                                        "Alle (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)");
+  if (file.isEmpty()) return;
+  PlaceShape(card::MakePicture(LocalPath(file)), false);
+}
+
+void MainWindow::InsertVectorShape(Command id) {
+  const card::TVectorKind kind = id == Command::InsertLine        ? card::TVectorKind::Line
+                                 : id == Command::InsertCircle    ? card::TVectorKind::Circle
+                                 : id == Command::InsertRectangle ? card::TVectorKind::Rectangle
+                                                                  : card::TVectorKind::RoundRect;
+  PlaceShape(card::MakeVectorShape(kind), false);
+}
+
+void MainWindow::ChooseFont() {
+  card::TTextStyle style;
+  if (!card::SelectionFont(*m_Card, style)) return;
+  QFont font(QString::fromStdString(style.FontName));
+  font.setPointSize(std::max(1, static_cast<int>(style.Points)));
+  font.setBold(style.Bold);
+  font.setItalic(style.Italic);
+  QFontDialog dialog(font, this);
+  dialog.setObjectName("fontDialog");
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QFont chosen = dialog.selectedFont();
+  style.FontName = chosen.family().toStdString();
+  style.Points = static_cast<float>(chosen.pointSizeF());
+  style.Bold = chosen.bold();
+  style.Italic = chosen.italic();
+  card::SetSelectionFont(*m_Card, style);
+  UpdateControls();
+}
+
+void MainWindow::ApplyBold() {
+  if (m_UpdateGuard) return;
+  card::SetSelectionBold(*m_Card, ButtonAction(Command::Bold)->isChecked());
+}
+
+void MainWindow::ApplyItalic() {
+  if (m_UpdateGuard) return;
+  card::SetSelectionItalic(*m_Card, ButtonAction(Command::Italic)->isChecked());
+}
+
+void MainWindow::ApplyShadow() {
+  if (m_UpdateGuard) return;
+  card::SetSelectionShadow(*m_Card, ButtonAction(Command::Shadow)->isChecked());
+}
+
+void MainWindow::ChooseColor() {
+  if (m_UpdateGuard || m_Card->SelectedCount() == 0) return;
+  QColorDialog dialog(ToQColor(card::SelectionColor(*m_Card)), this);
+  dialog.setObjectName("colorDialog");
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return;
+  card::SetSelectionColor(*m_Card, FromQColor(dialog.selectedColor()));
+}
+
+} // namespace kartolino
