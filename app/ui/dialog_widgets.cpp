@@ -1,0 +1,368 @@
+#include "app/ui/dialog_widgets.h"
+
+#include <QAbstractItemView>
+#include <QColorDialog>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace kartolino {
+
+// --- colours ------------------------------------------------------------------------------
+
+QColor ToQColor(dtp::TColor color) {
+  const auto rgb = static_cast<uint32_t>(dtp::ColorToRGB(color));
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+dtp::TColor FromQColor(const QColor& color) {
+  const QColor c = color.toRgb();
+  return static_cast<dtp::TColor>(static_cast<uint32_t>(c.red()) |
+                                  (static_cast<uint32_t>(c.green()) << 8) |
+                                  (static_cast<uint32_t>(c.blue()) << 16));
+}
+
+dtp::TColor32 ToColor32(dtp::TColor color) {
+  return dtp::Color32FromColor(color);
+}
+
+dtp::TColor FromColor32(dtp::TColor32 color) {
+  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+  return static_cast<dtp::TColor>(r | (g << 8) | (b << 16));
+}
+
+bool IsEntering(const QFocusEvent* event) {
+  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+namespace {
+
+class EnterWatcher : public QObject {
+public:
+  EnterWatcher(QWidget* widget, std::function<void()> entered)
+      : QObject(widget), m_Entered(std::move(entered)) {
+    widget->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn && watched == parent() &&
+        IsEntering(static_cast<QFocusEvent*>(event)))
+      m_Entered();
+    return false;
+  }
+
+private:
+  std::function<void()> m_Entered;
+};
+
+} // namespace
+
+void OnEntered(QWidget* widget, std::function<void()> entered) {
+  new EnterWatcher(widget, std::move(entered));
+}
+
+// --- spin box -----------------------------------------------------------------------------
+
+SpinBox::SpinBox(double minimum, double maximum, double step, int decimals, double initial,
+                 QWidget* parent)
+    : QDoubleSpinBox(parent) {
+  setRange(minimum, maximum);
+  setSingleStep(step);
+  setDecimals(decimals);
+  setValue(initial);
+  lineEdit()->setReadOnly(true);
+  setKeyboardTracking(false);
+}
+
+void SpinBox::focusInEvent(QFocusEvent* event) {
+  QDoubleSpinBox::focusInEvent(event);
+  if (IsEntering(event)) emit entered();
+}
+
+// --- colour box ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kColorRole = Qt::UserRole;
+
+QIcon Swatch(dtp::TColor color) {
+  QPixmap pixmap(24, 14);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::black);
+  p.setBrush(ToQColor(color));
+  p.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+  return QIcon(pixmap);
+}
+
+QString OtherColorText(dtp::TColor color) {
+  return ToQColor(color).name(QColor::HexRgb).toUpper();
+}
+
+} // namespace
+
+const QList<QPair<dtp::TColor, QString>>& ColorBox::StandardColors() {
+  static const QList<QPair<dtp::TColor, QString>> colors{
+      {0x000000, "Schwarz"},  {0x000080, "Kastanienbraun"}, {0x008000, "Grün"},
+      {0x008080, "Olivgrün"}, {0x800000, "Marineblau"},     {0x800080, "Purpur"},
+      {0x808000, "Blaugrün"}, {0x808080, "Grau"},           {0xC0C0C0, "Silber"},
+      {0x0000FF, "Rot"},      {0x00FF00, "Hellgrün"},       {0x00FFFF, "Gelb"},
+      {0xFF0000, "Blau"},     {0xFF00FF, "Fuchsia"},        {0xFFFF00, "Aquamarin"},
+      {0xFFFFFF, "Weiß"},
+  };
+  return colors;
+}
+
+ColorBox::ColorBox(QWidget* parent, bool customEntry)
+    : QComboBox(parent), m_CustomEntry(customEntry) {
+  setIconSize(QSize(24, 14));
+  for (const auto& [color, name] : StandardColors()) addItem(Swatch(color), name, color);
+  if (m_CustomEntry) addItem("Weitere Farben ...");
+  setMaxVisibleItems(count() + 1);
+  Store(dtp::clBlack);
+  connect(this, &QComboBox::currentIndexChanged, this, &ColorBox::IndexChosen);
+}
+
+int ColorBox::CustomEntryIndex() const {
+  return m_CustomEntry ? count() - 1 : -1;
+}
+
+void ColorBox::Store(dtp::TColor color) {
+  m_Color = color;
+  const QSignalBlocker block(this);
+  int index = -1;
+  for (int i = m_HasOther ? 1 : 0; i < count(); ++i) {
+    const QVariant data = itemData(i, kColorRole);
+    if (data.isValid() && data.toInt() == color) {
+      index = i;
+      break;
+    }
+  }
+  if (index >= 0) {
+    if (m_HasOther) {
+      removeItem(0);
+      m_HasOther = false;
+      --index;
+    }
+  } else if (m_HasOther) {
+    setItemText(0, OtherColorText(color));
+    setItemIcon(0, Swatch(color));
+    setItemData(0, color, kColorRole);
+    index = 0;
+  } else {
+    insertItem(0, Swatch(color), OtherColorText(color), color);
+    m_HasOther = true;
+    index = 0;
+  }
+  setCurrentIndex(index);
+}
+
+void ColorBox::SetColor(dtp::TColor color) {
+  if (color == m_Color) return;
+  Store(color);
+  emit colorChanged(color);
+}
+
+void ColorBox::ShowColor(dtp::TColor color) {
+  if (color != m_Color) Store(color);
+}
+
+void ColorBox::IndexChosen(int index) {
+  if (index < 0) return;
+  if (index == CustomEntryIndex()) {
+    // The list goes back to the box's colour; the dialog decides the new one.
+    Store(m_Color);
+    if (!m_Choosing) ChooseColor();
+    return;
+  }
+  SetColor(itemData(index, kColorRole).toInt());
+}
+
+bool ColorBox::ChooseColor() {
+  m_Choosing = true;
+  dtp::TColor color = m_Color;
+  const bool ok = RunColorDialog(this, color);
+  m_Choosing = false;
+  if (ok) SetColor(color);
+  return ok;
+}
+
+void ColorBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (IsEntering(event)) emit entered();
+}
+
+bool RunColorDialog(QWidget* parent, dtp::TColor& color) {
+  QColorDialog dialog(ToQColor(color), parent);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowTitle("Farbe");
+  if (dialog.exec() != QDialog::Accepted) return false;
+  color = FromQColor(dialog.selectedColor());
+  return true;
+}
+
+ColorPicker::ColorPicker(ColorBox* box, QWidget* parent) : QToolButton(parent), m_Box(box) {
+  setText("...");
+  setToolTip("Farbe wählen");
+  setFocusPolicy(Qt::TabFocus);
+  connect(this, &QToolButton::clicked, this, [this] { Pick(); });
+}
+
+bool ColorPicker::Pick() {
+  dtp::TColor color = m_Box->Color();
+  if (!RunColorDialog(this, color)) return false;
+  m_Box->SetColor(color);
+  emit picked();
+  return true;
+}
+
+// --- fonts --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kExamplePoints = 16;
+
+// Each family: its name in the dialog's font, then "Abc" in the family itself.
+class FontFamilyDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString family = opt.text;
+    opt.text.clear();
+    QStyle* style = opt.widget ? opt.widget->style() : nullptr;
+    if (style) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QRect r = option.rect.adjusted(4, 0, -4, 0);
+    painter->setFont(option.font);
+    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, family);
+    QFont example(family);
+    example.setPointSize(kExamplePoints);
+    painter->setFont(example);
+    painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, "Abc");
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QFont example(index.data(Qt::DisplayRole).toString());
+    example.setPointSize(kExamplePoints);
+    const QFontMetrics metrics(example);
+    size.setHeight(std::max(size.height(), metrics.height() + 2));
+    size.setWidth(size.width() + metrics.horizontalAdvance("Abc") + 16);
+    return size;
+  }
+};
+
+} // namespace
+
+FontBox::FontBox(QWidget* parent) : QFontComboBox(parent) {
+  view()->setItemDelegate(new FontFamilyDelegate(this));
+}
+
+bool FontBox::SetFamily(const QString& family) {
+  for (const QString& f : QFontDatabase::families()) {
+    if (f.compare(family, Qt::CaseInsensitive) == 0) {
+      setCurrentFont(QFont(f));
+      return true;
+    }
+  }
+  return false;
+}
+
+void FontBox::focusInEvent(QFocusEvent* event) {
+  QFontComboBox::focusInEvent(event);
+  if (IsEntering(event)) emit entered();
+}
+
+SizeBox::SizeBox(FontBox* font, QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  SetFamily(font ? font->Family() : QString());
+  SetSize(10);
+  if (font)
+    connect(font, &QFontComboBox::currentFontChanged, this,
+            [this](const QFont& f) { SetFamily(f.family()); });
+}
+
+void SizeBox::SetFamily(const QString& family) {
+  QList<int> sizes = family.isEmpty() ? QList<int>() : QFontDatabase::pointSizes(family);
+  if (sizes.isEmpty()) sizes = QFontDatabase::standardSizes();
+  const QString text = currentText();
+  const QSignalBlocker block(this);
+  clear();
+  for (int s : sizes) addItem(QString::number(s));
+  setCurrentIndex(findText(text));
+  setEditText(text);
+}
+
+int SizeBox::Size() const {
+  const QString text = currentText().trimmed();
+  bool ok = false;
+  double value = QLocale(QLocale::German).toDouble(text, &ok);
+  if (!ok) value = QLocale::c().toDouble(text, &ok);
+  if (!ok) return -1;
+  return qRound(value);
+}
+
+void SizeBox::SetSize(int size) {
+  const QString text = QString::number(size);
+  const int index = findText(text);
+  if (index >= 0) setCurrentIndex(index);
+  setEditText(text);
+}
+
+void SizeBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (IsEntering(event)) emit entered();
+}
+
+// --- file label ---------------------------------------------------------------------------
+
+FileLabel::FileLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FileLabel::SetFileName(const QString& fileName) {
+  m_FileName = fileName;
+  setToolTip(fileName);
+  updateGeometry();
+  Elide();
+}
+
+QSize FileLabel::minimumSizeHint() const {
+  const QFontMetrics metrics = fontMetrics();
+  return QSize(metrics.horizontalAdvance("...") + 4, metrics.height());
+}
+
+QSize FileLabel::sizeHint() const {
+  const QFontMetrics metrics = fontMetrics();
+  const int wanted = metrics.horizontalAdvance(m_FileName) + 4;
+  return QSize(std::clamp(wanted, 100, 240), metrics.height());
+}
+
+void FileLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void FileLabel::Elide() {
+  const int room = std::max(0, contentsRect().width());
+  setText(fontMetrics().elidedText(m_FileName, Qt::ElideMiddle, room));
+}
+
+} // namespace kartolino
