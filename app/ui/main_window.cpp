@@ -105,6 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   BuildLayout();
   m_FormatDialog = new FormatDialog(this);
   m_SettingsDialog = new SettingsDialog(this);
+  BuildDialogs();
 
   // Start-up.
   m_CardFormatIndex = 0;
@@ -417,6 +418,15 @@ void MainWindow::Run(Command id) {
       break;
     case Command::HomePage:
       QDesktopServices::openUrl(QUrl("https://kartolino.example.org/"));
+      break;
+    case Command::InsertText:
+      InsertText();
+      break;
+    case Command::InsertTextBlock:
+      InsertTextBlock();
+      break;
+    case Command::Background:
+      EditBackground();
       break;
     case Command::InsertPicture:
       InsertPicture();

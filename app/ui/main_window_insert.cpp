@@ -2,7 +2,6 @@
 // shapes placed with the mouse, the page background, and the font, bold, italic, shadow
 // and colour of the selection.
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -11,6 +10,7 @@
 #include "app/card/card_objects.h"
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/document_view.h"
+#include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "engine/document/document.h"
 #include "engine/document/page.h"
@@ -47,6 +47,12 @@ QString MainWindow::ChooseTexture() {
                     "Alle (*.gif *.png *.jpg *.jpeg *.bmp)");
 }
 
+void MainWindow::BuildDialogs() {
+  m_TextDialog = new TextDialog(this);
+  m_TextBlockDialog = new TextBlockDialog(this);
+  m_BackgroundDialog = new BackgroundDialog([this] { return ChooseTexture(); }, this);
+}
+
 void MainWindow::SetDocumentEnabled(bool enabled) {
   m_View->setEnabled(enabled);
 }
@@ -58,6 +64,18 @@ void MainWindow::PlaceShape(std::unique_ptr<TdtpShape> shape, bool text) {
   else
     m_Card->InsertShapeByMouse(std::move(shape));
   m_View->setFocus();
+}
+
+void MainWindow::InsertText() {
+  m_TextDialog->Preset();
+  if (m_TextDialog->exec() != QDialog::Accepted) return;
+  PlaceShape(card::MakeText(m_TextDialog->Options()), true);
+}
+
+void MainWindow::InsertTextBlock() {
+  m_TextBlockDialog->Preset();
+  if (m_TextBlockDialog->exec() != QDialog::Accepted) return;
+  PlaceShape(card::MakeTextBlock(m_TextBlockDialog->Options()), true);
 }
 
 void MainWindow::InsertPicture(const QString& fileName) {
@@ -75,6 +93,19 @@ void MainWindow::InsertVectorShape(Command id) {
                                  : id == Command::InsertRectangle ? card::TVectorKind::Rectangle
                                                                   : card::TVectorKind::RoundRect;
   PlaceShape(card::MakeVectorShape(kind), false);
+}
+
+void MainWindow::EditBackground() {
+  TdtpPage* page = m_Card->CurrentPage();
+  if (!page) return;
+  m_BackgroundDialog->Preset(card::BackgroundOf(*page));
+  if (m_BackgroundDialog->exec() != QDialog::Accepted) return;
+  if (m_BackgroundDialog->FileName().isEmpty()) return;
+  if (m_BackgroundDialog->TextureChosen())
+    card::SetBackground(*m_Card, LocalPath(m_BackgroundDialog->FileName()),
+                        m_BackgroundDialog->Tiled());
+  else
+    card::RemoveBackground(*m_Card);
 }
 
 void MainWindow::ChooseFont() {
@@ -114,11 +145,9 @@ void MainWindow::ApplyShadow() {
 
 void MainWindow::ChooseColor() {
   if (m_UpdateGuard || m_Card->SelectedCount() == 0) return;
-  QColorDialog dialog(ToQColor(card::SelectionColor(*m_Card)), this);
-  dialog.setObjectName("colorDialog");
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted) return;
-  card::SetSelectionColor(*m_Card, FromQColor(dialog.selectedColor()));
+  TColor color = card::SelectionColor(*m_Card);
+  if (!RunColorDialog(this, color)) return;
+  card::SetSelectionColor(*m_Card, color);
 }
 
 } // namespace kartolino

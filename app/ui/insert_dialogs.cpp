@@ -1,0 +1,278 @@
+#include "app/ui/insert_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/ui/dialog_widgets.h"
+
+namespace kartolino {
+
+using namespace dtp::card;
+
+namespace {
+
+// Small tool windows with a close button; `onTop` keeps them over the main window.
+void SetUpWindow(QDialog& dialog, const char* name, const char* caption, bool onTop) {
+  dialog.setObjectName(name);
+  dialog.setWindowTitle(QString::fromUtf8(caption));
+  Qt::WindowFlags flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (onTop) flags |= Qt::WindowStaysOnTopHint;
+  dialog.setWindowFlags(flags);
+  dialog.setModal(true);
+}
+
+// "Hinzufügen" (the default button, OK) and "Abbruch" (Cancel) at the bottom right.
+QHBoxLayout* Buttons(QDialog& dialog, const char* okText, QPushButton*& ok, QPushButton*& cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  ok = new QPushButton(QString::fromUtf8(okText), &dialog);
+  ok->setObjectName("okButton");
+  ok->setDefault(true);
+  cancel = new QPushButton("Abbruch", &dialog);
+  cancel->setObjectName("cancelButton");
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+// "Schriftart:" with the size beside it, "Fett", "Kursiv", "Textfarbe:" with its picker,
+// from `row` on in the group's grid.
+void AddStyleRows(QGridLayout* grid, int row, QWidget* parent, TextStyleControls& c) {
+  c.Font = new FontBox(parent);
+  c.Font->setObjectName("fontBox");
+  c.Size = new SizeBox(c.Font, parent);
+  c.Size->setObjectName("sizeBox");
+  auto* fontRow = new QHBoxLayout;
+  fontRow->addWidget(c.Font, 1);
+  fontRow->addWidget(c.Size);
+  grid->addWidget(new QLabel("Schriftart:", parent), row, 0);
+  grid->addLayout(fontRow, row, 1);
+  c.Bold = new QCheckBox("Fett", parent);
+  c.Bold->setObjectName("boldBox");
+  c.Italic = new QCheckBox("Kursiv", parent);
+  c.Italic->setObjectName("italicBox");
+  auto* styleRow = new QHBoxLayout;
+  styleRow->addWidget(c.Bold);
+  styleRow->addWidget(c.Italic);
+  styleRow->addStretch(1);
+  grid->addLayout(styleRow, row + 1, 1);
+  c.Color = new ColorBox(parent);
+  c.Color->setObjectName("colorBox");
+  c.Picker = new ColorPicker(c.Color, parent);
+  c.Picker->setObjectName("colorPicker");
+  auto* colorRow = new QHBoxLayout;
+  colorRow->addWidget(c.Color, 1);
+  colorRow->addWidget(c.Picker);
+  grid->addWidget(new QLabel("Textfarbe:", parent), row + 2, 0);
+  grid->addLayout(colorRow, row + 2, 1);
+}
+
+} // namespace
+
+void TextStyleControls::Preset() {
+  Color->SetColor(dtp::clBlack);
+  Font->SetFamily("Arial");
+}
+
+TTextStyle TextStyleControls::Style() const {
+  TTextStyle style;
+  style.FontName = Font->Family().toStdString();
+  style.Color = Color->Color();
+  style.Points = static_cast<float>(Size->Size());
+  style.Bold = Bold->isChecked();
+  style.Italic = Italic->isChecked();
+  return style;
+}
+
+// --- "Text einfügen" -------------------------------------------------------------------------
+
+TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
+  SetUpWindow(*this, "textDialog", "Text einfügen", true);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* properties = new QGroupBox("Texteigenschaften", this);
+  auto* grid = new QGridLayout(properties);
+  m_Text = new QLineEdit("Text", properties);
+  m_Text->setObjectName("textBox");
+  grid->addWidget(new QLabel("Text:", properties), 0, 0);
+  grid->addWidget(m_Text, 0, 1);
+  AddStyleRows(grid, 1, properties, m_Style);
+  layout->addWidget(properties);
+
+  auto* kinds = new QGroupBox("Textart", this);
+  auto* kindGrid = new QGridLayout(kinds);
+  m_Kinds = new QButtonGroup(this);
+  const char* names[] = {"Normaler Text", "Runder Text", "Perspektive", "Wellenförmiger Text"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QRadioButton(QString::fromUtf8(names[i]), kinds);
+    button->setObjectName(QString("kind%1").arg(i));
+    m_Kinds->addButton(button, i);
+  }
+  m_Kinds->button(0)->setChecked(true);
+  m_Angle = new SpinBox(0, 180, 1, 2, 20, kinds);
+  m_Angle->setObjectName("angleBox");
+  m_WaveXAmplitude = new SpinBox(0, 10, 1, 2, 2, kinds);
+  m_WaveXLength = new SpinBox(0, 200, 1, 2, 20, kinds);
+  m_WaveYAmplitude = new SpinBox(0, 10, 1, 2, 0, kinds);
+  m_WaveYLength = new SpinBox(0, 200, 1, 2, 0, kinds);
+  m_WaveXAmplitude->setObjectName("waveXAmplitude");
+  m_WaveXLength->setObjectName("waveXLength");
+  m_WaveYAmplitude->setObjectName("waveYAmplitude");
+  m_WaveYLength->setObjectName("waveYLength");
+  kindGrid->addWidget(m_Kinds->button(0), 0, 0, 1, 3);
+  kindGrid->addWidget(m_Kinds->button(1), 1, 0);
+  kindGrid->addWidget(new QLabel("Winkel:", kinds), 1, 1);
+  kindGrid->addWidget(m_Angle, 1, 2);
+  kindGrid->addWidget(m_Kinds->button(2), 2, 0, 1, 3);
+  kindGrid->addWidget(m_Kinds->button(3), 3, 0, 1, 3);
+  kindGrid->addWidget(new QLabel("Amplitude:", kinds), 4, 1);
+  kindGrid->addWidget(new QLabel("Länge:", kinds), 4, 2);
+  kindGrid->addWidget(new QLabel("X Welle:", kinds), 5, 0, Qt::AlignRight);
+  kindGrid->addWidget(m_WaveXAmplitude, 5, 1);
+  kindGrid->addWidget(m_WaveXLength, 5, 2);
+  kindGrid->addWidget(new QLabel("Y Welle:", kinds), 6, 0, Qt::AlignRight);
+  kindGrid->addWidget(m_WaveYAmplitude, 6, 1);
+  kindGrid->addWidget(m_WaveYLength, 6, 2);
+  layout->addWidget(kinds);
+  layout->addLayout(Buttons(*this, "Hinzufügen", m_Add, m_Cancel));
+}
+
+QRadioButton* TextDialog::KindButton(TTextKind kind) const {
+  return static_cast<QRadioButton*>(m_Kinds->button(static_cast<int>(kind)));
+}
+
+SpinBox* TextDialog::WaveBox(bool x, bool length) const {
+  return x ? (length ? m_WaveXLength : m_WaveXAmplitude)
+           : (length ? m_WaveYLength : m_WaveYAmplitude);
+}
+
+TTextOptions TextDialog::Options() const {
+  TTextOptions o;
+  o.Text = m_Text->text().toStdU16String();
+  o.Style = m_Style.Style();
+  o.Kind = static_cast<TTextKind>(std::max(0, m_Kinds->checkedId()));
+  o.Angle = static_cast<float>(m_Angle->value());
+  o.WaveXAmplitude = static_cast<float>(m_WaveXAmplitude->value());
+  o.WaveXLength = static_cast<float>(m_WaveXLength->value());
+  o.WaveYAmplitude = static_cast<float>(m_WaveYAmplitude->value());
+  o.WaveYLength = static_cast<float>(m_WaveYLength->value());
+  return o;
+}
+
+// --- "mehrzeiligen Text einfügen" ------------------------------------------------------------
+
+TextBlockDialog::TextBlockDialog(QWidget* parent) : QDialog(parent) {
+  SetUpWindow(*this, "textBlockDialog", "mehrzeiligen Text einfügen", false);
+  auto* layout = new QVBoxLayout(this);
+  auto* properties = new QGroupBox("Texteigenschaften", this);
+  auto* grid = new QGridLayout(properties);
+  m_Text = new QPlainTextEdit("Text", properties);
+  m_Text->setObjectName("textBox");
+  m_Text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->addWidget(new QLabel("Text:", properties), 0, 0, Qt::AlignTop);
+  grid->addWidget(m_Text, 0, 1);
+  AddStyleRows(grid, 1, properties, m_Style);
+  m_Align = new QComboBox(properties);
+  m_Align->setObjectName("alignmentList");
+  m_Align->addItems({"links", "mitte", "rechts"});
+  grid->addWidget(new QLabel("Ausrichtung:", properties), 4, 0);
+  grid->addWidget(m_Align, 4, 1);
+  layout->addWidget(properties);
+  layout->addLayout(Buttons(*this, "Hinzufügen", m_Add, m_Cancel));
+}
+
+TTextBlockOptions TextBlockDialog::Options() const {
+  TTextBlockOptions o;
+  o.Lines.clear();
+  // The box's lines, as typed (an empty box gives one empty line).
+  for (const QString& line : m_Text->toPlainText().split('\n'))
+    o.Lines.push_back(line.toStdU16String());
+  o.Style = m_Style.Style();
+  o.Align = static_cast<TBlockAlign>(std::max(0, m_Align->currentIndex()));
+  return o;
+}
+
+// --- "Hintergrund" -----------------------------------------------------------------------------
+
+BackgroundDialog::BackgroundDialog(std::function<QString()> chooseFile, QWidget* parent)
+    : QDialog(parent), m_ChooseFile(std::move(chooseFile)) {
+  SetUpWindow(*this, "backgroundDialog", "Hintergrund", true);
+  auto* layout = new QVBoxLayout(this);
+  m_None = new QRadioButton("kein Hintergrund", this);
+  m_None->setObjectName("noneButton");
+  m_None->setToolTip("<b>Ihr Text wird in der gewählten Farbe dargestellt</b>");
+  m_None->setChecked(true);
+  m_Texture = new QRadioButton("Textur / Hintergrundgrafik", this);
+  m_Texture->setObjectName("textureButton");
+  m_Texture->setToolTip("<b>Ihr Text wird mit der gewählten Textur dargestellt</b>");
+  m_Tiled = new QCheckBox("Nebeneinander anordnen", this);
+  m_Tiled->setObjectName("tiledBox");
+  m_Tiled->setChecked(true);
+  m_Tiled->setToolTip(
+      QString::fromUtf8("<b>Nebeneinander anordnen</b>\r\n\r\nFalls die gewählte Textur "
+                        "kleiner als das Textobjekt ist werden werden weitere\r\nGrafiken "
+                        "eingefügt. Andernfalls wird die Grafik auf die benötigte Größe "
+                        "\r\nvergrößert."));
+  m_File = new FileLabel(this);
+  m_File->setObjectName("fileLabel");
+  m_Browse = new QPushButton("...", this);
+  m_Browse->setObjectName("browseButton");
+  m_Browse->setToolTip("Textur / Grafik laden");
+  m_Browse->setFixedWidth(32);
+  layout->addWidget(m_None);
+  layout->addWidget(m_Texture);
+  layout->addWidget(m_Tiled);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(m_File, 1);
+  fileRow->addWidget(m_Browse);
+  layout->addLayout(fileRow);
+  layout->addLayout(Buttons(*this, "OK", m_Ok, m_Cancel));
+  setMinimumWidth(360);
+
+  // Choosing a picture or the tiling is choosing the picture background.
+  connect(m_Browse, &QPushButton::clicked, this, [this] {
+    const QString file = m_ChooseFile ? m_ChooseFile() : QString();
+    if (file.isEmpty()) return;
+    m_File->SetFileName(file);
+    m_Texture->setChecked(true);
+  });
+  connect(m_Tiled, &QCheckBox::clicked, this, [this] { m_Texture->setChecked(true); });
+}
+
+void BackgroundDialog::Preset(const TBackgroundInfo& background) {
+  m_File->SetFileName(QString::fromStdString(background.FileName));
+  if (background.Present) {
+    m_Texture->setChecked(true);
+    m_Tiled->setChecked(background.Tiled);
+  } else {
+    m_None->setChecked(true);
+  }
+}
+
+bool BackgroundDialog::TextureChosen() const {
+  return m_Texture->isChecked();
+}
+
+QString BackgroundDialog::FileName() const {
+  return m_File->FileName();
+}
+
+bool BackgroundDialog::Tiled() const {
+  return m_Tiled->isChecked();
+}
+
+} // namespace kartolino
