@@ -192,16 +192,8 @@ std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName) {
     auto clip = std::make_unique<TdtpExposedMetafile>();
     clip->Image().LoadFromFile(fileName);
     // Decoding now reports a broken file here instead of at the first paint.
-    TdtpResource& image = clip->Image();
-    image.Lock();
-    const TResourceObject* object = nullptr;
-    try {
-      object = image.GetObject();
-    } catch (...) {
-      image.Unlock();
-      throw;
-    }
-    image.Unlock();
+    TResourceLock lock(clip->Image());
+    const TResourceObject* object = clip->Image().GetObject();
     if (!object) throw EDtpError(FormatMessage("File is not a picture: %s", {fileName}));
     clip->SetHint(FileNameOnly(fileName));
     shape = std::move(clip);
@@ -238,6 +230,11 @@ std::unique_ptr<TdtpShape> MakeVectorShape(TVectorKind kind) {
     break;
   }
   shape->SetOutlineWidth(0.2f);
+  // A click without dragging places the shape at this size.
+  if (kind == TVectorKind::Circle)
+    shape->SetDocSize(30, 30);
+  else
+    shape->SetDocSize(40, 25);
   for (auto& e : effects) shape->AddEffect(std::move(e));
   return shape;
 }

@@ -30,6 +30,7 @@
 #include "engine/shapes/shape.h"
 #include "pdf_support.h"
 #include "ui_support.h"
+#include "window_support.h"
 
 using namespace kartolino;
 using namespace kartolino::test;
@@ -38,19 +39,10 @@ namespace {
 
 const QString kBundledSample = KARTOLINO_SOURCE_DIR "/assets/samples/beispielkarte.wqx";
 
-QToolButton* ButtonOf(MainWindow& w, Command id) {
-  return qobject_cast<QToolButton*>(w.FirstBar()->widgetForAction(w.ButtonAction(id)));
-}
-
 dtp::TdtpShape* ShapeNamed(dtp::TdtpDocument& doc, const std::string& name) {
   for (int i = 0; i < doc.ShapeCount(); ++i)
     if (doc.Shapes(i)->Name() == name) return doc.Shapes(i);
   return nullptr;
-}
-
-QPoint Centre(dtp::TdtpShape& s) {
-  const dtp::TRect r = s.GetScreenBounds();
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
 // Where a selected shape's handle with this code is on the view.
@@ -62,31 +54,6 @@ QPoint HandleAt(dtp::TdtpShape& s, int code) {
       return {static_cast<int>(std::lround(p.X)), static_cast<int>(std::lround(p.Y))};
     }
   return {-1, -1};
-}
-
-// A left-button drag in a few steps, as a hand would make it.
-void Drag(QWidget* on, QPoint from, QPoint to) {
-  QTest::mouseMove(on, from);
-  QTest::mousePress(on, Qt::LeftButton, Qt::NoModifier, from);
-  for (int i = 1; i <= 6; ++i) {
-    const QPoint p = from + (to - from) * i / 6;
-    QMouseEvent move(QEvent::MouseMove, p, on->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(on, &move);
-    QApplication::processEvents();
-  }
-  QTest::mouseRelease(on, Qt::LeftButton, Qt::NoModifier, to);
-}
-
-// Clicks a menu of the menu bar open, then one of its entries.
-void ChooseFromMenu(MainWindow& w, const QString& menuTitle, QAction* entry) {
-  QMenu* menu = w.menuBar()->findChild<QMenu*>(menuTitle);
-  QVERIFY(menu);
-  QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
-                    w.menuBar()->actionGeometry(menu->menuAction()).center());
-  QTRY_VERIFY(menu->isVisible());
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-  QTRY_VERIFY(!menu->isVisible());
 }
 
 } // namespace

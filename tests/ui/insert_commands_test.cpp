@@ -1,0 +1,408 @@
+// The main window's insert and style commands through its real buttons, menus and dialogs:
+// which commands a selection enables, texts, text blocks, pictures and vector shapes placed
+// with the mouse, the page background, bold, italic, shadow, colour, font and alignment.
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/card/card_objects.h"
+#include "app/ui/dialog_widgets.h"
+#include "app/ui/document_view.h"
+#include "app/ui/insert_dialogs.h"
+#include "app/ui/main_window.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/engine_classes.h"
+#include "engine/graphics/effects/gradient_effect.h"
+#include "engine/graphics/picture/metafile_shape.h"
+#include "engine/graphics/vector/box_shapes.h"
+#include "engine/graphics/vector/line_shape.h"
+#include "engine/shapes/text/polygon_text.h"
+#include "engine/shapes/text/text_shape.h"
+#include "ui_support.h"
+#include "window_support.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+using namespace dtp::card;
+
+namespace {
+
+const QString kAssets = KARTOLINO_SOURCE_DIR "/assets/";
+
+enum Shape { Circle, Curved, Wavy, Block, Picture, Clip };
+
+std::unique_ptr<dtp::TdtpShape> Make(Shape kind) {
+  TTextOptions text;
+  switch (kind) {
+  case Circle:
+    return MakeVectorShape(TVectorKind::Circle);
+  case Curved:
+    return MakeText(text);
+  case Wavy:
+    text.Kind = TTextKind::Wavy;
+    return MakeText(text);
+  case Block:
+    return MakeTextBlock({});
+  case Picture:
+    return MakePicture((kAssets + "img/hintergrund-rosa.png").toStdString());
+  case Clip:
+    return MakePicture((kAssets + "img/herz.emf").toStdString());
+  }
+  return nullptr;
+}
+
+dtp::TdtpShape* AddSelected(MainWindow& w, Shape kind, float x = 20, float y = 20) {
+  auto s = Make(kind);
+  s->SetDocPosition(x, y);
+  s->SetDocSize(40, 25);
+  dtp::TdtpShape* raw = s.get();
+  w.Card().AddShape(std::move(s));
+  raw->SetSelected(true);
+  return raw;
+}
+
+// The shape the last mouse insertion added: the page's topmost.
+dtp::TdtpShape* Topmost(MainWindow& w) {
+  return w.Card().ShapeCount() ? w.Card().Shapes(w.Card().ShapeCount() - 1) : nullptr;
+}
+
+// Places the prepared shape by dragging a rectangle on the page.
+void PlaceWithMouse(MainWindow& w) {
+  Drag(w.View().viewport(), QPoint(120, 120), QPoint(320, 200));
+}
+
+} // namespace
+
+class InsertCommandsTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+  std::unique_ptr<MainWindow> m_Window;
+
+  MainWindow& W() { return *m_Window; }
+
+private slots:
+  void init() {
+    m_Window = std::make_unique<MainWindow>();
+    m_Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window.get()));
+    m_Window->Card().CurrentPage()->SetDocSize(148, 105);
+  }
+  void cleanup() {
+    m_Window->Card().SetModified(false);
+    m_Window.reset();
+  }
+
+  void selectionEnablesItsCommands_data();
+  void selectionEnablesItsCommands();
+  void textIsInsertedThroughItsDialog();
+  void cancelledTextDialogInsertsNothing();
+  void textBlockTakesLinesAndAlignment();
+  void picturesAndShapesFromTheMenu_data();
+  void picturesAndShapesFromTheMenu();
+  void missingTextureIsReportedAndNothingInserted();
+  void backgroundIsReplacedAndRemoved();
+  void boldItalicShadowFollowTheirButtons();
+  void colourSwitchesTextFillsOff();
+  void fontDialogChangesEverySelectedText();
+  void oneShapeIsAlignedAgainstThePage_data();
+  void oneShapeIsAlignedAgainstThePage();
+};
+
+void InsertCommandsTest::selectionEnablesItsCommands_data() {
+  QTest::addColumn<QList<int>>("shapes");
+  QTest::addColumn<QList<int>>("enabled");
+  QTest::addColumn<bool>("shadowPressed");
+  using C = Command;
+  const auto ids = [](std::initializer_list<C> list) {
+    QList<int> out;
+    for (C c : list) out << static_cast<int>(c);
+    return out;
+  };
+  const QList<int> text =
+      ids({C::Bold, C::Italic, C::Shadow, C::Opacity, C::Fill, C::Font, C::Frame, C::Color});
+  QTest::newRow("circle") << QList<int>{Circle}
+                          << ids({C::Frame, C::Fill, C::Color, C::Shadow, C::Opacity}) << false;
+  QTest::newRow("curved text") << QList<int>{Curved} << (text + ids({C::Rounding})) << false;
+  QTest::newRow("wavy text") << QList<int>{Wavy} << (text + ids({C::Rounding})) << false;
+  QTest::newRow("text block") << QList<int>{Block} << text << false;
+  QTest::newRow("picture") << QList<int>{Picture}
+                           << ids({C::Frame, C::Shadow, C::Opacity, C::Brightness}) << true;
+  QTest::newRow("clip-art") << QList<int>{Clip}
+                            << ids({C::Frame, C::Shadow, C::Opacity, C::Brightness}) << true;
+  // The first selected shape in z-order from the bottom decides.
+  QTest::newRow("text under picture") << QList<int>{Block, Picture} << text << false;
+  QTest::newRow("picture under text")
+      << QList<int>{Picture, Block} << ids({C::Frame, C::Shadow, C::Opacity, C::Brightness})
+      << true;
+}
+
+void InsertCommandsTest::selectionEnablesItsCommands() {
+  QFETCH(QList<int>, shapes);
+  QFETCH(QList<int>, enabled);
+  QFETCH(bool, shadowPressed);
+  for (int kind : shapes) {
+    dtp::TdtpShape* s = AddSelected(W(), static_cast<Shape>(kind));
+    // Pictures show their own shadow (slot 7), the others slot 0.
+    const int slot = IsPicture(s) ? slPictureShadow : slShadow;
+    SlotEffect<dtp::TdtpEffect>(s, slot)->SetEnabled(kind == Picture || kind == Clip);
+  }
+  W().UpdateControls();
+  for (Command id :
+       {Command::Rounding, Command::Bold, Command::Italic, Command::Shadow, Command::Opacity,
+        Command::Brightness, Command::Fill, Command::Font, Command::Frame, Command::Color}) {
+    const bool expected = enabled.contains(static_cast<int>(id));
+    QVERIFY2(W().ButtonAction(id)->isEnabled() == expected, Info(id).Caption);
+    QCOMPARE(W().Action(id)->isEnabled(), expected);
+  }
+  QCOMPARE(W().ButtonAction(Command::Shadow)->isChecked(), shadowPressed);
+  QVERIFY(W().Action(Command::AlignLeft)->isEnabled());
+}
+
+void InsertCommandsTest::textIsInsertedThroughItsDialog() {
+  // The colour and font are preset on every use, the rest keeps the last use's values.
+  W().TextEditor().StyleControls().Color->SetColor(0x0000FF);
+  WhenModal<TextDialog>([](TextDialog* d) {
+    QCOMPARE(d->StyleControls().Color->Color(), dtp::clBlack);
+    QCOMPARE(d->windowTitle(), QString("Text einfügen"));
+    d->TextBox()->setText("Hallo Welt");
+    d->KindButton(TTextKind::Round)->click();
+    d->AngleBox()->setValue(45);
+    d->StyleControls().Bold->setChecked(true);
+    d->StyleControls().Size->SetSize(24);
+    QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(ButtonOf(W(), Command::InsertText), Qt::LeftButton);
+  auto* prepared = dynamic_cast<dtp::TdtpTextBaseShape*>(W().Card().PreparedShape());
+  QVERIFY(prepared);
+  // The size box's points; the rectangle drawn with the mouse scales the letters after.
+  QCOMPARE(std::lround(prepared->FontSizePt()), 24L);
+  PlaceWithMouse(W());
+  QVERIFY(!W().Card().PreparedShape());
+  auto* text = dynamic_cast<dtp::TdtpCurvedText*>(Topmost(W()));
+  QVERIFY(text);
+  QCOMPARE(text->Text(), std::u16string(u"Hallo Welt"));
+  QCOMPARE(text->CurveAngle(), 45.0f);
+  QVERIFY(text->IsBold());
+  QCOMPARE(text->EffectCount(), 7);
+  // Its bounds changing refreshes the commands.
+  QVERIFY(static_cast<bool>(text->OnBoundsChanged));
+
+  // The next use shows the last kind and text again.
+  WhenModal<TextDialog>([](TextDialog* d) {
+    QVERIFY(d->KindButton(TTextKind::Round)->isChecked());
+    QCOMPARE(d->TextBox()->text(), QString("Hallo Welt"));
+    d->reject();
+  });
+  QTest::mouseClick(ButtonOf(W(), Command::InsertText), Qt::LeftButton);
+}
+
+void InsertCommandsTest::cancelledTextDialogInsertsNothing() {
+  const int before = W().Card().ShapeCount();
+  WhenModal<TextDialog>(
+      [](TextDialog* d) { QTest::mouseClick(d->CancelButton(), Qt::LeftButton); });
+  W().Action(Command::InsertText)->trigger();
+  QVERIFY(!W().Card().PreparedShape());
+  QCOMPARE(W().Card().ShapeCount(), before);
+}
+
+void InsertCommandsTest::textBlockTakesLinesAndAlignment() {
+  WhenModal<TextBlockDialog>([](TextBlockDialog* d) {
+    QCOMPARE(d->windowTitle(), QString("mehrzeiligen Text einfügen"));
+    d->TextBox()->setPlainText("Liebe Anna,\nalles Gute!");
+    d->AlignmentList()->setCurrentIndex(2); // "rechts"
+    QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(ButtonOf(W(), Command::InsertTextBlock), Qt::LeftButton);
+  PlaceWithMouse(W());
+  auto* block = dynamic_cast<dtp::TdtpMemoShape*>(Topmost(W()));
+  QVERIFY(block);
+  QCOMPARE(block->Text(), std::u16string(u"Liebe Anna,\r\nalles Gute!"));
+  QCOMPARE(block->Alignment(), uint8_t(1));
+  QVERIFY(block->AllowResize());
+}
+
+void InsertCommandsTest::picturesAndShapesFromTheMenu_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("className");
+  QTest::addColumn<QString>("hint");
+  QTest::newRow("clip-art") << int(Command::InsertPicture) << "TdtpExposedMetafile"
+                            << "herz.emf";
+  QTest::newRow("picture") << int(Command::InsertPicture) << "TdtpBitmapShape"
+                           << "hintergrund-rosa.png (";
+  QTest::newRow("line") << int(Command::InsertLine) << "TdtpLineShape"
+                        << "";
+  QTest::newRow("circle") << int(Command::InsertCircle) << "TdtpEllipseShape"
+                          << "";
+  QTest::newRow("rectangle") << int(Command::InsertRectangle) << "TdtpRectangleShape"
+                             << "";
+  QTest::newRow("round rectangle") << int(Command::InsertRoundRect) << "TdtpRoundRectShape"
+                                   << "";
+}
+
+void InsertCommandsTest::picturesAndShapesFromTheMenu() {
+  QFETCH(int, command);
+  QFETCH(QString, className);
+  QFETCH(QString, hint);
+  const Command id = static_cast<Command>(command);
+  if (id == Command::InsertPicture) ChooseFile(kAssets + "img/" + hint.section(' ', 0, 0));
+  ChooseFromMenu(W(), "Einfügen", W().Action(id));
+  QVERIFY(W().Card().PreparedShape());
+  PlaceWithMouse(W());
+  dtp::TdtpShape* s = Topmost(W());
+  QVERIFY(s);
+  QCOMPARE(QString::fromStdString(s->ClassName()), className);
+  QVERIFY(QString::fromStdString(s->Hint()).startsWith(hint));
+  QVERIFY(s->DocWidth() > 10);
+}
+
+void InsertCommandsTest::missingTextureIsReportedAndNothingInserted() {
+  QTemporaryDir folder;
+  QVERIFY(QDir(folder.path()).mkpath("img"));
+  const QByteArray saved = qgetenv("KARTOLINO_ASSETS");
+  qputenv("KARTOLINO_ASSETS", folder.path().toUtf8());
+  QString message;
+  AnswerMessageBox(QMessageBox::Ok, &message);
+  ChooseFromMenu(W(), "Einfügen", W().Action(Command::InsertCircle));
+  qputenv("KARTOLINO_ASSETS", saved);
+  QTRY_VERIFY(!message.isEmpty());
+  QCOMPARE(message, "File does not exist: " + folder.path() + "/img/textur/default.jpg");
+  QVERIFY(!W().Card().PreparedShape());
+}
+
+void InsertCommandsTest::backgroundIsReplacedAndRemoved() {
+  dtp::TdtpPage& page = *W().Card().CurrentPage();
+  const auto choose = [this](const QString& file, bool tiled) {
+    WhenModal<BackgroundDialog>([file, tiled](BackgroundDialog* d) {
+      ChooseFile(file);
+      QTest::mouseClick(d->BrowseButton(), Qt::LeftButton);
+      // Choosing a picture chooses the picture background.
+      QVERIFY(d->TextureButton()->isChecked());
+      QCOMPARE(d->File()->FileName(), file);
+      d->TiledBox()->setChecked(tiled);
+      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(ButtonOf(W(), Command::Background), Qt::LeftButton);
+  };
+  const QString first = kAssets + "img/hintergrund-himmel.jpg";
+  const QString second = kAssets + "img/textur/marmor.jpg";
+  choose(first, false);
+  choose(second, true);
+  QCOMPARE(page.ShapeCount(), 1);
+  QCOMPARE(QString::fromStdString(BackgroundOf(page).FileName), second);
+
+  // The background cannot be selected with the mouse.
+  QTest::mouseClick(W().View().viewport(), Qt::LeftButton, {}, QPoint(150, 150));
+  QCOMPARE(W().Card().SelectedCount(), 0);
+
+  // The dialog shows the page's background; "kein Hintergrund" removes it.
+  WhenModal<BackgroundDialog>([second](BackgroundDialog* d) {
+    QVERIFY(d->TextureButton()->isChecked());
+    QVERIFY(d->TiledBox()->isChecked());
+    QCOMPARE(d->File()->FileName(), second);
+    d->NoneButton()->click();
+    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(ButtonOf(W(), Command::Background), Qt::LeftButton);
+  QCOMPARE(page.ShapeCount(), 0);
+}
+
+void InsertCommandsTest::boldItalicShadowFollowTheirButtons() {
+  auto* text = static_cast<dtp::TdtpTextBaseShape*>(AddSelected(W(), Wavy));
+  dtp::TdtpShape* picture = AddSelected(W(), Picture, 70, 50);
+  W().UpdateControls();
+  QTest::mouseClick(ButtonOf(W(), Command::Bold), Qt::LeftButton);
+  QVERIFY(text->IsBold());
+  QTest::mouseClick(ButtonOf(W(), Command::Italic), Qt::LeftButton);
+  QVERIFY(text->IsItalic());
+  QTest::mouseClick(ButtonOf(W(), Command::Shadow), Qt::LeftButton);
+  QVERIFY(SlotEnabled(text, slShadow));
+  QVERIFY(SlotEnabled(picture, slPictureShadow));
+  // The popup's entries toggle the buttons.
+  W().Popup()->aboutToShow();
+  W().Action(Command::Bold)->trigger();
+  QVERIFY(!text->IsBold());
+  QVERIFY(!W().ButtonAction(Command::Bold)->isChecked());
+  W().Action(Command::Shadow)->trigger();
+  QVERIFY(!SlotEnabled(picture, slPictureShadow));
+  // Each was one step of undo.
+  W().Action(Command::Undo)->trigger();
+  QVERIFY(SlotEnabled(picture, slPictureShadow));
+}
+
+void InsertCommandsTest::colourSwitchesTextFillsOff() {
+  dtp::TdtpShape* text = AddSelected(W(), Curved);
+  SlotEffect<dtp::TdtpGradientEffect>(text, slGradient)->SetEnabled(true);
+  W().UpdateControls();
+  WhenModal<QColorDialog>([](QColorDialog* d) {
+    d->setCurrentColor(QColor(0, 128, 255));
+    d->accept();
+  });
+  QTest::mouseClick(ButtonOf(W(), Command::Color), Qt::LeftButton);
+  QCOMPARE(FillColorOf(text), 0xFF8000);
+  QVERIFY(!SlotEnabled(text, slGradient));
+}
+
+void InsertCommandsTest::fontDialogChangesEverySelectedText() {
+  auto* first = static_cast<dtp::TdtpTextBaseShape*>(AddSelected(W(), Curved));
+  auto* second = static_cast<dtp::TdtpTextBaseShape*>(AddSelected(W(), Block, 60, 50));
+  first->SetFontSizePt(13.6f);
+  W().UpdateControls();
+  WhenModal<QFontDialog>([](QFontDialog* d) {
+    QCOMPARE(d->currentFont().pointSize(), 14);
+    QFont font("DejaVu Serif");
+    font.setPointSize(20);
+    font.setItalic(true);
+    d->setCurrentFont(font);
+    d->accept();
+  });
+  QTest::mouseClick(ButtonOf(W(), Command::Font), Qt::LeftButton);
+  for (dtp::TdtpTextBaseShape* t : {first, second}) {
+    QCOMPARE(QString::fromStdString(t->GetFontName()), QString("DejaVu Serif"));
+    QCOMPARE(std::lround(t->FontSizePt()), 20L);
+    QVERIFY(t->IsItalic());
+  }
+}
+
+void InsertCommandsTest::oneShapeIsAlignedAgainstThePage_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<float>("left");
+  QTest::addColumn<float>("top");
+  // The page is 148 x 105 mm with margins 5, 6, 7, 8 (left, top, right, bottom); the shape
+  // is 40 x 25 mm at (20, 20).
+  QTest::newRow("links") << int(Command::AlignLeft) << 5.f << 20.f;
+  QTest::newRow("rechts") << int(Command::AlignRight) << 101.f << 20.f;
+  QTest::newRow("zentriert, margins ignored") << int(Command::AlignCenter) << 54.f << 20.f;
+  QTest::newRow("oben") << int(Command::AlignTop) << 20.f << 6.f;
+  QTest::newRow("unten") << int(Command::AlignBottom) << 20.f << 72.f;
+  QTest::newRow("horizontal centres vertically") << int(Command::AlignMiddle) << 20.f << 40.f;
+}
+
+void InsertCommandsTest::oneShapeIsAlignedAgainstThePage() {
+  QFETCH(int, command);
+  QFETCH(float, left);
+  QFETCH(float, top);
+  dtp::TdtpPage& page = *W().Card().CurrentPage();
+  page.SetIsDefaultPage(false);
+  page.SetMarginLeft(5);
+  page.SetMarginTop(6);
+  page.SetMarginRight(7);
+  page.SetMarginBottom(8);
+  dtp::TdtpShape* s = AddSelected(W(), Circle);
+  W().UpdateControls();
+  ChooseFromMenu(W(), "Ausrichtung", W().Action(static_cast<Command>(command)));
+  QCOMPARE(s->DocLeft(), left);
+  QCOMPARE(s->DocTop(), top);
+}
+
+QTEST_MAIN(InsertCommandsTest)
+#include "insert_commands_test.moc"

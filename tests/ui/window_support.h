@@ -1,0 +1,55 @@
+#pragma once
+// Driving the main window as a person does: its tool buttons, its menus, the mouse on the
+// page.
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/ui/main_window.h"
+#include "engine/shapes/shape.h"
+
+namespace kartolino::test {
+
+// The tool button of a command, on whichever toolbar it is.
+inline QToolButton* ButtonOf(MainWindow& w, Command id) {
+  for (QToolBar* bar : {w.FirstBar(), w.SecondBar()})
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w.ButtonAction(id)))) return b;
+  return nullptr;
+}
+
+inline QPoint Centre(dtp::TdtpShape& s) {
+  const dtp::TRect r = s.GetScreenBounds();
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// A left-button drag in a few steps, as a hand would make it.
+inline void Drag(QWidget* on, QPoint from, QPoint to) {
+  QTest::mouseMove(on, from);
+  QTest::mousePress(on, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 6; ++i) {
+    const QPoint p = from + (to - from) * i / 6;
+    QMouseEvent move(QEvent::MouseMove, p, on->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+    QApplication::processEvents();
+  }
+  QTest::mouseRelease(on, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Clicks a menu of the menu bar open, then one of its entries.
+inline void ChooseFromMenu(MainWindow& w, const QString& menuTitle, QAction* entry) {
+  QMenu* menu = w.menuBar()->findChild<QMenu*>(menuTitle);
+  QVERIFY(menu);
+  QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
+                    w.menuBar()->actionGeometry(menu->menuAction()).center());
+  QTRY_VERIFY(menu->isVisible());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+  QTRY_VERIFY(!menu->isVisible());
+}
+
+} // namespace kartolino::test
