@@ -4,14 +4,18 @@
 #include <QColorDialog>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+
+#include "engine/graphics/effects/gradient_effect.h"
 
 namespace kartolino {
 
@@ -67,6 +71,37 @@ private:
 
 void OnEntered(QWidget* widget, std::function<void()> entered) {
   new EnterWatcher(widget, std::move(entered));
+}
+
+Qt::WindowFlags ToolWindowFlags(bool closeButton) {
+  Qt::WindowFlags flags =
+      Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closeButton) flags |= Qt::WindowCloseButtonHint;
+  return flags;
+}
+
+void CentreOnFirstShow(QWidget& dialog) {
+  if (dialog.testAttribute(Qt::WA_Moved)) return;
+  dialog.adjustSize();
+  QWidget* parent = dialog.parentWidget();
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
+QComboBox* GradientMethodList(QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const auto& choice : dtp::kGradientFillMethods)
+    list->addItem(QString::fromUtf8(choice.Caption));
+  return list;
+}
+
+QComboBox* GradientDirectionList(QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const auto& choice : dtp::kGradientDirections)
+    list->addItem(QString::fromUtf8(choice.Caption));
+  return list;
 }
 
 // --- spin box -----------------------------------------------------------------------------

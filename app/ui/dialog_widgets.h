@@ -33,6 +33,17 @@ bool IsEntering(const QFocusEvent* event);
 // the widget.
 void OnEntered(QWidget* widget, std::function<void()> entered);
 
+// Flags of the small property dialogs: a tool window on top of the main window, with a close
+// button in its title bar only where asked for.
+Qt::WindowFlags ToolWindowFlags(bool closeButton);
+// Centres a dialog on its screen the first time it is shown; afterwards it stays where the
+// user left it.
+void CentreOnFirstShow(QWidget& dialog);
+// A fixed list of the captions of the gradient's fill methods or directions, in the order
+// of their values.
+QComboBox* GradientMethodList(QWidget* parent);
+QComboBox* GradientDirectionList(QWidget* parent);
+
 // --- spin box -----------------------------------------------------------------------------
 
 // A number box with arrows whose number cannot be typed. valueChanged fires only when the

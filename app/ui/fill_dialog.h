@@ -1,0 +1,123 @@
+#pragma once
+// "Text Effekte": the fill of the letters or of a vector shape's area (a colour, a texture
+// or a gradient: effect slots 1 and 2, with the shape's own colour) and the shadow (slot 0)
+// of every selected text and vector shape. The dialog is modeless but switches the
+// document's mouse and keyboard input off while it is open, so the selection it acts on
+// stays; closing it by any button switches the input on again.
+//
+// Every action does nothing while the host's update guard is set and holds the guard while
+// it runs, so loading the dialog changes nothing. Each action is one undo step.
+// "Abbruch" gives the fill target, the shape the dialog was opened for, back what it had;
+// the other selected shapes keep their changes.
+
+#include <QDialog>
+
+#include "app/ui/dialog_host.h"
+#include "platform/core/color.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace kartolino {
+
+class ColorBox;
+class ColorPicker;
+class FileLabel;
+class SpinBox;
+
+class FillDialog : public QDialog {
+  Q_OBJECT
+public:
+  FillDialog(DialogHost& host, QWidget* parent = nullptr);
+
+  // The opener: nothing while the update guard is set or the dialog is visible; otherwise,
+  // with the guard held, loads the first selected shape when it is a text or a vector
+  // shape, switches the document's input off and shows the dialog in any case. Opened for
+  // any other shape the dialog has no fill target ("Abbruch" restores nothing).
+  void Open();
+
+  const ShapeRef& Target() const { return m_Target; }
+
+  QRadioButton* ColorKind() const { return m_ColorKind; }
+  QRadioButton* TextureKind() const { return m_TextureKind; }
+  QRadioButton* GradientKind() const { return m_GradientKind; }
+  ColorBox* ColorBoxWidget() const { return m_Color; }
+  ColorPicker* ColorPickerWidget() const { return m_ColorPicker; }
+  QCheckBox* TiledBox() const { return m_Tiled; }
+  FileLabel* TextureFile() const { return m_File; }
+  QPushButton* BrowseButton() const { return m_Browse; }
+  ColorBox* Color1Box() const { return m_Color1; }
+  ColorBox* Color2Box() const { return m_Color2; }
+  ColorPicker* Color1Picker() const { return m_Color1Picker; }
+  ColorPicker* Color2Picker() const { return m_Color2Picker; }
+  QComboBox* MethodList() const { return m_Method; }
+  QComboBox* DirectionList() const { return m_Direction; }
+  QCheckBox* ShadowOnBox() const { return m_ShadowOn; }
+  SpinBox* IntensityBox() const { return m_Intensity; }
+  SpinBox* BlurBox() const { return m_Blur; }
+  SpinBox* DeltaXBox() const { return m_DeltaX; }
+  SpinBox* DeltaYBox() const { return m_DeltaY; }
+  QPushButton* OkButton() const { return m_Ok; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+
+  // Escape (and the window manager's close) ends the dialog like "Abbruch".
+  void reject() override;
+  // However the dialog ends, the document's input is switched on again.
+  void done(int result) override;
+
+private:
+  // Runs `action` on every selected text and vector shape in the order of the selection,
+  // with the guard held, as one undo step; nothing while the guard is set. What it raises
+  // stops it and goes to the error box after the guard is cleared. False when it did not
+  // run to its end.
+  template <class F> bool ForEachFilled(F&& action);
+
+  void Load(dtp::TdtpShape* shape);
+  void Restore();
+
+  // The control actions.
+  void ApplyColor();
+  void ApplyTexture();
+  void ApplyGradient();
+  void ApplyShadow();
+  void Browse();
+
+  DialogHost& m_Host;
+  ShapeRef m_Target;
+
+  QRadioButton* m_ColorKind;
+  QRadioButton* m_TextureKind;
+  QRadioButton* m_GradientKind;
+  ColorBox* m_Color;
+  ColorPicker* m_ColorPicker;
+  QCheckBox* m_Tiled;
+  FileLabel* m_File;
+  QPushButton* m_Browse;
+  ColorBox* m_Color1;
+  ColorBox* m_Color2;
+  ColorPicker* m_Color1Picker;
+  ColorPicker* m_Color2Picker;
+  QComboBox* m_Method;
+  QComboBox* m_Direction;
+  QCheckBox* m_ShadowOn;
+  SpinBox* m_Intensity;
+  SpinBox* m_Blur;
+  SpinBox* m_DeltaX;
+  SpinBox* m_DeltaY;
+  QPushButton* m_Ok;
+  QPushButton* m_Cancel;
+
+  // What "Abbruch" gives the fill target back, taken before loading set the controls.
+  struct Saved {
+    float DeltaX = 0, DeltaY = 0, Blur = 0, Intensity = 0;
+    bool ShadowEnabled = false, GradientEnabled = false, TextureEnabled = false;
+    bool Tiled = false;
+    dtp::TColor Color = 0;
+    dtp::TColor Color1 = 0, Color2 = 0;
+    int32_t Direction = 0, FillMethod = 0;
+  } m_Saved;
+};
+
+} // namespace kartolino

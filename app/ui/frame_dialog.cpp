@@ -1,0 +1,468 @@
+#include "app/ui/frame_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+#include "app/card/card_objects.h"
+#include "app/ui/dialog_widgets.h"
+#include "engine/document/document.h"
+#include "engine/graphics/effects/frame_effect.h"
+#include "engine/graphics/effects/gradient_effect.h"
+#include "engine/graphics/effects/shadow_effect.h"
+#include "engine/graphics/effects/texture_effect.h"
+#include "engine/graphics/picture/bitmap_shape.h"
+
+namespace kartolino {
+
+using dtp::card::kFillMarkColor;
+
+namespace {
+
+SpinBox* Box(const char* name, double minimum, double maximum, int decimals, double initial,
+             QWidget* parent) {
+  auto* box = new SpinBox(minimum, maximum, 1, decimals, initial, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+// Pictures and the styled texts (text blocks among them) carry a frame.
+bool HasFrame(const dtp::TdtpShape* shape) {
+  return dtp::card::IsStyledText(shape) || dynamic_cast<const dtp::TdtpBitmapShape*>(shape);
+}
+
+} // namespace
+
+FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
+    : QDialog(parent, ToolWindowFlags(true)), m_Host(host) {
+  setObjectName("frameDialog");
+  setWindowTitle("Rahmen");
+  setModal(false);
+
+  m_FrameOn = new QCheckBox("Ein", this);
+  m_FrameOn->setObjectName("frameOn");
+
+  // "Rahmen"
+  auto* frameGroup = new QGroupBox("Rahmen", this);
+  m_FrameColor = new ColorBox(frameGroup, true);
+  m_FrameColor->setObjectName("frameColor");
+  m_FrameColorPicker = new ColorPicker(m_FrameColor, frameGroup);
+  m_Spacing = Box("spacing", 0, 10, 2, 2, frameGroup);
+  m_Width = Box("width", 0, 10, 2, 1, frameGroup);
+  m_Radius = Box("radius", 0, 10, 2, 2, frameGroup);
+  auto* frameGrid = new QGridLayout(frameGroup);
+  frameGrid->addWidget(new QLabel("Farbe des Rahmens:", frameGroup), 0, 0);
+  auto* frameColorRow = new QHBoxLayout;
+  frameColorRow->addWidget(m_FrameColor, 1);
+  frameColorRow->addWidget(m_FrameColorPicker);
+  frameGrid->addLayout(frameColorRow, 0, 1, 1, 5);
+  frameGrid->addWidget(new QLabel("Abstand:", frameGroup), 1, 0);
+  frameGrid->addWidget(m_Spacing, 1, 1);
+  frameGrid->addWidget(new QLabel("Breite:", frameGroup), 1, 2);
+  frameGrid->addWidget(m_Width, 1, 3);
+  frameGrid->addWidget(new QLabel("Rundung:", frameGroup), 1, 4);
+  frameGrid->addWidget(m_Radius, 1, 5);
+
+  // "Füllung"
+  auto* fillGroup = new QGroupBox("Füllung", this);
+  m_ColorKind = new QRadioButton("Farbe", fillGroup);
+  m_ColorKind->setObjectName("colorKind");
+  m_TextureKind = new QRadioButton("Textur", fillGroup);
+  m_TextureKind->setObjectName("textureKind");
+  m_GradientKind = new QRadioButton("Farbverlauf", fillGroup);
+  m_GradientKind->setObjectName("gradientKind");
+  auto* kinds = new QButtonGroup(this);
+  for (QRadioButton* b : {m_ColorKind, m_TextureKind, m_GradientKind}) kinds->addButton(b);
+  m_ColorKind->setChecked(true);
+  m_FillColor = new ColorBox(fillGroup, true);
+  m_FillColor->setObjectName("fillColor");
+  m_FillColor->ShowColor(dtp::clWhite);
+  m_FillColorPicker = new ColorPicker(m_FillColor, fillGroup);
+  m_Tiled = new QCheckBox("Nebeneinander anordnen", fillGroup);
+  m_Tiled->setObjectName("tiled");
+  m_File = new FileLabel(fillGroup);
+  m_File->setObjectName("textureFile");
+  m_Browse = new QPushButton("...", fillGroup);
+  m_Browse->setObjectName("browse");
+  m_Browse->setAutoDefault(false);
+  m_Color1 = new ColorBox(fillGroup, true);
+  m_Color1->setObjectName("color1");
+  m_Color1->ShowColor(dtp::clWhite);
+  m_Color2 = new ColorBox(fillGroup, true);
+  m_Color2->setObjectName("color2");
+  m_Color1Picker = new ColorPicker(m_Color1, fillGroup);
+  m_Color2Picker = new ColorPicker(m_Color2, fillGroup);
+  m_Method = GradientMethodList(fillGroup);
+  m_Method->setObjectName("method");
+  m_Direction = GradientDirectionList(fillGroup);
+  m_Direction->setObjectName("direction");
+  m_FillAlpha = Box("fillAlpha", 0, 255, 0, 255, fillGroup);
+
+  auto* fillGrid = new QGridLayout(fillGroup);
+  int row = 0;
+  fillGrid->addWidget(m_ColorKind, row, 0);
+  auto* fillColorRow = new QHBoxLayout;
+  fillColorRow->addWidget(m_FillColor, 1);
+  fillColorRow->addWidget(m_FillColorPicker);
+  fillGrid->addLayout(fillColorRow, row++, 1, 1, 4);
+  fillGrid->addWidget(m_TextureKind, row, 0);
+  fillGrid->addWidget(m_Tiled, row++, 1, 1, 4);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(m_File, 1);
+  fileRow->addWidget(m_Browse);
+  fillGrid->addLayout(fileRow, row++, 1, 1, 4);
+  fillGrid->addWidget(m_GradientKind, row, 0);
+  fillGrid->addWidget(new QLabel("Farbe1", fillGroup), row, 1);
+  auto* color1Row = new QHBoxLayout;
+  color1Row->addWidget(m_Color1, 1);
+  color1Row->addWidget(m_Color1Picker);
+  fillGrid->addLayout(color1Row, row, 2);
+  fillGrid->addWidget(new QLabel("Farbe2", fillGroup), row, 3);
+  auto* color2Row = new QHBoxLayout;
+  color2Row->addWidget(m_Color2, 1);
+  color2Row->addWidget(m_Color2Picker);
+  fillGrid->addLayout(color2Row, row++, 4);
+  fillGrid->addWidget(new QLabel("Füllmethode", fillGroup), row, 1);
+  fillGrid->addWidget(m_Method, row, 2);
+  fillGrid->addWidget(new QLabel("Richtung", fillGroup), row, 3);
+  fillGrid->addWidget(m_Direction, row++, 4);
+  fillGrid->addWidget(new QLabel("Deckung der Füllung:", fillGroup), row, 0);
+  fillGrid->addWidget(m_FillAlpha, row++, 1, 1, 4);
+  auto* alphaWords = new QHBoxLayout;
+  alphaWords->addWidget(new QLabel("durchsichtig", fillGroup));
+  alphaWords->addStretch();
+  alphaWords->addWidget(new QLabel("vollständige Deckung", fillGroup));
+  fillGrid->addLayout(alphaWords, row++, 1, 1, 4);
+
+  // "Schatten"
+  auto* shadowGroup = new QGroupBox("Schatten", this);
+  m_ShadowOn = new QCheckBox("Ein", shadowGroup);
+  m_ShadowOn->setObjectName("shadowOn");
+  m_Intensity = Box("intensity", 0, 10, 2, 2, shadowGroup);
+  m_Blur = Box("blur", 0, 10, 2, 2, shadowGroup);
+  m_DeltaX = Box("deltaX", -10, 10, 2, 2, shadowGroup);
+  m_DeltaY = Box("deltaY", -10, 10, 2, 2, shadowGroup);
+  auto* shadowGrid = new QGridLayout(shadowGroup);
+  shadowGrid->addWidget(m_ShadowOn, 0, 0, 1, 4);
+  shadowGrid->addWidget(new QLabel("Intensität", shadowGroup), 1, 0);
+  shadowGrid->addWidget(m_Intensity, 1, 1);
+  shadowGrid->addWidget(new QLabel("Blur", shadowGroup), 1, 2);
+  shadowGrid->addWidget(m_Blur, 1, 3);
+  shadowGrid->addWidget(new QLabel("Verschiebung X", shadowGroup), 2, 0);
+  shadowGrid->addWidget(m_DeltaX, 2, 1);
+  shadowGrid->addWidget(new QLabel("Verschiebung Y", shadowGroup), 2, 2);
+  shadowGrid->addWidget(m_DeltaY, 2, 3);
+
+  m_Ok = new QPushButton("OK", this);
+  m_Ok->setDefault(true);
+  m_Cancel = new QPushButton("Abbruch", this);
+  m_Cancel->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(m_Ok);
+  buttons->addWidget(m_Cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_FrameOn);
+  layout->addWidget(frameGroup);
+  layout->addWidget(fillGroup);
+  layout->addWidget(shadowGroup);
+  layout->addLayout(buttons);
+
+  // Frame on or off, the frame's line and shape.
+  connect(m_FrameOn, &QCheckBox::toggled, this, &FrameDialog::FrameOnChanged);
+  connect(m_FrameColor, &ColorBox::colorChanged, this, [this](dtp::TColor color) {
+    if (!m_Host.UpdateGuard()) Change([&](Parts& p) { p.F->SetFrameColor(color); });
+  });
+  const auto frameValue = [this](SpinBox* box, void (dtp::TdtpFrameEffect::*set)(float)) {
+    connect(box, &SpinBox::valueChanged, this, [this, set](double v) {
+      if (!m_Host.UpdateGuard()) Change([&](Parts& p) { (p.F->*set)(static_cast<float>(v)); });
+    });
+  };
+  frameValue(m_Spacing, &dtp::TdtpFrameEffect::SetFrameSpacing);
+  frameValue(m_Width, &dtp::TdtpFrameEffect::SetFrameWidth);
+  frameValue(m_Radius, &dtp::TdtpFrameEffect::SetFrameRadius);
+
+  // The fill.
+  connect(m_ColorKind, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ColorKindChosen();
+  });
+  connect(m_TextureKind, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) TextureKindChosen();
+  });
+  connect(m_GradientKind, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) GradientKindChosen();
+  });
+  connect(m_FillColor, &ColorBox::colorChanged, this, [this] { ColorKindChosen(); });
+  connect(m_Tiled, &QCheckBox::toggled, this,
+          [this](bool on) { Change([&](Parts& p) { p.X->SetTiled(on); }); });
+  connect(m_Browse, &QPushButton::clicked, this, &FrameDialog::Browse);
+  connect(m_Color1, &ColorBox::colorChanged, this, [this] { GradientPartChanged(1); });
+  connect(m_Color2, &ColorBox::colorChanged, this, [this] { GradientPartChanged(2); });
+  connect(m_Method, &QComboBox::currentIndexChanged, this, [this] { GradientPartChanged(3); });
+  connect(m_Direction, &QComboBox::currentIndexChanged, this, [this] { GradientPartChanged(4); });
+  connect(m_FillAlpha, &SpinBox::valueChanged, this, [this](double v) {
+    Change([&](Parts& p) { p.F->SetFillAlpha(static_cast<int32_t>(std::lround(v))); });
+  });
+
+  // Entering a kind's controls chooses that kind; so does a colour picked for it.
+  connect(m_FillColor, &ColorBox::entered, m_ColorKind, [this] { m_ColorKind->setChecked(true); });
+  OnEntered(m_Tiled, [this] { m_TextureKind->setChecked(true); });
+  for (ColorBox* box : {m_Color1, m_Color2})
+    connect(box, &ColorBox::entered, this, [this] { m_GradientKind->setChecked(true); });
+  for (QComboBox* list : {m_Method, m_Direction})
+    OnEntered(list, [this] { m_GradientKind->setChecked(true); });
+  connect(m_FillColorPicker, &ColorPicker::picked, this, [this] { m_ColorKind->setChecked(true); });
+  for (ColorPicker* picker : {m_Color1Picker, m_Color2Picker})
+    connect(picker, &ColorPicker::picked, this, [this] { m_GradientKind->setChecked(true); });
+
+  // The frame's shadow.
+  connect(m_ShadowOn, &QCheckBox::toggled, this, &FrameDialog::ShadowOnChanged);
+  const auto shadowValue = [this](SpinBox* box, void (dtp::TdtpShadowEffect::*set)(float)) {
+    connect(box, &SpinBox::valueChanged, this, [this, set](double v) {
+      if (!m_Host.UpdateGuard()) Change([&](Parts& p) { (p.H->*set)(static_cast<float>(v)); });
+    });
+  };
+  shadowValue(m_Intensity, &dtp::TdtpShadowEffect::SetIntensity);
+  shadowValue(m_Blur, &dtp::TdtpShadowEffect::SetBlur);
+  shadowValue(m_DeltaX, &dtp::TdtpShadowEffect::SetDeltaX);
+  shadowValue(m_DeltaY, &dtp::TdtpShadowEffect::SetDeltaY);
+
+  connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_Cancel, &QPushButton::clicked, this, &FrameDialog::reject);
+}
+
+FrameDialog::Parts FrameDialog::PartsOf(dtp::TdtpShape* shape) {
+  using namespace dtp::card;
+  Parts p{SlotEffect<dtp::TdtpFrameEffect>(shape, slFrame),
+          SlotEffect<dtp::TdtpShadowEffect>(shape, slFrameShadow),
+          SlotEffect<dtp::TdtpGradientEffect>(shape, slFrameGradient),
+          SlotEffect<dtp::TdtpTextureEffect>(shape, slFrameTexture)};
+  if (!p.F || !p.H || !p.G || !p.X) return {};
+  return p;
+}
+
+FrameDialog::Parts FrameDialog::TargetParts() const {
+  return m_Target.IsSet() ? PartsOf(m_Target.Get(m_Host.Card())) : Parts{};
+}
+
+template <class F> void FrameDialog::Change(F&& change) {
+  try {
+    Parts p = TargetParts();
+    if (!p.F) return;
+    dtp::TUndoGuard undo(&m_Host.Card());
+    change(p);
+  } catch (const std::exception& e) {
+    m_Host.ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void FrameDialog::Open() {
+  if (m_Host.UpdateGuard() || isVisible()) return;
+  QString error;
+  {
+    GuardScope guard(m_Host);
+    try {
+      dtp::TdtpDocument& doc = m_Host.Card();
+      Load(doc.SelectedCount() > 0 ? doc.SelectedShapes(0) : nullptr);
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    CentreOnFirstShow(*this);
+    show();
+    raise();
+  }
+  if (!error.isEmpty()) m_Host.ShowError(error);
+}
+
+void FrameDialog::Load(dtp::TdtpShape* shape) {
+  const Parts p = HasFrame(shape) ? PartsOf(shape) : Parts{};
+  if (!p.F) {
+    // Nothing to act on: the controls keep what they showed, and change nothing.
+    m_Target = ShapeRef();
+    return;
+  }
+  m_Target = ShapeRef(shape);
+  m_Saved.FrameColor = p.F->FrameColor();
+  m_Saved.FillColor = p.F->FillColor();
+  m_Saved.FillAlpha = p.F->FillAlpha();
+  m_Saved.FrameSpacing = p.F->FrameSpacing();
+  m_Saved.FrameWidth = p.F->FrameWidth();
+  m_Saved.FrameRadius = p.F->FrameRadius();
+  m_Saved.FrameEnabled = p.F->Enabled();
+  m_Saved.ShadowEnabled = p.H->Enabled();
+  m_Saved.DeltaX = p.H->DeltaX();
+  m_Saved.DeltaY = p.H->DeltaY();
+  m_Saved.Blur = p.H->Blur();
+  m_Saved.Intensity = p.H->Intensity();
+  m_Saved.Color1 = FromColor32(p.G->Color1());
+  m_Saved.Color2 = FromColor32(p.G->Color2());
+  m_Saved.GradientEnabled = p.G->Enabled();
+  m_Saved.Tiled = p.X->Tiled();
+  m_Saved.TextureEnabled = p.X->Enabled();
+
+  // Set as the user would: only the unguarded actions run.
+  m_FrameColor->SetColor(p.F->FrameColor());
+  m_FillColor->SetColor(p.F->FillColor());
+  m_Color1->SetColor(m_Saved.Color1);
+  m_Color2->SetColor(m_Saved.Color2);
+  m_FillAlpha->setValue(p.F->FillAlpha());
+  m_Spacing->setValue(p.F->FrameSpacing());
+  m_Width->setValue(p.F->FrameWidth());
+  m_Radius->setValue(p.F->FrameRadius());
+  m_FrameOn->setChecked(p.F->Enabled());
+  m_Tiled->setChecked(p.X->Tiled());
+  // Read after frame "Ein": unticking it has just switched the shadow off.
+  m_ShadowOn->setChecked(p.H->Enabled());
+  m_Intensity->setValue(p.H->Intensity());
+  m_Blur->setValue(p.H->Blur());
+  m_DeltaX->setValue(p.H->DeltaX());
+  m_DeltaY->setValue(p.H->DeltaY());
+  m_File->SetFileName(QString::fromStdString(p.X->Texture().FileName()));
+}
+
+void FrameDialog::Restore() {
+  // The picture, the fill method and the direction stay as they are now.
+  Change([this](Parts& p) {
+    p.F->SetFrameColor(m_Saved.FrameColor);
+    p.F->SetFillColor(m_Saved.FillColor);
+    p.F->SetFillAlpha(m_Saved.FillAlpha);
+    p.F->SetFrameSpacing(m_Saved.FrameSpacing);
+    p.F->SetFrameWidth(m_Saved.FrameWidth);
+    p.F->SetFrameRadius(m_Saved.FrameRadius);
+    p.F->SetEnabled(m_Saved.FrameEnabled);
+    p.H->SetEnabled(m_Saved.ShadowEnabled);
+    p.H->SetDeltaX(m_Saved.DeltaX);
+    p.H->SetDeltaY(m_Saved.DeltaY);
+    p.H->SetBlur(m_Saved.Blur);
+    p.H->SetIntensity(m_Saved.Intensity);
+    p.G->SetColor1(ToColor32(m_Saved.Color1));
+    p.G->SetColor2(ToColor32(m_Saved.Color2));
+    p.G->SetEnabled(m_Saved.GradientEnabled);
+    p.X->SetTiled(m_Saved.Tiled);
+    p.X->SetEnabled(m_Saved.TextureEnabled);
+  });
+}
+
+void FrameDialog::reject() {
+  if (isVisible()) Restore();
+  QDialog::reject();
+}
+
+void FrameDialog::closeEvent(QCloseEvent* event) {
+  // The title bar's close button keeps every change.
+  if (isVisible()) accept();
+  event->accept();
+}
+
+void FrameDialog::FrameOnChanged(bool on) {
+  Change([on](Parts& p) {
+    p.F->SetEnabled(on);
+    if (!on) p.H->SetEnabled(false);
+  });
+  // A frame that is off has no shadow.
+  if (!on) m_ShadowOn->setChecked(false);
+}
+
+void FrameDialog::ShadowOnChanged(bool on) {
+  if (m_Host.UpdateGuard()) return;
+  Change([on](Parts& p) {
+    p.H->SetEnabled(on);
+    // The shadow belongs to the frame.
+    if (on) p.F->SetEnabled(true);
+  });
+  if (on) m_FrameOn->setChecked(true);
+}
+
+void FrameDialog::ShowFillMark() {
+  // Only shown: the box's own action would take the gradient or texture away again.
+  m_FillColor->ShowColor(kFillMarkColor);
+}
+
+void FrameDialog::ColorKindChosen() {
+  if (m_Host.UpdateGuard()) return;
+  const dtp::TColor color = m_FillColor->Color();
+  Change([color](Parts& p) {
+    p.X->SetEnabled(false);
+    p.G->SetEnabled(false);
+    p.F->SetFillColor(color);
+  });
+}
+
+void FrameDialog::TextureKindChosen() {
+  ShowFillMark();
+  Change([](Parts& p) {
+    p.F->SetFillColor(kFillMarkColor);
+    p.G->SetEnabled(false);
+    p.X->SetEnabled(true);
+    // The fill belongs to the frame.
+    p.F->SetEnabled(true);
+  });
+  m_FrameOn->setChecked(true);
+}
+
+void FrameDialog::GradientKindChosen() {
+  if (m_Host.UpdateGuard()) return;
+  ShowFillMark();
+  const dtp::TColor32 color1 = ToColor32(m_Color1->Color());
+  const dtp::TColor32 color2 = ToColor32(m_Color2->Color());
+  Change([&](Parts& p) {
+    p.X->SetEnabled(false);
+    p.F->SetFillColor(kFillMarkColor);
+    p.G->SetEnabled(true);
+    p.G->SetColor1(color1);
+    p.G->SetColor2(color2);
+    p.F->SetEnabled(true);
+  });
+  m_FrameOn->setChecked(true);
+}
+
+void FrameDialog::GradientPartChanged(int which) {
+  if (m_Host.UpdateGuard()) return;
+  ShowFillMark();
+  const dtp::TColor32 color1 = ToColor32(m_Color1->Color());
+  const dtp::TColor32 color2 = ToColor32(m_Color2->Color());
+  const int method = m_Method->currentIndex();
+  const int direction = m_Direction->currentIndex();
+  Change([&](Parts& p) {
+    p.X->SetEnabled(false);
+    p.G->SetEnabled(true);
+    p.F->SetFillColor(kFillMarkColor);
+    switch (which) {
+    case 1:
+      p.G->SetColor1(color1);
+      break;
+    case 2:
+      p.G->SetColor2(color2);
+      break;
+    case 3:
+      p.G->SetFillMethod(method);
+      break;
+    default:
+      p.G->SetDirection(direction);
+      break;
+    }
+  });
+}
+
+void FrameDialog::Browse() {
+  const QString chosen = m_Host.ChooseTexture();
+  if (chosen.isEmpty()) return;
+  const QString file = QFileInfo(chosen).absoluteFilePath();
+  m_File->SetFileName(file);
+  // Only the picture: whether the texture shows stays the user's choice of the fill kind.
+  Change([&](Parts& p) { p.X->Texture().LoadFromFile(file.toStdString()); });
+}
+
+} // namespace kartolino
