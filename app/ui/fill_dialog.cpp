@@ -87,6 +87,7 @@ FillDialog::FillDialog(DialogHost& host, QWidget* parent)
   m_Browse->setObjectName("browse");
   m_Browse->setToolTip("<b>Textur laden</b>");
   m_Browse->setAutoDefault(false);
+  m_Browse->setMaximumWidth(m_Browse->fontMetrics().horizontalAdvance("...") + 24);
   m_Color1 = new ColorBox(fillGroup, true);
   m_Color1->setObjectName("color1");
   m_Color1->setToolTip("Erste Farbe im Farbverlauf.");

@@ -96,6 +96,7 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   m_Browse = new QPushButton("...", fillGroup);
   m_Browse->setObjectName("browse");
   m_Browse->setAutoDefault(false);
+  m_Browse->setMaximumWidth(m_Browse->fontMetrics().horizontalAdvance("...") + 24);
   m_Color1 = new ColorBox(fillGroup, true);
   m_Color1->setObjectName("color1");
   m_Color1->ShowColor(dtp::clWhite);

@@ -126,6 +126,45 @@ private slots:
     QCOMPARE(d.CancelButton()->text(), QString("Abbruch"));
   }
 
+  // The colour boxes hold any colour, tell only real changes, and offer the colour dialog
+  // as their last entry (its Cancel keeps the colour).
+  void colourBoxHoldsAnyColour() {
+    ColorBox box(nullptr, true);
+    QSignalSpy changed(&box, &ColorBox::colorChanged);
+    const int standard = box.count();
+    box.SetColor(0x563412);
+    QCOMPARE(box.count(), standard + 1);
+    QCOMPARE(box.currentText(), QString("#123456"));
+    box.SetColor(0x563412);
+    box.ShowColor(0x0000FF); // a standard colour: the extra entry goes
+    QCOMPARE(box.count(), standard);
+    QCOMPARE(box.currentText(), QString("Rot"));
+    QCOMPARE(changed.count(), 1);
+    box.setCurrentIndex(0); // the user chooses black
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.last().at(0).value<dtp::TColor>(), dtp::clBlack);
+
+    WhenModal<QColorDialog>([](QColorDialog* c) { c->reject(); });
+    box.setCurrentIndex(box.CustomEntryIndex());
+    QCOMPARE(box.Color(), dtp::clBlack);
+    QCOMPARE(box.currentIndex(), 0);
+    WhenModal<QColorDialog>([](QColorDialog* c) {
+      QVERIFY(c->testOption(QColorDialog::DontUseNativeDialog));
+      c->setCurrentColor(QColor(1, 2, 3));
+      c->accept();
+    });
+    box.setCurrentIndex(box.CustomEntryIndex());
+    QCOMPARE(box.Color(), 0x030201);
+    QCOMPARE(changed.count(), 3);
+
+    // System colours keep their value and show their current RGB.
+    box.SetColor(dtp::clBtnFace);
+    QCOMPARE(box.Color(), dtp::clBtnFace);
+    QCOMPARE(FromQColor(ToQColor(dtp::clBtnFace)), dtp::ColorToRGB(dtp::clBtnFace));
+    QCOMPARE(ToColor32(dtp::clBtnFace) >> 24, 0xFFu);
+    QCOMPARE(FromColor32(0x80102030u), 0x302010);
+  }
+
   // Texts, text blocks and pictures load; any other shape leaves the dialog without a
   // target, and the dialog opens all the same.
   void opensOnTheFirstSelectedShape_data() {
