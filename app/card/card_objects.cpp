@@ -230,11 +230,6 @@ std::unique_ptr<TdtpShape> MakeVectorShape(TVectorKind kind) {
     break;
   }
   shape->SetOutlineWidth(0.2f);
-  // A click without dragging places the shape at this size.
-  if (kind == TVectorKind::Circle)
-    shape->SetDocSize(30, 30);
-  else
-    shape->SetDocSize(40, 25);
   for (auto& e : effects) shape->AddEffect(std::move(e));
   return shape;
 }

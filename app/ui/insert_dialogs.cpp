@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,7 +84,8 @@ void AddStyleRows(QGridLayout* grid, int row, QWidget* parent, TextStyleControls
 
 void TextStyleControls::Preset() {
   Color->SetColor(dtp::clBlack);
-  Font->SetFamily("Arial");
+  // Without Arial installed, the face the desktop puts in its place.
+  if (!Font->SetFamily("Arial")) Font->SetFamily(QFontInfo(QFont("Arial")).family());
 }
 
 TTextStyle TextStyleControls::Style() const {

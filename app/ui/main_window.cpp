@@ -18,8 +18,11 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
+#include "app/ui/adjust_dialogs.h"
 #include "app/ui/card_dialogs.h"
 #include "app/ui/document_view.h"
+#include "app/ui/fill_dialog.h"
+#include "app/ui/frame_dialog.h"
 #include "app/ui/page_list.h"
 #include "app/ui/ruler_widget.h"
 #include "app/ui/settings_store.h"
@@ -451,6 +454,21 @@ void MainWindow::Run(Command id) {
       break;
     case Command::Color:
       ChooseColor();
+      break;
+    case Command::Frame:
+      m_FrameDialog->Open();
+      break;
+    case Command::Fill:
+      m_FillDialog->Open();
+      break;
+    case Command::Opacity:
+      m_OpacityDialog->Open();
+      break;
+    case Command::Brightness:
+      m_BrightnessDialog->Open();
+      break;
+    case Command::Rounding:
+      OpenRounding(*this, *m_WaveDialog, *m_AngleDialog);
       break;
     default:
       break;

@@ -8,8 +8,11 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
+#include "app/ui/adjust_dialogs.h"
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/document_view.h"
+#include "app/ui/fill_dialog.h"
+#include "app/ui/frame_dialog.h"
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "engine/document/document.h"
@@ -51,9 +54,17 @@ void MainWindow::BuildDialogs() {
   m_TextDialog = new TextDialog(this);
   m_TextBlockDialog = new TextBlockDialog(this);
   m_BackgroundDialog = new BackgroundDialog([this] { return ChooseTexture(); }, this);
+  m_FrameDialog = new FrameDialog(*this, this);
+  m_FillDialog = new FillDialog(*this, this);
+  m_WaveDialog = new WaveDialog(*this, this);
+  m_AngleDialog = new AngleDialog(*this, this);
+  m_BrightnessDialog = new BrightnessDialog(*this, this);
+  m_OpacityDialog = new OpacityDialog(*this, this);
 }
 
 void MainWindow::SetDocumentEnabled(bool enabled) {
+  // A disabled view would pass its focus on to the page list.
+  if (!enabled && m_View->hasFocus()) m_View->clearFocus();
   m_View->setEnabled(enabled);
 }
 

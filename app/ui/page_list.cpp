@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include "engine/document/document.h"
 #include "engine/document/page.h"
@@ -126,8 +127,19 @@ void PageList::SetDocument(TdtpDocument* doc) {
   m_Model.SetDocument(doc);
 }
 
+void PageList::focusInEvent(QFocusEvent* event) {
+  // Entering the list never changes the page: without a current item, the list would make
+  // its first page current.
+  if (m_Doc && !currentIndex().isValid() && m_Doc->CurrentPageIndex() < m_Model.rowCount()) {
+    const QScopedValueRollback quiet(m_Syncing, true);
+    selectionModel()->setCurrentIndex(m_Model.index(m_Doc->CurrentPageIndex()),
+                                      QItemSelectionModel::NoUpdate);
+  }
+  QListView::focusInEvent(event);
+}
+
 void PageList::ItemChosen(const QModelIndex& index) {
-  if (!m_Doc || !index.isValid()) return;
+  if (!m_Doc || !index.isValid() || m_Syncing) return;
   m_Doc->SetCurrentPageIndex(index.row());
   m_Doc->ClearSelection();
   if (OnPageSelected) OnPageSelected();

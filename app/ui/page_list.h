@@ -57,11 +57,15 @@ public:
 
   static constexpr int kWidth = 156;
 
+protected:
+  void focusInEvent(QFocusEvent* event) override;
+
 private:
   void ItemChosen(const QModelIndex& index);
 
   PageListModel m_Model;
   dtp::TdtpDocument* m_Doc = nullptr;
+  bool m_Syncing = false;
 };
 
 } // namespace kartolino

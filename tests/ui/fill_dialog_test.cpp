@@ -27,12 +27,11 @@ using dtp::card::SlotEffect;
 
 namespace {
 
-// The window as after the user chose its first page in the page list. Without a current
-// item the page list, taking the focus from the document view as the dialog disables it,
-// would choose its first page itself and clear the selection the dialog acts on.
+// A fresh window: the dialog disabling the document view must not hand the focus to the page
+// list, which would choose a page itself and clear the selection the dialog acts on.
 std::unique_ptr<MainWindow> Window() {
   auto w = ShownWindow();
-  w->Pages().setCurrentIndex(w->Pages().model()->index(0, 0));
+  w->View().setFocus();
   return w;
 }
 

@@ -176,6 +176,24 @@ private slots:
     QCOMPARE(card.ShapeCount(), 1);
   }
 
+  void enteringTheListKeepsPageAndSelection() {
+    // Focus reaching the list (by Tab, or from a view being disabled) is no choice of a page.
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    card.SetCurrentPageIndex(2);
+    dtp::TdtpShape* circle = card.Shapes(card.AddShape(Circle()));
+    circle->SetSelected(true);
+    w->Pages().setFocus(Qt::TabFocusReason);
+    QVERIFY(w->Pages().hasFocus());
+    QCOMPARE(card.CurrentPageIndex(), 2);
+    QCOMPARE(card.SelectedCount(), 1);
+    // A click still chooses.
+    const QModelIndex front = w->Pages().model()->index(0, 0);
+    QTest::mouseClick(w->Pages().viewport(), Qt::LeftButton, {},
+                      w->Pages().visualRect(front).center());
+    QCOMPARE(card.CurrentPageIndex(), 0);
+  }
+
   void newCardRebuildsTheList_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QStringList>("captions");

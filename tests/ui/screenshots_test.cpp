@@ -7,8 +7,13 @@
 #include <QTest>
 
 #include "app/card/card_formats.h"
+#include "app/card/card_objects.h"
+#include "app/ui/adjust_dialogs.h"
 #include "app/ui/card_dialogs.h"
 #include "app/ui/document_view.h"
+#include "app/ui/fill_dialog.h"
+#include "app/ui/frame_dialog.h"
+#include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print_preview_dialog.h"
 #include "engine/document/document.h"
@@ -69,6 +74,7 @@ class ScreenshotsTest : public QObject {
 
 private slots:
   void mainWindowAndDialogs();
+  void insertAndPropertyDialogs();
   void printPreviews_data();
   void printPreviews();
 };
@@ -96,6 +102,50 @@ void ScreenshotsTest::mainWindowAndDialogs() {
   QVERIFY(QTest::qWaitForWindowExposed(&settings));
   Keep(settings, "settings-dialog");
   settings.reject();
+}
+
+void ScreenshotsTest::insertAndPropertyDialogs() {
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.OpenCard(kSample));
+  dtp::TdtpDocument& card = w.Card();
+  dtp::card::TTextOptions wavy;
+  wavy.Text = u"Hurra!";
+  wavy.Kind = dtp::card::TTextKind::Wavy;
+  auto text = dtp::card::MakeText(wavy);
+  text->SetDocPosition(20, 20);
+  dtp::TdtpShape* textShape = text.get();
+  card.AddShape(std::move(text));
+  auto picture = dtp::card::MakePicture(KARTOLINO_SOURCE_DIR "/assets/img/herz.emf");
+  picture->SetDocPosition(60, 40);
+  dtp::TdtpShape* pictureShape = picture.get();
+  card.AddShape(std::move(picture));
+
+  const auto keepModal = [](QDialog& d, const QString& name) {
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    Keep(d, name);
+    d.hide();
+  };
+  keepModal(w.TextEditor(), "text-dialog");
+  keepModal(w.TextBlockEditor(), "text-block-dialog");
+  keepModal(w.BackgroundEditor(), "background-dialog");
+
+  const auto keepOpened = [&](dtp::TdtpShape* shape, Command id, QDialog& d, const QString& name) {
+    card.ClearSelection();
+    shape->SetSelected(true);
+    w.Run(id);
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    Keep(d, name);
+    d.close();
+  };
+  keepOpened(textShape, Command::Frame, w.FrameEditor(), "frame-dialog");
+  keepOpened(textShape, Command::Fill, w.FillEditor(), "fill-dialog");
+  keepOpened(textShape, Command::Rounding, w.WaveEditor(), "wave-dialog");
+  keepOpened(pictureShape, Command::Brightness, w.BrightnessEditor(), "brightness-dialog");
+  keepOpened(pictureShape, Command::Opacity, w.OpacityEditor(), "opacity-dialog");
+  card.SetModified(false);
 }
 
 void ScreenshotsTest::printPreviews_data() {

@@ -1,0 +1,197 @@
+// A person decorates a card through the real widgets: a picture background, a wavy text
+// typed into its dialog and drawn on the page, its fill, shadow, frame and wave set in the
+// property dialogs, a clip-art picture made brighter and see-through, one step undone from
+// the menu; the card saved, and everything found again when it is opened.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/card/card_objects.h"
+#include "app/ui/adjust_dialogs.h"
+#include "app/ui/dialog_widgets.h"
+#include "app/ui/document_view.h"
+#include "app/ui/fill_dialog.h"
+#include "app/ui/frame_dialog.h"
+#include "app/ui/insert_dialogs.h"
+#include "app/ui/main_window.h"
+#include "engine/document/document.h"
+#include "engine/document/page.h"
+#include "engine/engine_classes.h"
+#include "engine/graphics/effects/color_effects.h"
+#include "engine/graphics/effects/frame_effect.h"
+#include "engine/graphics/effects/shadow_effect.h"
+#include "engine/graphics/picture/metafile_shape.h"
+#include "engine/shapes/text/polygon_text.h"
+#include "ui_support.h"
+#include "window_support.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+using namespace dtp::card;
+
+namespace {
+
+const QString kAssets = KARTOLINO_SOURCE_DIR "/assets/";
+
+// A click on one of a spin box's arrows.
+void ClickArrow(SpinBox* box, bool up) {
+  QStyleOptionSpinBox option;
+  option.initFrom(box);
+  option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  const QRect arrow = box->style()->subControlRect(
+      QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, box);
+  QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+}
+
+// A click on a check or radio button's box (a wide button's middle lies beyond its caption,
+// where a click does nothing).
+void ClickBox(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+template <class T> T* OnPage(dtp::TdtpDocument& doc) {
+  for (int i = 0; i < doc.ShapeCount(); ++i)
+    if (auto* s = dynamic_cast<T*>(doc.Shapes(i))) return s;
+  return nullptr;
+}
+
+} // namespace
+
+class DecoratingSessionTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+  QTemporaryDir m_Dir;
+
+private slots:
+  void aPersonDecoratesACard();
+};
+
+void DecoratingSessionTest::aPersonDecoratesACard() {
+  const QString saved = m_Dir.filePath("Geschmückt.wqx");
+  const QString texture = kAssets + "img/textur/leinen.jpg";
+  {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget* page = w.View().viewport();
+
+    // A linen background, chosen through the background dialog's "...".
+    WhenModal<BackgroundDialog>([texture](BackgroundDialog* d) {
+      QVERIFY(QTest::qWaitForWindowExposed(d));
+      ChooseFile(texture);
+      QTest::mouseClick(d->BrowseButton(), Qt::LeftButton);
+      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(ButtonOf(w, Command::Background), Qt::LeftButton);
+    QVERIFY(BackgroundOf(*w.Card().CurrentPage()).Present);
+
+    // A wavy text: typed, its kind clicked, drawn on the page.
+    WhenModal<TextDialog>([](TextDialog* d) {
+      QVERIFY(QTest::qWaitForWindowExposed(d));
+      d->TextBox()->selectAll();
+      QTest::keyClicks(d->TextBox(), "Alles Gute");
+      ClickBox(d->KindButton(TTextKind::Wavy));
+      QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(ButtonOf(w, Command::InsertText), Qt::LeftButton);
+    Drag(page, QPoint(100, 90), QPoint(380, 170));
+    auto* text = OnPage<dtp::TdtpWavyText>(w.Card());
+    QVERIFY(text);
+    QCOMPARE(text->Text(), std::u16string(u"Alles Gute"));
+    QVERIFY(text->Selected());
+    QVERIFY(w.ButtonAction(Command::Rounding)->isEnabled());
+
+    // Fill and shadow: a gradient and a shadow; the page takes no input meanwhile.
+    QTest::mouseClick(ButtonOf(w, Command::Fill), Qt::LeftButton);
+    FillDialog& fill = w.FillEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&fill));
+    QVERIFY(!w.View().isEnabled());
+    ClickBox(fill.GradientKind());
+    ClickBox(fill.ShadowOnBox());
+    QTest::mouseClick(fill.OkButton(), Qt::LeftButton);
+    QVERIFY(!fill.isVisible());
+    QVERIFY(w.View().isEnabled());
+    QVERIFY(SlotEnabled(text, slGradient));
+    QVERIFY(SlotEnabled(text, slShadow));
+    QVERIFY(w.ButtonAction(Command::Shadow)->isChecked());
+
+    // A frame.
+    QTest::mouseClick(ButtonOf(w, Command::Frame), Qt::LeftButton);
+    FrameDialog& frame = w.FrameEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    if (!frame.FrameOnBox()->isChecked()) ClickBox(frame.FrameOnBox());
+    QTest::mouseClick(frame.OkButton(), Qt::LeftButton);
+    QVERIFY(SlotEnabled(text, slFrame));
+
+    // A higher wave, by the arrow of "X Welle:" amplitude.
+    QTest::mouseClick(ButtonOf(w, Command::Rounding), Qt::LeftButton);
+    WaveDialog& wave = w.WaveEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&wave));
+    const float amplitude = text->WaveX().Amplitude();
+    ClickArrow(wave.XAmplitudeBox(), true);
+    QCOMPARE(text->WaveX().Amplitude(), amplitude + 1);
+    QTest::mouseClick(wave.OkButton(), Qt::LeftButton);
+
+    // A clip-art heart drawn on the page, then brighter and a little see-through.
+    ChooseFile(kAssets + "img/herz.emf");
+    ChooseFromMenu(w, "Einfügen", w.Action(Command::InsertPicture));
+    Drag(page, QPoint(420, 240), QPoint(500, 320));
+    auto* heart = OnPage<dtp::TdtpExposedMetafile>(w.Card());
+    QVERIFY(heart);
+    QVERIFY(heart->Selected());
+    QTest::mouseClick(ButtonOf(w, Command::Brightness), Qt::LeftButton);
+    BrightnessDialog& brightness = w.BrightnessEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&brightness));
+    ClickArrow(brightness.Box(BrightnessDialog::Brightness), true);
+    QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, slBrightContr)->Brightness(), 1.0f);
+    QTest::mouseClick(brightness.OkButton(), Qt::LeftButton);
+    QTest::mouseClick(ButtonOf(w, Command::Opacity), Qt::LeftButton);
+    OpacityDialog& opacity = w.OpacityEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&opacity));
+    QCOMPARE(heart->MasterAlpha(), 255);
+    ClickArrow(opacity.AlphaBox(), false);
+    ClickArrow(opacity.AlphaBox(), false);
+    QCOMPARE(heart->MasterAlpha(), 253);
+    QTest::mouseClick(opacity.OkButton(), Qt::LeftButton);
+    QVERIFY(w.View().isEnabled());
+
+    // One step back from the menu.
+    ChooseFromMenu(w, "Bearbeiten", w.Action(Command::Undo));
+    QCOMPARE(heart->MasterAlpha(), 254);
+
+    ChooseFile(saved);
+    QTest::mouseClick(ButtonOf(w, Command::SaveCard), Qt::LeftButton);
+    QVERIFY(!w.Card().Modified());
+    QCOMPARE(w.FileName(), saved);
+  }
+
+  // The card as it was saved.
+  MainWindow w;
+  QVERIFY(w.OpenCard(saved));
+  dtp::TdtpPage& page = *w.Card().CurrentPage();
+  const TBackgroundInfo background = BackgroundOf(page);
+  QVERIFY(background.Present);
+  QVERIFY(!PageBackground(page)->AllowSelect());
+  auto* text = OnPage<dtp::TdtpWavyText>(w.Card());
+  QVERIFY(text);
+  QCOMPARE(text->Text(), std::u16string(u"Alles Gute"));
+  for (int slot : {slShadow, slGradient, slFrame}) QVERIFY(SlotEnabled(text, slot));
+  QVERIFY(!SlotEnabled(text, slTexture));
+  QCOMPARE(text->WaveX().Amplitude(), 3.0f);
+  auto* heart = OnPage<dtp::TdtpExposedMetafile>(w.Card());
+  QVERIFY(heart);
+  QCOMPARE(heart->MasterAlpha(), 254);
+  QCOMPARE(heart->EffectCount(), 8);
+  QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, slBrightContr)->Brightness(), 1.0f);
+  QVERIFY(SlotEffect<dtp::TdtpShadowEffect>(heart, slPictureShadow));
+}
+
+QTEST_MAIN(DecoratingSessionTest)
+#include "decorating_session_test.moc"
