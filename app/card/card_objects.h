@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/effects/effect.h"
 #include "engine/shapes/effect_shape.h"
 #include "platform/core/color.h"
 
 namespace dtp {
 class TdtpDocument;
-class TdtpEffect;
 class TdtpPage;
 } // namespace dtp
 

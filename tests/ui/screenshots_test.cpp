@@ -128,7 +128,9 @@ void ScreenshotsTest::insertAndPropertyDialogs() {
     Keep(d, name);
     d.hide();
   };
+  w.TextEditor().Preset();
   keepModal(w.TextEditor(), "text-dialog");
+  w.TextBlockEditor().Preset();
   keepModal(w.TextBlockEditor(), "text-block-dialog");
   keepModal(w.BackgroundEditor(), "background-dialog");
 
@@ -145,6 +147,19 @@ void ScreenshotsTest::insertAndPropertyDialogs() {
   keepOpened(textShape, Command::Rounding, w.WaveEditor(), "wave-dialog");
   keepOpened(pictureShape, Command::Brightness, w.BrightnessEditor(), "brightness-dialog");
   keepOpened(pictureShape, Command::Opacity, w.OpacityEditor(), "opacity-dialog");
+
+  // The two shapes with a gradient, a frame and shadows, as the dialogs give them.
+  using namespace dtp::card;
+  textShape->SetDocSize(70, 18);
+  SetFillColorOf(textShape, kFillMarkColor);
+  SlotEffect<dtp::TdtpEffect>(textShape, slGradient)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(textShape, slShadow)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(textShape, slFrame)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(pictureShape, slPictureShadow)->SetEnabled(true);
+  card.ClearSelection();
+  pictureShape->SetSelected(true);
+  card.ZoomToPage();
+  Keep(w, "main-window-decorated");
   card.SetModified(false);
 }
 
