@@ -238,7 +238,7 @@ void OpenRounding(DialogHost& host, WaveDialog& wave, AngleDialog& angle) {
 
 namespace {
 
-struct TRowSpec {
+struct TRowInfo {
   const char* Name;
   const char* Label;
   double Minimum, Maximum, Step;
@@ -246,7 +246,7 @@ struct TRowSpec {
   double Initial, Reset;
 };
 
-constexpr TRowSpec kRows[BrightnessDialog::RowCount] = {
+constexpr TRowInfo kRows[BrightnessDialog::RowCount] = {
     {"brightness", "Helligkeit:", -200, 200, 1, 2, 20, 0},
     {"contrast", "Kontrast:", 0, 5, 0.1, 2, 1, 1},
     {"hue", "Hue:", -1, 1, 0.01, 3, 0, 0},
@@ -264,24 +264,25 @@ BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
   auto* grid = new QGridLayout;
   const QIcon resetIcon = style()->standardIcon(QStyle::SP_BrowserReload);
   for (int i = 0; i < RowCount; ++i) {
-    const TRowSpec& spec = kRows[i];
+    const TRowInfo& rowInfo = kRows[i];
     const auto row = static_cast<Row>(i);
-    SpinBox* box = MakeBox(spec.Name, spec.Minimum, spec.Maximum, spec.Step, spec.Decimals,
-                           spec.Initial, this);
+    SpinBox* box = MakeBox(rowInfo.Name, rowInfo.Minimum, rowInfo.Maximum, rowInfo.Step,
+                           rowInfo.Decimals, rowInfo.Initial, this);
     auto* reset = new QToolButton(this);
-    reset->setObjectName(QString(spec.Name) + "Reset");
+    reset->setObjectName(QString(rowInfo.Name) + "Reset");
     reset->setIcon(resetIcon);
     if (resetIcon.isNull()) reset->setText("0");
     reset->setToolTip("Zurücksetzen");
     reset->setAccessibleName("Zurücksetzen");
-    auto* label = new QLabel(spec.Label, this);
+    auto* label = new QLabel(rowInfo.Label, this);
     label->setBuddy(box);
     grid->addWidget(label, i, 0);
     grid->addWidget(box, i, 1);
     grid->addWidget(reset, i, 2);
     connect(box, &SpinBox::valueChanged, this, [this, row] { Apply(row); });
     // The box's own action runs when the reset changes it.
-    connect(reset, &QToolButton::clicked, box, [box, value = spec.Reset] { box->setValue(value); });
+    connect(reset, &QToolButton::clicked, box,
+            [box, value = rowInfo.Reset] { box->setValue(value); });
     m_Boxes[i] = box;
     m_Resets[i] = reset;
   }
