@@ -1,13 +1,10 @@
 #include "app/ui/fill_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -30,12 +27,6 @@ using dtp::card::slShadow;
 using dtp::card::slTexture;
 
 namespace {
-
-SpinBox* Box(const char* name, double minimum, double maximum, QWidget* parent) {
-  auto* box = new SpinBox(minimum, maximum, 1, 2, 2, parent);
-  box->setObjectName(name);
-  return box;
-}
 
 // The shapes whose letters or area the dialog fills: texts and vector shapes.
 bool IsFilled(const dtp::TdtpShape* shape) {
@@ -60,95 +51,19 @@ FillDialog::FillDialog(DialogHost& host, QWidget* parent)
   setWindowTitle("Text Effekte");
   setModal(false);
 
-  // "Füllung"
-  auto* fillGroup = new QGroupBox("Füllung", this);
-  m_ColorKind = new QRadioButton("Farbe", fillGroup);
-  m_ColorKind->setObjectName("colorKind");
-  m_ColorKind->setToolTip("<b>Ihr Text wird in der gewählten Farbe dargestellt</b>");
-  m_TextureKind = new QRadioButton("Textur", fillGroup);
-  m_TextureKind->setObjectName("textureKind");
-  m_TextureKind->setToolTip("<b>Ihr Text wird mit der gewählten Textur dargestellt</b>");
-  m_GradientKind = new QRadioButton("Farbverlauf", fillGroup);
-  m_GradientKind->setObjectName("gradientKind");
-  m_GradientKind->setToolTip("<b>Ihr Text wird mit dem gewählten Farbverlauf dargestellt.</b>");
-  auto* kinds = new QButtonGroup(this);
-  for (QRadioButton* b : {m_ColorKind, m_TextureKind, m_GradientKind}) kinds->addButton(b);
-  m_ColorKind->setChecked(true);
-  m_Color = new ColorBox(fillGroup, true);
-  m_Color->setObjectName("color");
-  m_Color->setToolTip("Textfarbe\r\n\r\nIhr Text wird in der gewählten Farbe dargestellt.");
-  m_ColorPicker = new ColorPicker(m_Color, fillGroup);
-  m_Tiled = new QCheckBox("Nebeneinander anordnen", fillGroup);
-  m_Tiled->setObjectName("tiled");
-  m_Tiled->setToolTip(QString::fromUtf8(kTiledHint));
-  m_File = new FileLabel(fillGroup);
-  m_File->setObjectName("textureFile");
-  m_Browse = new QPushButton("...", fillGroup);
-  m_Browse->setObjectName("browse");
-  m_Browse->setToolTip("<b>Textur laden</b>");
-  m_Browse->setAutoDefault(false);
-  m_Browse->setMaximumWidth(m_Browse->fontMetrics().horizontalAdvance("...") + 24);
-  m_Color1 = new ColorBox(fillGroup, true);
-  m_Color1->setObjectName("color1");
-  m_Color1->setToolTip("Erste Farbe im Farbverlauf.");
-  m_Color1->ShowColor(dtp::clWhite);
-  m_Color2 = new ColorBox(fillGroup, true);
-  m_Color2->setObjectName("color2");
-  m_Color2->setToolTip("Letzte Farbe im Farbverlauf.");
-  m_Color1Picker = new ColorPicker(m_Color1, fillGroup);
-  m_Color2Picker = new ColorPicker(m_Color2, fillGroup);
-  m_Method = GradientMethodList(fillGroup);
-  m_Method->setObjectName("method");
-  m_Direction = GradientDirectionList(fillGroup);
-  m_Direction->setObjectName("direction");
+  // "Füllung", with the hints of the letters' fill.
+  m_Fill = FillControls::Create(this, "color");
+  m_Fill.ColorKind->setToolTip("<b>Ihr Text wird in der gewählten Farbe dargestellt</b>");
+  m_Fill.TextureKind->setToolTip("<b>Ihr Text wird mit der gewählten Textur dargestellt</b>");
+  m_Fill.GradientKind->setToolTip(
+      "<b>Ihr Text wird mit dem gewählten Farbverlauf dargestellt.</b>");
+  m_Fill.Color->setToolTip("Textfarbe\r\n\r\nIhr Text wird in der gewählten Farbe dargestellt.");
+  m_Fill.Tiled->setToolTip(QString::fromUtf8(kTiledHint));
+  m_Fill.Browse->setToolTip("<b>Textur laden</b>");
+  m_Fill.Color1->setToolTip("Erste Farbe im Farbverlauf.");
+  m_Fill.Color2->setToolTip("Letzte Farbe im Farbverlauf.");
 
-  auto* fillGrid = new QGridLayout(fillGroup);
-  int row = 0;
-  fillGrid->addWidget(m_ColorKind, row, 0);
-  auto* colorRow = new QHBoxLayout;
-  colorRow->addWidget(m_Color, 1);
-  colorRow->addWidget(m_ColorPicker);
-  fillGrid->addLayout(colorRow, row++, 1, 1, 4);
-  fillGrid->addWidget(m_TextureKind, row, 0);
-  fillGrid->addWidget(m_Tiled, row++, 1, 1, 4);
-  auto* fileRow = new QHBoxLayout;
-  fileRow->addWidget(m_File, 1);
-  fileRow->addWidget(m_Browse);
-  fillGrid->addLayout(fileRow, row++, 1, 1, 4);
-  fillGrid->addWidget(m_GradientKind, row, 0);
-  fillGrid->addWidget(new QLabel("Farbe1", fillGroup), row, 1);
-  auto* color1Row = new QHBoxLayout;
-  color1Row->addWidget(m_Color1, 1);
-  color1Row->addWidget(m_Color1Picker);
-  fillGrid->addLayout(color1Row, row, 2);
-  fillGrid->addWidget(new QLabel("Farbe2", fillGroup), row, 3);
-  auto* color2Row = new QHBoxLayout;
-  color2Row->addWidget(m_Color2, 1);
-  color2Row->addWidget(m_Color2Picker);
-  fillGrid->addLayout(color2Row, row++, 4);
-  fillGrid->addWidget(new QLabel("Füllmethode", fillGroup), row, 1);
-  fillGrid->addWidget(m_Method, row, 2);
-  fillGrid->addWidget(new QLabel("Richtung", fillGroup), row, 3);
-  fillGrid->addWidget(m_Direction, row++, 4);
-
-  // "Schatten"
-  auto* shadowGroup = new QGroupBox("Schatten", this);
-  m_ShadowOn = new QCheckBox("Ein", shadowGroup);
-  m_ShadowOn->setObjectName("shadowOn");
-  m_Intensity = Box("intensity", 0, 10, shadowGroup);
-  m_Blur = Box("blur", 0, 10, shadowGroup);
-  m_DeltaX = Box("deltaX", -10, 10, shadowGroup);
-  m_DeltaY = Box("deltaY", -10, 10, shadowGroup);
-  auto* shadowGrid = new QGridLayout(shadowGroup);
-  shadowGrid->addWidget(m_ShadowOn, 0, 0, 1, 4);
-  shadowGrid->addWidget(new QLabel("Intensität", shadowGroup), 1, 0);
-  shadowGrid->addWidget(m_Intensity, 1, 1);
-  shadowGrid->addWidget(new QLabel("Verwaschung", shadowGroup), 1, 2);
-  shadowGrid->addWidget(m_Blur, 1, 3);
-  shadowGrid->addWidget(new QLabel("Verschiebung X", shadowGroup), 2, 0);
-  shadowGrid->addWidget(m_DeltaX, 2, 1);
-  shadowGrid->addWidget(new QLabel("Verschiebung Y", shadowGroup), 2, 2);
-  shadowGrid->addWidget(m_DeltaY, 2, 3);
+  m_Shadow = ShadowControls::Create(this, "Verwaschung");
 
   m_Ok = new QPushButton("OK", this);
   m_Ok->setDefault(true);
@@ -160,44 +75,35 @@ FillDialog::FillDialog(DialogHost& host, QWidget* parent)
   buttons->addWidget(m_Cancel);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(fillGroup);
-  layout->addWidget(shadowGroup);
+  layout->addWidget(m_Fill.Group);
+  layout->addWidget(m_Shadow.Group);
   layout->addLayout(buttons);
 
   // The fill kinds and their controls.
-  connect(m_ColorKind, &QRadioButton::toggled, this, [this](bool on) {
+  connect(m_Fill.ColorKind, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyColor();
   });
-  connect(m_TextureKind, &QRadioButton::toggled, this, [this](bool on) {
+  connect(m_Fill.TextureKind, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyTexture();
   });
-  connect(m_GradientKind, &QRadioButton::toggled, this, [this](bool on) {
+  connect(m_Fill.GradientKind, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyGradient();
   });
-  connect(m_Color, &ColorBox::colorChanged, this, &FillDialog::ApplyColor);
-  connect(m_Tiled, &QCheckBox::toggled, this, &FillDialog::ApplyTexture);
-  connect(m_Browse, &QPushButton::clicked, this, &FillDialog::Browse);
-  for (ColorBox* box : {m_Color1, m_Color2})
+  connect(m_Fill.Color, &ColorBox::colorChanged, this, &FillDialog::ApplyColor);
+  connect(m_Fill.Tiled, &QCheckBox::toggled, this, &FillDialog::ApplyTexture);
+  connect(m_Fill.Browse, &QPushButton::clicked, this, &FillDialog::Browse);
+  for (ColorBox* box : {m_Fill.Color1, m_Fill.Color2})
     connect(box, &ColorBox::colorChanged, this, &FillDialog::ApplyGradient);
-  for (QComboBox* list : {m_Method, m_Direction})
+  for (QComboBox* list : {m_Fill.Method, m_Fill.Direction})
     connect(list, &QComboBox::currentIndexChanged, this, &FillDialog::ApplyGradient);
 
-  // Entering a kind's controls chooses that kind; so does a colour picked for it.
-  connect(m_Color, &ColorBox::entered, this, [this] { m_ColorKind->setChecked(true); });
-  OnEntered(m_Tiled, [this] { m_TextureKind->setChecked(true); });
-  for (ColorBox* box : {m_Color1, m_Color2})
-    connect(box, &ColorBox::entered, this, [this] { m_GradientKind->setChecked(true); });
-  for (QComboBox* list : {m_Method, m_Direction})
-    OnEntered(list, [this] { m_GradientKind->setChecked(true); });
-  connect(m_ColorPicker, &ColorPicker::picked, this, [this] { m_ColorKind->setChecked(true); });
-  for (ColorPicker* picker : {m_Color1Picker, m_Color2Picker})
-    connect(picker, &ColorPicker::picked, this, [this] { m_GradientKind->setChecked(true); });
+  m_Fill.ChooseKindOnEntry();
 
   // The shadow: entering one of its boxes switches it on.
-  connect(m_ShadowOn, &QCheckBox::toggled, this, &FillDialog::ApplyShadow);
-  for (SpinBox* box : {m_Intensity, m_Blur, m_DeltaX, m_DeltaY}) {
+  connect(m_Shadow.On, &QCheckBox::toggled, this, &FillDialog::ApplyShadow);
+  for (SpinBox* box : {m_Shadow.Intensity, m_Shadow.Blur, m_Shadow.DeltaX, m_Shadow.DeltaY}) {
     connect(box, &SpinBox::valueChanged, this, &FillDialog::ApplyShadow);
-    connect(box, &SpinBox::entered, this, [this] { m_ShadowOn->setChecked(true); });
+    connect(box, &SpinBox::entered, this, [this] { m_Shadow.On->setChecked(true); });
   }
 
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -248,19 +154,22 @@ void FillDialog::Load(dtp::TdtpShape* shape) {
   m_Saved.FillMethod = g->FillMethod();
 
   // The guard is set: setting the controls runs none of their actions.
-  m_Color->SetColor(m_Saved.Color);
-  m_Color1->SetColor(m_Saved.Color1);
-  m_Color2->SetColor(m_Saved.Color2);
-  m_Tiled->setChecked(x->Tiled());
-  m_ShadowOn->setChecked(h->Enabled());
-  (x->Enabled() ? m_TextureKind : g->Enabled() ? m_GradientKind : m_ColorKind)->setChecked(true);
-  m_File->SetFileName(QString::fromStdString(x->Texture().FileName()));
-  m_Intensity->setValue(h->Intensity());
-  m_Blur->setValue(h->Blur());
-  m_DeltaX->setValue(h->DeltaX());
-  m_DeltaY->setValue(h->DeltaY());
-  m_Method->setCurrentIndex(g->FillMethod());
-  m_Direction->setCurrentIndex(g->Direction());
+  m_Fill.Color->SetColor(m_Saved.Color);
+  m_Fill.Color1->SetColor(m_Saved.Color1);
+  m_Fill.Color2->SetColor(m_Saved.Color2);
+  m_Fill.Tiled->setChecked(x->Tiled());
+  m_Shadow.On->setChecked(h->Enabled());
+  (x->Enabled()   ? m_Fill.TextureKind
+   : g->Enabled() ? m_Fill.GradientKind
+                  : m_Fill.ColorKind)
+      ->setChecked(true);
+  m_Fill.File->SetFileName(QString::fromStdString(x->Texture().FileName()));
+  m_Shadow.Intensity->setValue(h->Intensity());
+  m_Shadow.Blur->setValue(h->Blur());
+  m_Shadow.DeltaX->setValue(h->DeltaX());
+  m_Shadow.DeltaY->setValue(h->DeltaY());
+  m_Fill.Method->setCurrentIndex(g->FillMethod());
+  m_Fill.Direction->setCurrentIndex(g->Direction());
 }
 
 void FillDialog::Restore() {
@@ -328,7 +237,7 @@ template <class F> bool FillDialog::ForEachFilled(F&& action) {
 }
 
 void FillDialog::ApplyColor() {
-  const dtp::TColor color = m_Color->Color();
+  const dtp::TColor color = m_Fill.Color->Color();
   ForEachFilled([color](dtp::TdtpShape* s, dtp::TdtpShadowEffect*, dtp::TdtpGradientEffect* g,
                         dtp::TdtpTextureEffect* x) {
     dtp::card::SetFillColorOf(s, color);
@@ -338,8 +247,8 @@ void FillDialog::ApplyColor() {
 }
 
 void FillDialog::ApplyTexture() {
-  const std::string file = m_File->FileName().toStdString();
-  const bool tiled = m_Tiled->isChecked();
+  const std::string file = m_Fill.File->FileName().toStdString();
+  const bool tiled = m_Fill.Tiled->isChecked();
   const bool done = ForEachFilled([&](dtp::TdtpShape* s, dtp::TdtpShadowEffect*,
                                       dtp::TdtpGradientEffect* g, dtp::TdtpTextureEffect* x) {
     dtp::card::SetFillColorOf(s, kFillMarkColor);
@@ -351,14 +260,14 @@ void FillDialog::ApplyTexture() {
     x->SetTiled(tiled);
     x->SetEnabled(true);
   });
-  if (done) m_Color->ShowColor(kFillMarkColor);
+  if (done) m_Fill.Color->ShowColor(kFillMarkColor);
 }
 
 void FillDialog::ApplyGradient() {
-  const dtp::TColor32 color1 = ToColor32(m_Color1->Color());
-  const dtp::TColor32 color2 = ToColor32(m_Color2->Color());
-  const int method = m_Method->currentIndex();
-  const int direction = m_Direction->currentIndex();
+  const dtp::TColor32 color1 = ToColor32(m_Fill.Color1->Color());
+  const dtp::TColor32 color2 = ToColor32(m_Fill.Color2->Color());
+  const int method = m_Fill.Method->currentIndex();
+  const int direction = m_Fill.Direction->currentIndex();
   const bool done = ForEachFilled([&](dtp::TdtpShape* s, dtp::TdtpShadowEffect*,
                                       dtp::TdtpGradientEffect* g, dtp::TdtpTextureEffect* x) {
     dtp::card::SetFillColorOf(s, kFillMarkColor);
@@ -370,15 +279,15 @@ void FillDialog::ApplyGradient() {
     g->SetDirection(direction);
     g->SetEnabled(true);
   });
-  if (done) m_Color->ShowColor(kFillMarkColor);
+  if (done) m_Fill.Color->ShowColor(kFillMarkColor);
 }
 
 void FillDialog::ApplyShadow() {
-  const bool on = m_ShadowOn->isChecked();
-  const auto intensity = static_cast<float>(m_Intensity->value());
-  const auto blur = static_cast<float>(m_Blur->value());
-  const auto dx = static_cast<float>(m_DeltaX->value());
-  const auto dy = static_cast<float>(m_DeltaY->value());
+  const bool on = m_Shadow.On->isChecked();
+  const auto intensity = static_cast<float>(m_Shadow.Intensity->value());
+  const auto blur = static_cast<float>(m_Shadow.Blur->value());
+  const auto dx = static_cast<float>(m_Shadow.DeltaX->value());
+  const auto dy = static_cast<float>(m_Shadow.DeltaY->value());
   if (m_Host.UpdateGuard()) return;
   ForEachFilled([&](dtp::TdtpShape*, dtp::TdtpShadowEffect* h, dtp::TdtpGradientEffect*,
                     dtp::TdtpTextureEffect*) {
@@ -397,7 +306,7 @@ void FillDialog::Browse() {
   if (m_Host.UpdateGuard()) return;
   const QString chosen = m_Host.ChooseTexture();
   if (chosen.isEmpty()) return;
-  m_File->SetFileName(QFileInfo(chosen).absoluteFilePath());
+  m_Fill.File->SetFileName(QFileInfo(chosen).absoluteFilePath());
   ApplyTexture();
 }
 

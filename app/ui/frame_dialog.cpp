@@ -1,6 +1,5 @@
 #include "app/ui/frame_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -74,96 +73,22 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   frameGrid->addWidget(new QLabel("Rundung:", frameGroup), 1, 4);
   frameGrid->addWidget(m_Radius, 1, 5);
 
-  // "Füllung"
-  auto* fillGroup = new QGroupBox("Füllung", this);
-  m_ColorKind = new QRadioButton("Farbe", fillGroup);
-  m_ColorKind->setObjectName("colorKind");
-  m_TextureKind = new QRadioButton("Textur", fillGroup);
-  m_TextureKind->setObjectName("textureKind");
-  m_GradientKind = new QRadioButton("Farbverlauf", fillGroup);
-  m_GradientKind->setObjectName("gradientKind");
-  auto* kinds = new QButtonGroup(this);
-  for (QRadioButton* b : {m_ColorKind, m_TextureKind, m_GradientKind}) kinds->addButton(b);
-  m_ColorKind->setChecked(true);
-  m_FillColor = new ColorBox(fillGroup, true);
-  m_FillColor->setObjectName("fillColor");
-  m_FillColor->ShowColor(dtp::clWhite);
-  m_FillColorPicker = new ColorPicker(m_FillColor, fillGroup);
-  m_Tiled = new QCheckBox("Nebeneinander anordnen", fillGroup);
-  m_Tiled->setObjectName("tiled");
-  m_File = new FileLabel(fillGroup);
-  m_File->setObjectName("textureFile");
-  m_Browse = new QPushButton("...", fillGroup);
-  m_Browse->setObjectName("browse");
-  m_Browse->setAutoDefault(false);
-  m_Browse->setMaximumWidth(m_Browse->fontMetrics().horizontalAdvance("...") + 24);
-  m_Color1 = new ColorBox(fillGroup, true);
-  m_Color1->setObjectName("color1");
-  m_Color1->ShowColor(dtp::clWhite);
-  m_Color2 = new ColorBox(fillGroup, true);
-  m_Color2->setObjectName("color2");
-  m_Color1Picker = new ColorPicker(m_Color1, fillGroup);
-  m_Color2Picker = new ColorPicker(m_Color2, fillGroup);
-  m_Method = GradientMethodList(fillGroup);
-  m_Method->setObjectName("method");
-  m_Direction = GradientDirectionList(fillGroup);
-  m_Direction->setObjectName("direction");
+  // "Füllung", with the frame's opacity below the kinds.
+  m_Fill = FillControls::Create(this, "fillColor");
+  QGroupBox* fillGroup = m_Fill.Group;
+  m_Fill.Color->ShowColor(dtp::clWhite);
   m_FillAlpha = Box("fillAlpha", 0, 255, 0, 255, fillGroup);
-
-  auto* fillGrid = new QGridLayout(fillGroup);
-  int row = 0;
-  fillGrid->addWidget(m_ColorKind, row, 0);
-  auto* fillColorRow = new QHBoxLayout;
-  fillColorRow->addWidget(m_FillColor, 1);
-  fillColorRow->addWidget(m_FillColorPicker);
-  fillGrid->addLayout(fillColorRow, row++, 1, 1, 4);
-  fillGrid->addWidget(m_TextureKind, row, 0);
-  fillGrid->addWidget(m_Tiled, row++, 1, 1, 4);
-  auto* fileRow = new QHBoxLayout;
-  fileRow->addWidget(m_File, 1);
-  fileRow->addWidget(m_Browse);
-  fillGrid->addLayout(fileRow, row++, 1, 1, 4);
-  fillGrid->addWidget(m_GradientKind, row, 0);
-  fillGrid->addWidget(new QLabel("Farbe1", fillGroup), row, 1);
-  auto* color1Row = new QHBoxLayout;
-  color1Row->addWidget(m_Color1, 1);
-  color1Row->addWidget(m_Color1Picker);
-  fillGrid->addLayout(color1Row, row, 2);
-  fillGrid->addWidget(new QLabel("Farbe2", fillGroup), row, 3);
-  auto* color2Row = new QHBoxLayout;
-  color2Row->addWidget(m_Color2, 1);
-  color2Row->addWidget(m_Color2Picker);
-  fillGrid->addLayout(color2Row, row++, 4);
-  fillGrid->addWidget(new QLabel("Füllmethode", fillGroup), row, 1);
-  fillGrid->addWidget(m_Method, row, 2);
-  fillGrid->addWidget(new QLabel("Richtung", fillGroup), row, 3);
-  fillGrid->addWidget(m_Direction, row++, 4);
+  QGridLayout* fillGrid = m_Fill.Grid;
+  int row = fillGrid->rowCount();
   fillGrid->addWidget(new QLabel("Deckung der Füllung:", fillGroup), row, 0);
   fillGrid->addWidget(m_FillAlpha, row++, 1, 1, 4);
   auto* alphaWords = new QHBoxLayout;
   alphaWords->addWidget(new QLabel("durchsichtig", fillGroup));
   alphaWords->addStretch();
   alphaWords->addWidget(new QLabel("vollständige Deckung", fillGroup));
-  fillGrid->addLayout(alphaWords, row++, 1, 1, 4);
+  fillGrid->addLayout(alphaWords, row, 1, 1, 4);
 
-  // "Schatten"
-  auto* shadowGroup = new QGroupBox("Schatten", this);
-  m_ShadowOn = new QCheckBox("Ein", shadowGroup);
-  m_ShadowOn->setObjectName("shadowOn");
-  m_Intensity = Box("intensity", 0, 10, 2, 2, shadowGroup);
-  m_Blur = Box("blur", 0, 10, 2, 2, shadowGroup);
-  m_DeltaX = Box("deltaX", -10, 10, 2, 2, shadowGroup);
-  m_DeltaY = Box("deltaY", -10, 10, 2, 2, shadowGroup);
-  auto* shadowGrid = new QGridLayout(shadowGroup);
-  shadowGrid->addWidget(m_ShadowOn, 0, 0, 1, 4);
-  shadowGrid->addWidget(new QLabel("Intensität", shadowGroup), 1, 0);
-  shadowGrid->addWidget(m_Intensity, 1, 1);
-  shadowGrid->addWidget(new QLabel("Blur", shadowGroup), 1, 2);
-  shadowGrid->addWidget(m_Blur, 1, 3);
-  shadowGrid->addWidget(new QLabel("Verschiebung X", shadowGroup), 2, 0);
-  shadowGrid->addWidget(m_DeltaX, 2, 1);
-  shadowGrid->addWidget(new QLabel("Verschiebung Y", shadowGroup), 2, 2);
-  shadowGrid->addWidget(m_DeltaY, 2, 3);
+  m_Shadow = ShadowControls::Create(this, "Blur");
 
   m_Ok = new QPushButton("OK", this);
   m_Ok->setDefault(true);
@@ -177,8 +102,8 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_FrameOn);
   layout->addWidget(frameGroup);
-  layout->addWidget(fillGroup);
-  layout->addWidget(shadowGroup);
+  layout->addWidget(m_Fill.Group);
+  layout->addWidget(m_Shadow.Group);
   layout->addLayout(buttons);
 
   // Frame on or off, the frame's line and shape.
@@ -186,59 +111,48 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   connect(m_FrameColor, &ColorBox::colorChanged, this, [this](dtp::TColor color) {
     if (!m_Host.UpdateGuard()) Change([&](Parts& p) { p.F->SetFrameColor(color); });
   });
-  const auto frameValue = [this](SpinBox* box, void (dtp::TdtpFrameEffect::*set)(float)) {
-    connect(box, &SpinBox::valueChanged, this, [this, set](double v) {
-      if (!m_Host.UpdateGuard()) Change([&](Parts& p) { (p.F->*set)(static_cast<float>(v)); });
+  // A number box of the frame (`part` F) or its shadow (H): `set` on the target.
+  const auto value = [this](SpinBox* box, auto part, auto set) {
+    connect(box, &SpinBox::valueChanged, this, [this, part, set](double v) {
+      if (!m_Host.UpdateGuard())
+        Change([&](Parts& p) { ((p.*part)->*set)(static_cast<float>(v)); });
     });
   };
-  frameValue(m_Spacing, &dtp::TdtpFrameEffect::SetFrameSpacing);
-  frameValue(m_Width, &dtp::TdtpFrameEffect::SetFrameWidth);
-  frameValue(m_Radius, &dtp::TdtpFrameEffect::SetFrameRadius);
+  value(m_Spacing, &Parts::F, &dtp::TdtpFrameEffect::SetFrameSpacing);
+  value(m_Width, &Parts::F, &dtp::TdtpFrameEffect::SetFrameWidth);
+  value(m_Radius, &Parts::F, &dtp::TdtpFrameEffect::SetFrameRadius);
 
   // The fill.
-  connect(m_ColorKind, &QRadioButton::toggled, this, [this](bool on) {
+  connect(m_Fill.ColorKind, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ColorKindChosen();
   });
-  connect(m_TextureKind, &QRadioButton::toggled, this, [this](bool on) {
+  connect(m_Fill.TextureKind, &QRadioButton::toggled, this, [this](bool on) {
     if (on) TextureKindChosen();
   });
-  connect(m_GradientKind, &QRadioButton::toggled, this, [this](bool on) {
+  connect(m_Fill.GradientKind, &QRadioButton::toggled, this, [this](bool on) {
     if (on) GradientKindChosen();
   });
-  connect(m_FillColor, &ColorBox::colorChanged, this, [this] { ColorKindChosen(); });
-  connect(m_Tiled, &QCheckBox::toggled, this,
+  connect(m_Fill.Color, &ColorBox::colorChanged, this, [this] { ColorKindChosen(); });
+  connect(m_Fill.Tiled, &QCheckBox::toggled, this,
           [this](bool on) { Change([&](Parts& p) { p.X->SetTiled(on); }); });
-  connect(m_Browse, &QPushButton::clicked, this, &FrameDialog::Browse);
-  connect(m_Color1, &ColorBox::colorChanged, this, [this] { GradientPartChanged(1); });
-  connect(m_Color2, &ColorBox::colorChanged, this, [this] { GradientPartChanged(2); });
-  connect(m_Method, &QComboBox::currentIndexChanged, this, [this] { GradientPartChanged(3); });
-  connect(m_Direction, &QComboBox::currentIndexChanged, this, [this] { GradientPartChanged(4); });
+  connect(m_Fill.Browse, &QPushButton::clicked, this, &FrameDialog::Browse);
+  connect(m_Fill.Color1, &ColorBox::colorChanged, this, [this] { GradientPartChanged(1); });
+  connect(m_Fill.Color2, &ColorBox::colorChanged, this, [this] { GradientPartChanged(2); });
+  connect(m_Fill.Method, &QComboBox::currentIndexChanged, this, [this] { GradientPartChanged(3); });
+  connect(m_Fill.Direction, &QComboBox::currentIndexChanged, this,
+          [this] { GradientPartChanged(4); });
   connect(m_FillAlpha, &SpinBox::valueChanged, this, [this](double v) {
     Change([&](Parts& p) { p.F->SetFillAlpha(static_cast<int32_t>(std::lround(v))); });
   });
 
-  // Entering a kind's controls chooses that kind; so does a colour picked for it.
-  connect(m_FillColor, &ColorBox::entered, m_ColorKind, [this] { m_ColorKind->setChecked(true); });
-  OnEntered(m_Tiled, [this] { m_TextureKind->setChecked(true); });
-  for (ColorBox* box : {m_Color1, m_Color2})
-    connect(box, &ColorBox::entered, this, [this] { m_GradientKind->setChecked(true); });
-  for (QComboBox* list : {m_Method, m_Direction})
-    OnEntered(list, [this] { m_GradientKind->setChecked(true); });
-  connect(m_FillColorPicker, &ColorPicker::picked, this, [this] { m_ColorKind->setChecked(true); });
-  for (ColorPicker* picker : {m_Color1Picker, m_Color2Picker})
-    connect(picker, &ColorPicker::picked, this, [this] { m_GradientKind->setChecked(true); });
+  m_Fill.ChooseKindOnEntry();
 
   // The frame's shadow.
-  connect(m_ShadowOn, &QCheckBox::toggled, this, &FrameDialog::ShadowOnChanged);
-  const auto shadowValue = [this](SpinBox* box, void (dtp::TdtpShadowEffect::*set)(float)) {
-    connect(box, &SpinBox::valueChanged, this, [this, set](double v) {
-      if (!m_Host.UpdateGuard()) Change([&](Parts& p) { (p.H->*set)(static_cast<float>(v)); });
-    });
-  };
-  shadowValue(m_Intensity, &dtp::TdtpShadowEffect::SetIntensity);
-  shadowValue(m_Blur, &dtp::TdtpShadowEffect::SetBlur);
-  shadowValue(m_DeltaX, &dtp::TdtpShadowEffect::SetDeltaX);
-  shadowValue(m_DeltaY, &dtp::TdtpShadowEffect::SetDeltaY);
+  connect(m_Shadow.On, &QCheckBox::toggled, this, &FrameDialog::ShadowOnChanged);
+  value(m_Shadow.Intensity, &Parts::H, &dtp::TdtpShadowEffect::SetIntensity);
+  value(m_Shadow.Blur, &Parts::H, &dtp::TdtpShadowEffect::SetBlur);
+  value(m_Shadow.DeltaX, &Parts::H, &dtp::TdtpShadowEffect::SetDeltaX);
+  value(m_Shadow.DeltaY, &Parts::H, &dtp::TdtpShadowEffect::SetDeltaY);
 
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &FrameDialog::reject);
@@ -315,22 +229,22 @@ void FrameDialog::Load(dtp::TdtpShape* shape) {
 
   // Set as the user would: only the unguarded actions run.
   m_FrameColor->SetColor(p.F->FrameColor());
-  m_FillColor->SetColor(p.F->FillColor());
-  m_Color1->SetColor(m_Saved.Color1);
-  m_Color2->SetColor(m_Saved.Color2);
+  m_Fill.Color->SetColor(p.F->FillColor());
+  m_Fill.Color1->SetColor(m_Saved.Color1);
+  m_Fill.Color2->SetColor(m_Saved.Color2);
   m_FillAlpha->setValue(p.F->FillAlpha());
   m_Spacing->setValue(p.F->FrameSpacing());
   m_Width->setValue(p.F->FrameWidth());
   m_Radius->setValue(p.F->FrameRadius());
   m_FrameOn->setChecked(p.F->Enabled());
-  m_Tiled->setChecked(p.X->Tiled());
+  m_Fill.Tiled->setChecked(p.X->Tiled());
   // Read after frame "Ein": unticking it has just switched the shadow off.
-  m_ShadowOn->setChecked(p.H->Enabled());
-  m_Intensity->setValue(p.H->Intensity());
-  m_Blur->setValue(p.H->Blur());
-  m_DeltaX->setValue(p.H->DeltaX());
-  m_DeltaY->setValue(p.H->DeltaY());
-  m_File->SetFileName(QString::fromStdString(p.X->Texture().FileName()));
+  m_Shadow.On->setChecked(p.H->Enabled());
+  m_Shadow.Intensity->setValue(p.H->Intensity());
+  m_Shadow.Blur->setValue(p.H->Blur());
+  m_Shadow.DeltaX->setValue(p.H->DeltaX());
+  m_Shadow.DeltaY->setValue(p.H->DeltaY());
+  m_Fill.File->SetFileName(QString::fromStdString(p.X->Texture().FileName()));
 }
 
 void FrameDialog::Restore() {
@@ -373,7 +287,7 @@ void FrameDialog::FrameOnChanged(bool on) {
     if (!on) p.H->SetEnabled(false);
   });
   // A frame that is off has no shadow.
-  if (!on) m_ShadowOn->setChecked(false);
+  if (!on) m_Shadow.On->setChecked(false);
 }
 
 void FrameDialog::ShadowOnChanged(bool on) {
@@ -388,12 +302,12 @@ void FrameDialog::ShadowOnChanged(bool on) {
 
 void FrameDialog::ShowFillMark() {
   // Only shown: the box's own action would take the gradient or texture away again.
-  m_FillColor->ShowColor(kFillMarkColor);
+  m_Fill.Color->ShowColor(kFillMarkColor);
 }
 
 void FrameDialog::ColorKindChosen() {
   if (m_Host.UpdateGuard()) return;
-  const dtp::TColor color = m_FillColor->Color();
+  const dtp::TColor color = m_Fill.Color->Color();
   Change([color](Parts& p) {
     p.X->SetEnabled(false);
     p.G->SetEnabled(false);
@@ -416,8 +330,8 @@ void FrameDialog::TextureKindChosen() {
 void FrameDialog::GradientKindChosen() {
   if (m_Host.UpdateGuard()) return;
   ShowFillMark();
-  const dtp::TColor32 color1 = ToColor32(m_Color1->Color());
-  const dtp::TColor32 color2 = ToColor32(m_Color2->Color());
+  const dtp::TColor32 color1 = ToColor32(m_Fill.Color1->Color());
+  const dtp::TColor32 color2 = ToColor32(m_Fill.Color2->Color());
   Change([&](Parts& p) {
     p.X->SetEnabled(false);
     p.F->SetFillColor(kFillMarkColor);
@@ -432,10 +346,10 @@ void FrameDialog::GradientKindChosen() {
 void FrameDialog::GradientPartChanged(int which) {
   if (m_Host.UpdateGuard()) return;
   ShowFillMark();
-  const dtp::TColor32 color1 = ToColor32(m_Color1->Color());
-  const dtp::TColor32 color2 = ToColor32(m_Color2->Color());
-  const int method = m_Method->currentIndex();
-  const int direction = m_Direction->currentIndex();
+  const dtp::TColor32 color1 = ToColor32(m_Fill.Color1->Color());
+  const dtp::TColor32 color2 = ToColor32(m_Fill.Color2->Color());
+  const int method = m_Fill.Method->currentIndex();
+  const int direction = m_Fill.Direction->currentIndex();
   Change([&](Parts& p) {
     p.X->SetEnabled(false);
     p.G->SetEnabled(true);
@@ -461,7 +375,7 @@ void FrameDialog::Browse() {
   const QString chosen = m_Host.ChooseTexture();
   if (chosen.isEmpty()) return;
   const QString file = QFileInfo(chosen).absoluteFilePath();
-  m_File->SetFileName(file);
+  m_Fill.File->SetFileName(file);
   // Only the picture: whether the texture shows stays the user's choice of the fill kind.
   Change([&](Parts& p) { p.X->Texture().LoadFromFile(file.toStdString()); });
 }

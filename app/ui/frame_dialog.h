@@ -13,12 +13,8 @@
 #include <QDialog>
 
 #include "app/ui/dialog_host.h"
+#include "app/ui/fill_controls.h"
 #include "platform/core/color.h"
-
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QRadioButton;
 
 namespace dtp {
 class TdtpFrameEffect;
@@ -28,11 +24,6 @@ class TdtpTextureEffect;
 } // namespace dtp
 
 namespace kartolino {
-
-class ColorBox;
-class ColorPicker;
-class FileLabel;
-class SpinBox;
 
 class FrameDialog : public QDialog {
   Q_OBJECT
@@ -54,26 +45,26 @@ public:
   SpinBox* SpacingBox() const { return m_Spacing; }
   SpinBox* WidthBox() const { return m_Width; }
   SpinBox* RadiusBox() const { return m_Radius; }
-  QRadioButton* ColorKind() const { return m_ColorKind; }
-  QRadioButton* TextureKind() const { return m_TextureKind; }
-  QRadioButton* GradientKind() const { return m_GradientKind; }
-  ColorBox* FillColorBox() const { return m_FillColor; }
-  ColorPicker* FillColorPicker() const { return m_FillColorPicker; }
-  QCheckBox* TiledBox() const { return m_Tiled; }
-  FileLabel* TextureFile() const { return m_File; }
-  QPushButton* BrowseButton() const { return m_Browse; }
-  ColorBox* Color1Box() const { return m_Color1; }
-  ColorBox* Color2Box() const { return m_Color2; }
-  ColorPicker* Color1Picker() const { return m_Color1Picker; }
-  ColorPicker* Color2Picker() const { return m_Color2Picker; }
-  QComboBox* MethodList() const { return m_Method; }
-  QComboBox* DirectionList() const { return m_Direction; }
+  QRadioButton* ColorKind() const { return m_Fill.ColorKind; }
+  QRadioButton* TextureKind() const { return m_Fill.TextureKind; }
+  QRadioButton* GradientKind() const { return m_Fill.GradientKind; }
+  ColorBox* FillColorBox() const { return m_Fill.Color; }
+  ColorPicker* FillColorPicker() const { return m_Fill.Picker; }
+  QCheckBox* TiledBox() const { return m_Fill.Tiled; }
+  FileLabel* TextureFile() const { return m_Fill.File; }
+  QPushButton* BrowseButton() const { return m_Fill.Browse; }
+  ColorBox* Color1Box() const { return m_Fill.Color1; }
+  ColorBox* Color2Box() const { return m_Fill.Color2; }
+  ColorPicker* Color1Picker() const { return m_Fill.Color1Picker; }
+  ColorPicker* Color2Picker() const { return m_Fill.Color2Picker; }
+  QComboBox* MethodList() const { return m_Fill.Method; }
+  QComboBox* DirectionList() const { return m_Fill.Direction; }
   SpinBox* FillAlphaBox() const { return m_FillAlpha; }
-  QCheckBox* ShadowOnBox() const { return m_ShadowOn; }
-  SpinBox* IntensityBox() const { return m_Intensity; }
-  SpinBox* BlurBox() const { return m_Blur; }
-  SpinBox* DeltaXBox() const { return m_DeltaX; }
-  SpinBox* DeltaYBox() const { return m_DeltaY; }
+  QCheckBox* ShadowOnBox() const { return m_Shadow.On; }
+  SpinBox* IntensityBox() const { return m_Shadow.Intensity; }
+  SpinBox* BlurBox() const { return m_Shadow.Blur; }
+  SpinBox* DeltaXBox() const { return m_Shadow.DeltaX; }
+  SpinBox* DeltaYBox() const { return m_Shadow.DeltaY; }
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
 
@@ -120,26 +111,9 @@ private:
   SpinBox* m_Spacing;
   SpinBox* m_Width;
   SpinBox* m_Radius;
-  QRadioButton* m_ColorKind;
-  QRadioButton* m_TextureKind;
-  QRadioButton* m_GradientKind;
-  ColorBox* m_FillColor;
-  ColorPicker* m_FillColorPicker;
-  QCheckBox* m_Tiled;
-  FileLabel* m_File;
-  QPushButton* m_Browse;
-  ColorBox* m_Color1;
-  ColorBox* m_Color2;
-  ColorPicker* m_Color1Picker;
-  ColorPicker* m_Color2Picker;
-  QComboBox* m_Method;
-  QComboBox* m_Direction;
+  FillControls m_Fill;
   SpinBox* m_FillAlpha;
-  QCheckBox* m_ShadowOn;
-  SpinBox* m_Intensity;
-  SpinBox* m_Blur;
-  SpinBox* m_DeltaX;
-  SpinBox* m_DeltaY;
+  ShadowControls m_Shadow;
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
 

@@ -18,6 +18,7 @@
 #include "app/ui/fill_dialog.h"
 #include "app/ui/page_list.h"
 #include "card_fixture.h"
+#include "dialog_fixture.h"
 #include "engine/engine_classes.h"
 
 using namespace kartolino;
@@ -35,15 +36,6 @@ std::unique_ptr<MainWindow> Window() {
   return w;
 }
 
-dtp::TdtpShape* Put(MainWindow& w, std::unique_ptr<dtp::TdtpShape> s, bool selected = true) {
-  dtp::TdtpShape* raw = s.get();
-  raw->SetDocPosition(20, 20);
-  raw->SetDocSize(40, 15);
-  if (w.Card().AddShape(std::move(s)) < 0) qFatal("no page to put the shape on");
-  raw->SetSelected(selected);
-  return raw;
-}
-
 dtp::TdtpShape* Text(MainWindow& w, dtp::TColor color = dtp::clBlack) {
   dtp::card::TTextOptions o;
   o.Style.Color = color;
@@ -52,10 +44,6 @@ dtp::TdtpShape* Text(MainWindow& w, dtp::TColor color = dtp::clBlack) {
 
 dtp::TdtpShape* Circle(MainWindow& w) {
   return Put(w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Circle));
-}
-
-QString TextureFile(const char* name) {
-  return QString::fromStdString(dtp::card::AppFolder()) + "img/textur/" + name;
 }
 
 dtp::TdtpShadowEffect* H(dtp::TdtpShape* s) {

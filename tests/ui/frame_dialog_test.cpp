@@ -14,6 +14,7 @@
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/frame_dialog.h"
 #include "card_fixture.h"
+#include "dialog_fixture.h"
 #include "engine/engine_classes.h"
 
 using namespace kartolino;
@@ -22,21 +23,8 @@ using dtp::card::SlotEffect;
 
 namespace {
 
-dtp::TdtpShape* Put(MainWindow& w, std::unique_ptr<dtp::TdtpShape> s, bool selected = true) {
-  dtp::TdtpShape* raw = s.get();
-  raw->SetDocPosition(20, 20);
-  raw->SetDocSize(40, 15);
-  if (w.Card().AddShape(std::move(s)) < 0) qFatal("no page to put the shape on");
-  raw->SetSelected(selected);
-  return raw;
-}
-
 dtp::TdtpShape* Text(MainWindow& w, bool selected = true) {
   return Put(w, dtp::card::MakeText({}), selected);
-}
-
-QString TextureFile(const char* name) {
-  return QString::fromStdString(dtp::card::AppFolder()) + "img/textur/" + name;
 }
 
 dtp::TdtpFrameEffect* F(dtp::TdtpShape* s) {
