@@ -42,6 +42,20 @@ dtp::TColor FromColor32(dtp::TColor32 color) {
   return static_cast<dtp::TColor>(r | (g << 8) | (b << 16));
 }
 
+void SetHint(QWidget* widget, const char* utf8) {
+  QString hint = QString::fromUtf8(utf8);
+  if (hint.startsWith('<'))
+    hint.replace("\r\n", "<br>");
+  else
+    hint.replace("\r\n", "\n");
+  widget->setToolTip(hint);
+}
+
+const char* const kTiledHint =
+    "<b>Nebeneinander anordnen</b>\r\n\r\nFalls die gewählte Textur kleiner als das Textobjekt "
+    "ist werden werden weitere\r\nGrafiken eingefügt. Andernfalls wird die Grafik auf die "
+    "benötigte Größe \r\nvergrößert.";
+
 bool IsEntering(const QFocusEvent* event) {
   return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }

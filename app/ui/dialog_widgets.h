@@ -14,6 +14,15 @@ class QColorDialog;
 
 namespace kartolino {
 
+// --- hints --------------------------------------------------------------------------------
+
+// Hints are written with CR LF line breaks; a rich-text hint (one starting with a tag) would
+// lose them, so there they become <br>.
+void SetHint(QWidget* widget, const char* utf8);
+
+// The hint of every "Nebeneinander anordnen" box.
+extern const char* const kTiledHint;
+
 // --- colours ------------------------------------------------------------------------------
 
 // A platform colour (0x00BBGGRR; system colours resolved to their current RGB) as a QColor.

@@ -38,11 +38,6 @@ bool IsLoadable(const dtp::TdtpShape* shape) {
   return dtp::card::IsStyledText(shape) || dtp::card::IsVectorShape(shape);
 }
 
-const char* const kTiledHint =
-    "<b>Nebeneinander anordnen</b>\r\n\r\nFalls die gewählte Textur kleiner als das Textobjekt "
-    "ist werden werden weitere\r\nGrafiken eingefügt. Andernfalls wird die Grafik auf die "
-    "benötigte Größe \r\nvergrößert.";
-
 } // namespace
 
 FillDialog::FillDialog(DialogHost& host, QWidget* parent)
@@ -57,8 +52,8 @@ FillDialog::FillDialog(DialogHost& host, QWidget* parent)
   m_Fill.TextureKind->setToolTip("<b>Ihr Text wird mit der gewählten Textur dargestellt</b>");
   m_Fill.GradientKind->setToolTip(
       "<b>Ihr Text wird mit dem gewählten Farbverlauf dargestellt.</b>");
-  m_Fill.Color->setToolTip("Textfarbe\r\n\r\nIhr Text wird in der gewählten Farbe dargestellt.");
-  m_Fill.Tiled->setToolTip(QString::fromUtf8(kTiledHint));
+  SetHint(m_Fill.Color, "Textfarbe\r\n\r\nIhr Text wird in der gewählten Farbe dargestellt.");
+  SetHint(m_Fill.Tiled, kTiledHint);
   m_Fill.Browse->setToolTip("<b>Textur laden</b>");
   m_Fill.Color1->setToolTip("Erste Farbe im Farbverlauf.");
   m_Fill.Color2->setToolTip("Letzte Farbe im Farbverlauf.");

@@ -224,11 +224,7 @@ BackgroundDialog::BackgroundDialog(std::function<QString()> chooseFile, QWidget*
   m_Tiled = new QCheckBox("Nebeneinander anordnen", this);
   m_Tiled->setObjectName("tiledBox");
   m_Tiled->setChecked(true);
-  m_Tiled->setToolTip(
-      QString::fromUtf8("<b>Nebeneinander anordnen</b>\r\n\r\nFalls die gewählte Textur "
-                        "kleiner als das Textobjekt ist werden werden weitere\r\nGrafiken "
-                        "eingefügt. Andernfalls wird die Grafik auf die benötigte Größe "
-                        "\r\nvergrößert."));
+  SetHint(m_Tiled, kTiledHint);
   m_File = new FileLabel(this);
   m_File->setObjectName("fileLabel");
   m_Browse = new QPushButton("...", this);

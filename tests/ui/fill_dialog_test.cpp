@@ -97,8 +97,10 @@ private slots:
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(d.ColorKind()->isChecked());
     QVERIFY(!d.TiledBox()->isChecked());
+    // The hints' line breaks show: as new lines in plain hints, as <br> in rich ones.
     QCOMPARE(d.ColorBoxWidget()->toolTip(),
-             QString("Textfarbe\r\n\r\nIhr Text wird in der gewählten Farbe dargestellt."));
+             QString("Textfarbe\n\nIhr Text wird in der gewählten Farbe dargestellt."));
+    QVERIFY(d.TiledBox()->toolTip().startsWith("<b>Nebeneinander anordnen</b><br><br>Falls"));
     QCOMPARE(d.BrowseButton()->toolTip(), QString("<b>Textur laden</b>"));
     QCOMPARE(d.Color2Box()->toolTip(), QString("Letzte Farbe im Farbverlauf."));
     for (SpinBox* box : {d.IntensityBox(), d.BlurBox(), d.DeltaXBox(), d.DeltaYBox()})
