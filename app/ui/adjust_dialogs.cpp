@@ -62,20 +62,6 @@ template <class L> void RunOpener(DialogHost& host, QDialog& dialog, L&& load) {
   }
 }
 
-QPushButton* DefaultButton(const char* text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setDefault(true);
-  button->setAutoDefault(true);
-  return button;
-}
-
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  for (QPushButton* b : buttons) row->addWidget(b);
-  return row;
-}
-
 SpinBox* MakeBox(const char* name, double minimum, double maximum, double step, int decimals,
                  double initial, QWidget* parent) {
   auto* box = new SpinBox(minimum, maximum, step, decimals, initial, parent);
@@ -97,9 +83,7 @@ WaveDialog::WaveDialog(DialogHost& host, QWidget* parent)
   m_XLength = MakeBox("waveXLength", 0, 200, 1, 2, 20, this);
   m_YAmplitude = MakeBox("waveYAmplitude", 0, 10, 1, 2, 0, this);
   m_YLength = MakeBox("waveYLength", 0, 200, 1, 2, 0, this);
-  m_Ok = DefaultButton("OK", this);
-  m_Cancel = new QPushButton("Abbruch", this);
-  m_Cancel->setAutoDefault(false);
+  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok, &m_Cancel);
   for (SpinBox* box : {m_XAmplitude, m_XLength, m_YAmplitude, m_YLength})
     connect(box, &SpinBox::valueChanged, this, [this] { Apply(); });
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -116,7 +100,7 @@ WaveDialog::WaveDialog(DialogHost& host, QWidget* parent)
   grid->addWidget(m_YLength, 2, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(ButtonRow({m_Ok, m_Cancel}));
+  layout->addLayout(buttons);
 }
 
 void WaveDialog::Open() {
@@ -193,7 +177,7 @@ AngleDialog::AngleDialog(DialogHost& host, QWidget* parent)
   setWindowTitle("Drehwinkel Text");
   setModal(false);
   m_Angle = MakeBox("curveAngle", 0, 180, 1, 2, 20, this);
-  m_Ok = DefaultButton("OK", this);
+  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok);
   connect(m_Angle, &SpinBox::valueChanged, this, [this] { Apply(); });
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* row = new QHBoxLayout;
@@ -201,7 +185,7 @@ AngleDialog::AngleDialog(DialogHost& host, QWidget* parent)
   row->addWidget(m_Angle, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
-  layout->addLayout(ButtonRow({m_Ok}));
+  layout->addLayout(buttons);
 }
 
 void AngleDialog::Open() {
@@ -286,11 +270,11 @@ BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
     m_Boxes[i] = box;
     m_Resets[i] = reset;
   }
-  m_Ok = DefaultButton("OK", this);
+  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok);
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(ButtonRow({m_Ok}));
+  layout->addLayout(buttons);
 }
 
 void BrightnessDialog::Open() {
@@ -357,7 +341,7 @@ OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
   m_Alpha->setToolTip("Der Alpha Wert bestimmt ob und wie deutlich Objekte hinter dem "
                       "gewählten\nObjekt durchscheinen. Je kleiner der Wert umso deutlicher "
                       "werden\nHintergrundobjekte sichtbar.");
-  m_Ok = DefaultButton("OK", this);
+  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok);
   // The box's action ignores the update guard: loading a new value gives it to every
   // selected shape (errors raised there belong to the opener, so it is called directly).
   connect(m_Alpha, &SpinBox::valueChanged, this, [this] {
@@ -370,7 +354,7 @@ OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_Alpha);
-  layout->addLayout(ButtonRow({m_Ok}));
+  layout->addLayout(buttons);
 }
 
 void OpacityDialog::Open() {

@@ -1,5 +1,9 @@
 #include "app/ui/dialog_widgets.h"
 
+#include <QPushButton>
+
+#include <QHBoxLayout>
+
 #include <QAbstractItemView>
 #include <QColorDialog>
 #include <QFocusEvent>
@@ -40,6 +44,23 @@ dtp::TColor32 ToColor32(dtp::TColor color) {
 dtp::TColor FromColor32(dtp::TColor32 color) {
   const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
   return static_cast<dtp::TColor>(r | (g << 8) | (b << 16));
+}
+
+QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
+                         QPushButton** cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  ok = new QPushButton(QString::fromUtf8(okText), parent);
+  ok->setObjectName("okButton");
+  ok->setDefault(true);
+  row->addWidget(ok);
+  if (cancel) {
+    *cancel = new QPushButton("Abbruch", parent);
+    (*cancel)->setObjectName("cancelButton");
+    (*cancel)->setAutoDefault(false);
+    row->addWidget(*cancel);
+  }
+  return row;
 }
 
 void SetHint(QWidget* widget, const char* utf8) {

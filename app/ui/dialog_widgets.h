@@ -11,8 +11,17 @@
 #include "platform/core/color.h"
 
 class QColorDialog;
+class QHBoxLayout;
+class QPushButton;
 
 namespace kartolino {
+
+// --- the foot of a dialog --------------------------------------------------------------
+
+// The default button (`okText`) and, when `cancel` is given, "Abbruch" after it, right-aligned
+// in a row; the caller connects them.
+QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
+                         QPushButton** cancel = nullptr);
 
 // --- hints --------------------------------------------------------------------------------
 

@@ -60,14 +60,7 @@ FillDialog::FillDialog(DialogHost& host, QWidget* parent)
 
   m_Shadow = ShadowControls::Create(this, "Verwaschung");
 
-  m_Ok = new QPushButton("OK", this);
-  m_Ok->setDefault(true);
-  m_Cancel = new QPushButton("Abbruch", this);
-  m_Cancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_Ok);
-  buttons->addWidget(m_Cancel);
+  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok, &m_Cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_Fill.Group);

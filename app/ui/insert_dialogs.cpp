@@ -32,19 +32,11 @@ void SetUpWindow(QDialog& dialog, const char* name, const char* caption, bool on
   dialog.setModal(true);
 }
 
-// "Hinzufügen" (the default button, OK) and "Abbruch" (Cancel) at the bottom right.
+// The default button ("Hinzufügen" or "OK") ends the dialog with OK, "Abbruch" with Cancel.
 QHBoxLayout* Buttons(QDialog& dialog, const char* okText, QPushButton*& ok, QPushButton*& cancel) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  ok = new QPushButton(QString::fromUtf8(okText), &dialog);
-  ok->setObjectName("okButton");
-  ok->setDefault(true);
-  cancel = new QPushButton("Abbruch", &dialog);
-  cancel->setObjectName("cancelButton");
+  QHBoxLayout* row = FootButtons(&dialog, okText, ok, &cancel);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  row->addWidget(ok);
-  row->addWidget(cancel);
   return row;
 }
 
