@@ -40,8 +40,9 @@ private:
   DialogHost& m_Host;
 };
 
-// A shape kept across events by its ID: found again on the current page, or null when it
-// is no longer there (dialogs never touch a shape that left the page).
+// A shape kept across events by its ID: found again on the current page of the same card, or
+// null when it is no longer there (dialogs never touch a shape that left the page, nor a
+// shape of another card that happens to have the same ID).
 class ShapeRef {
 public:
   ShapeRef() = default;
@@ -51,6 +52,7 @@ public:
 
 private:
   int32_t m_ID = 0;
+  uint64_t m_Card = 0;
 };
 
 } // namespace kartolino

@@ -1,5 +1,7 @@
 #include "engine/document/document.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,9 +52,14 @@ std::string ThumbPartName(int number) {
 // ---------------------------------------------------------------------------------------
 // construction
 
+namespace {
+std::atomic<uint64_t> g_DocumentSerial{0};
+} // namespace
+
 TdtpDocument::TdtpDocument()
     : m_FontManager(std::make_unique<TdtpFontManager>()),
       m_OwnStorage(std::make_unique<TvqStorage>()), m_Storage(m_OwnStorage.get()) {
+  m_Serial = ++g_DocumentSerial;
   m_DefaultBgrImage = std::make_unique<TdtpBitmapResource>();
   m_DefaultBgrImage->SetDocument(this);
   m_DefaultBgrImage->OnObjectChange = [this](TdtpResource*) { DefaultBgrChanged(); };

@@ -156,6 +156,9 @@ public:
   // --- identity and state -------------------------------------------------------------
   // Pre-incremented each time a shape is attached.
   int32_t NextShapeID() { return ++m_NextShapeID; }
+  // Shape IDs are unique within one document only; this number tells documents of one run
+  // apart, so an ID kept from an earlier document never finds a shape of this one.
+  uint64_t Serial() const { return m_Serial; }
   bool IsLoading() const { return m_LoadingCount > 0; }
   void BeginLoading() { ++m_LoadingCount; }
   void EndLoading() { --m_LoadingCount; }
@@ -600,6 +603,7 @@ protected:
   TdtpPage* m_ConnectedPage = nullptr;
 
   int32_t m_NextShapeID = 0;
+  uint64_t m_Serial = 0;
   int m_LoadingCount = 0;
   bool m_Modified = false;
   uint32_t m_LastModifiedTick = 0;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/card/app_folder.h"
@@ -470,6 +471,31 @@ private slots:
     d.SpacingBox()->setValue(9);
     d.CancelButton()->click();
     QCOMPARE(State(other), otherBefore);
+  }
+
+  // Another card opened while the dialog is up has shapes with the same IDs; the target is
+  // none of them.
+  void targetOfAnEarlierCard() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* original = Text(*w);
+    Dress(original);
+    const int32_t id = original->ID();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("karte.wqx");
+    QVERIFY(w->SaveCardAs(file));
+    FrameDialog d(*w, w.get());
+    d.Open();
+    QVERIFY(w->OpenCard(file));
+    dtp::TdtpShape* reopened = w->Card().Shapes(0);
+    reopened->SetID(id); // as it may well come out of reading the file
+    const QString before = State(reopened);
+    reopened->SetSelected(true);
+    QVERIFY(!d.Target().Get(w->Card()));
+    d.SpacingBox()->setValue(9);
+    d.FrameOnBox()->click();
+    d.CancelButton()->click();
+    QCOMPARE(State(reopened), before);
+    w->Card().SetModified(false);
   }
 
   // The changes go through the effects' setters, so the card can take them back.
