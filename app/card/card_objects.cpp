@@ -85,16 +85,14 @@ void ApplyStyle(TdtpTextBaseShape& s, const TTextStyle& style) {
   s.SetFontStyle(bits);
 }
 
-template <class F> void ForSelected(TdtpDocument& doc, F&& f) {
-  // The selection is taken first: a change may reorder nothing, but it must not be read
-  // while it is being changed.
+} // namespace
+
+void ForEachSelected(TdtpDocument& doc, const std::function<void(TdtpShape*)>& change) {
   std::vector<TdtpShape*> shapes;
   for (int i = 0; i < doc.SelectedCount(); ++i) shapes.push_back(doc.SelectedShapes(i));
   TUndoGuard undo(&doc);
-  for (TdtpShape* s : shapes) f(s);
+  for (TdtpShape* s : shapes) change(s);
 }
-
-} // namespace
 
 std::string DefaultTextureFile() {
   return AppFolder() + "img/textur/default.jpg";
@@ -316,19 +314,19 @@ bool IsPicture(const TdtpShape* s) {
 }
 
 void SetSelectionBold(TdtpDocument& doc, bool bold) {
-  ForSelected(doc, [&](TdtpShape* s) {
+  ForEachSelected(doc, [&](TdtpShape* s) {
     if (IsStyledText(s)) static_cast<TdtpTextBaseShape*>(s)->SetBold(bold);
   });
 }
 
 void SetSelectionItalic(TdtpDocument& doc, bool italic) {
-  ForSelected(doc, [&](TdtpShape* s) {
+  ForEachSelected(doc, [&](TdtpShape* s) {
     if (IsStyledText(s)) static_cast<TdtpTextBaseShape*>(s)->SetItalic(italic);
   });
 }
 
 void SetSelectionShadow(TdtpDocument& doc, bool on) {
-  ForSelected(doc, [&](TdtpShape* s) {
+  ForEachSelected(doc, [&](TdtpShape* s) {
     const int slot = IsPicture(s)                          ? slPictureShadow
                      : IsStyledText(s) || IsVectorShape(s) ? slShadow
                                                            : -1;
@@ -354,7 +352,7 @@ TColor SelectionColor(TdtpDocument& doc) {
 }
 
 void SetSelectionColor(TdtpDocument& doc, TColor color) {
-  ForSelected(doc, [&](TdtpShape* s) {
+  ForEachSelected(doc, [&](TdtpShape* s) {
     if (IsTextShape(s)) {
       for (int slot : {slGradient, slTexture})
         if (auto* e = SlotEffect<TdtpEffect>(s, slot)) e->SetEnabled(false);
@@ -366,7 +364,7 @@ void SetSelectionColor(TdtpDocument& doc, TColor color) {
 }
 
 void SetSelectionFont(TdtpDocument& doc, const TTextStyle& style) {
-  ForSelected(doc, [&](TdtpShape* s) {
+  ForEachSelected(doc, [&](TdtpShape* s) {
     auto* text = dynamic_cast<TdtpTextBaseShape*>(s);
     if (!text) return;
     text->SetFontName(style.FontName);

@@ -21,6 +21,7 @@
 // "img/textur/default.jpg" of the application's folder.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,10 @@ TBackgroundInfo BackgroundOf(TdtpPage& page);
 // what loading the picture raises, and then leaves the page as it was).
 void SetBackground(TdtpDocument& doc, const std::string& fileName, bool tiled);
 void RemoveBackground(TdtpDocument& doc);
+
+// Runs `change` on every selected shape as one undo step; the selection is taken first, so
+// the changes cannot disturb the walk.
+void ForEachSelected(TdtpDocument& doc, const std::function<void(TdtpShape*)>& change);
 
 // --- styles of the selection --------------------------------------------------------------
 

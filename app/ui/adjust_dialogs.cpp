@@ -27,41 +27,6 @@ void ReportError(DialogHost& host, const std::exception& e) {
   host.ShowError(QString::fromUtf8(e.what()));
 }
 
-// The selection taken before anything changes, the changes made as one undo step.
-template <class F> void ForSelected(dtp::TdtpDocument& doc, F&& f) {
-  std::vector<dtp::TdtpShape*> shapes;
-  for (int i = 0; i < doc.SelectedCount(); ++i) shapes.push_back(doc.SelectedShapes(i));
-  dtp::TUndoGuard undo(&doc);
-  for (dtp::TdtpShape* s : shapes) f(s);
-}
-
-// A spin box action that honours the update guard and holds it while it runs; what it
-// raises goes to the error box once the guard is cleared.
-template <class F> void Guarded(DialogHost& host, F&& f) {
-  if (host.UpdateGuard()) return;
-  try {
-    GuardScope guard(host);
-    f();
-  } catch (const std::exception& e) {
-    ReportError(host, e);
-  }
-}
-
-// The opener: nothing while the guard is set or the dialog is visible; otherwise load the
-// first selected shape and show the dialog, both with the guard held. A failed loading is
-// reported once the guard is cleared, and the dialog then stays hidden.
-template <class L> void RunOpener(DialogHost& host, QDialog& dialog, L&& load) {
-  if (host.UpdateGuard() || dialog.isVisible()) return;
-  try {
-    GuardScope guard(host);
-    if (!load(host.Card().SelectedShapes(0))) return;
-    CentreOnFirstShow(dialog);
-    dialog.show();
-  } catch (const std::exception& e) {
-    ReportError(host, e);
-  }
-}
-
 SpinBox* MakeBox(const char* name, double minimum, double maximum, double step, int decimals,
                  double initial, QWidget* parent) {
   auto* box = new SpinBox(minimum, maximum, step, decimals, initial, parent);
@@ -104,7 +69,8 @@ WaveDialog::WaveDialog(DialogHost& host, QWidget* parent)
 }
 
 void WaveDialog::Open() {
-  RunOpener(m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); });
+  RunOpener(
+      m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); }, ShowWhen::Loaded);
 }
 
 bool WaveDialog::Load(dtp::TdtpShape* shape) {
@@ -131,12 +97,12 @@ void WaveDialog::showEvent(QShowEvent* event) {
 }
 
 void WaveDialog::Apply() {
-  Guarded(m_Host, [this] {
+  RunGuarded(m_Host, [this] {
     const auto xAmplitude = static_cast<float>(m_XAmplitude->value());
     const auto xLength = static_cast<float>(m_XLength->value());
     const auto yAmplitude = static_cast<float>(m_YAmplitude->value());
     const auto yLength = static_cast<float>(m_YLength->value());
-    ForSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
+    dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
       auto* wavy = dynamic_cast<dtp::TdtpWavyText*>(s);
       if (!wavy) return;
       wavy->WaveX().SetAmplitude(xAmplitude);
@@ -189,7 +155,8 @@ AngleDialog::AngleDialog(DialogHost& host, QWidget* parent)
 }
 
 void AngleDialog::Open() {
-  RunOpener(m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); });
+  RunOpener(
+      m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); }, ShowWhen::Loaded);
 }
 
 bool AngleDialog::Load(dtp::TdtpShape* shape) {
@@ -200,9 +167,9 @@ bool AngleDialog::Load(dtp::TdtpShape* shape) {
 }
 
 void AngleDialog::Apply() {
-  Guarded(m_Host, [this] {
+  RunGuarded(m_Host, [this] {
     const auto angle = static_cast<float>(m_Angle->value());
-    ForSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
+    dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
       if (auto* curved = dynamic_cast<dtp::TdtpCurvedText*>(s)) curved->SetCurveAngle(angle);
     });
   });
@@ -278,7 +245,8 @@ BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
 }
 
 void BrightnessDialog::Open() {
-  RunOpener(m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); });
+  RunOpener(
+      m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); }, ShowWhen::Loaded);
 }
 
 bool BrightnessDialog::Load(dtp::TdtpShape* shape) {
@@ -297,11 +265,11 @@ bool BrightnessDialog::Load(dtp::TdtpShape* shape) {
 }
 
 void BrightnessDialog::Apply(Row row) {
-  Guarded(m_Host, [this, row] {
+  RunGuarded(m_Host, [this, row] {
     const auto value = static_cast<float>(m_Boxes[row]->value());
     using dtp::card::SlotEffect;
     // Bitmap pictures and clip-art: both carry the two effects in slots 0 and 1.
-    ForSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
+    dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
       if (!dtp::card::IsPicture(s)) return;
       if (row == Brightness || row == Contrast) {
         auto* bc = SlotEffect<dtp::TdtpBrightContrEffect>(s, dtp::card::slBrightContr);
@@ -358,7 +326,8 @@ OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
 }
 
 void OpacityDialog::Open() {
-  RunOpener(m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); });
+  RunOpener(
+      m_Host, *this, [this](dtp::TdtpShape* s) { return Load(s); }, ShowWhen::Loaded);
 }
 
 bool OpacityDialog::Load(dtp::TdtpShape* shape) {
@@ -376,7 +345,8 @@ bool OpacityDialog::Load(dtp::TdtpShape* shape) {
 
 void OpacityDialog::Apply() {
   const int alpha = static_cast<int>(std::lround(m_Alpha->value()));
-  ForSelected(m_Host.Card(), [alpha](dtp::TdtpShape* s) { s->SetMasterAlpha(alpha); });
+  dtp::card::ForEachSelected(m_Host.Card(),
+                             [alpha](dtp::TdtpShape* s) { s->SetMasterAlpha(alpha); });
 }
 
 void OpacityDialog::done(int result) {

@@ -1,10 +1,49 @@
 #include "app/ui/dialog_host.h"
 
+#include <QDialog>
+
 #include "app/card/card_objects.h"
+#include "app/ui/dialog_widgets.h"
 #include "engine/document/document.h"
 #include "engine/shapes/shape.h"
 
 namespace kartolino {
+
+bool RunGuarded(DialogHost& host, const std::function<void()>& action) {
+  if (host.UpdateGuard()) return false;
+  QString error;
+  try {
+    GuardScope guard(host);
+    action();
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  if (error.isEmpty()) return true;
+  host.ShowError(error);
+  return false;
+}
+
+void RunOpener(DialogHost& host, QDialog& dialog, const std::function<bool(dtp::TdtpShape*)>& load,
+               ShowWhen when) {
+  if (host.UpdateGuard() || dialog.isVisible()) return;
+  QString error;
+  {
+    GuardScope guard(host);
+    bool loaded = false;
+    try {
+      dtp::TdtpDocument& doc = host.Card();
+      loaded = load(doc.SelectedCount() > 0 ? doc.SelectedShapes(0) : nullptr);
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    if ((loaded && error.isEmpty()) || when == ShowWhen::Always) {
+      CentreOnFirstShow(dialog);
+      dialog.show();
+      dialog.raise();
+    }
+  }
+  if (!error.isEmpty()) host.ShowError(error);
+}
 
 ShapeRef::ShapeRef(const dtp::TdtpShape* shape)
     : m_ID(shape ? shape->ID() : 0),

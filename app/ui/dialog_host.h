@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class QDialog;
 
 namespace dtp {
 class TdtpDocument;
@@ -39,6 +42,19 @@ public:
 private:
   DialogHost& m_Host;
 };
+
+// An action of a property dialog that honours the update guard: nothing while it is set,
+// else `action` runs holding it. What it raises goes to the error box once the guard is
+// cleared; false then, and when the guard kept it from running.
+bool RunGuarded(DialogHost& host, const std::function<void()>& action);
+
+// The opener of a property dialog: nothing while the guard is set or the dialog is visible;
+// else, holding the guard, `load` gets the first selected shape (null without one) and says
+// whether it loaded it. The dialog is shown when it did, or in any case with `always`. An
+// error of loading goes to the error box once the guard is cleared.
+enum class ShowWhen { Loaded, Always };
+void RunOpener(DialogHost& host, QDialog& dialog, const std::function<bool(dtp::TdtpShape*)>& load,
+               ShowWhen when);
 
 // A shape kept across events by its ID: found again on the current page of the same card, or
 // null when it is no longer there (dialogs never touch a shape that left the page, nor a

@@ -99,22 +99,15 @@ FillDialog::FillDialog(DialogHost& host, QWidget* parent)
 }
 
 void FillDialog::Open() {
-  if (m_Host.UpdateGuard() || isVisible()) return;
-  QString error;
-  {
-    GuardScope guard(m_Host);
-    try {
-      dtp::TdtpDocument& doc = m_Host.Card();
-      Load(doc.SelectedCount() > 0 ? doc.SelectedShapes(0) : nullptr);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-    m_Host.SetDocumentEnabled(false);
-    CentreOnFirstShow(*this);
-    show();
-    raise();
-  }
-  if (!error.isEmpty()) m_Host.ShowError(error);
+  // The page takes no input while the dialog acts on the selection.
+  RunOpener(
+      m_Host, *this,
+      [this](dtp::TdtpShape* s) {
+        m_Host.SetDocumentEnabled(false);
+        Load(s);
+        return true;
+      },
+      ShowWhen::Always);
 }
 
 void FillDialog::Load(dtp::TdtpShape* shape) {
@@ -200,28 +193,14 @@ void FillDialog::done(int result) {
 }
 
 template <class F> bool FillDialog::ForEachFilled(F&& action) {
-  if (m_Host.UpdateGuard()) return false;
-  QString error;
-  {
-    GuardScope guard(m_Host);
-    try {
-      dtp::TdtpDocument& doc = m_Host.Card();
-      // Taken before anything changes.
-      std::vector<dtp::TdtpShape*> shapes;
-      for (int i = 0; i < doc.SelectedCount(); ++i)
-        if (IsFilled(doc.SelectedShapes(i))) shapes.push_back(doc.SelectedShapes(i));
-      dtp::TUndoGuard undo(&doc);
-      for (dtp::TdtpShape* s : shapes)
+  return RunGuarded(m_Host, [&] {
+    dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
+      if (IsFilled(s))
         action(s, SlotEffect<dtp::TdtpShadowEffect>(s, slShadow),
                SlotEffect<dtp::TdtpGradientEffect>(s, slGradient),
                SlotEffect<dtp::TdtpTextureEffect>(s, slTexture));
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-  }
-  if (error.isEmpty()) return true;
-  m_Host.ShowError(error);
-  return false;
+    });
+  });
 }
 
 void FillDialog::ApplyColor() {

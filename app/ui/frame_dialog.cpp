@@ -177,21 +177,13 @@ template <class F> void FrameDialog::Change(F&& change) {
 }
 
 void FrameDialog::Open() {
-  if (m_Host.UpdateGuard() || isVisible()) return;
-  QString error;
-  {
-    GuardScope guard(m_Host);
-    try {
-      dtp::TdtpDocument& doc = m_Host.Card();
-      Load(doc.SelectedCount() > 0 ? doc.SelectedShapes(0) : nullptr);
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-    }
-    CentreOnFirstShow(*this);
-    show();
-    raise();
-  }
-  if (!error.isEmpty()) m_Host.ShowError(error);
+  RunOpener(
+      m_Host, *this,
+      [this](dtp::TdtpShape* s) {
+        Load(s);
+        return true;
+      },
+      ShowWhen::Always);
 }
 
 void FrameDialog::Load(dtp::TdtpShape* shape) {
