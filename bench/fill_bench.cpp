@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "engine/graphics/effects/fill_kernels.h"
-#include "engine/graphics/effects/gradient_effect.h"
+#include "engine/kinds/effects/fill_kernels.h"
+#include "engine/kinds/effects/gradient_effect.h"
 #include "platform/core/cpu.h"
 #include "platform/raster/bitmap32.h"
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <new>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/shapes/render.h"
-#include "engine/shapes/shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/render.h"
+#include "engine/model/shape.h"
 #include "platform/raster/polygon32.h"
 #include "tests/support/recording_printer.h"
 

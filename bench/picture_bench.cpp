@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/shapes/render.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/model/render.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/graphics/sampler/sampler.h"
-#include "engine/shapes/transform.h"
+#include "engine/sampler/sampler.h"
+#include "engine/sampler/transform.h"
 #include "platform/core/cpu.h"
 #include "platform/raster/bitmap32.h"
 

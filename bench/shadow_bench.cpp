@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/graphics/effects/color_effects.h"
-#include "engine/graphics/effects/color_kernels.h"
-#include "engine/graphics/effects/shadow_effect.h"
-#include "engine/graphics/effects/shadow_kernels.h"
+#include "engine/kinds/effects/color_effects.h"
+#include "engine/kinds/effects/color_kernels.h"
+#include "engine/kinds/effects/shadow_effect.h"
+#include "engine/kinds/effects/shadow_kernels.h"
 #include "platform/core/cpu.h"
 #include "platform/raster/bitmap32.h"
 

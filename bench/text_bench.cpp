@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/shapes/font/font_engine.h"
+#include "engine/font/font_engine.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/document/document.h"
 #include "engine/engine_classes.h"
-#include "engine/shapes/text/text_shape.h"
+#include "engine/kinds/text/text_shape.h"
+#include "engine/model/document.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/graphics/vector/box_shapes.h"
-#include "engine/shapes/render.h"
+#include "engine/kinds/vector/box_shapes.h"
+#include "engine/model/render.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/bitmap32.h"
 

@@ -1,7 +1,7 @@
 // Serialising and reading a page-sized shape tree, the work a page save and load does.
 #include <benchmark/benchmark.h>
 
-#include "engine/shapes/shape.h"
+#include "engine/model/shape.h"
 #include "platform/xml/values.h"
 
 namespace {

@@ -2,25 +2,27 @@
 
 #include <mutex>
 
-#include "engine/document/page.h"
-#include "engine/graphics/effects/alpha_to_color_effect.h"
-#include "engine/graphics/effects/color_effects.h"
-#include "engine/graphics/effects/effect.h"
-#include "engine/graphics/effects/frame_effect.h"
-#include "engine/graphics/effects/gradient_effect.h"
-#include "engine/graphics/effects/shadow_effect.h"
-#include "engine/graphics/effects/texture_effect.h"
-#include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/picture/metafile_shape.h"
-#include "engine/graphics/vector/box_shapes.h"
-#include "engine/graphics/vector/freehand_shape.h"
-#include "engine/graphics/vector/line_shape.h"
-#include "engine/graphics/vector/polygon_shape.h"
+#include "engine/model/class_provider.h"
+
+#include "engine/kinds/effects/alpha_to_color_effect.h"
+#include "engine/kinds/effects/color_effects.h"
+#include "engine/kinds/effects/frame_effect.h"
+#include "engine/kinds/effects/gradient_effect.h"
+#include "engine/kinds/effects/shadow_effect.h"
+#include "engine/kinds/effects/texture_effect.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/kinds/picture/metafile_shape.h"
+#include "engine/kinds/text/polygon_text.h"
+#include "engine/kinds/text/text_shape.h"
+#include "engine/kinds/vector/box_shapes.h"
+#include "engine/kinds/vector/freehand_shape.h"
+#include "engine/kinds/vector/line_shape.h"
+#include "engine/kinds/vector/polygon_shape.h"
+#include "engine/model/effect.h"
+#include "engine/model/effect_shape.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "engine/persistence/resource_thread.h"
-#include "engine/shapes/effect_shape.h"
-#include "engine/shapes/shape.h"
-#include "engine/shapes/text/polygon_text.h"
-#include "engine/shapes/text/text_shape.h"
 
 namespace dtp {
 
@@ -75,6 +77,14 @@ void RegisterEngineClasses() {
     RegisterEffectClass<TdtpFrameEffect>();
   });
 }
+
+namespace {
+
+// Hands the model its classes before main() runs: every program that uses the engine has
+// this file linked in (engine/CMakeLists.txt), so a card read by name finds every kind.
+[[maybe_unused]] const bool kProviderInstalled = (SetClassProvider(&RegisterEngineClasses), true);
+
+} // namespace
 
 void StartEngine() {
   RegisterEngineClasses();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
+#include "engine/model/document.h"
 #include "engine/persistence/storage.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);

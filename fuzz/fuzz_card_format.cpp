@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/document/card_format_file.h"
+#include "engine/model/card_format_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string card = (std::filesystem::temp_directory_path() /

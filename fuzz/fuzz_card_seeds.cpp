@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
-#include "engine/shapes/shape.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/font/font_engine.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "engine/persistence/xml_bitmap.h"
-#include "engine/shapes/font/font_engine.h"
-#include "engine/shapes/shape.h"
 #include "platform/fonts/font_face.h"
 #include "platform/xml/xml.h"
 #include "tests/support/memory_storage.h"

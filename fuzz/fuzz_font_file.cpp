@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/shapes/font/font_engine.h"
+#include "engine/font/font_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dtp::TdtpFontManager fonts;

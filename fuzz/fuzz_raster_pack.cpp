@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/graphics/raster/raster_pack.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/codecs/raster_pack.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/graphics/raster/raster_pack.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/codecs/raster_pack.h"
 
 namespace {
 

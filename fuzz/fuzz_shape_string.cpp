@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "engine/shapes/shape.h"
+#include "engine/model/shape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dtp::TdtpShape shape;

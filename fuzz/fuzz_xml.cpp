@@ -3,7 +3,7 @@
 #include <exception>
 #include <string_view>
 
-#include "engine/shapes/shape.h"
+#include "engine/model/shape.h"
 #include "platform/xml/xml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

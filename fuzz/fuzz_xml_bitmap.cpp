@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/graphics/raster/raster_pack.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/codecs/raster_pack.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/xml_bitmap.h"
 #include "platform/xml/xml.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 
 constexpr int kRoundTripSide = 256;
 

@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/graphics/effects/frame_effect.h"
-#include "engine/graphics/effects/gradient_effect.h"
-#include "engine/graphics/effects/shadow_effect.h"
-#include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/graphics/vector/box_shapes.h"
-#include "engine/shapes/text/polygon_text.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/kinds/effects/frame_effect.h"
+#include "engine/kinds/effects/gradient_effect.h"
+#include "engine/kinds/effects/shadow_effect.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/kinds/text/polygon_text.h"
+#include "engine/kinds/vector/box_shapes.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "platform/fonts/font_face.h"
 #include "tools/art_raster.h"
 

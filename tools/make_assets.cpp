@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 #include "tools/art_raster.h"
 #include "tools/clipart.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 #include "tools/make_previews.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "platform/core/errors.h"
 
 namespace dtp::card {

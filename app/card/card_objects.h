@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/effects/effect.h"
-#include "engine/shapes/effect_shape.h"
+#include "engine/model/effect.h"
+#include "engine/model/effect_shape.h"
 #include "platform/core/color.h"
 
 namespace dtp {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/document/document.h"
+#include "engine/model/document.h"
 #include "platform/core/numeric.h"
 
 namespace dtp::card {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/card/card_formats.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/stream_storage.h"
 #include "platform/core/errors.h"

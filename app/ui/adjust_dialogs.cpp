@@ -14,10 +14,10 @@
 
 #include "app/card/card_objects.h"
 #include "app/ui/dialog_widgets.h"
-#include "engine/document/document.h"
-#include "engine/graphics/effects/color_effects.h"
-#include "engine/shapes/shape.h"
-#include "engine/shapes/text/polygon_text.h"
+#include "engine/kinds/effects/color_effects.h"
+#include "engine/kinds/text/polygon_text.h"
+#include "engine/model/document.h"
+#include "engine/model/shape.h"
 
 namespace kartolino {
 

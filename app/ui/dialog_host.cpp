@@ -4,8 +4,8 @@
 
 #include "app/card/card_objects.h"
 #include "app/ui/dialog_widgets.h"
-#include "engine/document/document.h"
-#include "engine/shapes/shape.h"
+#include "engine/model/document.h"
+#include "engine/model/shape.h"
 
 namespace kartolino {
 

@@ -19,7 +19,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "engine/graphics/effects/gradient_effect.h"
+#include "engine/kinds/effects/gradient_effect.h"
 
 namespace kartolino {
 

@@ -20,7 +20,7 @@
 
 #include "app/ui/cursors.h"
 #include "app/ui/key_map.h"
-#include "engine/document/document.h"
+#include "engine/model/document.h"
 #include "platform/canvas/canvas.h"
 
 namespace kartolino {
@@ -226,7 +226,7 @@ void DocumentView::keyReleaseEvent(QKeyEvent* event) {
 
 // Tab belongs to a text being edited (it ends the edit), not to the focus chain.
 bool DocumentView::focusNextPrevChild(bool next) {
-  if (m_Doc && m_Doc->DragState() == 5) return false;
+  if (m_Doc && m_Doc->DragState() == dsEditing) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 

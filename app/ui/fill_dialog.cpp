@@ -13,10 +13,10 @@
 
 #include "app/card/card_objects.h"
 #include "app/ui/dialog_widgets.h"
-#include "engine/document/document.h"
-#include "engine/graphics/effects/gradient_effect.h"
-#include "engine/graphics/effects/shadow_effect.h"
-#include "engine/graphics/effects/texture_effect.h"
+#include "engine/kinds/effects/gradient_effect.h"
+#include "engine/kinds/effects/shadow_effect.h"
+#include "engine/kinds/effects/texture_effect.h"
+#include "engine/model/document.h"
 
 namespace kartolino {
 

@@ -20,8 +20,8 @@
 #include "app/ui/page_list.h"
 #include "app/ui/ruler_widget.h"
 #include "app/ui/settings_store.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 

@@ -15,13 +15,13 @@
 #include "app/ui/fill_dialog.h"
 #include "app/ui/frame_dialog.h"
 #include "app/ui/main_window.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/picture/metafile_shape.h"
-#include "engine/graphics/vector/polygon_shape.h"
-#include "engine/shapes/text/polygon_text.h"
-#include "engine/shapes/text/text_base.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/kinds/picture/metafile_shape.h"
+#include "engine/kinds/text/polygon_text.h"
+#include "engine/kinds/text/text_base.h"
+#include "engine/kinds/vector/polygon_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 
@@ -40,7 +40,7 @@ constexpr Command kObjectCommands[] = {
 void MainWindow::UpdateEditCommands() {
   Action(Command::Undo)->setEnabled(m_Card->CanUndo());
   Action(Command::Redo)->setEnabled(m_Card->CanRedo());
-  const bool editing = m_Card->DragState() == 5;
+  const bool editing = m_Card->DragState() == dsEditing;
   const bool selection = m_Card->SelectedCount() > 0;
   Action(Command::Cut)->setEnabled(editing || selection);
   Action(Command::Copy)->setEnabled(editing || selection);
@@ -126,18 +126,18 @@ void MainWindow::Run(Command id) {
       m_Card->ZoomOut();
       break;
     case Command::Undo:
-      if (m_Card->DragState() == 5) m_Card->EndEdit(true);
+      if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
       m_Card->Undo();
       break;
     case Command::Redo:
-      if (m_Card->DragState() == 5) m_Card->EndEdit(true);
+      if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
       m_Card->Redo();
       break;
     case Command::Cut:
     case Command::Copy:
     case Command::Paste: {
       const char16_t key = id == Command::Cut ? 24 : id == Command::Copy ? 3 : 22;
-      if (m_Card->DragState() == 5)
+      if (m_Card->DragState() == dsEditing)
         m_Card->EditMenuCommand(key);
       else if (id == Command::Cut)
         m_Card->CutSelection();

@@ -13,9 +13,9 @@
 #include "app/ui/main_window.h"
 #include "app/ui/page_list.h"
 #include "app/ui/settings_store.h"
-#include "engine/document/card_format_file.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/card_format_file.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 
@@ -147,7 +147,7 @@ bool MainWindow::SaveCard() {
 bool MainWindow::SaveCardAs(const QString& fileName) {
   const std::string path = LocalPath(fileName);
   try {
-    if (m_Card->DragState() == 5) m_Card->EndEdit(true);
+    if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
     m_Card->SaveToFile(path);
     WriteCardFormatIndex(path, m_CardFormatIndex);
   } catch (const std::exception& e) {

@@ -15,8 +15,8 @@
 #include "app/ui/frame_dialog.h"
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 

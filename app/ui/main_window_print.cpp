@@ -1,7 +1,7 @@
 // The print command: the print preview with the card's two sheets.
 #include "app/ui/main_window.h"
 #include "app/ui/print_preview_dialog.h"
-#include "engine/document/document.h"
+#include "engine/model/document.h"
 
 namespace kartolino {
 
@@ -14,7 +14,7 @@ PrintPreviewDialog& MainWindow::PrintPreview() {
 }
 
 void MainWindow::PrintCard() {
-  if (m_Card->DragState() == 5) m_Card->EndEdit(true);
+  if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
   PrintPreview().Prepare(*m_Card, m_CardFormatIndex, m_Settings);
   PrintPreview().exec();
 }

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 

@@ -13,8 +13,8 @@
 
 #include "app/ui/document_view.h"
 #include "app/ui/qt_printer.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "platform/core/numeric.h"
 
 namespace kartolino {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/graphics/raster/raster_stream.h"
+#include "engine/codecs/raster_stream.h"
 
 namespace dtp {
 

@@ -5,10 +5,10 @@
 #include <random>
 #include <system_error>
 
-#include "engine/document/document.h"
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
+#include "engine/persistence/stream_storage.h"
 #include "engine/persistence/xml_bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
@@ -68,7 +68,7 @@ void TdtpResource::UnlistFromThread() {
   m_Listed = false;
 }
 
-void TdtpResource::SetDocument(TdtpDocument* document) {
+void TdtpResource::SetDocument(IStorageOwner* document) {
   TResourceLock lock(*this);
   m_Document = document;
 }

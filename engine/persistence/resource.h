@@ -25,7 +25,7 @@
 
 namespace dtp {
 
-class TdtpDocument;
+class IStorageOwner;
 class IStreamStorage;
 
 // Where the data of a resource lives; the XML holds the text of the value.
@@ -121,8 +121,8 @@ public:
   bool DataLoaded() const { return m_DataLoaded; }
   TMapStream& Data() { return m_Data; }
   const TMapStream& Data() const { return m_Data; }
-  TdtpDocument* Document() const { return m_Document; }
-  void SetDocument(TdtpDocument* document);
+  IStorageOwner* Document() const { return m_Document; }
+  void SetDocument(IStorageOwner* document);
   TResourceObject* Obj() const { return m_Obj.get(); }
 
   TObjectEvent OnLoadObject;
@@ -161,7 +161,7 @@ private:
   bool m_DataModified = false;
   bool m_DataLoaded = false;
   TdtpResourceStorage m_Storage = rsEmbedded;
-  TdtpDocument* m_Document = nullptr;
+  IStorageOwner* m_Document = nullptr;
   std::unique_ptr<TResourceObject> m_Obj;
   bool m_Listed = false;
 };

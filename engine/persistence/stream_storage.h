@@ -29,4 +29,14 @@ public:
   }
 };
 
+// What a resource needs of the card it belongs to: the card's storage container, or none
+// while the card has none. The document is one; a resource never sees more of it.
+class IStorageOwner {
+public:
+  virtual IStreamStorage* Storage() const = 0;
+
+protected:
+  ~IStorageOwner() = default;
+};
+
 } // namespace dtp

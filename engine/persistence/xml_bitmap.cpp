@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/graphics/raster/raster_pack.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/codecs/raster_pack.h"
 #include "engine/persistence/map_stream.h"
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"

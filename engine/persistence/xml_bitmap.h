@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/graphics/raster/raster_stream.h"
+#include "engine/codecs/raster_stream.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/xml/xml.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 
 namespace dtp::card {
 namespace {

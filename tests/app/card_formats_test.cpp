@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/card/card_formats.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
 #include "engine/engine_classes.h"
-#include "engine/shapes/shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "platform/core/errors.h"
 
 namespace dtp::card {

@@ -9,20 +9,20 @@
 #include <optional>
 
 #include "app/card/card_objects.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
 #include "engine/engine_classes.h"
-#include "engine/graphics/effects/color_effects.h"
-#include "engine/graphics/effects/frame_effect.h"
-#include "engine/graphics/effects/gradient_effect.h"
-#include "engine/graphics/effects/shadow_effect.h"
-#include "engine/graphics/effects/texture_effect.h"
-#include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/picture/metafile_shape.h"
-#include "engine/graphics/vector/box_shapes.h"
-#include "engine/graphics/vector/line_shape.h"
-#include "engine/shapes/text/polygon_text.h"
-#include "engine/shapes/text/text_shape.h"
+#include "engine/kinds/effects/color_effects.h"
+#include "engine/kinds/effects/frame_effect.h"
+#include "engine/kinds/effects/gradient_effect.h"
+#include "engine/kinds/effects/shadow_effect.h"
+#include "engine/kinds/effects/texture_effect.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/kinds/picture/metafile_shape.h"
+#include "engine/kinds/text/polygon_text.h"
+#include "engine/kinds/text/text_shape.h"
+#include "engine/kinds/vector/box_shapes.h"
+#include "engine/kinds/vector/line_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace dtp::card {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/card/card_settings.h"
-#include "engine/document/document.h"
 #include "engine/engine_classes.h"
+#include "engine/model/document.h"
 
 namespace dtp::card {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "app/card/card_formats.h"
 #include "app/card/print_sheets.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
 #include "engine/engine_classes.h"
-#include "engine/shapes/shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 
 namespace dtp::card {
 namespace {

@@ -13,11 +13,11 @@
 
 #include "app/card/card_formats.h"
 #include "app/card/print_sheets.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/shapes/shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "platform/raster/bitmap32.h"
 #include "tools/card_cli.h"
 

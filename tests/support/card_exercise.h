@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "tests/support/recording_printer.h"

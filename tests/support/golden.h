@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 #include "platform/raster/bitmap32.h"
 
 namespace dtp::test {

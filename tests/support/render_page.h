@@ -2,9 +2,9 @@
 // The current page of a document drawn as the golden-picture tests look at it: through the
 // render recursion at one resolution, over a grey desk with `pad` mm of desk around it.
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/shapes/render.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/render.h"
 #include "platform/raster/bitmap32.h"
 
 namespace dtp::test {

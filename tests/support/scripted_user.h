@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/document/document.h"
+#include "engine/model/document.h"
 #include "platform/host/fake_host.h"
 
 namespace dtp::test {

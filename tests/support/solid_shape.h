@@ -2,7 +2,7 @@
 // A shape for render tests: paints its frame as a solid rectangle (optionally with its
 // top-left quarter in a second colour, so turns and mirrors show) and counts its paints.
 
-#include "engine/shapes/shape.h"
+#include "engine/model/shape.h"
 #include "platform/raster/bitmap32.h"
 
 namespace dtp::test {

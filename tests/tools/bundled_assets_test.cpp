@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/graphics/picture/bitmap_shape.h"
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "engine/persistence/resource.h"
-#include "engine/shapes/shape.h"
 #include "platform/canvas/canvas.h"
 #include "platform/metafile/metafile.h"
 

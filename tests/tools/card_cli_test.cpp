@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
-#include "engine/shapes/shape.h"
 #include "tests/engine/persistence/storage_fixture.h"
 
 namespace dtp {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/graphics/effects/shadow_effect.h"
-#include "engine/graphics/vector/box_shapes.h"
+#include "engine/kinds/effects/shadow_effect.h"
+#include "engine/kinds/vector/box_shapes.h"
+#include "engine/model/document.h"
 #include "platform/core/phase_timer.h"
 #include "tests/engine/persistence/storage_fixture.h"
 #include "tools/card_cli.h"

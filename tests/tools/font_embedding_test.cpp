@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"
-#include "engine/graphics/raster/raster_formats.h"
-#include "engine/shapes/text/polygon_text.h"
-#include "engine/shapes/text/text_shape.h"
+#include "engine/kinds/text/polygon_text.h"
+#include "engine/kinds/text/text_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "tests/engine/persistence/storage_fixture.h"
 
 extern char** environ;

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/document/card_format_file.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/card_format_file.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "tools/card_cli.h"
 
 namespace dtp {

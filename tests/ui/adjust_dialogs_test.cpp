@@ -16,7 +16,7 @@
 #include "app/ui/document_view.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
-#include "engine/graphics/picture/metafile_shape.h"
+#include "engine/kinds/picture/metafile_shape.h"
 #include "tests/support/solid_shape.h"
 
 using namespace kartolino;

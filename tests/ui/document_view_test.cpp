@@ -13,10 +13,10 @@
 #include "app/ui/cursors.h"
 #include "app/ui/document_view.h"
 #include "app/ui/key_map.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
 #include "engine/engine_classes.h"
-#include "engine/shapes/text/text_shape.h"
+#include "engine/kinds/text/text_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 using namespace kartolino;
 using namespace dtp;
@@ -294,13 +294,13 @@ void DocumentViewTest::doubleClickEditsTextInPlace() {
   QVERIFY(at.x() >= 0);
   QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, {}, at);
-  QCOMPARE(f.doc.DragState(), 5);
+  QCOMPARE(f.doc.DragState(), dsEditing);
   QCOMPARE(f.doc.EditShape(), static_cast<TdtpShape*>(&text));
   QTest::keyClick(&f.view, Qt::Key_End);
   QTest::keyClicks(&f.view, " Welt");
   QTest::keyClick(&f.view, Qt::Key_Return);
   QCOMPARE(QString::fromStdU16String(text.Text()), QString("Hallo Welt"));
-  QVERIFY(f.doc.DragState() != 5);
+  QVERIFY(f.doc.DragState() != dsEditing);
 }
 
 QTEST_MAIN(DocumentViewTest)

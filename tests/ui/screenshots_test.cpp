@@ -16,10 +16,10 @@
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print_preview_dialog.h"
-#include "engine/document/document.h"
-#include "engine/document/page.h"
 #include "engine/engine_classes.h"
-#include "engine/shapes/text/text_shape.h"
+#include "engine/kinds/text/text_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "platform/core/text.h"
 
 using namespace kartolino;

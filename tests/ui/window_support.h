@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "app/ui/main_window.h"
-#include "engine/shapes/shape.h"
+#include "engine/model/shape.h"
 
 namespace kartolino::test {
 

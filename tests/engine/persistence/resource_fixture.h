@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 #include "engine/persistence/resource.h"
 #include "platform/raster/bitmap32.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
+#include "engine/model/document.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/resource_thread.h"
 #include "platform/core/errors.h"

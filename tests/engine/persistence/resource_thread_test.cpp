@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/document/document.h"
-#include "engine/document/page.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/resource_thread.h"
 #include "tests/engine/persistence/resource_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/raster/raster_formats.h"
+#include "engine/codecs/raster_formats.h"
 #include "engine/persistence/map_stream.h"
 #include "engine/persistence/xml_bitmap.h"
 #include "platform/core/errors.h"

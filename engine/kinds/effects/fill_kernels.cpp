@@ -1,0 +1,107 @@
+#include "engine/kinds/effects/fill_kernels.h"
+
+#include "platform/core/cpu.h"
+
+#include "platform/raster/blend.h"
+
+namespace dtp::fill {
+
+TColor32 ReplacePixel(TColor32 s, TColor32 m, TColor32 d, uint8_t replace) {
+  const uint32_t am = m >> 24;
+  uint32_t c = 0, a = am;
+  switch (replace) {
+  case 0:
+    c = (m >> 16) & 0xFF;
+    break;
+  case 1:
+    c = (m >> 8) & 0xFF;
+    break;
+  case 2:
+    c = m & 0xFF;
+    break;
+  case 3:
+    c = am != 0 ? 255 : 0;
+    break;
+  case 4:
+    c = am != 0 ? 255 : 0;
+    a = c;
+    break;
+  default:
+    return d;
+  }
+  if (c == 0 || a == 0) return d;
+  const uint32_t alpha = (s >> 24) * a / 255;
+  if (c == 255) return SetAlpha(s, alpha);
+  return SetAlpha(MergeColor32(s, d, static_cast<uint8_t>(c)), alpha);
+}
+
+namespace {
+
+void ReplaceSpanReference(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count,
+                          uint8_t replace) {
+  for (int32_t i = 0; i < count; ++i) dst[i] = ReplacePixel(fill[i], mask[i], dst[i], replace);
+}
+
+void GatherSpanReference(const TColor32* table, const int32_t* index, int32_t count,
+                         TColor32* dst) {
+  for (int32_t i = 0; i < count; ++i) dst[i] = table[index[i]];
+}
+
+void SelectSpanReference(const int32_t* key, const TColor32* above, int32_t level, TColor32 other,
+                         int32_t count, TColor32* dst) {
+  for (int32_t i = 0; i < count; ++i) dst[i] = key[i] > level ? above[i] : other;
+}
+
+TColor32 AlphaToColorPixel(TColor32 p, TColor32 c1, TColor32 c2) {
+  const uint32_t a = p >> 24;
+  if (a == 0) return c2;
+  if (a == 255) return c1;
+  TColor32 result = 0;
+  for (int shift = 0; shift <= 24; shift += 8) {
+    const uint32_t v1 = (c1 >> shift) & 0xFF, v2 = (c2 >> shift) & 0xFF;
+    result |= (((v1 * a + 128) >> 8) + ((v2 * (255 - a) + 128) >> 8)) << shift;
+  }
+  return result;
+}
+
+void AlphaToColorSpanReference(TColor32* dst, int32_t count, TColor32 c1, TColor32 c2) {
+  for (int32_t i = 0; i < count; ++i) dst[i] = AlphaToColorPixel(dst[i], c1, c2);
+}
+
+} // namespace
+
+const TFillKernelTable& ReferenceFillKernels() {
+  static const TFillKernelTable table{ReplaceSpanReference, GatherSpanReference,
+                                      SelectSpanReference, AlphaToColorSpanReference};
+  return table;
+}
+
+#if defined(KARTOLINO_HAVE_AVX2)
+const TFillKernelTable& Avx2FillKernelTable();
+#endif
+
+const TFillKernelTable* Avx2FillKernels() {
+#if defined(KARTOLINO_HAVE_AVX2)
+  static const bool available = __builtin_cpu_supports("avx2");
+  if (available) return &Avx2FillKernelTable();
+#endif
+  return nullptr;
+}
+
+} // namespace dtp::fill
+
+namespace dtp {
+
+const fill::TFillKernelTable& ActiveFillKernels() {
+  switch (KernelLevel()) {
+  case klReference:
+    return fill::ReferenceFillKernels();
+  case klPortable:
+    return fill::PortableFillKernels();
+  default:
+    if (const fill::TFillKernelTable* avx2 = fill::Avx2FillKernels()) return *avx2;
+    return fill::PortableFillKernels();
+  }
+}
+
+} // namespace dtp

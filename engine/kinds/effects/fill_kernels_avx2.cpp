@@ -1,0 +1,17 @@
+// The same loops as the portable kernels, built for AVX2 (eight pixels a step, and 32-bit
+// multiplies the baseline lacks).
+#include "engine/kinds/effects/fill_kernels.h"
+
+namespace dtp::fill {
+
+namespace {
+#include "engine/kinds/effects/fill_kernels_loops.h"
+} // namespace
+
+const TFillKernelTable& Avx2FillKernelTable() {
+  static const TFillKernelTable table{ReplaceSpanLoop, GatherSpanLoop, SelectSpanLoop,
+                                      AlphaToColorSpanLoop};
+  return table;
+}
+
+} // namespace dtp::fill

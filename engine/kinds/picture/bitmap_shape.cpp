@@ -1,0 +1,86 @@
+#include "engine/kinds/picture/bitmap_shape.h"
+
+#include <algorithm>
+
+#include "engine/model/document.h"
+#include "platform/core/numeric.h"
+#include "platform/raster/resample.h"
+
+namespace dtp {
+
+TdtpBitmapShape::TdtpBitmapShape() : m_Image(std::make_unique<TdtpBitmapResource>()) {
+  m_Image->OnChange = [this](TdtpResource*) { PictureLoaded(); };
+  m_Image->OnObjectChange = [this](TdtpResource*) { PictureChanged(); };
+}
+
+TdtpBitmapShape::~TdtpBitmapShape() {
+  // The resource fires its events while it is torn down; the shape is gone by then.
+  m_Image->OnChange = nullptr;
+  m_Image->OnObjectChange = nullptr;
+}
+
+void TdtpBitmapShape::PictureChanged() {
+  FreeCache();
+  Rebuild();
+}
+
+bool TdtpBitmapShape::PictureSize(int& width, int& height) const {
+  const TLockedBitmap picture = TLockedBitmap::TryLock(m_Image.get());
+  if (!picture) return false;
+  width = picture->Width();
+  height = picture->Height();
+  return true;
+}
+
+void TdtpBitmapShape::PictureLoaded() {
+  int w = 0, h = 0;
+  if (!PictureSize(w, h)) return;
+  SetBounds(m_DocLeft, m_DocTop, w / kPictureDotsPerMm, h / kPictureDotsPerMm);
+  LockAspect();
+  PictureChanged();
+}
+
+void TdtpBitmapShape::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
+  // The handle holds the resource locked, so the resource thread cannot drop the picture
+  // while it is drawn; a picture that does not decode draws nothing.
+  const TLockedBitmap picture = TLockedBitmap::TryLock(m_Image.get());
+  if (!picture || picture->Empty()) return;
+  const TRect box{DeviceLeft(), DeviceTop(), DeviceRight(), DeviceBottom()};
+  StretchTransfer(bitmap, box, bitmap.BoundsRect(), *picture, picture->BoundsRect(),
+                  context.Quality, dmBlend, bitmap.CombineMode, 255);
+}
+
+void TdtpBitmapShape::GetResourceNames(std::vector<std::string>& list) const {
+  TdtpEffectShape::GetResourceNames(list);
+  if (m_Image->Document() != m_Document) m_Image->SetDocument(m_Document);
+  // An archive picture whose part is not written yet gets it now: undo records and copies
+  // carry the names, and a part without one would be lost.
+  if (m_Image->Storage() == rsArchive) m_Image->FlushData();
+  m_Image->GetResourceNames(list);
+}
+
+void TdtpBitmapShape::LoadFromXml(xml::TXmlNode node) {
+  TdtpEffectShape::LoadFromXml(node);
+  if (m_Image->Document() != m_Document) m_Image->SetDocument(m_Document);
+  // A picture that cannot be read leaves the shape without it; the rest of the shape loads.
+  ReadPictureElement(node.FindChild("Image"), *m_Image,
+                     [this](const std::string& message) { ReportError(message); });
+}
+
+void TdtpBitmapShape::SaveToXml(xml::TXmlNode node) const {
+  TdtpEffectShape::SaveToXml(node);
+  if (m_Image->Document() != m_Document) m_Image->SetDocument(m_Document);
+  m_Image->SaveToXml(node.AddChild("Image"));
+}
+
+void TdtpBitmapShape::SetStorageMode(int value) {
+  if (value < rsNone || value > rsEmbedded) return;
+  m_Image->SetStorage(static_cast<TdtpResourceStorage>(value));
+}
+
+void TdtpBitmapShape::SetDocument(TdtpDocument* doc) {
+  TdtpEffectShape::SetDocument(doc);
+  m_Image->SetDocument(doc);
+}
+
+} // namespace dtp

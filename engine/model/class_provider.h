@@ -1,0 +1,16 @@
+#pragma once
+// Who fills the shape and effect registries. The object model knows no concrete kind: the
+// engine's top (engine_classes.cpp) hands it, once at start-up, the function that registers
+// every kind, and the first lookup by name runs it. Without a provider the registries hold
+// only what was registered by hand.
+
+namespace dtp {
+
+using TClassProvider = void (*)();
+
+void SetClassProvider(TClassProvider provider);
+
+// Runs the provider, if one was given; the provider itself makes repeated calls cheap.
+void ProvideClasses();
+
+} // namespace dtp

@@ -1,0 +1,330 @@
+// Editing text in place: the line editor on its own, and a text shape edited through the
+// document with a fake host (caret timer, clipboard, keys, navigation, cancel and commit).
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "engine/kinds/text/text_base.h"
+#include "engine/model/document.h"
+#include "engine/model/line_edit.h"
+#include "engine/model/page.h"
+#include "platform/canvas/canvas.h"
+#include "platform/host/fake_host.h"
+
+namespace dtp {
+namespace {
+
+// Every character 2 mm wide, lines one font height high.
+class TFixedText : public TdtpTextBaseShape {
+public:
+  explicit TFixedText(bool multiline = false) { m_Multiline = multiline; }
+  std::string ClassName() const override { return "TFixedText"; }
+  void MeasureText(int, int count, float& width, float& height) override {
+    width = 2.0f * static_cast<float>(count == 0 ? 1 : count);
+    height = GetFontHeight();
+  }
+  void GetSpanCharPositions(TdtpTextSpan& span, float) override {
+    for (int i = 0; i <= span.CharCount; ++i)
+      m_CharPositions[static_cast<size_t>(span.CharPos - 1 + i)].X = 2.0f * static_cast<float>(i);
+  }
+};
+
+struct TEditStep {
+  enum { Key, Char } Kind;
+  uint16_t Code;
+  TShiftState Shift = 0;
+};
+
+struct TLineEditCase {
+  const char* Name;
+  std::u16string Text;
+  int Caret, SelStart, SelLength, MaxLength;
+  std::vector<TEditStep> Steps;
+  std::u16string ExpectText;
+  int ExpectCaret, ExpectSelStart, ExpectSelLength;
+};
+void PrintTo(const TLineEditCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class LineEditor : public testing::TestWithParam<TLineEditCase> {};
+
+TEST_P(LineEditor, Edits) {
+  const TLineEditCase& c = GetParam();
+  TFakeHost host;
+  host.Clipboard = "CLIP";
+  TdtpLineEdit e(&host);
+  e.SetText(c.Text);
+  e.SetMaxLength(c.MaxLength);
+  e.SetCaretPos(c.Caret);
+  e.SetSelection(c.SelStart, c.SelLength);
+  for (const TEditStep& s : c.Steps) {
+    if (s.Kind == TEditStep::Key)
+      e.KeyDown(s.Code, s.Shift);
+    else
+      e.KeyPress(static_cast<char16_t>(s.Code));
+  }
+  EXPECT_EQ(e.Text(), c.ExpectText);
+  EXPECT_EQ(e.CaretPos(), c.ExpectCaret);
+  EXPECT_EQ(e.SelStart(), c.ExpectSelStart);
+  EXPECT_EQ(e.SelLength(), c.ExpectSelLength);
+}
+
+constexpr auto K = TEditStep::Key;
+constexpr auto C = TEditStep::Char;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEditor,
+    testing::Values(
+        TLineEditCase{"MaxLengthCuts",
+                      u"",
+                      0,
+                      0,
+                      0,
+                      5,
+                      {{C, 'a'}, {C, 'b'}, {C, 'c'}, {C, 'd'}, {C, 'e'}, {C, 'f'}, {C, 'g'}},
+                      u"abcde",
+                      5,
+                      5,
+                      0},
+        TLineEditCase{
+            "BackspaceAtStartChangesNothing", u"abc", 0, 0, 0, 0, {{K, vkBack}}, u"abc", 0, 0, 0},
+        TLineEditCase{"BackspaceDeletesBefore", u"abc", 2, 2, 0, 0, {{K, vkBack}}, u"ac", 1, 1, 0},
+        TLineEditCase{"DeleteDeletesAt", u"abc", 1, 1, 0, 0, {{K, vkDelete}}, u"ac", 1, 1, 0},
+        TLineEditCase{
+            "DeleteRemovesSelection", u"abcdef", 4, 1, 3, 0, {{K, vkDelete}}, u"aef", 1, 1, 0},
+        TLineEditCase{
+            "TypingReplacesSelection", u"abcdef", 4, 1, 3, 0, {{C, 'X'}}, u"aXef", 2, 2, 0},
+        TLineEditCase{"EnterInsertsCrLf", u"ab", 1, 1, 0, 0, {{K, vkReturn}}, u"a\r\nb", 3, 3, 0},
+        TLineEditCase{"ShiftRightSelects",
+                      u"abcd",
+                      1,
+                      1,
+                      0,
+                      0,
+                      {{K, vkRight, ssShift}, {K, vkRight, ssShift}},
+                      u"abcd",
+                      3,
+                      1,
+                      2},
+        TLineEditCase{"ShiftLeftSelectsBackwards",
+                      u"abcd",
+                      3,
+                      3,
+                      0,
+                      0,
+                      {{K, vkLeft, ssShift}, {K, vkLeft, ssShift}},
+                      u"abcd",
+                      1,
+                      1,
+                      2},
+        TLineEditCase{"ShiftBackOverAnchorFlips",
+                      u"abcd",
+                      2,
+                      2,
+                      0,
+                      0,
+                      {{K, vkRight, ssShift}, {K, vkLeft, ssShift}, {K, vkLeft, ssShift}},
+                      u"abcd",
+                      1,
+                      1,
+                      1},
+        TLineEditCase{
+            "ArrowWithoutShiftClears", u"abcd", 3, 1, 2, 0, {{K, vkLeft}}, u"abcd", 2, 2, 0},
+        TLineEditCase{
+            "HomeEnd", u"abcd", 2, 2, 0, 0, {{K, vkHome}, {K, vkEnd, ssShift}}, u"abcd", 4, 0, 4},
+        TLineEditCase{
+            "ControlCharactersAreNotInserted", u"ab", 2, 2, 0, 0, {{C, 1}, {C, 9}}, u"ab", 2, 2, 0},
+        TLineEditCase{"CopyKeepsText", u"abcd", 3, 1, 2, 0, {{C, 3}}, u"abcd", 3, 1, 2},
+        TLineEditCase{"PasteInsertsClipboard", u"ab", 1, 1, 0, 0, {{C, 22}}, u"aCLIPb", 5, 5, 0},
+        TLineEditCase{"CutRemovesSelection", u"abcd", 3, 1, 2, 0, {{C, 24}}, u"ad", 1, 1, 0},
+        TLineEditCase{
+            "CutWithCaretAtSelectionStart", u"abcd", 1, 1, 2, 0, {{C, 24}}, u"ad", 1, 1, 0},
+        TLineEditCase{"SurrogatePairsAreTwoUnits",
+                      u"",
+                      0,
+                      0,
+                      0,
+                      0,
+                      {{C, 0xD83D}, {C, 0xDE00}},
+                      u"\U0001F600",
+                      2,
+                      2,
+                      0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LineEditor, CaseModeConvertsTypedText) {
+  TdtpLineEdit e;
+  e.SetCaseMode(1);
+  e.KeyPress(u'a');
+  e.KeyPress(u'ß');
+  e.KeyPress(u'ä');
+  e.SetCaseMode(2);
+  e.KeyPress(u'Q');
+  EXPECT_EQ(e.Text(), u"AßÄq");
+}
+
+TEST(LineEditor, CutAndCopyReachTheClipboard) {
+  TFakeHost host;
+  TdtpLineEdit e(&host);
+  e.SetText(u"Grüße");
+  e.SetSelection(2, 3);
+  e.KeyPress(3);
+  EXPECT_EQ(host.Clipboard, "üße");
+  e.KeyPress(24);
+  EXPECT_EQ(e.Text(), u"Gr");
+  int notified = 0;
+  e.OnChange = [&](TdtpLineEdit*) { ++notified; };
+  e.KeyDown(vkF5, 0); // not an editing key
+  EXPECT_EQ(notified, 0);
+}
+
+class InPlaceEditing : public testing::Test {
+protected:
+  void SetUp() override {
+    doc.SetHost(&host);
+    doc.AddPage();
+    auto t = std::make_unique<TFixedText>(true);
+    text = t.get();
+    doc.AddShape(std::move(t));
+    text->SetText(u"ab\r\ncdef");
+    doc.ClearUndo();
+  }
+  void TearDown() override { doc.SetHost(nullptr); }
+  void Key(uint16_t k, TShiftState s = 0) { text->KeyDown(k, s); }
+  int CaretTimers() const {
+    int n = 0;
+    for (const auto& [id, t] : host.Timers) n += t.Interval == 400;
+    return n;
+  }
+  void Type(std::u16string_view s) {
+    for (char16_t c : s) text->KeyPress(c);
+  }
+
+  TFakeHost host;
+  TdtpDocument doc;
+  TFixedText* text = nullptr;
+};
+
+TEST_F(InPlaceEditing, BeginSelectsAllAndBlinks) {
+  doc.EditShape(text);
+  ASSERT_EQ(doc.EditShape(), text);
+  ASSERT_NE(text->Editor(), nullptr);
+  EXPECT_EQ(text->SelStart(), 0);
+  EXPECT_EQ(text->SelLength(), 8);
+  EXPECT_EQ(text->CaretIndex(), 8);
+  EXPECT_EQ(CaretTimers(), 1);
+  EXPECT_FALSE(text->CaretBlinkOff());
+  host.FireTimers(400);
+  EXPECT_TRUE(text->CaretBlinkOff());
+  host.FireTimers(400);
+  EXPECT_FALSE(text->CaretBlinkOff());
+}
+
+TEST_F(InPlaceEditing, CharacterPositionsFollowSpans) {
+  doc.EditShape(text);
+  const auto& pos = text->CharPositions();
+  const auto& span = text->CharSpan();
+  ASSERT_EQ(pos.size(), 9u);
+  EXPECT_EQ(span, (std::vector<int32_t>{0, 0, 0, -1, 1, 1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(pos[2].X, 4);
+  EXPECT_FLOAT_EQ(pos[5].X, 2);
+  EXPECT_FLOAT_EQ(pos[5].Y, 12);
+}
+
+TEST_F(InPlaceEditing, NavigationByLines) {
+  doc.EditShape(text);
+  const struct {
+    int From;
+    uint16_t Key;
+    int To;
+  } cases[] = {{5, vkHome, 4}, {5, vkEnd, 8},   {4, vkLeft, 2}, {2, vkRight, 4},
+               {0, vkLeft, 0}, {8, vkRight, 8}, {6, vkUp, 2},   {1, vkDown, 5},
+               {5, vkDown, 5}, {1, vkUp, 1},    {3, vkHome, 3}, {5, vkF2, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(text->NavigateCaret(c.From, c.Key), c.To) << c.From << " key " << c.Key;
+}
+
+TEST_F(InPlaceEditing, TypeSelectCutPasteThenEscapeRestores) {
+  doc.EditShape(text);
+  Type(u"Hallo");
+  EXPECT_EQ(text->Text(), u"Hallo");
+  Key(vkLeft, ssShift);
+  Key(vkLeft, ssShift);
+  EXPECT_EQ(text->SelLength(), 2);
+  Type(u"\x18"); // Ctrl+X
+  EXPECT_EQ(text->Text(), u"Hal");
+  EXPECT_EQ(host.Clipboard, "lo");
+  Key(vkHome);
+  Type(u"\x16"); // Ctrl+V
+  EXPECT_EQ(text->Text(), u"loHal");
+  Key(vkEscape);
+  EXPECT_EQ(doc.EditShape(), nullptr);
+  EXPECT_EQ(text->Text(), u"ab\r\ncdef");
+  EXPECT_EQ(text->Editor(), nullptr);
+  EXPECT_EQ(CaretTimers(), 0);
+}
+
+TEST_F(InPlaceEditing, CommittingKeysKeepTheText) {
+  for (uint16_t key : {vkF2, vkTab, vkReturn, vkExecute}) {
+    doc.EditShape(text);
+    Type(u"x");
+    Key(key);
+    EXPECT_EQ(doc.EditShape(), nullptr) << key;
+    EXPECT_EQ(text->Text(), u"x") << key;
+    text->SetText(u"ab");
+  }
+}
+
+TEST_F(InPlaceEditing, ClickOutsideCommits) {
+  doc.EditShape(text);
+  Type(u"neu");
+  text->EditMouseDown(mbLeft, 0, -5000, -5000);
+  EXPECT_EQ(doc.EditShape(), nullptr);
+  EXPECT_EQ(text->Text(), u"neu");
+}
+
+TEST_F(InPlaceEditing, NotEditableEndsAtOnce) {
+  text->SetAllowEdit(false);
+  doc.EditShape(text);
+  EXPECT_EQ(doc.EditShape(), nullptr);
+  EXPECT_EQ(text->Editor(), nullptr);
+}
+
+TEST_F(InPlaceEditing, EditingIsOneUndoEntryPerChange) {
+  doc.EditShape(text);
+  Type(u"ab");
+  Key(vkF2);
+  EXPECT_EQ(doc.UndoCount(), 2);
+  ASSERT_TRUE(doc.Undo());
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(text->Text(), u"ab\r\ncdef");
+}
+
+TEST_F(InPlaceEditing, SelectionAndCaretArePainted) {
+  text->SetBounds(10, 10, text->DocWidth(), text->DocHeight());
+  doc.EditShape(text);
+  TBitmap32 view(800, 600);
+  view.Clear(0xFFFFFFFFu);
+  TCanvas canvas(view);
+  text->PaintSelection(canvas);
+  int hatched = 0, caret = 0;
+  for (int y = 0; y < view.Height(); ++y)
+    for (int x = 0; x < view.Width(); ++x) {
+      const TColor32 p = view.Pixel(x, y) & 0xFFFFFF;
+      hatched += p == 0x808080;
+      caret += p == 0x000080;
+    }
+  EXPECT_GT(hatched, 0);
+  EXPECT_GT(caret, 0);
+  host.FireTimers(400); // blink off: no caret
+  view.Clear(0xFFFFFFFFu);
+  text->PaintSelection(canvas);
+  caret = 0;
+  for (int y = 0; y < view.Height(); ++y)
+    for (int x = 0; x < view.Width(); ++x) caret += (view.Pixel(x, y) & 0xFFFFFF) == 0x000080;
+  EXPECT_EQ(caret, 0);
+}
+
+} // namespace
+} // namespace dtp

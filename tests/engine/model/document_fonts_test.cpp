@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/font/font_engine.h"
+#include "engine/model/document.h"
+#include "engine/persistence/storage.h"
+#include "engine/persistence/storage_stream.h"
+#include "tests/engine/font/font_test_support.h"
+
+namespace dtp {
+namespace {
+
+// A saved card whose font manager held the hand-made font (three references).
+TvqMemoryStream CardWithFonts(bool embedding) {
+  TdtpDocument doc;
+  doc.SetFontEmbedding(embedding);
+  doc.FontManager().Fonts.push_back(test::HandFont(&doc.FontManager()));
+  doc.FontManager().Fonts.back()->RefCount = 3;
+  TvqMemoryStream out;
+  doc.SaveToStream(out);
+  return out;
+}
+
+TEST(DocumentFonts, EmbeddingWritesAndReadsTheFontPart) {
+  for (const bool embedding : {false, true}) {
+    SCOPED_TRACE(embedding);
+    const TvqMemoryStream card = CardWithFonts(embedding);
+    TvqStorage parts;
+    parts.LoadFromStream(card);
+    EXPECT_EQ(parts.StreamExists("Fonts.dat"), embedding);
+
+    TdtpDocument loaded;
+    loaded.LoadFromStream(card);
+    ASSERT_EQ(loaded.FontManager().Fonts.size(), embedding ? 1u : 0u);
+    if (embedding) {
+      EXPECT_EQ(loaded.FontManager().Fonts[0]->Glyphs.Count(), 4);
+    }
+  }
+}
+
+TEST(DocumentFonts, ACorruptFontPartStillOpensTheCard) {
+  TvqStorage parts;
+  parts.LoadFromStream(CardWithFonts(true));
+  std::vector<uint8_t> spoilt = parts.ReadStream("Fonts.dat");
+  spoilt.resize(spoilt.size() / 2);
+  parts.WriteStream("Fonts.dat", spoilt);
+  TvqMemoryStream card;
+  parts.SaveToStream(card);
+
+  TdtpDocument loaded;
+  EXPECT_NO_THROW(loaded.LoadFromStream(card));
+  EXPECT_EQ(loaded.PageCount(), 1);
+  EXPECT_TRUE(loaded.FontManager().Fonts.empty());
+}
+
+TEST(DocumentFonts, ClearDropsTheStoredFontsButNotThoseAShapeHolds) {
+  TdtpDocument doc;
+  doc.LoadFromStream(CardWithFonts(true));
+  TdtpFontManager& fonts = doc.FontManager();
+  ASSERT_EQ(fonts.Fonts.size(), 1u);
+  TdtpFont* held = fonts.AcquireFont("Hand", 0, nullptr);
+  ASSERT_EQ(held, fonts.Fonts[0].get());
+  doc.Clear();
+  ASSERT_EQ(fonts.Fonts.size(), 1u);
+  EXPECT_EQ(held->RefCount, 1);
+
+  fonts.ReleaseFont(held);
+  EXPECT_TRUE(fonts.Fonts.empty());
+
+  // Opening another card leaves none of the first card's fonts behind.
+  doc.LoadFromStream(CardWithFonts(true));
+  doc.LoadFromStream(CardWithFonts(false));
+  EXPECT_TRUE(fonts.Fonts.empty());
+}
+
+} // namespace
+} // namespace dtp
