@@ -68,6 +68,8 @@ TObjectPtr StockObject(uint32_t index) {
     return MakeBrush(clWhite, BS_SOLID);
   case DC_PEN:
     return MakePen(clBlack, PS_SOLID);
+  case DEFAULT_PALETTE: // among the fonts' numbers, but selecting it leaves the font alone
+    return std::make_shared<TGdiObject>();
   default:
     if (index >= OEM_FIXED_FONT && index <= DEFAULT_GUI_FONT) {
       auto o = std::make_shared<TGdiObject>();

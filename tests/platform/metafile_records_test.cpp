@@ -446,6 +446,24 @@ TEST(MetafileTextTest, TextIsDrawnInTheTextColourAtItsReferencePoint) {
   }
 }
 
+// The stock palette's number lies among the stock fonts'; selecting it must not replace
+// the font the text is drawn in.
+TEST(MetafileStockObjectTest, SelectingTheDefaultPaletteKeepsTheFont) {
+  const auto text = [](bool palette) {
+    return PlayPicture(MakePicture(true, [&](TMetafileBuilder& b) {
+      b.SelectObject(b.CreateFont(-40, 700, false, "Liberation Sans"));
+      if (palette) b.SelectObject(TMetafileBuilder::StockObject(DEFAULT_PALETTE));
+      b.SetTextColor(kMfRed);
+      b.TextOut(10, 30, u"HH");
+    }));
+  };
+  const TBitmap32 with = text(true), without = text(false);
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) differing += with.Pixel(x, y) != without.Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(MetafileHookTest, HookOverridesPenAndBrushForEveryRecord) {
   const std::vector<uint8_t> file =
       MakePicture(true, [](TMetafileBuilder& b) { b.Rectangle(10, 10, 90, 90); });
