@@ -11,7 +11,6 @@ namespace clipart {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-constexpr uint32_t kSolid = 0, kNullBrush = 1, kNullPen = 5;
 
 // COLORREF of 0xRRGGBB.
 uint32_t Ref(uint32_t rgb) {
@@ -136,26 +135,26 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 }
 
 TArt::TArt(bool enhanced, int width, int height) : m_B(enhanced, {0, 0, width, height}) {
-  m_B.SetPolyFillMode(2); // winding: overlapping petals stay filled
+  m_B.SetPolyFillMode(dtp::WINDING); // overlapping petals stay filled
 }
 
 void TArt::Fill(uint32_t rgb) {
   if (m_HasBrush) m_B.DeleteObject(m_Brush);
-  m_Brush = m_B.CreateBrush(kSolid, Ref(rgb));
+  m_Brush = m_B.CreateBrush(dtp::BS_SOLID, Ref(rgb));
   m_B.SelectObject(m_Brush);
   m_HasBrush = true;
 }
 
 void TArt::NoFill() {
   if (m_HasBrush) m_B.DeleteObject(m_Brush);
-  m_Brush = m_B.CreateBrush(kNullBrush, 0);
+  m_Brush = m_B.CreateBrush(dtp::BS_NULL, 0);
   m_B.SelectObject(m_Brush);
   m_HasBrush = true;
 }
 
 void TArt::Pen(uint32_t rgb, int width) {
   if (m_HasPen) m_B.DeleteObject(m_Pen);
-  m_Pen = m_B.CreatePen(width > 0 ? 0 : kNullPen, width, Ref(rgb));
+  m_Pen = m_B.CreatePen(width > 0 ? dtp::PS_SOLID : dtp::PS_NULL, width, Ref(rgb));
   m_B.SelectObject(m_Pen);
   m_HasPen = true;
 }
@@ -180,7 +179,7 @@ void TArt::Line(const TPath& points) {
 }
 
 void TArt::Outline(const TPath& path) {
-  const uint32_t hollow = m_B.CreateBrush(kNullBrush, 0);
+  const uint32_t hollow = m_B.CreateBrush(dtp::BS_NULL, 0);
   m_B.SelectObject(hollow);
   Shape(path);
   if (m_HasBrush) m_B.SelectObject(m_Brush);
@@ -196,7 +195,7 @@ void TArt::Bands(const TPath& path, uint32_t a, uint32_t b, double angle, int ba
   }
   const uint32_t pen = m_Pen;
   const bool hadPen = m_HasPen;
-  const uint32_t none = m_B.CreatePen(kNullPen, 0, 0);
+  const uint32_t none = m_B.CreatePen(dtp::PS_NULL, 0, 0);
   m_B.SelectObject(none);
   const double step = (hi - lo) / bands;
   for (int i = 0; i < bands; ++i) {
@@ -206,7 +205,7 @@ void TArt::Bands(const TPath& path, uint32_t a, uint32_t b, double angle, int ba
       for (TPath& part : ClipHalf(piece, {-n.x, -n.y}, -(lo + (i + 1) * step + 1)))
         band.push_back(std::move(part));
     if (band.empty()) continue;
-    const uint32_t brush = m_B.CreateBrush(kSolid, Ref(Mix(a, b, (i + 0.5) / bands)));
+    const uint32_t brush = m_B.CreateBrush(dtp::BS_SOLID, Ref(Mix(a, b, (i + 0.5) / bands)));
     m_B.SelectObject(brush);
     for (const TPath& part : band) Shape(part);
     m_B.DeleteObject(brush);
@@ -220,11 +219,11 @@ void TArt::Bands(const TPath& path, uint32_t a, uint32_t b, double angle, int ba
 }
 
 void TArt::Glow(TPt c, double rx, double ry, TPt h, uint32_t a, uint32_t b, int bands) {
-  const uint32_t none = m_B.CreatePen(kNullPen, 0, 0);
+  const uint32_t none = m_B.CreatePen(dtp::PS_NULL, 0, 0);
   m_B.SelectObject(none);
   for (int i = 0; i < bands; ++i) {
     const double t = double(i) / bands;
-    const uint32_t brush = m_B.CreateBrush(kSolid, Ref(Mix(a, b, t)));
+    const uint32_t brush = m_B.CreateBrush(dtp::BS_SOLID, Ref(Mix(a, b, t)));
     m_B.SelectObject(brush);
     Ellipse({c.x + (h.x - c.x) * t, c.y + (h.y - c.y) * t}, rx * (1 - t * 0.85),
             ry * (1 - t * 0.85));

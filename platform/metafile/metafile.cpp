@@ -5,6 +5,7 @@
 #include "platform/core/bytes.h"
 #include "platform/core/limits.h"
 #include "platform/metafile/metafile_player.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp {
 
@@ -19,30 +20,59 @@ using metafile::TRecord;
 
 // The points a record claims, checked against its size; 0 for records without points.
 uint64_t EmfPoints(uint32_t type, std::span<const uint8_t> payload) {
-  const bool poly = (type >= 2 && type <= 8) || (type >= 85 && type <= 91);
-  const bool draw = type == 56 || type == 92; // POLYDRAW: points, then a type byte each
-  if (!poly && !draw) return 0;
+  bool small = false, multi = false, draw = false;
+  switch (type) {
+  case EMR_POLYBEZIER16:
+  case EMR_POLYGON16:
+  case EMR_POLYLINE16:
+  case EMR_POLYBEZIERTO16:
+  case EMR_POLYLINETO16:
+    small = true;
+    [[fallthrough]];
+  case EMR_POLYBEZIER:
+  case EMR_POLYGON:
+  case EMR_POLYLINE:
+  case EMR_POLYBEZIERTO:
+  case EMR_POLYLINETO:
+    break;
+  case EMR_POLYPOLYLINE16:
+  case EMR_POLYPOLYGON16:
+    small = true;
+    [[fallthrough]];
+  case EMR_POLYPOLYLINE:
+  case EMR_POLYPOLYGON:
+    multi = true;
+    break;
+  case EMR_POLYDRAW16: // points, then a type byte each
+    small = true;
+    [[fallthrough]];
+  case EMR_POLYDRAW:
+    draw = true;
+    break;
+  default:
+    return 0;
+  }
+  const uint64_t pointBytes = small ? 4 : 8;
   TByteReader r(payload, kMsgMetafileCorrupted, RaiseAs<EMetafileError>);
   r.Skip(16);
   if (draw) {
     const uint64_t points = r.UInt32();
-    if (points * (type == 92 ? 5 : 9) > r.Remaining()) Fail(kMsgMetafileCorrupted);
+    if (points * (pointBytes + 1) > r.Remaining()) Fail(kMsgMetafileCorrupted);
     return points;
   }
-  const bool multi = type == 7 || type == 8 || type == 90 || type == 91;
   uint64_t counts = 0;
   if (multi) counts = r.UInt32();
   const uint64_t points = r.UInt32();
-  const uint64_t bytes = counts * 4 + points * (type >= 85 ? 4 : 8);
+  const uint64_t bytes = counts * 4 + points * pointBytes;
   if (bytes > r.Remaining()) Fail(kMsgMetafileCorrupted);
   return points;
 }
 
 uint64_t WmfPoints(uint32_t type, std::span<const uint8_t> payload) {
-  if (type != 0x0324 && type != 0x0325 && type != 0x0538) return 0;
+  if (type != META_POLYGON && type != META_POLYLINE && type != META_POLYPOLYGON) return 0;
   TByteReader r(payload, kMsgMetafileCorrupted, RaiseAs<EMetafileError>);
   uint64_t points = 0;
-  if (type == 0x0538) {
+  if (type == META_POLYPOLYGON) {
     const uint16_t n = r.UInt16();
     if (uint64_t(n) * 2 > r.Remaining()) Fail(kMsgMetafileCorrupted);
     for (uint16_t i = 0; i < n; ++i) points += r.UInt16();
@@ -144,7 +174,7 @@ void TMetafileData::LoadEmf() {
     const uint32_t type = r.UInt32(), size = r.UInt32();
     if (size < 8 || size - 8 > r.Remaining()) Fail(kMsgMetafileCorrupted);
     const std::span<const uint8_t> payload = r.Span(size - 8);
-    if (type == 14) break; // EOF
+    if (type == EMR_EOF) break;
     AddRecord(type, payload, EmfPoints(type, payload));
   }
 }
@@ -152,7 +182,7 @@ void TMetafileData::LoadEmf() {
 void TMetafileData::LoadWmf() {
   TByteReader r(m_Bytes, kMsgMetafileCorrupted, RaiseAs<EMetafileError>);
   bool placeable = false;
-  if (r.UInt32() == 0x9AC6CDD7u) {
+  if (r.UInt32() == META_PLACEABLE_KEY) {
     placeable = true;
     r.UInt16();
     const int16_t l = r.Int16(), t = r.Int16(), rr = r.Int16(), b = r.Int16();
@@ -168,7 +198,8 @@ void TMetafileData::LoadWmf() {
   }
   const uint16_t type = r.UInt16(), headerWords = r.UInt16();
   r.UInt16();
-  if ((type != 1 && type != 2) || headerWords != 9) Fail(kMsgMetafileUnknown);
+  if ((type != MEMORYMETAFILE && type != DISKMETAFILE) || headerWords != 9)
+    Fail(kMsgMetafileUnknown);
   r.Skip(4);
   m_Slots = r.UInt16();
   r.Skip(6);
@@ -180,13 +211,14 @@ void TMetafileData::LoadWmf() {
     const uint16_t function = r.UInt16();
     if (words < 3 || (words - 3) * 2 > r.Remaining()) Fail(kMsgMetafileCorrupted);
     const std::span<const uint8_t> payload = r.Span(size_t(words - 3) * 2);
-    if (function == 0) break; // EOF
+    if (function == META_EOF) break;
     AddRecord(function, payload, WmfPoints(function, payload));
     // A plain WMF has no frame of its own: its first window is the picture, in pixels.
-    if (!sized && payload.size() >= 4 && (function == 0x020B || function == 0x020C)) {
+    if (!sized && payload.size() >= 4 &&
+        (function == META_SETWINDOWORG || function == META_SETWINDOWEXT)) {
       const double y = LoadLE<int16_t>(payload.subspan<0, 2>()),
                    x = LoadLE<int16_t>(payload.subspan<2, 2>());
-      if (function == 0x020B) {
+      if (function == META_SETWINDOWORG) {
         orgX = x, orgY = y;
       } else if (x != 0 && y != 0) {
         m_Frame.Left = orgX, m_Frame.Top = orgY, m_Frame.Width = x, m_Frame.Height = y;
@@ -205,11 +237,12 @@ std::unique_ptr<TMetafile> TMetafile::Load(std::span<const uint8_t> data) {
   m->m_Bytes.assign(data.begin(), data.end());
   const std::span<const uint8_t> d = m->m_Bytes;
   const auto u32 = [&](size_t at) { return LoadLE<uint32_t>(d.subspan(at).first<4>()); };
-  if (d.size() >= 44 && u32(0) == 1 && u32(40) == 0x464D4520u)
+  if (d.size() >= 44 && u32(0) == EMR_HEADER && u32(40) == ENHMETA_SIGNATURE)
     m->LoadEmf();
-  else if (d.size() >= 22 && u32(0) == 0x9AC6CDD7u)
+  else if (d.size() >= 22 && u32(0) == META_PLACEABLE_KEY)
     m->LoadWmf();
-  else if (d.size() >= 18 && (d[0] == 1 || d[0] == 2) && d[1] == 0 && d[2] == 9 && d[3] == 0)
+  else if (d.size() >= 18 && (d[0] == MEMORYMETAFILE || d[0] == DISKMETAFILE) && d[1] == 0 &&
+           d[2] == 9 && d[3] == 0)
     m->LoadWmf();
   else
     Fail(kMsgMetafileUnknown);

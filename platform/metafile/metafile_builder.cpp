@@ -4,100 +4,13 @@
 #include <stdexcept>
 
 #include "platform/core/bytes.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp {
 
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-
-// EMF record types.
-enum : uint32_t {
-  kEmrHeader = 1,
-  kEmrPolyBezier = 2,
-  kEmrPolygon = 3,
-  kEmrPolyline = 4,
-  kEmrPolyBezierTo = 5,
-  kEmrPolyPolygon = 8,
-  kEmrSetWindowExtEx = 9,
-  kEmrSetWindowOrgEx = 10,
-  kEmrSetViewportExtEx = 11,
-  kEmrSetViewportOrgEx = 12,
-  kEmrEof = 14,
-  kEmrSetMapMode = 17,
-  kEmrSetBkMode = 18,
-  kEmrSetPolyFillMode = 19,
-  kEmrSetTextColor = 24,
-  kEmrMoveToEx = 27,
-  kEmrExcludeClipRect = 29,
-  kEmrIntersectClipRect = 30,
-  kEmrSaveDC = 33,
-  kEmrRestoreDC = 34,
-  kEmrSetWorldTransform = 35,
-  kEmrModifyWorldTransform = 36,
-  kEmrSelectObject = 37,
-  kEmrCreatePen = 38,
-  kEmrCreateBrushIndirect = 39,
-  kEmrDeleteObject = 40,
-  kEmrEllipse = 42,
-  kEmrRectangle = 43,
-  kEmrRoundRect = 44,
-  kEmrArc = 45,
-  kEmrChord = 46,
-  kEmrPie = 47,
-  kEmrLineTo = 54,
-  kEmrBeginPath = 59,
-  kEmrEndPath = 60,
-  kEmrCloseFigure = 61,
-  kEmrFillPath = 62,
-  kEmrStrokeAndFillPath = 63,
-  kEmrStrokePath = 64,
-  kEmrStretchDIBits = 81,
-  kEmrExtCreateFontIndirectW = 82,
-  kEmrExtTextOutW = 84,
-  kEmrPolyBezier16 = 85,
-  kEmrPolygon16 = 86,
-  kEmrPolyline16 = 87,
-  kEmrPolyBezierTo16 = 88,
-  kEmrPolyPolygon16 = 91,
-  kEmrCreateDibPatternBrushPt = 94,
-};
-
-// WMF record functions.
-enum : uint16_t {
-  kWmfEof = 0x0000,
-  kWmfSaveDC = 0x001E,
-  kWmfSetBkMode = 0x0102,
-  kWmfSetMapMode = 0x0103,
-  kWmfSetPolyFillMode = 0x0106,
-  kWmfRestoreDC = 0x0127,
-  kWmfSelectObject = 0x012D,
-  kWmfDibCreatePatternBrush = 0x0142,
-  kWmfDeleteObject = 0x01F0,
-  kWmfSetTextColor = 0x0209,
-  kWmfSetWindowOrg = 0x020B,
-  kWmfSetWindowExt = 0x020C,
-  kWmfSetViewportOrg = 0x020D,
-  kWmfSetViewportExt = 0x020E,
-  kWmfLineTo = 0x0213,
-  kWmfMoveTo = 0x0214,
-  kWmfCreatePenIndirect = 0x02FA,
-  kWmfCreateFontIndirect = 0x02FB,
-  kWmfCreateBrushIndirect = 0x02FC,
-  kWmfPolygon = 0x0324,
-  kWmfPolyline = 0x0325,
-  kWmfExcludeClipRect = 0x0415,
-  kWmfIntersectClipRect = 0x0416,
-  kWmfEllipse = 0x0418,
-  kWmfRectangle = 0x041B,
-  kWmfPolyPolygon = 0x0538,
-  kWmfRoundRect = 0x061C,
-  kWmfArc = 0x0817,
-  kWmfPie = 0x081A,
-  kWmfChord = 0x0830,
-  kWmfExtTextOut = 0x0A32,
-  kWmfStretchDib = 0x0F43,
-};
 
 void Rectl(TByteWriter& w, int l, int t, int r, int b) {
   w.Int32(l).Int32(t).Int32(r).Int32(b);
@@ -173,13 +86,13 @@ uint32_t TMetafileBuilder::CreatePen(uint32_t style, int width, uint32_t color) 
   TByteWriter w(p);
   if (m_Enhanced) {
     w.UInt32(h).UInt32(style).Int32(width).Int32(0).UInt32(color);
-    Emf(kEmrCreatePen, p);
+    Emf(EMR_CREATEPEN, p);
   } else {
     w.UInt16(static_cast<uint16_t>(style))
         .Int16(static_cast<int16_t>(width))
         .Int16(0)
         .UInt32(color);
-    Wmf(kWmfCreatePenIndirect, p);
+    Wmf(META_CREATEPENINDIRECT, p);
   }
   return h;
 }
@@ -190,10 +103,10 @@ uint32_t TMetafileBuilder::CreateBrush(uint32_t style, uint32_t color, uint32_t 
   TByteWriter w(p);
   if (m_Enhanced) {
     w.UInt32(h).UInt32(style).UInt32(color).UInt32(hatch);
-    Emf(kEmrCreateBrushIndirect, p);
+    Emf(EMR_CREATEBRUSHINDIRECT, p);
   } else {
     w.UInt16(static_cast<uint16_t>(style)).UInt32(color).UInt16(static_cast<uint16_t>(hatch));
-    Wmf(kWmfCreateBrushIndirect, p);
+    Wmf(META_CREATEBRUSHINDIRECT, p);
   }
   return h;
 }
@@ -206,13 +119,17 @@ uint32_t TMetafileBuilder::CreatePatternBrush(int width, int height,
   TByteWriter w(p);
   if (m_Enhanced) {
     // ihBrush, iUsage, offBmi, cbBmi, offBits, cbBits; offsets from the record's start.
-    w.UInt32(h).UInt32(0).UInt32(32).UInt32(40).UInt32(72).UInt32(
-        static_cast<uint32_t>(dib.size() - 40));
+    w.UInt32(h)
+        .UInt32(DIB_RGB_COLORS)
+        .UInt32(32)
+        .UInt32(40)
+        .UInt32(72)
+        .UInt32(static_cast<uint32_t>(dib.size() - 40));
     w.Span(dib);
-    Emf(kEmrCreateDibPatternBrushPt, p);
+    Emf(EMR_CREATEDIBPATTERNBRUSHPT, p);
   } else {
-    w.UInt16(5).UInt16(0).Span(dib); // BS_DIBPATTERN, DIB_RGB_COLORS
-    Wmf(kWmfDibCreatePatternBrush, p);
+    w.UInt16(BS_DIBPATTERN).UInt16(DIB_RGB_COLORS).Span(dib);
+    Wmf(META_DIBCREATEPATTERNBRUSH, p);
   }
   return h;
 }
@@ -236,9 +153,9 @@ uint32_t TMetafileBuilder::CreateFont(int height, int weight, bool italic, std::
       w.UInt8(c);
   }
   if (m_Enhanced)
-    Emf(kEmrExtCreateFontIndirectW, p);
+    Emf(EMR_EXTCREATEFONTINDIRECTW, p);
   else
-    Wmf(kWmfCreateFontIndirect, p);
+    Wmf(META_CREATEFONTINDIRECT, p);
   return h;
 }
 
@@ -246,10 +163,10 @@ void TMetafileBuilder::SelectObject(uint32_t handle) {
   TBytes p;
   if (m_Enhanced) {
     TByteWriter(p).UInt32(handle);
-    Emf(kEmrSelectObject, p);
+    Emf(EMR_SELECTOBJECT, p);
   } else {
     TByteWriter(p).UInt16(static_cast<uint16_t>(handle));
-    Wmf(kWmfSelectObject, p);
+    Wmf(META_SELECTOBJECT, p);
   }
 }
 
@@ -258,10 +175,10 @@ void TMetafileBuilder::DeleteObject(uint32_t handle) {
   TBytes p;
   if (m_Enhanced) {
     TByteWriter(p).UInt32(handle);
-    Emf(kEmrDeleteObject, p);
+    Emf(EMR_DELETEOBJECT, p);
   } else {
     TByteWriter(p).UInt16(static_cast<uint16_t>(handle));
-    Wmf(kWmfDeleteObject, p);
+    Wmf(META_DELETEOBJECT, p);
   }
 }
 
@@ -294,36 +211,36 @@ template <class B> void Xy(B& b, uint32_t emf, uint16_t wmf, int x, int y, bool 
 } // namespace
 
 void TMetafileBuilder::SetMapMode(uint32_t mode) {
-  One(*this, kEmrSetMapMode, kWmfSetMapMode, mode, m_Enhanced);
+  One(*this, EMR_SETMAPMODE, META_SETMAPMODE, mode, m_Enhanced);
 }
 void TMetafileBuilder::SetPolyFillMode(uint32_t mode) {
-  One(*this, kEmrSetPolyFillMode, kWmfSetPolyFillMode, mode, m_Enhanced);
+  One(*this, EMR_SETPOLYFILLMODE, META_SETPOLYFILLMODE, mode, m_Enhanced);
 }
 void TMetafileBuilder::SetBkMode(uint32_t mode) {
-  One(*this, kEmrSetBkMode, kWmfSetBkMode, mode, m_Enhanced);
+  One(*this, EMR_SETBKMODE, META_SETBKMODE, mode, m_Enhanced);
 }
 void TMetafileBuilder::SetTextColor(uint32_t color) {
   TBytes p;
   TByteWriter(p).UInt32(color);
-  Raw(m_Enhanced ? uint32_t(kEmrSetTextColor) : uint32_t(kWmfSetTextColor), p);
+  Raw(m_Enhanced ? uint32_t(EMR_SETTEXTCOLOR) : uint32_t(META_SETTEXTCOLOR), p);
 }
 void TMetafileBuilder::SetWindowOrg(int x, int y) {
-  Xy(*this, kEmrSetWindowOrgEx, kWmfSetWindowOrg, x, y, m_Enhanced);
+  Xy(*this, EMR_SETWINDOWORGEX, META_SETWINDOWORG, x, y, m_Enhanced);
 }
 void TMetafileBuilder::SetWindowExt(int x, int y) {
-  Xy(*this, kEmrSetWindowExtEx, kWmfSetWindowExt, x, y, m_Enhanced);
+  Xy(*this, EMR_SETWINDOWEXTEX, META_SETWINDOWEXT, x, y, m_Enhanced);
 }
 void TMetafileBuilder::SetViewportOrg(int x, int y) {
-  Xy(*this, kEmrSetViewportOrgEx, kWmfSetViewportOrg, x, y, m_Enhanced);
+  Xy(*this, EMR_SETVIEWPORTORGEX, META_SETVIEWPORTORG, x, y, m_Enhanced);
 }
 void TMetafileBuilder::SetViewportExt(int x, int y) {
-  Xy(*this, kEmrSetViewportExtEx, kWmfSetViewportExt, x, y, m_Enhanced);
+  Xy(*this, EMR_SETVIEWPORTEXTEX, META_SETVIEWPORTEXT, x, y, m_Enhanced);
 }
 void TMetafileBuilder::MoveTo(int x, int y) {
-  Xy(*this, kEmrMoveToEx, kWmfMoveTo, x, y, m_Enhanced);
+  Xy(*this, EMR_MOVETOEX, META_MOVETO, x, y, m_Enhanced);
 }
 void TMetafileBuilder::LineTo(int x, int y) {
-  Xy(*this, kEmrLineTo, kWmfLineTo, x, y, m_Enhanced);
+  Xy(*this, EMR_LINETO, META_LINETO, x, y, m_Enhanced);
 }
 
 void TMetafileBuilder::SetWorldTransform(const float (&m)[6]) {
@@ -331,7 +248,7 @@ void TMetafileBuilder::SetWorldTransform(const float (&m)[6]) {
   TBytes p;
   TByteWriter w(p);
   for (float v : m) w.Float32(v);
-  Emf(kEmrSetWorldTransform, p);
+  Emf(EMR_SETWORLDTRANSFORM, p);
 }
 
 void TMetafileBuilder::ModifyWorldTransform(const float (&m)[6], uint32_t mode) {
@@ -340,15 +257,15 @@ void TMetafileBuilder::ModifyWorldTransform(const float (&m)[6], uint32_t mode) 
   TByteWriter w(p);
   for (float v : m) w.Float32(v);
   w.UInt32(mode);
-  Emf(kEmrModifyWorldTransform, p);
+  Emf(EMR_MODIFYWORLDTRANSFORM, p);
 }
 
 void TMetafileBuilder::SaveDC() {
-  Raw(m_Enhanced ? uint32_t(kEmrSaveDC) : uint32_t(kWmfSaveDC), {});
+  Raw(m_Enhanced ? uint32_t(EMR_SAVEDC) : uint32_t(META_SAVEDC), {});
 }
 
 void TMetafileBuilder::RestoreDC(int relative) {
-  One(*this, kEmrRestoreDC, kWmfRestoreDC, static_cast<uint32_t>(relative), m_Enhanced);
+  One(*this, EMR_RESTOREDC, META_RESTOREDC, static_cast<uint32_t>(relative), m_Enhanced);
 }
 
 // Rectangle-shaped records: left, top, right, bottom in EMF; bottom, right, top, left in WMF.
@@ -365,16 +282,16 @@ void TMetafileBuilder::Box4(uint32_t emfType, uint16_t wmfFunction, int l, int t
 }
 
 void TMetafileBuilder::IntersectClipRect(int l, int t, int r, int b) {
-  Box4(kEmrIntersectClipRect, kWmfIntersectClipRect, l, t, r, b);
+  Box4(EMR_INTERSECTCLIPRECT, META_INTERSECTCLIPRECT, l, t, r, b);
 }
 void TMetafileBuilder::ExcludeClipRect(int l, int t, int r, int b) {
-  Box4(kEmrExcludeClipRect, kWmfExcludeClipRect, l, t, r, b);
+  Box4(EMR_EXCLUDECLIPRECT, META_EXCLUDECLIPRECT, l, t, r, b);
 }
 void TMetafileBuilder::Rectangle(int l, int t, int r, int b) {
-  Box4(kEmrRectangle, kWmfRectangle, l, t, r, b);
+  Box4(EMR_RECTANGLE, META_RECTANGLE, l, t, r, b);
 }
 void TMetafileBuilder::Ellipse(int l, int t, int r, int b) {
-  Box4(kEmrEllipse, kWmfEllipse, l, t, r, b);
+  Box4(EMR_ELLIPSE, META_ELLIPSE, l, t, r, b);
 }
 
 void TMetafileBuilder::RoundRect(int l, int t, int r, int b, int cw, int ch) {
@@ -383,10 +300,10 @@ void TMetafileBuilder::RoundRect(int l, int t, int r, int b, int cw, int ch) {
   if (m_Enhanced) {
     Rectl(w, l, t, r, b);
     w.Int32(cw).Int32(ch);
-    Emf(kEmrRoundRect, p);
+    Emf(EMR_ROUNDRECT, p);
   } else {
     for (int v : {ch, cw, b, r, t, l}) w.Int16(static_cast<int16_t>(v));
-    Wmf(kWmfRoundRect, p);
+    Wmf(META_ROUNDRECT, p);
   }
 }
 
@@ -405,13 +322,13 @@ void TMetafileBuilder::ArcLike(uint32_t emfType, uint16_t wmfFunction, int l, in
 }
 
 void TMetafileBuilder::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  ArcLike(kEmrArc, kWmfArc, l, t, r, b, xs, ys, xe, ye);
+  ArcLike(EMR_ARC, META_ARC, l, t, r, b, xs, ys, xe, ye);
 }
 void TMetafileBuilder::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  ArcLike(kEmrChord, kWmfChord, l, t, r, b, xs, ys, xe, ye);
+  ArcLike(EMR_CHORD, META_CHORD, l, t, r, b, xs, ys, xe, ye);
 }
 void TMetafileBuilder::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  ArcLike(kEmrPie, kWmfPie, l, t, r, b, xs, ys, xe, ye);
+  ArcLike(EMR_PIE, META_PIE, l, t, r, b, xs, ys, xe, ye);
 }
 
 void TMetafileBuilder::Poly(uint32_t emf32, uint32_t emf16, uint16_t wmf,
@@ -436,18 +353,18 @@ void TMetafileBuilder::Poly(uint32_t emf32, uint32_t emf16, uint16_t wmf,
 }
 
 void TMetafileBuilder::Polygon(std::span<const TPoint> points, bool small) {
-  Poly(kEmrPolygon, kEmrPolygon16, kWmfPolygon, points, small);
+  Poly(EMR_POLYGON, EMR_POLYGON16, META_POLYGON, points, small);
 }
 void TMetafileBuilder::Polyline(std::span<const TPoint> points, bool small) {
-  Poly(kEmrPolyline, kEmrPolyline16, kWmfPolyline, points, small);
+  Poly(EMR_POLYLINE, EMR_POLYLINE16, META_POLYLINE, points, small);
 }
 void TMetafileBuilder::PolyBezier(std::span<const TPoint> points, bool small) {
   EmfOnly();
-  Poly(kEmrPolyBezier, kEmrPolyBezier16, 0, points, small);
+  Poly(EMR_POLYBEZIER, EMR_POLYBEZIER16, 0, points, small);
 }
 void TMetafileBuilder::PolyBezierTo(std::span<const TPoint> points, bool small) {
   EmfOnly();
-  Poly(kEmrPolyBezierTo, kEmrPolyBezierTo16, 0, points, small);
+  Poly(EMR_POLYBEZIERTO, EMR_POLYBEZIERTO16, 0, points, small);
 }
 
 void TMetafileBuilder::PolyPolygon(std::span<const std::vector<TPoint>> polygons, bool small) {
@@ -473,43 +390,43 @@ void TMetafileBuilder::PolyPolygon(std::span<const std::vector<TPoint>> polygons
       else
         w.Int32(q.X).Int32(q.Y);
   if (m_Enhanced)
-    Emf(small ? kEmrPolyPolygon16 : kEmrPolyPolygon, p);
+    Emf(small ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON, p);
   else
-    Wmf(kWmfPolyPolygon, p);
+    Wmf(META_POLYPOLYGON, p);
 }
 
 void TMetafileBuilder::BeginPath() {
   EmfOnly();
-  Emf(kEmrBeginPath, {});
+  Emf(EMR_BEGINPATH, {});
 }
 void TMetafileBuilder::EndPath() {
   EmfOnly();
-  Emf(kEmrEndPath, {});
+  Emf(EMR_ENDPATH, {});
 }
 void TMetafileBuilder::CloseFigure() {
   EmfOnly();
-  Emf(kEmrCloseFigure, {});
+  Emf(EMR_CLOSEFIGURE, {});
 }
 void TMetafileBuilder::FillPath() {
   EmfOnly();
   TBytes p;
   TByteWriter w(p);
   Rectl(w, 0, 0, -1, -1);
-  Emf(kEmrFillPath, p);
+  Emf(EMR_FILLPATH, p);
 }
 void TMetafileBuilder::StrokePath() {
   EmfOnly();
   TBytes p;
   TByteWriter w(p);
   Rectl(w, 0, 0, -1, -1);
-  Emf(kEmrStrokePath, p);
+  Emf(EMR_STROKEPATH, p);
 }
 void TMetafileBuilder::StrokeAndFillPath() {
   EmfOnly();
   TBytes p;
   TByteWriter w(p);
   Rectl(w, 0, 0, -1, -1);
-  Emf(kEmrStrokeAndFillPath, p);
+  Emf(EMR_STROKEANDFILLPATH, p);
 }
 
 void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text) {
@@ -525,12 +442,12 @@ void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text) {
     Rectl(w, 0, 0, -1, -1);
     w.UInt32(0);
     for (char16_t c : text) w.UInt16(c);
-    Emf(kEmrExtTextOutW, p);
+    Emf(EMR_EXTTEXTOUTW, p);
   } else {
     w.Int16(static_cast<int16_t>(y)).Int16(static_cast<int16_t>(x));
     w.UInt16(static_cast<uint16_t>(text.size())).UInt16(0);
     for (char16_t c : text) w.UInt8(c < 256 ? static_cast<uint8_t>(c) : uint8_t('?'));
-    Wmf(kWmfExtTextOut, p);
+    Wmf(META_EXTTEXTOUT, p);
   }
 }
 
@@ -561,19 +478,18 @@ void TMetafileBuilder::StretchDIBits(int x, int y, int w, int h, int srcW, int s
   const TBytes dib = Dib(srcW, srcH, pixels, bitCount);
   TBytes p;
   TByteWriter o(p);
-  const uint32_t srcCopy = 0x00CC0020;
   if (m_Enhanced) {
     Rectl(o, x, y, x + w, y + h);
     o.Int32(x).Int32(y).Int32(0).Int32(0).Int32(srcW).Int32(srcH);
     o.UInt32(80).UInt32(40).UInt32(120).UInt32(static_cast<uint32_t>(dib.size() - 40));
-    o.UInt32(0).UInt32(srcCopy).Int32(w).Int32(h);
+    o.UInt32(DIB_RGB_COLORS).UInt32(SRCCOPY).Int32(w).Int32(h);
     o.Span(dib);
-    Emf(kEmrStretchDIBits, p);
+    Emf(EMR_STRETCHDIBITS, p);
   } else {
-    o.UInt32(srcCopy).UInt16(0);
+    o.UInt32(SRCCOPY).UInt16(DIB_RGB_COLORS);
     for (int v : {srcH, srcW, 0, 0, h, w, y, x}) o.Int16(static_cast<int16_t>(v));
     o.Span(dib);
-    Wmf(kWmfStretchDib, p);
+    Wmf(META_STRETCHDIB, p);
   }
 }
 
@@ -583,24 +499,24 @@ std::vector<uint8_t> TMetafileBuilder::Finish() {
   if (m_Enhanced) {
     TBytes eof;
     TByteWriter(eof).UInt32(0).UInt32(16).UInt32(20);
-    Emf(kEmrEof, eof);
+    Emf(EMR_EOF, eof);
     // Reference device of 96 pixels per inch: 960 pixels are 254 mm.
     const auto frame = [](int v) { return static_cast<int32_t>(int64_t(v) * 2540 / 96); };
-    w.UInt32(kEmrHeader).UInt32(88);
+    w.UInt32(EMR_HEADER).UInt32(88);
     Rectl(w, m_Bounds.Left, m_Bounds.Top, m_Bounds.Right - 1, m_Bounds.Bottom - 1);
     Rectl(w, frame(m_Bounds.Left), frame(m_Bounds.Top), frame(m_Bounds.Right),
           frame(m_Bounds.Bottom));
-    w.UInt32(0x464D4520).UInt32(0x10000);
+    w.UInt32(ENHMETA_SIGNATURE).UInt32(0x10000);
     w.UInt32(static_cast<uint32_t>(88 + m_Records.size())).UInt32(m_RecordCount + 1);
     w.UInt16(static_cast<uint16_t>(std::max<size_t>(m_MaxSlots, 1))).UInt16(0);
     w.UInt32(0).UInt32(0).UInt32(0);
     w.Int32(960).Int32(960).Int32(254).Int32(254);
   } else {
-    Wmf(kWmfEof, {});
+    Wmf(META_EOF, {});
     if (m_UnitsPerInch > 0) {
       TBytes head;
       TByteWriter h(head);
-      h.UInt32(0x9AC6CDD7).UInt16(0);
+      h.UInt32(META_PLACEABLE_KEY).UInt16(0);
       for (int v : {m_Bounds.Left, m_Bounds.Top, m_Bounds.Right, m_Bounds.Bottom})
         h.Int16(static_cast<int16_t>(v));
       h.UInt16(static_cast<uint16_t>(m_UnitsPerInch)).UInt32(0);
@@ -609,7 +525,7 @@ std::vector<uint8_t> TMetafileBuilder::Finish() {
       h.UInt16(sum);
       w.Span(head);
     }
-    w.UInt16(1).UInt16(9).UInt16(0x300);
+    w.UInt16(MEMORYMETAFILE).UInt16(9).UInt16(METAVERSION300);
     w.UInt32(static_cast<uint32_t>((18 + m_Records.size()) / 2));
     w.UInt16(static_cast<uint16_t>(m_MaxSlots)).UInt32(m_MaxRecordWords).UInt16(0);
   }

@@ -3,14 +3,15 @@
 // fuzz seeds. Every call appends one record; Finish() fills in the header's totals.
 //
 //   TMetafileBuilder b(true, {0, 0, 200, 100});
-//   const uint32_t pen = b.CreatePen(0, 3, 0x0000FF);
+//   const uint32_t pen = b.CreatePen(PS_SOLID, 3, 0x0000FF);
 //   b.SelectObject(pen);
 //   b.Rectangle(10, 10, 190, 90);
 //   std::vector<uint8_t> emf = b.Finish();
 //
 // Calls that only EMF knows (Béziers, paths, world transforms) raise std::logic_error on a
 // WMF builder. Handles are the object-table slots, the lowest free one first; EMF stock
-// objects are StockObject(n).
+// objects are StockObject(n). Record types, styles and modes are named in
+// metafile_records.h.
 
 #include <cstdint>
 #include <span>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/geometry.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp {
 
@@ -34,7 +36,7 @@ public:
   // broken files. WMF payloads must have an even length.
   void Raw(uint32_t type, std::span<const uint8_t> payload);
 
-  static uint32_t StockObject(uint32_t n) { return 0x80000000u | n; }
+  static uint32_t StockObject(uint32_t n) { return ENHMETA_STOCK_OBJECT | n; }
   uint32_t CreatePen(uint32_t style, int width, uint32_t color);
   uint32_t CreateBrush(uint32_t style, uint32_t color, uint32_t hatch = 0);
   // A DIB pattern brush from 32-bit BGRA rows, top row first.

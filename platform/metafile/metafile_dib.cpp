@@ -7,6 +7,7 @@
 
 #include "platform/core/limits.h"
 #include "platform/metafile/metafile_player.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp::metafile {
 
@@ -16,7 +17,7 @@ struct TDibInfo {
   int64_t Width = 0, Height = 0;
   bool TopDown = false;
   uint32_t BitCount = 0;
-  uint32_t Compression = 0;
+  uint32_t Compression = BI_RGB;
   uint32_t Masks[3] = {0x7C00, 0x03E0, 0x001F};
   std::vector<TColor32> Colors;
   size_t HeaderBytes = 0; // header, masks and colour table
@@ -40,9 +41,9 @@ bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
     r.Skip(12);
     const uint32_t used = r.UInt32();
     r.Skip(size - 36);
-    if (d.Compression == 3 && size == 40) {
+    if (d.Compression == BI_BITFIELDS && size == 40) {
       for (uint32_t& m : d.Masks) m = r.UInt32();
-    } else if (d.Compression == 3) {
+    } else if (d.Compression == BI_BITFIELDS) {
       TByteReader m = RecordReader(info.subspan(40));
       for (uint32_t& v : d.Masks) v = m.UInt32();
     }
@@ -50,7 +51,7 @@ bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
   } else {
     return false;
   }
-  if (d.Compression != 0 && d.Compression != 3) return false; // RLE and embedded JPEG/PNG
+  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS) return false; // RLE, JPEG, PNG
   if (d.BitCount != 1 && d.BitCount != 4 && d.BitCount != 8 && d.BitCount != 16 &&
       d.BitCount != 24 && d.BitCount != 32)
     return false;
@@ -122,7 +123,7 @@ std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<co
       default: {
         const uint32_t v = row[4 * x] | uint32_t(row[4 * x + 1]) << 8 |
                            uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 3]) << 24;
-        if (d.Compression == 3)
+        if (d.Compression == BI_BITFIELDS)
           c = 0xFF000000u | uint32_t(Channel(v, d.Masks[0])) << 16 |
               uint32_t(Channel(v, d.Masks[1])) << 8 | Channel(v, d.Masks[2]);
         else

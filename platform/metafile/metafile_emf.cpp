@@ -3,6 +3,7 @@
 
 #include "platform/core/text.h"
 #include "platform/metafile/metafile_player.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp::metafile {
 
@@ -32,6 +33,30 @@ std::shared_ptr<TBitmap32> Dib(std::span<const uint8_t> payload, uint32_t offBmi
   return DecodeDib(At(payload, offBmi, cbBmi), At(payload, offBits, cbBits));
 }
 
+// The 16-bit point records as the records they shorten; any other type as it is.
+uint32_t WidePointRecord(uint32_t type) {
+  switch (type) {
+  case EMR_POLYBEZIER16:
+    return EMR_POLYBEZIER;
+  case EMR_POLYGON16:
+    return EMR_POLYGON;
+  case EMR_POLYLINE16:
+    return EMR_POLYLINE;
+  case EMR_POLYBEZIERTO16:
+    return EMR_POLYBEZIERTO;
+  case EMR_POLYLINETO16:
+    return EMR_POLYLINETO;
+  case EMR_POLYPOLYLINE16:
+    return EMR_POLYPOLYLINE;
+  case EMR_POLYPOLYGON16:
+    return EMR_POLYPOLYGON;
+  case EMR_POLYDRAW16:
+    return EMR_POLYDRAW;
+  default:
+    return type;
+  }
+}
+
 TColor Color(uint32_t v) {
   return static_cast<TColor>(v & 0x00FFFFFFu);
 }
@@ -46,8 +71,8 @@ void CreatePen(TPlayer& p, TByteReader& r, bool extended) {
     o->PenWidth = r.UInt32();
     const uint32_t brushStyle = r.UInt32();
     o->Color = Color(r.UInt32());
-    if (brushStyle == 1) o->PenStyle = 5;
-    if ((o->PenStyle & 0x000F0000u) == 0) o->PenWidth = 0; // cosmetic
+    if (brushStyle == BS_NULL) o->PenStyle = PS_NULL;
+    if ((o->PenStyle & PS_TYPE_MASK) == PS_COSMETIC) o->PenWidth = 0;
   } else {
     o->PenStyle = r.UInt32();
     o->PenWidth = r.Int32();
@@ -93,30 +118,29 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     draw(l, t, rr, b);
   };
   switch (rec.Type) {
-  case 2:    // POLYBEZIER
-  case 85:   // POLYBEZIER16
-  case 5:    // POLYBEZIERTO
-  case 88:   // POLYBEZIERTO16
-  case 3:    // POLYGON
-  case 86:   // POLYGON16
-  case 4:    // POLYLINE
-  case 87:   // POLYLINE16
-  case 6:    // POLYLINETO
-  case 89: { // POLYLINETO16
+  case EMR_POLYBEZIER:
+  case EMR_POLYBEZIER16:
+  case EMR_POLYBEZIERTO:
+  case EMR_POLYBEZIERTO16:
+  case EMR_POLYGON:
+  case EMR_POLYGON16:
+  case EMR_POLYLINE:
+  case EMR_POLYLINE16:
+  case EMR_POLYLINETO:
+  case EMR_POLYLINETO16: {
     r.Skip(16);
-    const bool small = rec.Type >= 85;
-    const std::vector<TFloatPoint> pts = Points(r, r.UInt32(), small);
-    const uint32_t kind = small ? rec.Type - 83 : rec.Type; // the 32-bit record's number
-    if (kind == 2 || kind == 5)
-      p.Bezier(pts, kind == 5);
+    const uint32_t kind = WidePointRecord(rec.Type);
+    const std::vector<TFloatPoint> pts = Points(r, r.UInt32(), kind != rec.Type);
+    if (kind == EMR_POLYBEZIER || kind == EMR_POLYBEZIERTO)
+      p.Bezier(pts, kind == EMR_POLYBEZIERTO);
     else
-      p.Poly(pts, kind == 3, kind == 6);
+      p.Poly(pts, kind == EMR_POLYGON, kind == EMR_POLYLINETO);
     break;
   }
-  case 7:    // POLYPOLYLINE
-  case 8:    // POLYPOLYGON
-  case 90:   // POLYPOLYLINE16
-  case 91: { // POLYPOLYGON16
+  case EMR_POLYPOLYLINE:
+  case EMR_POLYPOLYGON:
+  case EMR_POLYPOLYLINE16:
+  case EMR_POLYPOLYGON16: {
     r.Skip(16);
     const uint32_t n = r.UInt32(), total = r.UInt32();
     if (uint64_t(n) * 4 > r.Remaining()) throw ESkipRecord("counts beyond the record");
@@ -124,216 +148,217 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     uint64_t sum = 0;
     for (uint32_t& c : counts) sum += (c = r.UInt32());
     if (sum != total) throw ESkipRecord("counts do not add up");
-    const std::vector<TFloatPoint> pts = Points(r, total, rec.Type >= 90);
-    p.PolyPoly(pts, counts, rec.Type == 8 || rec.Type == 91);
+    const uint32_t kind = WidePointRecord(rec.Type);
+    const std::vector<TFloatPoint> pts = Points(r, total, kind != rec.Type);
+    p.PolyPoly(pts, counts, kind == EMR_POLYPOLYGON);
     break;
   }
-  case 9: { // SETWINDOWEXTEX
+  case EMR_SETWINDOWEXTEX: {
     const int32_t x = r.Int32(), y = r.Int32();
     if (x == 0 || y == 0) throw ESkipRecord("empty extent");
     p.Dc.WinExtX = x, p.Dc.WinExtY = y;
     break;
   }
-  case 10: // SETWINDOWORGEX
+  case EMR_SETWINDOWORGEX:
     p.Dc.WinOrgX = r.Int32(), p.Dc.WinOrgY = r.Int32();
     break;
-  case 11: { // SETVIEWPORTEXTEX
+  case EMR_SETVIEWPORTEXTEX: {
     const int32_t x = r.Int32(), y = r.Int32();
     if (x == 0 || y == 0) throw ESkipRecord("empty extent");
     p.Dc.VpExtX = x, p.Dc.VpExtY = y;
     break;
   }
-  case 12: // SETVIEWPORTORGEX
+  case EMR_SETVIEWPORTORGEX:
     p.Dc.VpOrgX = r.Int32(), p.Dc.VpOrgY = r.Int32();
     break;
-  case 31:   // SCALEVIEWPORTEXTEX
-  case 32: { // SCALEWINDOWEXTEX
+  case EMR_SCALEVIEWPORTEXTEX:
+  case EMR_SCALEWINDOWEXTEX: {
     const double xn = r.Int32(), xd = r.Int32(), yn = r.Int32(), yd = r.Int32();
     if (xn == 0 || xd == 0 || yn == 0 || yd == 0) throw ESkipRecord("bad scale");
-    double& ex = rec.Type == 31 ? p.Dc.VpExtX : p.Dc.WinExtX;
-    double& ey = rec.Type == 31 ? p.Dc.VpExtY : p.Dc.WinExtY;
+    const bool viewport = rec.Type == EMR_SCALEVIEWPORTEXTEX;
+    double& ex = viewport ? p.Dc.VpExtX : p.Dc.WinExtX;
+    double& ey = viewport ? p.Dc.VpExtY : p.Dc.WinExtY;
     ex = ex * xn / xd, ey = ey * yn / yd;
     break;
   }
-  case 20: // SETROP2
+  case EMR_SETROP2:
     p.Dc.Rop2 = r.UInt32();
     break;
-  case 75: { // EXTSELECTCLIPRGN
+  case EMR_EXTSELECTCLIPRGN: {
     const uint32_t size = r.UInt32(), mode = r.UInt32();
     if (size == 0) {
-      if (mode != 5) throw ESkipRecord("no region");
-      p.Dc.Clip.reset(); // RGN_COPY without a region: no clipping
+      if (mode != RGN_COPY) throw ESkipRecord("no region");
+      p.Dc.Clip.reset(); // a copy of no region: no clipping
       break;
     }
     // The region as its bounding rectangle (in device units of the reference device).
     r.Skip(16);
     const double l = r.Int32(), t = r.Int32(), rr = r.Int32(), b = r.Int32();
-    if (mode == 5) p.Dc.Clip.reset();
-    if (mode == 1 || mode == 5) p.IntersectDeviceClip(l, t, rr, b);
+    if (mode == RGN_COPY) p.Dc.Clip.reset();
+    if (mode == RGN_AND || mode == RGN_COPY) p.IntersectDeviceClip(l, t, rr, b);
     break;
   }
-  case 17: // SETMAPMODE
+  case EMR_SETMAPMODE:
     p.Dc.MapMode = r.UInt32();
     break;
-  case 18: // SETBKMODE
+  case EMR_SETBKMODE:
     p.Dc.BkMode = r.UInt32();
     break;
-  case 19: // SETPOLYFILLMODE
-    p.Dc.FillMode = r.UInt32() == 2 ? pfWinding : pfAlternate;
+  case EMR_SETPOLYFILLMODE:
+    p.Dc.FillMode = r.UInt32() == WINDING ? pfWinding : pfAlternate;
     break;
-  case 22: // SETTEXTALIGN
+  case EMR_SETTEXTALIGN:
     p.Dc.TextAlign = r.UInt32();
     break;
-  case 24: // SETTEXTCOLOR
+  case EMR_SETTEXTCOLOR:
     p.Dc.TextColor = Color(r.UInt32());
     break;
-  case 25: // SETBKCOLOR
+  case EMR_SETBKCOLOR:
     p.Dc.BkColor = Color(r.UInt32());
     break;
-  case 27: // MOVETOEX
-  {
+  case EMR_MOVETOEX: {
     const double x = r.Int32(), y = r.Int32();
     p.MoveTo(x, y);
     break;
   }
-  case 29: // EXCLUDECLIPRECT
+  case EMR_EXCLUDECLIPRECT:
     rect([&](double l, double t, double rr, double b) { p.ExcludeClip(l, t, rr, b); });
     break;
-  case 30: // INTERSECTCLIPRECT
+  case EMR_INTERSECTCLIPRECT:
     rect([&](double l, double t, double rr, double b) { p.IntersectClip(l, t, rr, b); });
     break;
-  case 33: // SAVEDC
+  case EMR_SAVEDC:
     p.SaveDC();
     break;
-  case 34: // RESTOREDC
+  case EMR_RESTOREDC:
     p.RestoreDC(r.Int32());
     break;
-  case 35:   // SETWORLDTRANSFORM
-  case 36: { // MODIFYWORLDTRANSFORM
+  case EMR_SETWORLDTRANSFORM:
+  case EMR_MODIFYWORLDTRANSFORM: {
     TMatrix m;
     m.M11 = r.Float32(), m.M12 = r.Float32(), m.M21 = r.Float32(), m.M22 = r.Float32();
     m.Dx = r.Float32(), m.Dy = r.Float32();
-    p.SetWorld(m, rec.Type == 35 ? 4 : r.UInt32());
+    p.SetWorld(m, rec.Type == EMR_SETWORLDTRANSFORM ? uint32_t(MWT_SET) : r.UInt32());
     break;
   }
-  case 37: // SELECTOBJECT
+  case EMR_SELECTOBJECT:
     p.Select(r.UInt32());
     break;
-  case 38: // CREATEPEN
+  case EMR_CREATEPEN:
     CreatePen(p, r, false);
     break;
-  case 95: // EXTCREATEPEN
+  case EMR_EXTCREATEPEN:
     CreatePen(p, r, true);
     break;
-  case 39: { // CREATEBRUSHINDIRECT
+  case EMR_CREATEBRUSHINDIRECT: {
     const uint32_t index = r.UInt32();
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okBrush;
     o->BrushStyle = r.UInt32();
     o->Color = Color(r.UInt32());
     o->Hatch = r.UInt32();
-    if (o->BrushStyle != 1 && o->BrushStyle != 2) o->BrushStyle = 0;
+    if (o->BrushStyle != BS_NULL && o->BrushStyle != BS_HATCHED) o->BrushStyle = BS_SOLID;
     p.Store(index, std::move(o));
     break;
   }
-  case 93:   // CREATEMONOBRUSH
-  case 94: { // CREATEDIBPATTERNBRUSHPT
+  case EMR_CREATEMONOBRUSH:
+  case EMR_CREATEDIBPATTERNBRUSHPT: {
     const uint32_t index = r.UInt32();
     r.UInt32();
     const uint32_t offBmi = r.UInt32(), cbBmi = r.UInt32(), offBits = r.UInt32(),
                    cbBits = r.UInt32();
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okBrush;
-    o->BrushStyle = 6;
+    o->BrushStyle = BS_DIBPATTERNPT;
     o->Pattern = Dib(rec.Payload, offBmi, cbBmi, offBits, cbBits);
-    if (!o->Pattern) o->BrushStyle = 0, o->Color = 0x808080;
+    if (!o->Pattern) o->BrushStyle = BS_SOLID, o->Color = 0x808080;
     p.Store(index, std::move(o));
     break;
   }
-  case 82: // EXTCREATEFONTINDIRECTW
+  case EMR_EXTCREATEFONTINDIRECTW:
     CreateFont(p, r);
     break;
-  case 49: // CREATEPALETTE
+  case EMR_CREATEPALETTE:
     Placeholder(p, r);
     break;
-  case 40: // DELETEOBJECT
+  case EMR_DELETEOBJECT:
     p.Delete(r.UInt32());
     break;
-  case 42: // ELLIPSE
+  case EMR_ELLIPSE:
     rect([&](double l, double t, double rr, double b) { p.Ellipse(l, t, rr, b); });
     break;
-  case 43: // RECTANGLE
+  case EMR_RECTANGLE:
     rect([&](double l, double t, double rr, double b) { p.Rectangle(l, t, rr, b); });
     break;
-  case 44: // ROUNDRECT
+  case EMR_ROUNDRECT:
     rect([&](double l, double t, double rr, double b) {
       const double w = r.Int32(), h = r.Int32();
       p.RoundRect(l, t, rr, b, w, h);
     });
     break;
-  case 45:   // ARC
-  case 46:   // CHORD
-  case 47: { // PIE
+  case EMR_ARC:
+  case EMR_CHORD:
+  case EMR_PIE: {
     rect([&](double l, double t, double rr, double b) {
       const double xs = r.Int32(), ys = r.Int32(), xe = r.Int32(), ye = r.Int32();
-      p.ArcLike(int(rec.Type) - 45, l, t, rr, b, xs, ys, xe, ye);
+      const int kind = rec.Type == EMR_ARC ? 0 : rec.Type == EMR_CHORD ? 1 : 2;
+      p.ArcLike(kind, l, t, rr, b, xs, ys, xe, ye);
     });
     break;
   }
-  case 55: { // ARCTO
+  case EMR_ARCTO: {
     rect([&](double l, double t, double rr, double b) {
       const double xs = r.Int32(), ys = r.Int32(), xe = r.Int32(), ye = r.Int32();
       p.ArcLike(3, l, t, rr, b, xs, ys, xe, ye);
     });
     break;
   }
-  case 41: { // ANGLEARC
+  case EMR_ANGLEARC: {
     const double x = r.Int32(), y = r.Int32(), radius = r.UInt32();
     const double start = r.Float32(), sweep = r.Float32();
     p.AngleArc(x, y, radius, start, sweep);
     break;
   }
-  case 56:   // POLYDRAW
-  case 92: { // POLYDRAW16
+  case EMR_POLYDRAW:
+  case EMR_POLYDRAW16: {
     r.Skip(16);
     const uint32_t n = r.UInt32();
-    const std::vector<TFloatPoint> pts = Points(r, n, rec.Type == 92);
+    const std::vector<TFloatPoint> pts = Points(r, n, rec.Type == EMR_POLYDRAW16);
     const std::span<const uint8_t> types = r.Span(n);
     p.PolyDraw(pts, types);
     break;
   }
-  case 57: // SETARCDIRECTION
-    p.Dc.ArcClockwise = r.UInt32() == 2;
+  case EMR_SETARCDIRECTION:
+    p.Dc.ArcClockwise = r.UInt32() == AD_CLOCKWISE;
     break;
-  case 67: // SELECTCLIPPATH
+  case EMR_SELECTCLIPPATH:
     p.ClipToPath(r.UInt32());
     break;
-  case 54: // LINETO
-  {
+  case EMR_LINETO: {
     const double x = r.Int32(), y = r.Int32();
     p.LineTo(x, y);
     break;
   }
-  case 59: // BEGINPATH
+  case EMR_BEGINPATH:
     p.BeginPath();
     break;
-  case 60: // ENDPATH
+  case EMR_ENDPATH:
     p.EndPath();
     break;
-  case 61: // CLOSEFIGURE
+  case EMR_CLOSEFIGURE:
     p.CloseFigure();
     break;
-  case 62: // FILLPATH
+  case EMR_FILLPATH:
     p.DrawPath(true, false);
     break;
-  case 63: // STROKEANDFILLPATH
+  case EMR_STROKEANDFILLPATH:
     p.DrawPath(true, true);
     break;
-  case 64: // STROKEPATH
+  case EMR_STROKEPATH:
     p.DrawPath(false, true);
     break;
-  case 76:   // BITBLT
-  case 77: { // STRETCHBLT
+  case EMR_BITBLT:
+  case EMR_STRETCHBLT: {
     r.Skip(16);
     const double x = r.Int32(), y = r.Int32(), w = r.Int32(), h = r.Int32();
     const uint32_t rop = r.UInt32();
@@ -344,7 +369,7 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     p.Blit(x, y, w, h, picture.get(), rop);
     break;
   }
-  case 81: { // STRETCHDIBITS
+  case EMR_STRETCHDIBITS: {
     r.Skip(16);
     const double x = r.Int32(), y = r.Int32();
     r.Skip(16); // source rectangle: the whole picture is drawn
@@ -357,13 +382,13 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     p.Blit(x, y, w, h, picture.get(), rop);
     break;
   }
-  case 83:   // EXTTEXTOUTA
-  case 84: { // EXTTEXTOUTW
-    const bool wide = rec.Type == 84;
+  case EMR_EXTTEXTOUTA:
+  case EMR_EXTTEXTOUTW: {
+    const bool wide = rec.Type == EMR_EXTTEXTOUTW;
     r.Skip(16 + 12);
     const double x = r.Int32(), y = r.Int32();
     const uint32_t count = r.UInt32(), offString = r.UInt32(), options = r.UInt32();
-    if (options & 0x10) break; // glyph indices, not characters
+    if (options & ETO_GLYPH_INDEX) break; // glyph indices, not characters
     At(rec.Payload, offString, 0);
     TByteReader t = RecordReader(rec.Payload.subspan(offString - 8));
     if (uint64_t(count) * (wide ? 2 : 1) > t.Remaining())

@@ -5,22 +5,11 @@
 
 #include "platform/core/numeric.h"
 #include "platform/fonts/font_face.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp::metafile {
 
 namespace {
-
-// Map modes.
-enum : uint32_t {
-  kMmText = 1,
-  kMmLoMetric,
-  kMmHiMetric,
-  kMmLoEnglish,
-  kMmHiEnglish,
-  kMmTwips,
-  kMmIsotropic,
-  kMmAnisotropic
-};
 
 constexpr size_t kMaxSavedStates = 4096;
 constexpr int kMaxPenWidth = 16384;
@@ -57,30 +46,32 @@ TObjectPtr MakeBrush(TColor color, uint32_t style) {
 
 TObjectPtr StockObject(uint32_t index) {
   switch (index) {
-  case 0:
-    return MakeBrush(clWhite, 0);
-  case 1:
-    return MakeBrush(0xC0C0C0, 0);
-  case 2:
-    return MakeBrush(0x808080, 0);
-  case 3:
-    return MakeBrush(0x404040, 0);
-  case 4:
-    return MakeBrush(clBlack, 0);
-  case 5:
-    return MakeBrush(clBlack, 1);
-  case 6:
-    return MakePen(clWhite, 0);
-  case 7:
-    return MakePen(clBlack, 0);
-  case 8:
-    return MakePen(clBlack, 5);
-  case 18:
-    return MakeBrush(clWhite, 0);
-  case 19:
-    return MakePen(clBlack, 0);
+  case WHITE_BRUSH:
+    return MakeBrush(clWhite, BS_SOLID);
+  case LTGRAY_BRUSH:
+    return MakeBrush(0xC0C0C0, BS_SOLID);
+  case GRAY_BRUSH:
+    return MakeBrush(0x808080, BS_SOLID);
+  case DKGRAY_BRUSH:
+    return MakeBrush(0x404040, BS_SOLID);
+  case BLACK_BRUSH:
+    return MakeBrush(clBlack, BS_SOLID);
+  case NULL_BRUSH:
+    return MakeBrush(clBlack, BS_NULL);
+  case WHITE_PEN:
+    return MakePen(clWhite, PS_SOLID);
+  case BLACK_PEN:
+    return MakePen(clBlack, PS_SOLID);
+  case NULL_PEN:
+    return MakePen(clBlack, PS_NULL);
+  case DC_BRUSH:
+    return MakeBrush(clWhite, BS_SOLID);
+  case DC_PEN:
+    return MakePen(clBlack, PS_SOLID);
+  case DEFAULT_PALETTE: // among the fonts' numbers, but selecting it leaves the font alone
+    return std::make_shared<TGdiObject>();
   default:
-    if (index >= 10 && index <= 17) {
+    if (index >= OEM_FIXED_FONT && index <= DEFAULT_GUI_FONT) {
       auto o = std::make_shared<TGdiObject>();
       o->Kind = okFont;
       return o;
@@ -113,9 +104,9 @@ TPlayer::TPlayer(TCanvas& canvas, const TRect& box, bool enhanced, const TFrame&
     : m_Canvas(canvas), m_Box(box), m_Enhanced(enhanced), m_Frame(frame), m_Hook(hook), m_Scale(1),
       m_CanvasClip(canvas.ClipRect()) {
   Objects.resize(objectSlots);
-  Dc.Pen = StockObject(7);
-  Dc.Brush = StockObject(0);
-  Dc.Font = StockObject(13);
+  Dc.Pen = StockObject(BLACK_PEN);
+  Dc.Brush = StockObject(WHITE_BRUSH);
+  Dc.Font = StockObject(SYSTEM_FONT);
   if (!m_Enhanced) {
     Dc.WinOrgX = frame.Left, Dc.WinOrgY = frame.Top;
     Dc.WinExtX = frame.Width, Dc.WinExtY = frame.Height;
@@ -145,25 +136,25 @@ TMatrix TPlayer::Transform() const {
     sx = m_Frame.DevicePerMmX / unitsPerMm, sy = -m_Frame.DevicePerMmY / unitsPerMm;
   };
   switch (Dc.MapMode) {
-  case kMmLoMetric:
+  case MM_LOMETRIC:
     metric(10);
     break;
-  case kMmHiMetric:
+  case MM_HIMETRIC:
     metric(100);
     break;
-  case kMmLoEnglish:
+  case MM_LOENGLISH:
     metric(100 / 25.4);
     break;
-  case kMmHiEnglish:
+  case MM_HIENGLISH:
     metric(1000 / 25.4);
     break;
-  case kMmTwips:
+  case MM_TWIPS:
     metric(1440 / 25.4);
     break;
-  case kMmIsotropic:
-  case kMmAnisotropic:
+  case MM_ISOTROPIC:
+  case MM_ANISOTROPIC:
     sx = Dc.VpExtX / Dc.WinExtX, sy = Dc.VpExtY / Dc.WinExtY;
-    if (Dc.MapMode == kMmIsotropic) {
+    if (Dc.MapMode == MM_ISOTROPIC) {
       const double s = std::min(std::abs(sx), std::abs(sy));
       sx = std::copysign(s, sx), sy = std::copysign(s, sy);
     }
@@ -207,10 +198,10 @@ void TPlayer::Begin(uint32_t type) {
   TPen p;
   p.Color = pen.Color;
   static const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear};
-  const uint32_t style = pen.PenStyle & 0xF;
-  p.Style = style < 6 ? styles[style] : psSolid;
+  const uint32_t style = pen.PenStyle & PS_STYLE_MASK;
+  p.Style = style <= PS_NULL ? styles[style] : psSolid;
   const double width = pen.PenWidth * m_Scale;
-  p.Mode = Dc.Rop2 == 7 ? pmXor : pmCopy;
+  p.Mode = Dc.Rop2 == R2_XORPEN ? pmXor : pmCopy;
   p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
   m_Canvas.Pen = p;
 
@@ -220,15 +211,15 @@ void TPlayer::Begin(uint32_t type) {
   static const TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal,
                                         bsBDiagonal,  bsCross,    bsDiagCross};
   switch (brush.BrushStyle) {
-  case 1:
+  case BS_NULL:
     b.Style = bsClear;
     break;
-  case 2:
-    b.Style = brush.Hatch < 6 ? hatches[brush.Hatch] : bsSolid;
+  case BS_HATCHED:
+    b.Style = brush.Hatch <= HS_DIAGCROSS ? hatches[brush.Hatch] : bsSolid;
     break;
-  case 3:
-  case 5:
-  case 6:
+  case BS_PATTERN:
+  case BS_DIBPATTERN:
+  case BS_DIBPATTERNPT:
     b.Bitmap = brush.Pattern.get();
     break;
   default:
@@ -244,8 +235,8 @@ void TPlayer::Begin(uint32_t type) {
 
 void TPlayer::Select(uint32_t index) {
   TObjectPtr o;
-  if (index & 0x80000000u)
-    o = StockObject(index & 0x7FFFFFFFu);
+  if (index & ENHMETA_STOCK_OBJECT)
+    o = StockObject(index & ~ENHMETA_STOCK_OBJECT);
   else if (index < Objects.size())
     o = Objects[index];
   if (!o) throw ESkipRecord("no such object");
@@ -288,16 +279,16 @@ void TPlayer::SetWorld(const TMatrix& m, uint32_t mode) {
   for (double v : {m.M11, m.M12, m.M21, m.M22, m.Dx, m.Dy})
     if (!std::isfinite(v) || std::abs(v) > 1e9) throw ESkipRecord("bad transform");
   switch (mode) {
-  case 1:
+  case MWT_IDENTITY:
     Dc.World = TMatrix();
     break;
-  case 2:
+  case MWT_LEFTMULTIPLY:
     Dc.World = m.Then(Dc.World);
     break;
-  case 3:
+  case MWT_RIGHTMULTIPLY:
     Dc.World = Dc.World.Then(m);
     break;
-  case 4:
+  case MWT_SET:
     Dc.World = m;
     break;
   default:
@@ -334,7 +325,7 @@ void TPlayer::IntersectDeviceClip(double l, double t, double r, double b) {
   const uint32_t mode = Dc.MapMode;
   const double org[] = {Dc.WinOrgX, Dc.WinOrgY, Dc.VpOrgX, Dc.VpOrgY};
   // Device units are logical units under MM_TEXT with no origins and no world transform.
-  Dc.World = TMatrix(), Dc.MapMode = 1;
+  Dc.World = TMatrix(), Dc.MapMode = MM_TEXT;
   Dc.WinOrgX = Dc.WinOrgY = Dc.VpOrgX = Dc.VpOrgY = 0;
   IntersectClip(l, t, r + 1, b + 1);
   Dc.World = saved, Dc.MapMode = mode;
@@ -365,7 +356,7 @@ void TPlayer::ExcludeClip(double l, double t, double r, double b) {
 // Hatches on an opaque background first paint the background colour.
 void TPlayer::FillBackground(const std::function<void()>& draw) {
   const TBrush brush = m_Canvas.Brush;
-  if (Dc.BkMode == 2 && !brush.Bitmap && brush.Style != bsSolid && brush.Style != bsClear) {
+  if (Dc.BkMode == OPAQUE && !brush.Bitmap && brush.Style != bsSolid && brush.Style != bsClear) {
     const TPen pen = m_Canvas.Pen;
     m_Canvas.Pen.Style = psClear;
     m_Canvas.Brush = TBrush{Dc.BkColor, bsSolid, nullptr};
@@ -542,20 +533,20 @@ void TPlayer::AngleArc(double x, double y, double radius, double start, double s
 void TPlayer::PolyDraw(std::span<const TFloatPoint> points, std::span<const uint8_t> types) {
   double startX = Dc.CurX, startY = Dc.CurY;
   for (size_t i = 0; i < points.size(); ++i) {
-    const uint8_t type = types[i] & 0xFE;
+    const uint8_t type = types[i] & ~PT_CLOSEFIGURE;
     size_t last = i;
-    if (type == 6) {
+    if (type == PT_MOVETO) {
       MoveTo(points[i].X, points[i].Y);
       startX = points[i].X, startY = points[i].Y;
-    } else if (type == 2) {
+    } else if (type == PT_LINETO) {
       LineTo(points[i].X, points[i].Y);
-    } else if (type == 4 && i + 2 < points.size()) {
+    } else if (type == PT_BEZIERTO && i + 2 < points.size()) {
       Bezier(points.subspan(i, 3), true);
       last = i += 2;
     } else {
       throw ESkipRecord("bad point type");
     }
-    if (types[last] & 1) {
+    if (types[last] & PT_CLOSEFIGURE) {
       if (m_InPath)
         CloseFigure();
       else
@@ -565,7 +556,7 @@ void TPlayer::PolyDraw(std::span<const TFloatPoint> points, std::span<const uint
 }
 
 void TPlayer::ClipToPath(uint32_t mode) {
-  if (m_InPath || (mode != 1 && mode != 5)) throw ESkipRecord("clip path not usable");
+  if (m_InPath || (mode != RGN_AND && mode != RGN_COPY)) throw ESkipRecord("clip path not usable");
   double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
   for (const TFigure& f : m_Path)
     for (const TFloatPoint& p : f.Points) {
@@ -575,7 +566,7 @@ void TPlayer::ClipToPath(uint32_t mode) {
   m_Path.clear();
   if (l > r) return;
   TRect c{ToPixel(l), ToPixel(t), ToPixel(r), ToPixel(b)};
-  if (mode == 1 && Dc.Clip) {
+  if (mode == RGN_AND && Dc.Clip) {
     c.Left = std::max(c.Left, Dc.Clip->Left), c.Top = std::max(c.Top, Dc.Clip->Top);
     c.Right = std::min(c.Right, Dc.Clip->Right), c.Bottom = std::min(c.Bottom, Dc.Clip->Bottom);
   }
@@ -585,7 +576,7 @@ void TPlayer::ClipToPath(uint32_t mode) {
 
 void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
   if (m_InPath || text.empty()) return;
-  const bool updateCp = (Dc.TextAlign & 1) != 0;
+  const bool updateCp = (Dc.TextAlign & TA_UPDATECP) != 0;
   if (updateCp && !useRef) x = Dc.CurX, y = Dc.CurY;
   const TGdiObject& font = *Dc.Font;
   const double h =
@@ -598,18 +589,18 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
   f.Color = Dc.TextColor;
   const TPoint extent = TextExtent(f, text);
   TFloatPoint p = Dev(x, y);
-  switch (Dc.TextAlign & 6) {
-  case 2:
+  switch (Dc.TextAlign & TA_HORIZONTAL_MASK) {
+  case TA_RIGHT:
     p.X -= float(extent.X);
     break;
-  case 6:
+  case TA_CENTER:
     p.X -= float(extent.X) / 2;
     break;
   default:
     break;
   }
-  if ((Dc.TextAlign & 24) == 8) p.Y -= float(extent.Y);
-  if ((Dc.TextAlign & 24) == 24) {
+  if ((Dc.TextAlign & TA_VERTICAL_MASK) == TA_BOTTOM) p.Y -= float(extent.Y);
+  if ((Dc.TextAlign & TA_VERTICAL_MASK) == TA_BASELINE) {
     if (font.AscentShare < 0) {
       font.AscentShare = 0.8;
       try {
@@ -622,7 +613,7 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
     p.Y -= float(extent.Y * font.AscentShare);
   }
   const TPoint at = ToPixel(p);
-  if (Dc.BkMode == 2) { // an opaque background fills the text's cells first
+  if (Dc.BkMode == OPAQUE) { // an opaque background fills the text's cells first
     const TBrush brush = m_Canvas.Brush;
     m_Canvas.Brush.Color = Dc.BkColor;
     m_Canvas.FillRect({at.X, at.Y, at.X + extent.X, at.Y + extent.Y});
@@ -641,9 +632,9 @@ void TPlayer::Blit(double x, double y, double w, double h, const TBitmap32* pict
     return;
   }
   const TBrush brush = m_Canvas.Brush;
-  if (rop == 0x00000042) m_Canvas.Brush = TBrush{clBlack, bsSolid, nullptr};
-  if (rop == 0x00FF0062) m_Canvas.Brush = TBrush{clWhite, bsSolid, nullptr};
-  if (rop == 0x00F00021 || rop == 0x00000042 || rop == 0x00FF0062) {
+  if (rop == BLACKNESS) m_Canvas.Brush = TBrush{clBlack, bsSolid, nullptr};
+  if (rop == WHITENESS) m_Canvas.Brush = TBrush{clWhite, bsSolid, nullptr};
+  if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS) {
     const TPen pen = m_Canvas.Pen;
     m_Canvas.Pen.Style = psClear;
     // The clear pen leaves the right and bottom edges out; widen by one to cover them.

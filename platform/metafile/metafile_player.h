@@ -14,6 +14,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/core/bytes.h"
 #include "platform/metafile/metafile.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp::metafile {
 
@@ -64,15 +65,15 @@ struct TMatrix {
 
 struct TDcState {
   TObjectPtr Pen, Brush, Font;
-  uint32_t MapMode = 1;
+  uint32_t MapMode = MM_TEXT;
   double WinOrgX = 0, WinOrgY = 0, WinExtX = 1, WinExtY = 1;
   double VpOrgX = 0, VpOrgY = 0, VpExtX = 1, VpExtY = 1;
   TMatrix World;
   TPolyFillMode FillMode = pfAlternate;
   TColor TextColor = clBlack, BkColor = clWhite;
-  uint32_t BkMode = 2; // OPAQUE
+  uint32_t BkMode = OPAQUE;
   uint32_t TextAlign = 0;
-  uint32_t Rop2 = 13; // R2_COPYPEN; R2_XORPEN (7) draws with XOR
+  uint32_t Rop2 = R2_COPYPEN; // R2_XORPEN draws with XOR, everything else copies
   bool ArcClockwise = false;
   std::optional<TRect> Clip; // canvas pixels
   double CurX = 0, CurY = 0; // logical
@@ -104,7 +105,7 @@ public:
   void StoreFree(TObjectPtr object);             // WMF: in the lowest free slot
   void SaveDC();
   void RestoreDC(int32_t which);
-  void SetWorld(const TMatrix& m, uint32_t mode); // MWT_* modes; 4 sets
+  void SetWorld(const TMatrix& m, uint32_t mode); // an MWT_* mode
   void IntersectClip(double l, double t, double r, double b);
   // A rectangle in the reference device's pixels (EMF regions).
   void IntersectDeviceClip(double l, double t, double r, double b);

@@ -3,6 +3,7 @@
 // and map-mode records describe a device the box replaces and are not needed.
 
 #include "platform/metafile/metafile_player.h"
+#include "platform/metafile/metafile_records.h"
 
 namespace dtp::metafile {
 
@@ -55,96 +56,96 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     draw(l, t, rr, b);
   };
   switch (rec.Type) {
-  case 0x0201: // SETBKCOLOR
+  case META_SETBKCOLOR:
     p.Dc.BkColor = Color(r.UInt32());
     break;
-  case 0x0102: // SETBKMODE
+  case META_SETBKMODE:
     p.Dc.BkMode = r.UInt16();
     break;
-  case 0x0106: // SETPOLYFILLMODE
-    p.Dc.FillMode = r.UInt16() == 2 ? pfWinding : pfAlternate;
+  case META_SETPOLYFILLMODE:
+    p.Dc.FillMode = r.UInt16() == WINDING ? pfWinding : pfAlternate;
     break;
-  case 0x0104: // SETROP2
+  case META_SETROP2:
     p.Dc.Rop2 = r.UInt16();
     break;
-  case 0x0209: // SETTEXTCOLOR
+  case META_SETTEXTCOLOR:
     p.Dc.TextColor = Color(r.UInt32());
     break;
-  case 0x012E: // SETTEXTALIGN
+  case META_SETTEXTALIGN:
     p.Dc.TextAlign = r.UInt16();
     break;
-  case 0x020B: { // SETWINDOWORG
+  case META_SETWINDOWORG: {
     const double y = r.Int16(), x = r.Int16();
     p.Dc.WinOrgX = x, p.Dc.WinOrgY = y;
     break;
   }
-  case 0x020F: { // OFFSETWINDOWORG
+  case META_OFFSETWINDOWORG: {
     const double y = r.Int16(), x = r.Int16();
     p.Dc.WinOrgX += x, p.Dc.WinOrgY += y;
     break;
   }
-  case 0x020C: { // SETWINDOWEXT
+  case META_SETWINDOWEXT: {
     const double y = r.Int16(), x = r.Int16();
     if (x == 0 || y == 0) throw ESkipRecord("empty extent");
     p.Dc.WinExtX = x, p.Dc.WinExtY = y;
     break;
   }
-  case 0x0410: { // SCALEWINDOWEXT
+  case META_SCALEWINDOWEXT: {
     const double yd = r.Int16(), yn = r.Int16(), xd = r.Int16(), xn = r.Int16();
     if (yd == 0 || yn == 0 || xd == 0 || xn == 0) throw ESkipRecord("bad scale");
     p.Dc.WinExtX = p.Dc.WinExtX * xn / xd, p.Dc.WinExtY = p.Dc.WinExtY * yn / yd;
     break;
   }
-  case 0x0214: { // MOVETO
+  case META_MOVETO: {
     const double y = r.Int16(), x = r.Int16();
     p.MoveTo(x, y);
     break;
   }
-  case 0x0213: { // LINETO
+  case META_LINETO: {
     const double y = r.Int16(), x = r.Int16();
     p.LineTo(x, y);
     break;
   }
-  case 0x0415: // EXCLUDECLIPRECT
+  case META_EXCLUDECLIPRECT:
     rect([&](double l, double t, double rr, double b) { p.ExcludeClip(l, t, rr, b); });
     break;
-  case 0x0416: // INTERSECTCLIPRECT
+  case META_INTERSECTCLIPRECT:
     rect([&](double l, double t, double rr, double b) { p.IntersectClip(l, t, rr, b); });
     break;
-  case 0x0418: // ELLIPSE
+  case META_ELLIPSE:
     rect([&](double l, double t, double rr, double b) { p.Ellipse(l, t, rr, b); });
     break;
-  case 0x041B: // RECTANGLE
+  case META_RECTANGLE:
     rect([&](double l, double t, double rr, double b) { p.Rectangle(l, t, rr, b); });
     break;
-  case 0x061C: { // ROUNDRECT
+  case META_ROUNDRECT: {
     const double h = r.Int16(), w = r.Int16();
     rect([&](double l, double t, double rr, double b) { p.RoundRect(l, t, rr, b, w, h); });
     break;
   }
-  case 0x0817:   // ARC
-  case 0x0830:   // CHORD
-  case 0x081A: { // PIE
+  case META_ARC:
+  case META_CHORD:
+  case META_PIE: {
     const double ye = r.Int16(), xe = r.Int16(), ys = r.Int16(), xs = r.Int16();
-    const int kind = rec.Type == 0x0817 ? 0 : rec.Type == 0x0830 ? 1 : 2;
+    const int kind = rec.Type == META_ARC ? 0 : rec.Type == META_CHORD ? 1 : 2;
     rect([&](double l, double t, double rr, double b) {
       p.ArcLike(kind, l, t, rr, b, xs, ys, xe, ye);
     });
     break;
   }
-  case 0x001E: // SAVEDC
+  case META_SAVEDC:
     p.SaveDC();
     break;
-  case 0x0127: // RESTOREDC
+  case META_RESTOREDC:
     p.RestoreDC(r.Int16());
     break;
-  case 0x0324:   // POLYGON
-  case 0x0325: { // POLYLINE
+  case META_POLYGON:
+  case META_POLYLINE: {
     const std::vector<TFloatPoint> pts = Points(r, r.UInt16());
-    p.Poly(pts, rec.Type == 0x0324, false);
+    p.Poly(pts, rec.Type == META_POLYGON, false);
     break;
   }
-  case 0x0538: { // POLYPOLYGON
+  case META_POLYPOLYGON: {
     const uint16_t n = r.UInt16();
     std::vector<uint32_t> counts(n);
     uint64_t total = 0;
@@ -153,13 +154,13 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     p.PolyPoly(pts, counts, true);
     break;
   }
-  case 0x012D: // SELECTOBJECT
+  case META_SELECTOBJECT:
     p.Select(r.UInt16());
     break;
-  case 0x01F0: // DELETEOBJECT
+  case META_DELETEOBJECT:
     p.Delete(r.UInt16());
     break;
-  case 0x02FA: { // CREATEPENINDIRECT
+  case META_CREATEPENINDIRECT: {
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okPen;
     o->PenStyle = r.UInt16();
@@ -169,36 +170,37 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     p.StoreFree(std::move(o));
     break;
   }
-  case 0x02FC: { // CREATEBRUSHINDIRECT
+  case META_CREATEBRUSHINDIRECT: {
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okBrush;
     o->BrushStyle = r.UInt16();
     o->Color = Color(r.UInt32());
     o->Hatch = r.UInt16();
-    if (o->BrushStyle > 2) o->BrushStyle = 0, o->Color = 0x808080; // patterns without a picture
+    if (o->BrushStyle > BS_HATCHED) // patterns without a picture
+      o->BrushStyle = BS_SOLID, o->Color = 0x808080;
     p.StoreFree(std::move(o));
     break;
   }
-  case 0x0142: { // DIBCREATEPATTERNBRUSH
+  case META_DIBCREATEPATTERNBRUSH: {
     r.UInt16();
     r.UInt16();
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okBrush;
-    o->BrushStyle = 5;
+    o->BrushStyle = BS_DIBPATTERN;
     o->Pattern = DecodePackedDib(rec.Payload.subspan(r.Position()));
-    if (!o->Pattern) o->BrushStyle = 0, o->Color = 0x808080;
+    if (!o->Pattern) o->BrushStyle = BS_SOLID, o->Color = 0x808080;
     p.StoreFree(std::move(o));
     break;
   }
-  case 0x02FB: // CREATEFONTINDIRECT
+  case META_CREATEFONTINDIRECT:
     CreateFont(p, r);
     break;
-  case 0x00F7: // CREATEPALETTE
-  case 0x01F9: // CREATEPATTERNBRUSH (device-dependent bitmap)
-  case 0x06FF: // CREATEREGION
+  case META_CREATEPALETTE:
+  case META_CREATEPATTERNBRUSH: // a device-dependent bitmap
+  case META_CREATEREGION:
     p.StoreFree(std::make_shared<TGdiObject>());
     break;
-  case 0x0521: { // TEXTOUT
+  case META_TEXTOUT: {
     const uint16_t n = r.UInt16();
     const std::u16string text = Latin1(r.Span(n));
     r.Skip(n % 2);
@@ -206,26 +208,26 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     p.Text(x, y, text, false);
     break;
   }
-  case 0x0A32: { // EXTTEXTOUT
+  case META_EXTTEXTOUT: {
     const double y = r.Int16(), x = r.Int16();
     const uint16_t n = r.UInt16(), options = r.UInt16();
-    if (options & 0x0006) r.Skip(8); // opaque or clipping rectangle
+    if (options & (ETO_OPAQUE | ETO_CLIPPED)) r.Skip(8); // the rectangle
     p.Text(x, y, Latin1(r.Span(n)), false);
     break;
   }
-  case 0x061D: { // PATBLT
+  case META_PATBLT: {
     const uint32_t rop = r.UInt32();
     const double h = r.Int16(), w = r.Int16(), y = r.Int16(), x = r.Int16();
     p.Blit(x, y, w, h, nullptr, rop);
     break;
   }
-  case 0x0940:   // DIBBITBLT
-  case 0x0B41:   // DIBSTRETCHBLT
-  case 0x0F43: { // STRETCHDIB
+  case META_DIBBITBLT:
+  case META_DIBSTRETCHBLT:
+  case META_STRETCHDIB: {
     const uint32_t rop = r.UInt32();
-    if (rec.Type == 0x0F43) r.UInt16(); // colour usage
+    if (rec.Type == META_STRETCHDIB) r.UInt16(); // colour usage
     // The source rectangle: two words for BitBlt, four for the stretching records.
-    r.Skip(rec.Type == 0x0940 ? 4 : 8);
+    r.Skip(rec.Type == META_DIBBITBLT ? 4 : 8);
     std::span<const uint8_t> rest = rec.Payload.subspan(r.Position());
     // Without a picture the records carry a reserved word before the destination.
     const bool picture = rest.size() > 10;

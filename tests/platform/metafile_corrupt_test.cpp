@@ -109,14 +109,18 @@ const TRefusedCase kRefused[] = {
      },
      kMsgMetafileBadSize},
     {"EmfPointCountWhoseByteSizeOverflows",
-     [] { return Emf([](auto& b) {
-            b.Raw(4, Words({0, 0, 10, 10, 0x20000001, 1, 2, 3, 4}));
-          }); },
+     [] {
+       return Emf([](auto& b) {
+         b.Raw(EMR_POLYLINE, Words({0, 0, 10, 10, 0x20000001, 1, 2, 3, 4}));
+       });
+     },
      kMsgMetafileCorrupted},
     {"EmfPolyPolygonCountsBeyondTheRecord",
-     [] { return Emf([](auto& b) {
-            b.Raw(8, Words({0, 0, 10, 10, 0x40000000, 3, 3, 3, 3}));
-          }); },
+     [] {
+       return Emf([](auto& b) {
+         b.Raw(EMR_POLYPOLYGON, Words({0, 0, 10, 10, 0x40000000, 3, 3, 3, 3}));
+       });
+     },
      kMsgMetafileCorrupted},
     {"WmfPlaceableWithoutUnits",
      [] {
@@ -155,7 +159,7 @@ const TRefusedCase kRefused[] = {
      kMsgMetafileCorrupted},
     {"WmfPolygonCountBeyondTheRecord",
      [] { return Wmf([](auto& b) {
-            b.Raw(0x0324, Shorts({30000, 1, 2}));
+            b.Raw(META_POLYGON, Shorts({30000, 1, 2}));
           }); },
      kMsgMetafileCorrupted},
     {"PlainWmfWithoutAWindow",
@@ -177,7 +181,7 @@ const TRefusedCase kRefused[] = {
        TBytes payload = Words({0, 0, 10, 10, 10'000'001});
        payload.resize(payload.size() + size_t(10'000'001) * 4);
        TMetafileBuilder b(true, {0, 0, 100, 100});
-       b.Raw(87, payload); // POLYLINE16
+       b.Raw(EMR_POLYLINE16, payload);
        return b.Finish();
      },
      kMsgMetafileTooManyPoints},
@@ -207,13 +211,13 @@ struct TSkippedCase {
 const TSkippedCase kSkipped[] = {
     {"EmfObjectIndexOutOfRange", true,
      [](auto& b) {
-       b.Raw(38, Words({70000, 0, 1, 0, 0xFF})); // CREATEPEN beyond the table
+       b.Raw(EMR_CREATEPEN, Words({70000, 0, 1, 0, 0xFF})); // beyond the table
        b.SelectObject(500);
        b.DeleteObject(9999);
      }},
     {"EmfObjectIndexZero", true,
      [](auto& b) {
-       b.Raw(39, Words({0, 0, 0xFF, 0}));
+       b.Raw(EMR_CREATEBRUSHINDIRECT, Words({0, 0, 0xFF, 0}));
      }},
     {"WmfObjectIndexOutOfRange", false,
      [](auto& b) {
@@ -223,15 +227,15 @@ const TSkippedCase kSkipped[] = {
     {"WmfObjectTableFull", false,
      [](auto& b) {
        // The header counts the builder's slots; a create beyond them finds no slot.
-       b.Raw(0x02FC, Shorts({0, 0xFF, 0, 0}));
+       b.Raw(META_CREATEBRUSHINDIRECT, Shorts({0, 0xFF, 0, 0}));
      }},
     {"EmfPolyPolygonCountsDoNotAddUp", true,
      [](auto& b) {
-       b.Raw(8, Words({0, 0, 10, 10, 2, 3, 3, 1, 0, 0, 5, 0, 5, 5}));
+       b.Raw(EMR_POLYPOLYGON, Words({0, 0, 10, 10, 2, 3, 3, 1, 0, 0, 5, 0, 5, 5}));
      }},
     {"EmfPolygonShortPoints", true,
      [](auto& b) {
-       b.Raw(3, Words({0, 0, 10, 10, 0}));
+       b.Raw(EMR_POLYGON, Words({0, 0, 10, 10, 0}));
      }},
     {"RestoreWithoutSave", true, [](auto& b) { b.RestoreDC(-5), b.RestoreDC(3), b.RestoreDC(0); }},
     {"WmfRestoreWithoutSave", false, [](auto& b) { b.RestoreDC(-5); }},
@@ -241,26 +245,27 @@ const TSkippedCase kSkipped[] = {
      }},
     {"UnknownWorldTransformMode", true,
      [](auto& b) {
-       b.ModifyWorldTransform({2, 0, 0, 2, 0, 0}, 9);
+       b.ModifyWorldTransform({2, 0, 0, 2, 0, 0}, 9); // no such mode
      }},
     {"ZeroExtents", true,
      [](auto& b) {
-       b.SetMapMode(8);
+       b.SetMapMode(MM_ANISOTROPIC);
        b.SetWindowExt(0, 0);
        b.SetViewportExt(0, 10);
      }},
     {"WmfZeroWindow", false, [](auto& b) { b.SetWindowExt(0, 0); }},
     {"TextOffsetBeyondTheRecord", true,
      [](auto& b) {
-       b.Raw(84, Words({0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFF0, 0x7FFFFFF0, 0, 0, 0, 0, 0, 0}));
+       b.Raw(EMR_EXTTEXTOUTW,
+             Words({0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFF0, 0x7FFFFFF0, 0, 0, 0, 0, 0, 0}));
      }},
     {"WmfTextLongerThanTheRecord", false,
      [](auto& b) {
-       b.Raw(0x0521, Shorts({5000, 0}));
+       b.Raw(META_TEXTOUT, Shorts({5000, 0}));
      }},
     {"AbsurdPenAndCoordinates", true,
      [](auto& b) {
-       b.SelectObject(b.CreatePen(0, 0x7FFFFFFF, 0xFF));
+       b.SelectObject(b.CreatePen(PS_SOLID, 0x7FFFFFFF, 0xFF));
        b.Rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
        b.Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
        const TPoint far[] = {{-2000000000, 0}, {2000000000, 5}, {0, 2000000000}};
@@ -272,7 +277,7 @@ const TSkippedCase kSkipped[] = {
     {"WmfAbsurdWindow", false,
      [](auto& b) {
        b.SetWindowExt(1, 1);
-       b.SelectObject(b.CreatePen(0, 30000, 0xFF));
+       b.SelectObject(b.CreatePen(PS_SOLID, 30000, 0xFF));
        b.Ellipse(-32000, -32000, 32000, 32000);
      }},
 };
@@ -303,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Corrupt, MetafileSkippedTest, ::testing::ValuesIn(kSkip
 
 TEST(MetafileCorruptTest, BadRecordDoesNotStopTheRecordsAfterIt) {
   const TBytes file = MakePicture(true, [](TMetafileBuilder& b) {
-    b.Raw(3, Words({0, 0, 10, 10, 0})); // a polygon without points
+    b.Raw(EMR_POLYGON, Words({0, 0, 10, 10, 0})); // a polygon without points
     b.SelectObject(12345);
     b.Rectangle(10, 10, 90, 90);
   });
@@ -318,7 +323,7 @@ TEST(MetafileCorruptTest, DibWhoseBitsAreShorterThanItsHeaderSaysIsSkipped) {
   for (size_t at = 88; at + 8 < file.size();) {
     const uint32_t type = LoadLE<uint32_t>(std::span<const uint8_t, 4>(file.data() + at, 4));
     const uint32_t size = LoadLE<uint32_t>(std::span<const uint8_t, 4>(file.data() + at + 4, 4));
-    if (type == 81) Put32(file, at + 80 + 8, 4000);
+    if (type == EMR_STRETCHDIBITS) Put32(file, at + 80 + 8, 4000);
     at += size;
   }
   EXPECT_EQ(Classify(PlayPicture(file).Pixel(50, 50)), '.');

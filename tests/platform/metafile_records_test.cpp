@@ -86,7 +86,7 @@ const TRecordCase kCases[] = {
      [](auto& b) {
        const std::vector<std::vector<TPoint>> parts = {{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
                                                        {{30, 30}, {70, 30}, {70, 70}, {30, 70}}};
-       b.SetPolyFillMode(1);
+       b.SetPolyFillMode(ALTERNATE);
        b.PolyPolygon(parts);
      },
      "20,20=B 50,50=."},
@@ -94,7 +94,7 @@ const TRecordCase kCases[] = {
      [](auto& b) {
        const std::vector<std::vector<TPoint>> parts = {{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
                                                        {{30, 30}, {70, 30}, {70, 70}, {30, 70}}};
-       b.SetPolyFillMode(2);
+       b.SetPolyFillMode(WINDING);
        b.PolyPolygon(parts);
      },
      "20,20=B 50,50=B"},
@@ -178,7 +178,7 @@ const TRecordCase kCases[] = {
      "50,50=. 10,50=."},
     {"WindowAndViewportAnisotropic", fEmf,
      [](auto& b) {
-       b.SetMapMode(8);
+       b.SetMapMode(MM_ANISOTROPIC);
        b.SetWindowOrg(100, 100);
        b.SetWindowExt(200, 200);
        b.SetViewportOrg(0, 0);
@@ -188,7 +188,7 @@ const TRecordCase kCases[] = {
      "15,15=B 9,9=. 31,31=."},
     {"IsotropicKeepsTheSmallerScale", fEmf,
      [](auto& b) {
-       b.SetMapMode(7);
+       b.SetMapMode(MM_ISOTROPIC);
        b.SetWindowExt(100, 50);
        b.SetViewportExt(100, 100);
        b.Rectangle(0, 0, 100, 50);
@@ -203,7 +203,7 @@ const TRecordCase kCases[] = {
      "80,80=B"},
     {"MetricMapModePointsUp", fEmf,
      [](auto& b) {
-       b.SetMapMode(2); // 0.1 mm, y up: 100 units are 37.8 pixels
+       b.SetMapMode(MM_LOMETRIC); // 0.1 mm, y up: 100 units are 37.8 pixels
        b.Rectangle(0, 0, 100, -100);
      },
      "20,20=B 45,20=. 20,45=."},
@@ -223,7 +223,7 @@ const TRecordCase kCases[] = {
     {"ModifyWorldTransform", fEmf,
      [](auto& b) {
        b.SetWorldTransform({1, 0, 0, 1, 10, 10});
-       b.ModifyWorldTransform({2, 0, 0, 2, 0, 0}, 2); // scale first, then the translation
+       b.ModifyWorldTransform({2, 0, 0, 2, 0, 0}, MWT_LEFTMULTIPLY); // scale, then translate
        b.Rectangle(0, 0, 20, 20);
      },
      "45,45=B 55,55=. 5,5=."},
@@ -236,7 +236,7 @@ const TRecordCase kCases[] = {
     {"SaveAndRestoreDC", fBoth,
      [](auto& b) {
        b.SaveDC();
-       b.SelectObject(b.CreateBrush(0, kMfGreen));
+       b.SelectObject(b.CreateBrush(BS_SOLID, kMfGreen));
        b.RestoreDC(-1);
        b.Rectangle(10, 10, 90, 90);
      },
@@ -255,14 +255,14 @@ const TRecordCase kCases[] = {
      "30,50=. 70,50=B"},
     {"HatchBrushTransparent", fBoth,
      [](auto& b) {
-       b.SetBkMode(1);
-       b.SelectObject(b.CreateBrush(2, kMfBlue, 0)); // horizontal
+       b.SetBkMode(TRANSPARENT);
+       b.SelectObject(b.CreateBrush(BS_HATCHED, kMfBlue, HS_HORIZONTAL));
        b.Rectangle(10, 10, 90, 90);
      },
      "40,16=B 40,17=. 40,24=B"},
     {"HatchBrushOpaquePaintsBackground", fBoth,
      [](auto& b) {
-       b.SelectObject(b.CreateBrush(2, kMfBlue, 1)); // vertical
+       b.SelectObject(b.CreateBrush(BS_HATCHED, kMfBlue, HS_VERTICAL));
        b.Rectangle(10, 10, 90, 90);
      },
      "40,50=B 41,50=W"},
@@ -275,37 +275,37 @@ const TRecordCase kCases[] = {
      "50,50=G 10,50=P"},
     {"NullPenAndBrushStyles", fBoth,
      [](auto& b) {
-       b.SelectObject(b.CreatePen(5, 1, kMfRed));
-       b.SelectObject(b.CreateBrush(1, kMfBlue));
+       b.SelectObject(b.CreatePen(PS_NULL, 1, kMfRed));
+       b.SelectObject(b.CreateBrush(BS_NULL, kMfBlue));
        b.Rectangle(10, 10, 90, 90);
-       b.SelectObject(b.CreateBrush(0, kMfGreen));
+       b.SelectObject(b.CreateBrush(BS_SOLID, kMfGreen));
        b.Rectangle(60, 60, 70, 70);
      },
      "50,50=. 10,50=. 65,65=G 60,65=G"},
     {"StockObjects", fEmf,
      [](auto& b) {
-       b.SelectObject(TMetafileBuilder::StockObject(4)); // black brush
-       b.SelectObject(TMetafileBuilder::StockObject(6)); // white pen
+       b.SelectObject(TMetafileBuilder::StockObject(BLACK_BRUSH));
+       b.SelectObject(TMetafileBuilder::StockObject(WHITE_PEN));
        b.Rectangle(10, 10, 90, 90);
      },
      "50,50=K 10,50=W"},
     {"WidePen", fBoth,
      [](auto& b) {
-       b.SelectObject(b.CreatePen(0, 7, kMfRed));
+       b.SelectObject(b.CreatePen(PS_SOLID, 7, kMfRed));
        b.MoveTo(10, 50);
        b.LineTo(90, 50);
      },
      "50,47=P 50,53=P 50,44=."},
     {"DashedPen", fBoth,
      [](auto& b) {
-       b.SelectObject(b.CreatePen(2, 1, kMfRed)); // dots: 3 on, 3 off
+       b.SelectObject(b.CreatePen(PS_DOT, 1, kMfRed)); // 3 on, 3 off
        b.MoveTo(10, 50);
        b.LineTo(90, 50);
      },
      "10,50=P 13,50=. 16,50=P"},
     {"DeletedObjectCannotBeSelected", fBoth,
      [](auto& b) {
-       const uint32_t green = b.CreateBrush(0, kMfGreen);
+       const uint32_t green = b.CreateBrush(BS_SOLID, kMfGreen);
        b.DeleteObject(green);
        b.SelectObject(green);
        b.Rectangle(10, 10, 90, 90);
@@ -314,42 +314,44 @@ const TRecordCase kCases[] = {
     {"ExtSelectClipRgnWithoutRegionEndsClipping", fEmf,
      [](auto& b) {
        b.IntersectClipRect(0, 0, 50, 100);
-       b.Raw(75, Values(true, {0, 5}));
+       b.Raw(EMR_EXTSELECTCLIPRGN, Values(true, {0, RGN_COPY}));
        b.Rectangle(10, 10, 90, 90);
      },
      "70,50=B"},
     {"ExtSelectClipRgnByBoundingRectangle", fEmf,
      [](auto& b) {
-       b.Raw(75, Values(true, {48, 5, 32, 1, 1, 48, 0, 0, 49, 99, 0, 0, 49, 99}));
+       b.Raw(EMR_EXTSELECTCLIPRGN,
+             Values(true, {48, RGN_COPY, 32, 1, 1, 48, 0, 0, 49, 99, 0, 0, 49, 99}));
        b.Rectangle(10, 10, 90, 90);
      },
      "30,50=B 70,50=."},
     {"ScaleWindowExt", fEmf,
      [](auto& b) {
-       b.SetMapMode(8);
+       b.SetMapMode(MM_ANISOTROPIC);
        b.SetWindowExt(100, 100);
        b.SetViewportExt(100, 100);
-       b.Raw(32, Values(true, {2, 1, 2, 1}));
+       b.Raw(EMR_SCALEWINDOWEXTEX, Values(true, {2, 1, 2, 1}));
        b.Rectangle(100, 100, 180, 180);
      },
      "70,70=B 30,30=."},
     {"ScaleWindowExtWmf", fWmf,
      [](auto& b) {
-       b.Raw(0x0410, Values(false, {1, 2, 1, 2}));
+       b.Raw(META_SCALEWINDOWEXT, Values(false, {1, 2, 1, 2}));
        b.Rectangle(100, 100, 180, 180);
      },
      "70,70=B 30,30=."},
     {"SetROP2XorPen", fBoth,
      [](auto& b) {
        b.Rectangle(10, 10, 90, 90);
-       b.Raw(b.Enhanced() ? 20 : 0x0104, Values(b.Enhanced(), {7}));
+       b.Raw(b.Enhanced() ? uint32_t(EMR_SETROP2) : uint32_t(META_SETROP2),
+             Values(b.Enhanced(), {R2_XORPEN}));
        b.Rectangle(10, 10, 90, 90);
      },
      "50,50=K 10,50=K"},
     {"ArcTo", fEmf,
      [](auto& b) {
        b.MoveTo(10, 90);
-       b.Raw(55, Values(true, {10, 10, 90, 90, 90, 50, 10, 50}));
+       b.Raw(EMR_ARCTO, Values(true, {10, 10, 90, 90, 90, 50, 10, 50}));
      },
      "50,70=P 50,10=P 50,89=."},
     {"AngleArc", fEmf,
@@ -357,19 +359,19 @@ const TRecordCase kCases[] = {
        b.MoveTo(50, 50);
        std::vector<uint8_t> payload = Values(true, {50, 50, 40});
        TByteWriter(payload).Float32(0).Float32(90);
-       b.Raw(41, payload);
+       b.Raw(EMR_ANGLEARC, payload);
      },
      "70,50=P 50,90=. 30,50=."},
     {"PolyDraw", fEmf,
      [](auto& b) {
        std::vector<uint8_t> payload = Values(true, {0, 0, 0, 0, 3, 10, 10, 90, 10, 90, 90});
-       TByteWriter(payload).UInt8(6).UInt8(2).UInt8(3); // move, line, line and close
-       b.Raw(56, payload);
+       TByteWriter(payload).UInt8(PT_MOVETO).UInt8(PT_LINETO).UInt8(PT_LINETO | PT_CLOSEFIGURE);
+       b.Raw(EMR_POLYDRAW, payload);
      },
      "50,10=P 90,50=P 50,50=P 10,50=."},
     {"SetArcDirectionClockwise", fEmf,
      [](auto& b) {
-       b.Raw(57, Values(true, {2}));
+       b.Raw(EMR_SETARCDIRECTION, Values(true, {AD_CLOCKWISE}));
        b.Arc(10, 10, 90, 90, 90, 50, 10, 50);
      },
      "50,90=P 50,10=."},
@@ -378,7 +380,7 @@ const TRecordCase kCases[] = {
        b.BeginPath();
        b.Rectangle(0, 0, 50, 100);
        b.EndPath();
-       b.Raw(67, Values(true, {5}));
+       b.Raw(EMR_SELECTCLIPPATH, Values(true, {RGN_COPY}));
        b.Rectangle(10, 10, 90, 90);
      },
      "30,50=B 70,50=."},
@@ -444,6 +446,24 @@ TEST(MetafileTextTest, TextIsDrawnInTheTextColourAtItsReferencePoint) {
   }
 }
 
+// The stock palette's number lies among the stock fonts'; selecting it must not replace
+// the font the text is drawn in.
+TEST(MetafileStockObjectTest, SelectingTheDefaultPaletteKeepsTheFont) {
+  const auto text = [](bool palette) {
+    return PlayPicture(MakePicture(true, [&](TMetafileBuilder& b) {
+      b.SelectObject(b.CreateFont(-40, 700, false, "Liberation Sans"));
+      if (palette) b.SelectObject(TMetafileBuilder::StockObject(DEFAULT_PALETTE));
+      b.SetTextColor(kMfRed);
+      b.TextOut(10, 30, u"HH");
+    }));
+  };
+  const TBitmap32 with = text(true), without = text(false);
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) differing += with.Pixel(x, y) != without.Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(MetafileHookTest, HookOverridesPenAndBrushForEveryRecord) {
   const std::vector<uint8_t> file =
       MakePicture(true, [](TMetafileBuilder& b) { b.Rectangle(10, 10, 90, 90); });
@@ -455,8 +475,8 @@ TEST(MetafileHookTest, HookOverridesPenAndBrushForEveryRecord) {
   });
   EXPECT_EQ(Classify(bitmap.Pixel(50, 50)), 'G');
   EXPECT_EQ(Classify(bitmap.Pixel(10, 50)), 'K');
-  // Create pen, select, create brush, select, rectangle.
-  EXPECT_EQ(types, (std::vector<uint32_t>{38, 37, 39, 37, 43}));
+  EXPECT_EQ(types, (std::vector<uint32_t>{EMR_CREATEPEN, EMR_SELECTOBJECT, EMR_CREATEBRUSHINDIRECT,
+                                          EMR_SELECTOBJECT, EMR_RECTANGLE}));
 }
 
 TEST(MetafileSizeTest, SizeInScreenPixelsFromFrameOrPlaceableHeader) {

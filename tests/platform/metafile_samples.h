@@ -16,37 +16,37 @@ struct TMetafileSample {
 };
 
 inline void DrawSampleShapes(TMetafileBuilder& b) {
-  const uint32_t outline = b.CreatePen(0, 2, 0x202020);
+  const uint32_t outline = b.CreatePen(PS_SOLID, 2, 0x202020);
   b.SelectObject(outline);
-  b.SelectObject(b.CreateBrush(0, 0x30A0F0));
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0x30A0F0));
   b.Rectangle(5, 5, 60, 45);
-  b.SelectObject(b.CreateBrush(2, 0xA03000, 5)); // diagonal cross hatch
+  b.SelectObject(b.CreateBrush(BS_HATCHED, 0xA03000, HS_DIAGCROSS));
   b.RoundRect(70, 5, 130, 45, 20, 16);
-  b.SetBkMode(1);
-  b.SelectObject(b.CreateBrush(2, 0x008000, 2));
+  b.SetBkMode(TRANSPARENT);
+  b.SelectObject(b.CreateBrush(BS_HATCHED, 0x008000, HS_FDIAGONAL));
   b.Ellipse(140, 5, 195, 45);
-  b.SelectObject(b.CreateBrush(0, 0x40C040));
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0x40C040));
   const std::vector<TPoint> star = {{30, 55}, {40, 90}, {5, 68}, {55, 68}, {20, 90}};
-  b.SetPolyFillMode(2);
+  b.SetPolyFillMode(WINDING);
   b.Polygon(star);
-  b.SetPolyFillMode(1);
+  b.SetPolyFillMode(ALTERNATE);
   const std::vector<std::vector<TPoint>> frame = {{{70, 55}, {130, 55}, {130, 95}, {70, 95}},
                                                   {{85, 65}, {115, 65}, {115, 85}, {85, 85}}};
   b.PolyPolygon(frame);
-  b.SelectObject(b.CreatePen(1, 1, 0x0000C0));
+  b.SelectObject(b.CreatePen(PS_DASH, 1, 0x0000C0));
   b.Arc(140, 55, 195, 95, 195, 75, 140, 75);
-  b.SelectObject(b.CreatePen(0, 1, 0x000000));
-  b.SelectObject(b.CreateBrush(0, 0x00C0FF));
+  b.SelectObject(b.CreatePen(PS_SOLID, 1, 0x000000));
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0x00C0FF));
   b.Chord(5, 100, 60, 145, 60, 120, 5, 140);
   b.Pie(70, 100, 130, 145, 130, 122, 100, 100);
-  b.SelectObject(b.CreatePen(2, 1, 0x800080));
+  b.SelectObject(b.CreatePen(PS_DOT, 1, 0x800080));
   const std::vector<TPoint> zigzag = {{140, 145}, {150, 105}, {160, 145}, {170, 105}, {195, 145}};
   b.Polyline(zigzag);
 }
 
 inline void DrawSampleCurves(TMetafileBuilder& b) {
-  b.SelectObject(b.CreatePen(0, 3, 0x0060C0));
-  b.SelectObject(b.CreateBrush(0, 0xC0E0FF));
+  b.SelectObject(b.CreatePen(PS_SOLID, 3, 0x0060C0));
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0xC0E0FF));
   const std::vector<TPoint> wave = {{5, 40},  {30, 0},   {60, 80}, {95, 40},
                                     {130, 0}, {160, 80}, {195, 40}};
   b.PolyBezier(wave);
@@ -61,16 +61,16 @@ inline void DrawSampleCurves(TMetafileBuilder& b) {
   b.StrokeAndFillPath();
   b.SaveDC();
   b.SetWorldTransform({0.866f, 0.5f, -0.5f, 0.866f, 160, 110});
-  b.SelectObject(b.CreateBrush(0, 0x2080FF));
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0x2080FF));
   b.Rectangle(-25, -12, 25, 12);
   b.RestoreDC(-1);
   b.SaveDC();
-  b.SetMapMode(8);
+  b.SetMapMode(MM_ANISOTROPIC);
   b.SetWindowOrg(0, 0);
   b.SetWindowExt(1000, 1000);
   b.SetViewportOrg(100, 100);
   b.SetViewportExt(50, 50);
-  b.SelectObject(b.CreateBrush(0, 0x808000));
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0x808000));
   b.Ellipse(0, 0, 1000, 800);
   b.RestoreDC(-1);
 }
@@ -88,7 +88,7 @@ inline void DrawSampleTextAndPictures(TMetafileBuilder& b) {
   b.StretchDIBits(105, 5, 90, 60, 4, 4, SamplePixels(4, 4), 32);
   const std::vector<uint32_t> checks = {0xFFFF8000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF8000};
   b.SelectObject(b.CreatePatternBrush(2, 2, checks));
-  b.SelectObject(b.CreatePen(0, 1, 0x000000));
+  b.SelectObject(b.CreatePen(PS_SOLID, 1, 0x000000));
   b.SaveDC();
   b.IntersectClipRect(5, 70, 100, 100);
   b.Ellipse(5, 70, 195, 130);

@@ -20,8 +20,8 @@ using TDraw = std::function<void(TMetafileBuilder&)>;
 inline std::vector<uint8_t> MakePicture(bool enhanced, const TDraw& draw, bool select = true) {
   TMetafileBuilder b(enhanced, {0, 0, 100, 100});
   if (select) {
-    b.SelectObject(b.CreatePen(0, 1, kMfRed));
-    b.SelectObject(b.CreateBrush(0, kMfBlue));
+    b.SelectObject(b.CreatePen(PS_SOLID, 1, kMfRed));
+    b.SelectObject(b.CreateBrush(BS_SOLID, kMfBlue));
   }
   draw(b);
   return b.Finish();
