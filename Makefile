@@ -3,7 +3,7 @@ BUILD_TEST  ?= build/test
 BUILD_REL   ?= build/release
 GENERATOR   := -G Ninja
 JOBS        ?= $(shell nproc)
-REL_FLAGS   := -DCMAKE_BUILD_TYPE=Release -DKARTOLINO_TESTS=OFF -DKARTOLINO_BENCH=ON
+REL_FLAGS   := -DCMAKE_BUILD_TYPE=Release -DKARTOLINO_TESTS=OFF -DKARTOLINO_BENCH=ON -DKARTOLINO_WERROR=ON
 CLI         := $(BUILD_REL)/tools/kartolino-cli
 SAMPLE      ?= assets/samples/beispielkarte.wqx
 BENCH_CARD  ?= assets/samples/benchmark.wqx
@@ -21,7 +21,7 @@ deps:
 # Debug build with the sanitizers (warnings are errors), then every test; a C++ file that
 # clang-format would change fails it first.
 test: deps format-check
-	cmake -S . -B $(BUILD_TEST) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKARTOLINO_SANITIZE=ON -DKARTOLINO_TESTS=ON
+	cmake -S . -B $(BUILD_TEST) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKARTOLINO_SANITIZE=ON -DKARTOLINO_TESTS=ON -DKARTOLINO_WERROR=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)

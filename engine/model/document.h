@@ -589,6 +589,9 @@ protected:
   // Takes the newest group off a list and executes it newest first.
   bool RunGroup(std::deque<TdtpCommandPtr>& from);
   std::string ClipboardContent() const;
+  // Saves the settings and pages into the card's container, then lets `write` put the
+  // container where it goes; a failure there leaves the document modified.
+  void SaveArchive(const std::function<void(TvqStorage&)>& write);
   void ReportPrintProgress(int count, int total, float percent);
   // The first member: destroyed last, after the pages and undo records whose shapes still
   // hold fonts of it.

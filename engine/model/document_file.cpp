@@ -328,7 +328,7 @@ void TdtpDocument::LoadFromStream(const TvqStream& stream) {
   LoadFromArchive();
 }
 
-void TdtpDocument::SaveToFile(const std::string& fileName) {
+void TdtpDocument::SaveArchive(const std::function<void(TvqStorage&)>& write) {
   CheckBusy();
   TBusyGuard busy(*this, crHourGlass);
   TResourcesGuard resources;
@@ -336,7 +336,7 @@ void TdtpDocument::SaveToFile(const std::string& fileName) {
   if (!archive) throw EDtpError(kNoArchive);
   SaveToArchive();
   try {
-    archive->SaveToFile(fileName);
+    write(*archive);
   } catch (...) {
     // The card on disk is not what the document holds.
     SetModified(true);
@@ -344,19 +344,12 @@ void TdtpDocument::SaveToFile(const std::string& fileName) {
   }
 }
 
+void TdtpDocument::SaveToFile(const std::string& fileName) {
+  SaveArchive([&](TvqStorage& archive) { archive.SaveToFile(fileName); });
+}
+
 void TdtpDocument::SaveToStream(TvqStream& stream) {
-  CheckBusy();
-  TBusyGuard busy(*this, crHourGlass);
-  TResourcesGuard resources;
-  auto* archive = dynamic_cast<TvqStorage*>(m_Storage);
-  if (!archive) throw EDtpError(kNoArchive);
-  SaveToArchive();
-  try {
-    archive->SaveToStream(stream);
-  } catch (...) {
-    SetModified(true);
-    throw;
-  }
+  SaveArchive([&](TvqStorage& archive) { archive.SaveToStream(stream); });
 }
 
 } // namespace dtp

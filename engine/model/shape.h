@@ -3,6 +3,13 @@
 // millimetres placed in its parent's frame, turned about its top-left corner, optionally
 // mirrored and flipped, owning an ordered list of children that live in its own frame.
 //
+// The object model (engine/model) is the one floor whose classes know each other: a page is
+// a shape, a shape asks its document, the document owns pages, effects live in a shape's
+// chain. Headers forward-declare, .cpp files include. Below it (platform/, codecs, sampler,
+// font, persistence) nothing includes the model; above it, every concrete kind
+// (engine/kinds/...) knows the model and not the other kinds, and engine_classes.cpp alone
+// names them all.
+//
 // Writing a subclass
 // ------------------
 // - Identity: a static StaticClassName() and an override of ClassName() returning it; a

@@ -160,7 +160,8 @@ public:
     return *this;
   }
   TByteWriter& Chars(std::string_view text) {
-    m_Out.insert(m_Out.end(), text.begin(), text.end());
+    // Byte by byte for the same reason as Write: GCC 12 at -O2 misreports the range insert.
+    for (const char c : text) m_Out.push_back(static_cast<uint8_t>(c));
     return *this;
   }
   TByteWriter& Zeros(size_t count) {
