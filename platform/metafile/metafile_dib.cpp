@@ -77,7 +77,8 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
   int shift = 0;
   while (!((mask >> shift) & 1)) ++shift;
   const uint32_t max = mask >> shift;
-  return static_cast<uint8_t>(((v & mask) >> shift) * 255 / max);
+  // 64 bits: a mask of more than 24 bits times 255 does not fit in 32.
+  return static_cast<uint8_t>(uint64_t((v & mask) >> shift) * 255 / max);
 }
 
 } // namespace
