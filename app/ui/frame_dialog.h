@@ -98,7 +98,9 @@ private:
   void ColorKindChosen();
   void TextureKindChosen();
   void GradientKindChosen();
-  void GradientPartChanged(int which);
+  // The part of the frame's gradient a control sets.
+  enum class GradientPart { Color1, Color2, Method, Direction };
+  void GradientPartChanged(GradientPart which);
   void Browse();
   void ShowFillMark();
 
