@@ -269,7 +269,7 @@ void BrightnessDialog::Apply(Row row) {
   RunGuarded(m_Host, [this, row] {
     const auto value = static_cast<float>(m_Boxes[row]->value());
     using dtp::card::SlotEffect;
-    // Bitmap pictures and clip-art: both carry the two effects in slots 0 and 1.
+    // Bitmap pictures and clip-art: both carry the two effects (TPictureSlot).
     dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
       if (!dtp::card::IsPicture(s)) return;
       if (row == Brightness || row == Contrast) {

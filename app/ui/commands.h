@@ -23,7 +23,7 @@ struct CommandInfo {
   const char* Hint;       // the tool button's hint; null for none
   QKeySequence Shortcut;  // empty for none
   bool Checkable = false; // a two-state button (its state has changed when it runs)
-  void (*Run)(MainWindow&) = nullptr;
+  void (*Handler)(MainWindow&) = nullptr; // what it does
 };
 
 const CommandInfo& Info(Command id);

@@ -1,5 +1,5 @@
 #pragma once
-// "Rahmen": the frame behind a text or picture (its effect slots 3 to 6: the frame, its
+// "Rahmen": the frame behind a text or picture (its effect slots TFrameSlot: the frame, its
 // shadow, the gradient and the texture that fill it), changed while the user moves the
 // controls. The dialog is modeless and the document stays usable meanwhile: every control
 // acts on the frame target, the shape the dialog was last opened for, whatever is selected

@@ -20,10 +20,10 @@ class QToolBar;
 namespace dtp {
 class TdtpDocument;
 class TdtpShape;
-} // namespace dtp
-namespace dtp::card {
+namespace card {
 enum class TVectorKind;
-} // namespace dtp::card
+}
+} // namespace dtp
 
 namespace kartolino {
 
@@ -142,8 +142,6 @@ private:
   void PlaceShape(std::unique_ptr<dtp::TdtpShape> shape, bool text);
   // Runs a command's handler; what it raises is shown.
   void Execute(Command id);
-  // Applies the enabling rule to these commands.
-  void ApplyCommandStates(const dtp::card::TCommandSet& which);
   void UpdateEditCommands();
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;

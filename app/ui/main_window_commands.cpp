@@ -59,6 +59,16 @@ QString Text(const char* text) {
   return text ? QString::fromUtf8(text) : QString();
 }
 
+// Applies the enabling rule to these commands; the others are always enabled.
+void ApplyCommandStates(MainWindow& w, const card::TCommandSet& which) {
+  const card::TCommandStates states = card::CommandStates(card::ReadSelection(w.Card()));
+  which.ForEach([&](Command id) {
+    QAction* action = w.Action(id);
+    action->setEnabled(states.Enabled.Has(id));
+    if (action->isCheckable()) action->setChecked(states.Checked.Has(id));
+  });
+}
+
 } // namespace
 
 void MainWindow::BuildCommands() {
@@ -83,24 +93,15 @@ void MainWindow::BuildCommands() {
 
 void MainWindow::Execute(Command id) {
   try {
-    Info(id).Run(*this);
+    Info(id).Handler(*this);
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
   }
   if (id != Command::Quit) UpdateEditCommands();
 }
 
-void MainWindow::ApplyCommandStates(const card::TCommandSet& which) {
-  const card::TCommandStates states = card::CommandStates(card::ReadSelection(*m_Card));
-  which.ForEach([&](Command id) {
-    QAction* action = Action(id);
-    action->setEnabled(states.Enabled.Has(id));
-    if (action->isCheckable()) action->setChecked(states.Checked.Has(id));
-  });
-}
-
 void MainWindow::UpdateEditCommands() {
-  ApplyCommandStates(card::EditCommands());
+  ApplyCommandStates(*this, card::EditCommands());
 }
 
 void MainWindow::UpdateControls() {
@@ -111,7 +112,7 @@ void MainWindow::UpdateControls() {
   card::TCommandSet which = card::ObjectCommands();
   which |= card::ArrangingCommands();
   which |= card::EditCommands();
-  ApplyCommandStates(which);
+  ApplyCommandStates(*this, which);
   m_UpdateGuard = false;
 }
 

@@ -239,7 +239,7 @@ private slots:
       // Every command is reachable by a menu text or a button caption or hint.
       QVERIFY2(info.MenuText || info.Caption || info.Hint || !info.Shortcut.isEmpty(),
                qPrintable(QString::number(i)));
-      QVERIFY2(info.Run, qPrintable(QString::number(i)));
+      QVERIFY2(info.Handler, qPrintable(QString::number(i)));
     }
   }
 
