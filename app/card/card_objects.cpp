@@ -131,11 +131,6 @@ void AppendEffects(TdtpEffectShape& shape, TChainKind kind) {
   for (auto& e : MakeEffects(kind)) shape.AddEffect(std::move(e));
 }
 
-bool SlotEnabled(const TdtpShape* shape, int slot) {
-  const TdtpEffect* e = SlotEffect<TdtpEffect>(shape, slot);
-  return e && e->Enabled();
-}
-
 std::unique_ptr<TdtpShape> MakeText(const TTextOptions& o) {
   auto effects = MakeEffects(TChainKind::Text);
   std::unique_ptr<TdtpPolygonText> text;
@@ -256,7 +251,8 @@ TdtpShape* PageBackground(TdtpPage& page) {
 
 TBackgroundInfo BackgroundOf(TdtpPage& page) {
   TBackgroundInfo info;
-  if (const auto* texture = SlotEffect<TdtpTextureEffect>(PageBackground(page), slBackground)) {
+  if (const auto* texture =
+          SlotEffect<TdtpTextureEffect>(PageBackground(page), TBackgroundSlot::Texture)) {
     info.Present = true;
     info.FileName = texture->Texture().FileName();
     info.Tiled = texture->Tiled();
@@ -327,10 +323,12 @@ void SetSelectionItalic(TdtpDocument& doc, bool italic) {
 
 void SetSelectionShadow(TdtpDocument& doc, bool on) {
   ForEachSelected(doc, [&](TdtpShape* s) {
-    const int slot = IsPicture(s)                          ? slPictureShadow
-                     : IsStyledText(s) || IsVectorShape(s) ? slShadow
-                                                           : -1;
-    if (auto* shadow = SlotEffect<TdtpShadowEffect>(s, slot)) shadow->SetEnabled(on);
+    TdtpShadowEffect* shadow = nullptr;
+    if (IsPicture(s))
+      shadow = SlotEffect<TdtpShadowEffect>(s, TPictureSlot::Shadow);
+    else if (IsStyledText(s) || IsVectorShape(s))
+      shadow = SlotEffect<TdtpShadowEffect>(s, TTextSlot::Shadow);
+    if (shadow) shadow->SetEnabled(on);
   });
 }
 
@@ -354,7 +352,7 @@ TColor SelectionColor(TdtpDocument& doc) {
 void SetSelectionColor(TdtpDocument& doc, TColor color) {
   ForEachSelected(doc, [&](TdtpShape* s) {
     if (IsTextShape(s)) {
-      for (int slot : {slGradient, slTexture})
+      for (TTextSlot slot : {TTextSlot::Gradient, TTextSlot::Texture})
         if (auto* e = SlotEffect<TdtpEffect>(s, slot)) e->SetEnabled(false);
       SetFillColorOf(s, color);
     } else if (IsVectorShape(s)) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/model/effect.h"
@@ -39,21 +40,20 @@ namespace dtp::card {
 
 enum class TChainKind { Text, Vector, Picture };
 
-// Slot numbers by role.
-enum TSlot : int {
-  slShadow = 0,      // text and vector shapes
-  slGradient = 1,    // text and vector shapes
-  slTexture = 2,     // text and vector shapes
-  slBrightContr = 0, // pictures
-  slHSL = 1,         // pictures
-  slGamma = 2,       // pictures
-  slFrame = 3,       // text shapes and pictures
-  slFrameShadow = 4, // text shapes and pictures
-  slFrameGradient = 5,
-  slFrameTexture = 6,
-  slPictureShadow = 7, // pictures
-  slBackground = 0,    // the background rectangle's texture
-};
+// The slots by name, one enumeration per chain kind: a slot number means something only
+// together with the kind of chain it indexes.
+// Text and vector shapes (a vector shape's chain ends after the texture).
+enum class TTextSlot { Shadow = 0, Gradient = 1, Texture = 2 };
+// Pictures and clip-art.
+enum class TPictureSlot { BrightContr = 0, HSL = 1, Gamma = 2, Shadow = 7 };
+// The frame and its fills, at the same places in text and picture chains.
+enum class TFrameSlot { Frame = 3, Shadow = 4, Gradient = 5, Texture = 6 };
+// The page background's rectangle.
+enum class TBackgroundSlot { Texture = 0 };
+
+template <class S>
+concept SlotName = std::is_same_v<S, TTextSlot> || std::is_same_v<S, TPictureSlot> ||
+    std::is_same_v<S, TFrameSlot> || std::is_same_v<S, TBackgroundSlot>;
 
 // The platform colour the fills replace: pure red.
 constexpr TColor kFillMarkColor = 255;
@@ -67,11 +67,14 @@ std::vector<std::unique_ptr<TdtpEffect>> MakeEffects(TChainKind kind);
 void AppendEffects(TdtpEffectShape& shape, TChainKind kind);
 
 // The effect at a slot when the shape has one of that class there, else null.
-template <class E> E* SlotEffect(const TdtpShape* shape, int slot) {
+template <class E, SlotName S> E* SlotEffect(const TdtpShape* shape, S slot) {
   const auto* chain = dynamic_cast<const TdtpEffectShape*>(shape);
-  return chain ? dynamic_cast<E*>(chain->Effects(slot)) : nullptr;
+  return chain ? dynamic_cast<E*>(chain->Effects(static_cast<int>(slot))) : nullptr;
 }
-bool SlotEnabled(const TdtpShape* shape, int slot);
+template <SlotName S> bool SlotEnabled(const TdtpShape* shape, S slot) {
+  const TdtpEffect* e = SlotEffect<TdtpEffect>(shape, slot);
+  return e && e->Enabled();
+}
 
 // --- what the insert commands make ----------------------------------------------------
 
@@ -148,12 +151,12 @@ bool IsPicture(const TdtpShape* shape);     // bitmap pictures and clip-art
 void SetSelectionBold(TdtpDocument& doc, bool bold);
 void SetSelectionItalic(TdtpDocument& doc, bool italic);
 // Switches the shadow of every selected text, vector shape and bitmap picture (clip-art
-// too: its slot 7 is the same shadow as a bitmap picture's).
+// too: its chain is a bitmap picture's).
 void SetSelectionShadow(TdtpDocument& doc, bool on);
 // The colour the colour command starts from: the first selected shape's fill or font
 // colour; black when it has none.
 TColor SelectionColor(TdtpDocument& doc);
-// Texts lose their fills (slots 1, 2) and take the colour as font colour; vector shapes
+// Texts lose their gradient and texture and take the colour as font colour; vector shapes
 // take it as fill colour and keep their fills.
 void SetSelectionColor(TdtpDocument& doc, TColor color);
 void SetSelectionFont(TdtpDocument& doc, const TTextStyle& style);
@@ -162,7 +165,8 @@ bool SelectionFont(TdtpDocument& doc, TTextStyle& style);
 
 // --- the fill kinds of the fill and frame dialogs ----------------------------------------
 
-// Fill of a text's letters or a vector shape's area (slots 0-2, the colour the shape's own).
+// Fill of a text's letters or a vector shape's area (the colour the shape's own; the
+// effects are the text slots).
 TColor FillColorOf(const TdtpShape* shape);
 void SetFillColorOf(TdtpShape* shape, TColor color);
 

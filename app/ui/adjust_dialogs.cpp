@@ -252,11 +252,12 @@ void BrightnessDialog::Open() {
 bool BrightnessDialog::Load(dtp::TdtpShape* shape) {
   if (!dtp::card::IsPicture(shape)) return false;
   using dtp::card::SlotEffect;
-  if (const auto* bc = SlotEffect<dtp::TdtpBrightContrEffect>(shape, dtp::card::slBrightContr)) {
+  if (const auto* bc =
+          SlotEffect<dtp::TdtpBrightContrEffect>(shape, dtp::card::TPictureSlot::BrightContr)) {
     m_Boxes[Brightness]->setValue(bc->Brightness());
     m_Boxes[Contrast]->setValue(bc->Contrast());
   }
-  if (const auto* hsl = SlotEffect<dtp::TdtpHSLAdjustEffect>(shape, dtp::card::slHSL)) {
+  if (const auto* hsl = SlotEffect<dtp::TdtpHSLAdjustEffect>(shape, dtp::card::TPictureSlot::HSL)) {
     m_Boxes[Hue]->setValue(hsl->Hue());
     m_Boxes[Saturation]->setValue(hsl->Saturation());
     m_Boxes[Lightness]->setValue(hsl->Lightness());
@@ -268,11 +269,11 @@ void BrightnessDialog::Apply(Row row) {
   RunGuarded(m_Host, [this, row] {
     const auto value = static_cast<float>(m_Boxes[row]->value());
     using dtp::card::SlotEffect;
-    // Bitmap pictures and clip-art: both carry the two effects in slots 0 and 1.
+    // Bitmap pictures and clip-art: both carry the two effects (TPictureSlot).
     dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
       if (!dtp::card::IsPicture(s)) return;
       if (row == Brightness || row == Contrast) {
-        auto* bc = SlotEffect<dtp::TdtpBrightContrEffect>(s, dtp::card::slBrightContr);
+        auto* bc = SlotEffect<dtp::TdtpBrightContrEffect>(s, dtp::card::TPictureSlot::BrightContr);
         if (!bc) return;
         if (row == Brightness)
           bc->SetBrightness(value);
@@ -280,7 +281,7 @@ void BrightnessDialog::Apply(Row row) {
           bc->SetContrast(value);
         return;
       }
-      auto* hsl = SlotEffect<dtp::TdtpHSLAdjustEffect>(s, dtp::card::slHSL);
+      auto* hsl = SlotEffect<dtp::TdtpHSLAdjustEffect>(s, dtp::card::TPictureSlot::HSL);
       if (!hsl) return;
       if (row == Hue)
         hsl->SetHue(value);

@@ -94,10 +94,10 @@ private:
 // text, nothing for any other first selected shape.
 void OpenRounding(DialogHost& host, WaveDialog& wave, AngleDialog& angle);
 
-// "Helligkeit, Kontrast, HSL": brightness and contrast (slot 0) and hue, saturation and
-// lightness (slot 1) of every selected picture, bitmap pictures and clip-art alike (the
-// dialog loads clip-art's values, so it changes them too). Closing it by any means enables
-// the document control.
+// "Helligkeit, Kontrast, HSL": brightness and contrast (TPictureSlot::BrightContr) and hue,
+// saturation and lightness (TPictureSlot::HSL) of every selected picture, bitmap pictures and
+// clip-art alike (the dialog loads clip-art's values, so it changes them too). Closing it by any
+// means enables the document control.
 class BrightnessDialog : public QDialog {
   Q_OBJECT
 public:

@@ -1,65 +1,214 @@
 #include "app/ui/commands.h"
 
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
 #include <array>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_objects.h"
+#include "app/ui/adjust_dialogs.h"
+#include "app/ui/fill_dialog.h"
+#include "app/ui/frame_dialog.h"
+#include "app/ui/main_window.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 
 namespace {
 
 using C = Command;
+using W = MainWindow;
+using dtp::TdtpDocument;
 constexpr C kSep = C::Count;
 
-const std::array<CommandInfo, static_cast<size_t>(C::Count)>& Table() {
-  static const std::array<CommandInfo, static_cast<size_t>(C::Count)> table = {{
-      {C::NewCard, "Neue Karte", nullptr, "Neue Visitenkarte", QKeySequence::New},
-      {C::LoadCard, "Karte laden", nullptr, "Visitenkarte laden", QKeySequence::Open},
-      {C::SaveCard, "Karte speichern", nullptr, "Visitenkarte speichern", QKeySequence::Save},
-      {C::PrintCard, "Karte drucken", nullptr, "Druckvorschau / Drucken", QKeySequence::Print},
-      {C::Settings, "Einstellungen", nullptr, nullptr, {}},
-      {C::Quit, "Beenden", nullptr, nullptr, QKeySequence::Quit},
-      {C::ZoomIn, nullptr, nullptr, nullptr, QKeySequence::ZoomIn},
-      {C::ZoomOut, nullptr, nullptr, nullptr, QKeySequence::ZoomOut},
-      {C::Undo, "Rückgängig", nullptr, nullptr, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-      {C::Redo, "Wiederholen", nullptr, nullptr, QKeySequence(Qt::CTRL | Qt::Key_Y)},
-      {C::Cut, "Ausschneiden", nullptr, nullptr, QKeySequence::Cut},
-      {C::Copy, "Kopieren", nullptr, nullptr, QKeySequence::Copy},
-      {C::Paste, "Einfügen", nullptr, nullptr, QKeySequence::Paste},
-      {C::Delete, "Löschen", nullptr, nullptr, QKeySequence::Delete},
-      {C::InsertText, "Text", "Text", "Text einfügen", {}},
-      {C::InsertTextBlock, nullptr, "Textblock", "Mehzeiligen Text einfügen", {}},
-      {C::InsertPicture, "Grafik", "Bild", "Bild oder Clipart einfügen", {}},
-      {C::InsertLine, "Linie", nullptr, nullptr, {}},
-      {C::InsertCircle, "Kreis", nullptr, nullptr, {}},
-      {C::InsertRectangle, "Rechteck", nullptr, nullptr, {}},
-      {C::InsertRoundRect, "Rechteck rund", nullptr, nullptr, {}},
-      {C::Frame, nullptr, "Rahmen", "Zum gewählten Objekt einen Rahmen hinzufügen", {}},
-      {C::Background, nullptr, "Hintergrund", "Hintergrundgrafik / Textur einfügen", {}},
-      {C::AlignLeft, "links", nullptr, nullptr, {}},
-      {C::AlignCenter, "zentriert", nullptr, nullptr, {}},
-      {C::AlignRight, "rechts", nullptr, nullptr, {}},
-      {C::AlignTop, "oben", nullptr, nullptr, {}},
-      {C::AlignMiddle, "horizontal", nullptr, nullptr, {}},
-      {C::AlignBottom, "unten", nullptr, nullptr, {}},
-      {C::BringToFront, "Vordergrund", nullptr, nullptr, {}},
-      {C::BringForward, "nach vorne", nullptr, nullptr, {}},
-      {C::SendBackward, "nach hinten", nullptr, nullptr, {}},
-      {C::SendToBack, "Hintergrund", nullptr, nullptr, {}},
-      {C::Font, "Schriftart", "Schriftart", "Schriftart & Größe", {}},
-      {C::Bold, "Fett", "Fett", nullptr, {}, true},
-      {C::Italic, "Kursiv", "Kursiv", nullptr, {}, true},
-      {C::Rounding, nullptr, "Rundung", "Rundung/Wellenform", {}},
-      {C::Shadow, "Schatten", "Schatten", nullptr, {}, true},
-      {C::Color, "Farbe", "Farbe", nullptr, {}},
-      {C::Fill, "Füllung und Schatten", "Füllung", "Fülleffekte / Schatten", {}},
-      {C::Opacity, "Deckung", "Deckung", nullptr, {}},
-      {C::Brightness,
-       "Helligkeit, Kontrast, Farbe",
-       "Helligkeit",
-       "Helligkeit, Kontrast, Farbe",
-       {}},
-      {C::Help, "Hilfe", nullptr, nullptr, QKeySequence::HelpContents},
-      {C::About, "Über Kartolino", nullptr, nullptr, {}},
-      {C::HomePage, "Kartolino im Internet", nullptr, nullptr, {}},
+// Undo and redo first finish an edit in place, so its text is one step of its own.
+void EndEditing(TdtpDocument& doc) {
+  if (doc.DragState() == dtp::dsEditing) doc.EndEdit(true);
+}
+
+// Editing in place, the clipboard commands go to the edited shape as its keys.
+void Clipboard(TdtpDocument& doc, dtp::TClipboardKey key) {
+  if (doc.DragState() == dtp::dsEditing)
+    doc.EditMenuCommand(key);
+  else if (key == dtp::cbCut)
+    doc.CutSelection();
+  else if (key == dtp::cbCopy)
+    doc.CopySelection();
+  else
+    doc.Paste();
+}
+
+void DeleteSelection(TdtpDocument& doc) {
+  uint16_t key = dtp::vkDelete;
+  doc.KeyDown(key, 0);
+}
+
+void Align(TdtpDocument& doc, Command id) {
+  dtp::TdtpPage* page = doc.CurrentPage();
+  if (!page || doc.SelectedCount() == 0) return;
+  if (doc.SelectedCount() == 1) {
+    // One shape is first placed against the page (its unrotated frame).
+    dtp::TdtpShape* s = doc.SelectedShapes(0);
+    const float pw = page->DocWidth(), ph = page->DocHeight();
+    switch (id) {
+    case C::AlignLeft:
+      s->SetDocLeft(page->MarginLeft());
+      break;
+    case C::AlignRight:
+      s->SetDocLeft(pw - page->MarginRight() - s->DocWidth());
+      break;
+    case C::AlignCenter:
+      s->SetDocLeft(pw / 2 - s->DocWidth() / 2);
+      break;
+    case C::AlignTop:
+      s->SetDocTop(page->MarginTop());
+      break;
+    case C::AlignBottom:
+      s->SetDocTop(ph - page->MarginBottom() - s->DocHeight());
+      break;
+    case C::AlignMiddle:
+      s->SetDocTop(ph / 2 - s->DocHeight() / 2);
+      break;
+    default:
+      break;
+    }
+  }
+  switch (id) {
+  case C::AlignLeft:
+    doc.AlignLefts();
+    break;
+  case C::AlignRight:
+    doc.AlignRights();
+    break;
+  case C::AlignCenter:
+    doc.CenterHorizontally();
+    break;
+  case C::AlignTop:
+    doc.AlignTops();
+    break;
+  case C::AlignBottom:
+    doc.AlignBottoms();
+    break;
+  case C::AlignMiddle:
+    doc.CenterVertically();
+    break;
+  default:
+    break;
+  }
+}
+
+void OpenHelp() {
+  const QString file = QString::fromStdString(dtp::card::AppFolder()) + "hilfe/index.htm";
+  // A missing page is the desktop's to report.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void About(W& w) {
+  QMessageBox::about(&w, "Kartolino",
+                     "Kartolino 2.0\nGrußkarten und Einladungen gestalten und drucken.");
+}
+
+void OpenHomePage() {
+  QDesktopServices::openUrl(QUrl("https://kartolino.example.org/"));
+}
+
+using dtp::card::TVectorKind;
+const QKeySequence kNoKey;
+
+// One row per command, in the order of the identifiers.
+const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
+  static const std::array<CommandInfo, dtp::card::kCommandCount> table = {{
+      {C::NewCard, "Neue Karte", nullptr, "Neue Visitenkarte", QKeySequence::New, false,
+       [](W& w) { w.NewCard(); }},
+      {C::LoadCard, "Karte laden", nullptr, "Visitenkarte laden", QKeySequence::Open, false,
+       [](W& w) { w.LoadCard(); }},
+      {C::SaveCard, "Karte speichern", nullptr, "Visitenkarte speichern", QKeySequence::Save, false,
+       [](W& w) { w.SaveCard(); }},
+      {C::PrintCard, "Karte drucken", nullptr, "Druckvorschau / Drucken", QKeySequence::Print,
+       false, [](W& w) { w.PrintCard(); }},
+      {C::Settings, "Einstellungen", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.EditSettings(); }},
+      {C::Quit, "Beenden", nullptr, nullptr, QKeySequence::Quit, false, [](W& w) { w.close(); }},
+      {C::ZoomIn, nullptr, nullptr, nullptr, QKeySequence::ZoomIn, false,
+       [](W& w) { w.Card().ZoomIn(); }},
+      {C::ZoomOut, nullptr, nullptr, nullptr, QKeySequence::ZoomOut, false,
+       [](W& w) { w.Card().ZoomOut(); }},
+      {C::Undo, "Rückgängig", nullptr, nullptr, QKeySequence(Qt::CTRL | Qt::Key_Z), false,
+       [](W& w) {
+         EndEditing(w.Card());
+         w.Card().Undo();
+       }},
+      {C::Redo, "Wiederholen", nullptr, nullptr, QKeySequence(Qt::CTRL | Qt::Key_Y), false,
+       [](W& w) {
+         EndEditing(w.Card());
+         w.Card().Redo();
+       }},
+      {C::Cut, "Ausschneiden", nullptr, nullptr, QKeySequence::Cut, false,
+       [](W& w) { Clipboard(w.Card(), dtp::cbCut); }},
+      {C::Copy, "Kopieren", nullptr, nullptr, QKeySequence::Copy, false,
+       [](W& w) { Clipboard(w.Card(), dtp::cbCopy); }},
+      {C::Paste, "Einfügen", nullptr, nullptr, QKeySequence::Paste, false,
+       [](W& w) { Clipboard(w.Card(), dtp::cbPaste); }},
+      {C::Delete, "Löschen", nullptr, nullptr, QKeySequence::Delete, false,
+       [](W& w) { DeleteSelection(w.Card()); }},
+      {C::InsertText, "Text", "Text", "Text einfügen", kNoKey, false, [](W& w) { w.InsertText(); }},
+      {C::InsertTextBlock, nullptr, "Textblock", "Mehzeiligen Text einfügen", kNoKey, false,
+       [](W& w) { w.InsertTextBlock(); }},
+      {C::InsertPicture, "Grafik", "Bild", "Bild oder Clipart einfügen", kNoKey, false,
+       [](W& w) { w.InsertPicture(); }},
+      {C::InsertLine, "Linie", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.InsertVectorShape(TVectorKind::Line); }},
+      {C::InsertCircle, "Kreis", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.InsertVectorShape(TVectorKind::Circle); }},
+      {C::InsertRectangle, "Rechteck", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.InsertVectorShape(TVectorKind::Rectangle); }},
+      {C::InsertRoundRect, "Rechteck rund", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.InsertVectorShape(TVectorKind::RoundRect); }},
+      {C::Frame, nullptr, "Rahmen", "Zum gewählten Objekt einen Rahmen hinzufügen", kNoKey, false,
+       [](W& w) { w.FrameEditor().Open(); }},
+      {C::Background, nullptr, "Hintergrund", "Hintergrundgrafik / Textur einfügen", kNoKey, false,
+       [](W& w) { w.EditBackground(); }},
+      {C::AlignLeft, "links", nullptr, nullptr, kNoKey, false,
+       [](W& w) { Align(w.Card(), C::AlignLeft); }},
+      {C::AlignCenter, "zentriert", nullptr, nullptr, kNoKey, false,
+       [](W& w) { Align(w.Card(), C::AlignCenter); }},
+      {C::AlignRight, "rechts", nullptr, nullptr, kNoKey, false,
+       [](W& w) { Align(w.Card(), C::AlignRight); }},
+      {C::AlignTop, "oben", nullptr, nullptr, kNoKey, false,
+       [](W& w) { Align(w.Card(), C::AlignTop); }},
+      {C::AlignMiddle, "horizontal", nullptr, nullptr, kNoKey, false,
+       [](W& w) { Align(w.Card(), C::AlignMiddle); }},
+      {C::AlignBottom, "unten", nullptr, nullptr, kNoKey, false,
+       [](W& w) { Align(w.Card(), C::AlignBottom); }},
+      {C::BringToFront, "Vordergrund", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().BringToFront(); }},
+      {C::BringForward, "nach vorne", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().BringForward(); }},
+      {C::SendBackward, "nach hinten", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().SendBackward(); }},
+      {C::SendToBack, "Hintergrund", nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().SendToBack(); }},
+      {C::Font, "Schriftart", "Schriftart", "Schriftart & Größe", kNoKey, false,
+       [](W& w) { w.ChooseFont(); }},
+      {C::Bold, "Fett", "Fett", nullptr, kNoKey, true, [](W& w) { w.ApplyBold(); }},
+      {C::Italic, "Kursiv", "Kursiv", nullptr, kNoKey, true, [](W& w) { w.ApplyItalic(); }},
+      {C::Rounding, nullptr, "Rundung", "Rundung/Wellenform", kNoKey, false,
+       [](W& w) { OpenRounding(w, w.WaveEditor(), w.AngleEditor()); }},
+      {C::Shadow, "Schatten", "Schatten", nullptr, kNoKey, true, [](W& w) { w.ApplyShadow(); }},
+      {C::Color, "Farbe", "Farbe", nullptr, kNoKey, false, [](W& w) { w.ChooseColor(); }},
+      {C::Fill, "Füllung und Schatten", "Füllung", "Fülleffekte / Schatten", kNoKey, false,
+       [](W& w) { w.FillEditor().Open(); }},
+      {C::Opacity, "Deckung", "Deckung", nullptr, kNoKey, false,
+       [](W& w) { w.OpacityEditor().Open(); }},
+      {C::Brightness, "Helligkeit, Kontrast, Farbe", "Helligkeit", "Helligkeit, Kontrast, Farbe",
+       kNoKey, false, [](W& w) { w.BrightnessEditor().Open(); }},
+      {C::Help, "Hilfe", nullptr, nullptr, QKeySequence::HelpContents, false,
+       [](W&) { OpenHelp(); }},
+      {C::About, "Über Kartolino", nullptr, nullptr, kNoKey, false, About},
+      {C::HomePage, "Kartolino im Internet", nullptr, nullptr, kNoKey, false,
+       [](W&) { OpenHomePage(); }},
   }};
   return table;
 }

@@ -1,61 +1,20 @@
 #pragma once
-// Every command of the main window, defined once: its menu text, its tool button's caption
-// and hint, its shortcut and whether it is a two-state button. Menus, toolbars and the
-// popup menu list commands by these identifiers.
+// Every command of the main window, declared once: its menu text, its tool button's caption
+// and hint, its shortcut, whether it is a two-state button, and what it does. The window
+// makes one QAction of each row, shared by its menu entry, tool button and popup entry.
+// Menus, toolbars and the popup menu list commands by their identifiers, which live with
+// the enabling rule in app/card.
 
 #include <QKeySequence>
 #include <span>
 
+#include "app/card/card_commands.h"
+
 namespace kartolino {
 
-enum class Command {
-  NewCard,
-  LoadCard,
-  SaveCard,
-  PrintCard,
-  Settings,
-  Quit,
-  ZoomIn,
-  ZoomOut,
-  Undo,
-  Redo,
-  Cut,
-  Copy,
-  Paste,
-  Delete,
-  InsertText,
-  InsertTextBlock,
-  InsertPicture,
-  InsertLine,
-  InsertCircle,
-  InsertRectangle,
-  InsertRoundRect,
-  Frame,
-  Background,
-  AlignLeft,
-  AlignCenter,
-  AlignRight,
-  AlignTop,
-  AlignMiddle,
-  AlignBottom,
-  BringToFront,
-  BringForward,
-  SendBackward,
-  SendToBack,
-  Font,
-  Bold,
-  Italic,
-  Rounding,
-  Shadow,
-  Color,
-  Fill,
-  Opacity,
-  Brightness,
-  Help,
-  About,
-  HomePage,
-  Count
-};
+class MainWindow;
+
+using Command = dtp::card::TCommand;
 
 struct CommandInfo {
   Command Id;
@@ -63,7 +22,8 @@ struct CommandInfo {
   const char* Caption;    // on its tool button; null for a button with a picture only
   const char* Hint;       // the tool button's hint; null for none
   QKeySequence Shortcut;  // empty for none
-  bool Checkable = false; // a two-state button
+  bool Checkable = false; // a two-state button (its state has changed when it runs)
+  void (*Handler)(MainWindow&) = nullptr; // what it does
 };
 
 const CommandInfo& Info(Command id);

@@ -376,10 +376,10 @@ void DocumentView::EditMenu(const QPoint& globalPos) {
   menu.setObjectName("editMenu");
   const struct {
     const char* caption;
-    char16_t key;
-  } entries[] = {{"Ausschneiden", 24}, {"Kopieren", 3}, {"Einfügen", 22}};
+    TClipboardKey key;
+  } entries[] = {{"Ausschneiden", cbCut}, {"Kopieren", cbCopy}, {"Einfügen", cbPaste}};
   for (const auto& e : entries) {
-    const char16_t key = e.key;
+    const TClipboardKey key = e.key;
     menu.addAction(QString::fromUtf8(e.caption), this, [this, key] {
       if (m_Doc) m_Doc->EditMenuCommand(key);
     });

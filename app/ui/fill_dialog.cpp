@@ -21,10 +21,8 @@
 namespace kartolino {
 
 using dtp::card::kFillMarkColor;
-using dtp::card::slGradient;
 using dtp::card::SlotEffect;
-using dtp::card::slShadow;
-using dtp::card::slTexture;
+using dtp::card::TTextSlot;
 
 namespace {
 
@@ -111,9 +109,9 @@ void FillDialog::Open() {
 }
 
 void FillDialog::Load(dtp::TdtpShape* shape) {
-  auto* h = SlotEffect<dtp::TdtpShadowEffect>(shape, slShadow);
-  auto* g = SlotEffect<dtp::TdtpGradientEffect>(shape, slGradient);
-  auto* x = SlotEffect<dtp::TdtpTextureEffect>(shape, slTexture);
+  auto* h = SlotEffect<dtp::TdtpShadowEffect>(shape, TTextSlot::Shadow);
+  auto* g = SlotEffect<dtp::TdtpGradientEffect>(shape, TTextSlot::Gradient);
+  auto* x = SlotEffect<dtp::TdtpTextureEffect>(shape, TTextSlot::Texture);
   if (!IsLoadable(shape) || !h || !g || !x) {
     // Nothing to give back on "Abbruch"; the actions still reach the selection.
     m_Target = ShapeRef();
@@ -155,9 +153,9 @@ void FillDialog::Load(dtp::TdtpShape* shape) {
 
 void FillDialog::Restore() {
   dtp::TdtpShape* shape = m_Target.IsSet() ? m_Target.Get(m_Host.Card()) : nullptr;
-  auto* h = SlotEffect<dtp::TdtpShadowEffect>(shape, slShadow);
-  auto* g = SlotEffect<dtp::TdtpGradientEffect>(shape, slGradient);
-  auto* x = SlotEffect<dtp::TdtpTextureEffect>(shape, slTexture);
+  auto* h = SlotEffect<dtp::TdtpShadowEffect>(shape, TTextSlot::Shadow);
+  auto* g = SlotEffect<dtp::TdtpGradientEffect>(shape, TTextSlot::Gradient);
+  auto* x = SlotEffect<dtp::TdtpTextureEffect>(shape, TTextSlot::Texture);
   if (!h || !g || !x) return;
   try {
     dtp::TUndoGuard undo(&m_Host.Card());
@@ -196,9 +194,9 @@ template <class F> bool FillDialog::ForEachFilled(F&& action) {
   return RunGuarded(m_Host, [&] {
     dtp::card::ForEachSelected(m_Host.Card(), [&](dtp::TdtpShape* s) {
       if (IsFilled(s))
-        action(s, SlotEffect<dtp::TdtpShadowEffect>(s, slShadow),
-               SlotEffect<dtp::TdtpGradientEffect>(s, slGradient),
-               SlotEffect<dtp::TdtpTextureEffect>(s, slTexture));
+        action(s, SlotEffect<dtp::TdtpShadowEffect>(s, TTextSlot::Shadow),
+               SlotEffect<dtp::TdtpGradientEffect>(s, TTextSlot::Gradient),
+               SlotEffect<dtp::TdtpTextureEffect>(s, TTextSlot::Texture));
     });
   });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // "Text Effekte": the fill of the letters or of a vector shape's area (a colour, a texture
-// or a gradient: effect slots 1 and 2, with the shape's own colour) and the shadow (slot 0)
-// of every selected text and vector shape. The dialog is modeless but switches the
-// document's mouse and keyboard input off while it is open, so the selection it acts on
-// stays; closing it by any button switches the input on again.
+// or a gradient: TTextSlot::Gradient and Texture, with the shape's own colour) and the
+// shadow (TTextSlot::Shadow) of every selected text and vector shape. The dialog is modeless but
+// switches the document's mouse and keyboard input off while it is open, so the selection it acts
+// on stays; closing it by any button switches the input on again.
 //
 // Every action does nothing while the host's update guard is set and holds the guard while
 // it runs, so loading the dialog changes nothing. Each action is one undo step.

@@ -129,11 +129,14 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   connect(m_Fill.Tiled, &QCheckBox::toggled, this,
           [this](bool on) { Change([&](Parts& p) { p.X->SetTiled(on); }); });
   connect(m_Fill.Browse, &QPushButton::clicked, this, &FrameDialog::Browse);
-  connect(m_Fill.Color1, &ColorBox::colorChanged, this, [this] { GradientPartChanged(1); });
-  connect(m_Fill.Color2, &ColorBox::colorChanged, this, [this] { GradientPartChanged(2); });
-  connect(m_Fill.Method, &QComboBox::currentIndexChanged, this, [this] { GradientPartChanged(3); });
+  connect(m_Fill.Color1, &ColorBox::colorChanged, this,
+          [this] { GradientPartChanged(GradientPart::Color1); });
+  connect(m_Fill.Color2, &ColorBox::colorChanged, this,
+          [this] { GradientPartChanged(GradientPart::Color2); });
+  connect(m_Fill.Method, &QComboBox::currentIndexChanged, this,
+          [this] { GradientPartChanged(GradientPart::Method); });
   connect(m_Fill.Direction, &QComboBox::currentIndexChanged, this,
-          [this] { GradientPartChanged(4); });
+          [this] { GradientPartChanged(GradientPart::Direction); });
   connect(m_FillAlpha, &SpinBox::valueChanged, this, [this](double v) {
     Change([&](Parts& p) { p.F->SetFillAlpha(static_cast<int32_t>(std::lround(v))); });
   });
@@ -153,10 +156,10 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
 
 FrameDialog::Parts FrameDialog::PartsOf(dtp::TdtpShape* shape) {
   using namespace dtp::card;
-  Parts p{SlotEffect<dtp::TdtpFrameEffect>(shape, slFrame),
-          SlotEffect<dtp::TdtpShadowEffect>(shape, slFrameShadow),
-          SlotEffect<dtp::TdtpGradientEffect>(shape, slFrameGradient),
-          SlotEffect<dtp::TdtpTextureEffect>(shape, slFrameTexture)};
+  Parts p{SlotEffect<dtp::TdtpFrameEffect>(shape, TFrameSlot::Frame),
+          SlotEffect<dtp::TdtpShadowEffect>(shape, TFrameSlot::Shadow),
+          SlotEffect<dtp::TdtpGradientEffect>(shape, TFrameSlot::Gradient),
+          SlotEffect<dtp::TdtpTextureEffect>(shape, TFrameSlot::Texture)};
   if (!p.F || !p.H || !p.G || !p.X) return {};
   return p;
 }
@@ -328,7 +331,7 @@ void FrameDialog::GradientKindChosen() {
   m_FrameOn->setChecked(true);
 }
 
-void FrameDialog::GradientPartChanged(int which) {
+void FrameDialog::GradientPartChanged(GradientPart which) {
   if (m_Host.UpdateGuard()) return;
   ShowFillMark();
   const dtp::TColor32 color1 = ToColor32(m_Fill.Color1->Color());
@@ -340,16 +343,16 @@ void FrameDialog::GradientPartChanged(int which) {
     p.G->SetEnabled(true);
     p.F->SetFillColor(kFillMarkColor);
     switch (which) {
-    case 1:
+    case GradientPart::Color1:
       p.G->SetColor1(color1);
       break;
-    case 2:
+    case GradientPart::Color2:
       p.G->SetColor2(color2);
       break;
-    case 3:
+    case GradientPart::Method:
       p.G->SetFillMethod(method);
       break;
-    default:
+    case GradientPart::Direction:
       p.G->SetDirection(direction);
       break;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// "Rahmen": the frame behind a text or picture (its effect slots 3 to 6: the frame, its
+// "Rahmen": the frame behind a text or picture (its effect slots TFrameSlot: the frame, its
 // shadow, the gradient and the texture that fill it), changed while the user moves the
 // controls. The dialog is modeless and the document stays usable meanwhile: every control
 // acts on the frame target, the shape the dialog was last opened for, whatever is selected
@@ -98,7 +98,9 @@ private:
   void ColorKindChosen();
   void TextureKindChosen();
   void GradientKindChosen();
-  void GradientPartChanged(int which);
+  // The part of the frame's gradient a control sets.
+  enum class GradientPart { Color1, Color2, Method, Direction };
+  void GradientPartChanged(GradientPart which);
   void Browse();
   void ShowFillMark();
 

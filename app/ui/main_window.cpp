@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -26,46 +24,6 @@
 namespace kartolino {
 
 using namespace dtp;
-
-namespace {
-
-// The zoom buttons' pictures: a magnifying glass with a plus or a minus.
-QIcon ZoomIcon(bool in) {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(40, 40, 40), 3));
-  p.setBrush(QColor(220, 235, 250));
-  p.drawEllipse(QRectF(4, 4, 18, 18));
-  p.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(20, 20), QPointF(28, 28));
-  p.setPen(QPen(QColor(0, 90, 170), 2.5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(8.5, 13), QPointF(17.5, 13));
-  if (in) p.drawLine(QPointF(13, 8.5), QPointF(13, 17.5));
-  return QIcon(pixmap);
-}
-
-QIcon CommandIcon(Command id, const QStyle* style) {
-  switch (id) {
-  case Command::NewCard:
-    return style->standardIcon(QStyle::SP_FileIcon);
-  case Command::LoadCard:
-    return style->standardIcon(QStyle::SP_DialogOpenButton);
-  case Command::SaveCard:
-    return style->standardIcon(QStyle::SP_DialogSaveButton);
-  case Command::PrintCard:
-    return style->standardIcon(QStyle::SP_FileDialogContentsView);
-  case Command::ZoomIn:
-    return ZoomIcon(true);
-  case Command::ZoomOut:
-    return ZoomIcon(false);
-  default:
-    return {};
-  }
-}
-
-} // namespace
 
 QElapsedTimer& ProcessClock() {
   static QElapsedTimer clock = [] {
@@ -106,42 +64,6 @@ MainWindow::~MainWindow() {
   m_PageList->SetDocument(nullptr);
 }
 
-void MainWindow::BuildCommands() {
-  // A command has a menu action and a button action: the button shows its own caption
-  // and hint ("Bild" where the menu says "Grafik"); both are enabled and checked alike.
-  for (size_t i = 0; i < m_Actions.size(); ++i) {
-    const CommandInfo& info = Info(static_cast<Command>(i));
-    const Command id = info.Id;
-    const auto make = [&](const char* text, bool button) {
-      auto* action =
-          new QAction(CommandIcon(id, style()), QString::fromUtf8(text ? text : ""), this);
-      action->setObjectName(QString(button ? "button%1" : "command%1").arg(i));
-      action->setToolTip(info.Hint ? QString::fromUtf8(info.Hint)
-                                   : QString::fromUtf8(text ? text : ""));
-      action->setIconVisibleInMenu(false);
-      action->setCheckable(info.Checkable);
-      connect(action, &QAction::triggered, this, [this, id, action] {
-        if (action->isCheckable()) SetChecked(id, action->isChecked());
-        Run(id);
-      });
-      return action;
-    };
-    m_Actions[i] = make(info.MenuText ? info.MenuText : info.Caption, false);
-    if (!info.Shortcut.isEmpty()) m_Actions[i]->setShortcut(info.Shortcut);
-    m_Buttons[i] = make(info.Caption, true);
-  }
-}
-
-void MainWindow::SetEnabled(Command id, bool enabled) {
-  Action(id)->setEnabled(enabled);
-  ButtonAction(id)->setEnabled(enabled);
-}
-
-void MainWindow::SetChecked(Command id, bool checked) {
-  Action(id)->setChecked(checked);
-  ButtonAction(id)->setChecked(checked);
-}
-
 void MainWindow::BuildLayout() {
   for (const MenuLayout& layout : MainMenus()) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.Title));
@@ -166,9 +88,10 @@ void MainWindow::BuildLayout() {
         bar->addSeparator();
         continue;
       }
-      bar->addAction(ButtonAction(id));
-      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(ButtonAction(id)));
+      bar->addAction(Action(id));
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(Action(id)));
       button->setObjectName(QString("button%1").arg(static_cast<int>(id)));
+      // A captioned button shows its caption (the action's icon text), the others a picture.
       if (Info(id).Caption) {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
       } else {

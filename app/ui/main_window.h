@@ -20,6 +20,9 @@ class QToolBar;
 namespace dtp {
 class TdtpDocument;
 class TdtpShape;
+namespace card {
+enum class TVectorKind;
+}
 } // namespace dtp
 
 namespace kartolino {
@@ -60,9 +63,8 @@ public:
   FormatDialog& FormatChooser() { return *m_FormatDialog; }
   SettingsDialog& SettingsEditor() { return *m_SettingsDialog; }
   PrintPreviewDialog& PrintPreview();
-  // The command's menu action and its tool button's action.
+  // The command's action, shared by its menu entry, tool button and popup entry.
   QAction* Action(Command id) const { return m_Actions[static_cast<size_t>(id)]; }
-  QAction* ButtonAction(Command id) const { return m_Buttons[static_cast<size_t>(id)]; }
   QMenu* Popup() const { return m_Popup; }
   QToolBar* FirstBar() const { return m_FirstBar; }
   QToolBar* SecondBar() const { return m_SecondBar; }
@@ -73,8 +75,7 @@ public:
   // The card file last opened or saved (empty for a new card).
   const QString& FileName() const { return m_FileName; }
 
-  // The commands, as the menus and buttons run them.
-  void Run(Command id);
+  // The card commands (the command table runs them; tests may too).
   void NewCard();
   void EditSettings();
   // Asks for a card file and opens it; false when nothing was opened.
@@ -86,7 +87,7 @@ public:
   // Saves the card and its format file; a failure is shown and reported as false.
   bool SaveCardAs(const QString& fileName);
   void PrintCard();
-  // The enabling rule of the object commands, from the first selected shape.
+  // Shows what the enabling rule says of the selection, the object commands included.
   void UpdateControls() override;
 
   // What the property dialogs use.
@@ -107,12 +108,12 @@ public:
   BrightnessDialog& BrightnessEditor() { return *m_BrightnessDialog; }
   OpacityDialog& OpacityEditor() { return *m_OpacityDialog; }
 
-  // The insert and style commands (Run calls them; tests may too).
+  // The insert and style commands (the command table runs them; tests may too).
   void InsertText();
   void InsertTextBlock();
   // Asks for a picture file and inserts it; `fileName` skips the question.
   void InsertPicture(const QString& fileName = {});
-  void InsertVectorShape(Command id);
+  void InsertVectorShape(dtp::card::TVectorKind kind);
   void EditBackground();
   void ChooseFont();
   // Bold, italic and shadow follow their button's state (the popup entries toggle it).
@@ -135,15 +136,13 @@ private:
   void BuildLayout();
   void ConnectDocument();
   void ApplyGrid();
-  void Align(Command id);
   void ShowPopup(const QPoint& globalPos);
   void BuildDialogs();
   // Places a new shape with the mouse; its moves and resizes refresh the commands.
   void PlaceShape(std::unique_ptr<dtp::TdtpShape> shape, bool text);
-  void OpenHelp();
+  // Runs a command's handler; what it raises is shown.
+  void Execute(Command id);
   void UpdateEditCommands();
-  void SetEnabled(Command id, bool enabled);
-  void SetChecked(Command id, bool checked);
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;
   DocumentView* m_View = nullptr;
@@ -167,8 +166,7 @@ private:
   AngleDialog* m_AngleDialog = nullptr;
   BrightnessDialog* m_BrightnessDialog = nullptr;
   OpacityDialog* m_OpacityDialog = nullptr;
-  std::array<QAction*, static_cast<size_t>(Command::Count)> m_Actions{};
-  std::array<QAction*, static_cast<size_t>(Command::Count)> m_Buttons{};
+  std::array<QAction*, dtp::card::kCommandCount> m_Actions{};
 
   int m_CardFormatIndex = 0;
   dtp::card::TCardSettings m_Settings;

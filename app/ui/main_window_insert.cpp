@@ -98,11 +98,7 @@ void MainWindow::InsertPicture(const QString& fileName) {
   PlaceShape(card::MakePicture(LocalPath(file)), false);
 }
 
-void MainWindow::InsertVectorShape(Command id) {
-  const card::TVectorKind kind = id == Command::InsertLine        ? card::TVectorKind::Line
-                                 : id == Command::InsertCircle    ? card::TVectorKind::Circle
-                                 : id == Command::InsertRectangle ? card::TVectorKind::Rectangle
-                                                                  : card::TVectorKind::RoundRect;
+void MainWindow::InsertVectorShape(card::TVectorKind kind) {
   PlaceShape(card::MakeVectorShape(kind), false);
 }
 
@@ -141,17 +137,17 @@ void MainWindow::ChooseFont() {
 
 void MainWindow::ApplyBold() {
   if (m_UpdateGuard) return;
-  card::SetSelectionBold(*m_Card, ButtonAction(Command::Bold)->isChecked());
+  card::SetSelectionBold(*m_Card, Action(Command::Bold)->isChecked());
 }
 
 void MainWindow::ApplyItalic() {
   if (m_UpdateGuard) return;
-  card::SetSelectionItalic(*m_Card, ButtonAction(Command::Italic)->isChecked());
+  card::SetSelectionItalic(*m_Card, Action(Command::Italic)->isChecked());
 }
 
 void MainWindow::ApplyShadow() {
   if (m_UpdateGuard) return;
-  card::SetSelectionShadow(*m_Card, ButtonAction(Command::Shadow)->isChecked());
+  card::SetSelectionShadow(*m_Card, Action(Command::Shadow)->isChecked());
 }
 
 void MainWindow::ChooseColor() {

@@ -68,6 +68,10 @@ enum TdtpViewStyleType : uint8_t { vsPrintLayout, vsNormal };
 // place (it receives the mouse and the keys).
 enum TDragState : uint8_t { dsIdle, dsMoving, dsRubberBand, dsInsertArmed, dsInserting, dsEditing };
 
+// The clipboard commands as the characters Ctrl+C, Ctrl+V and Ctrl+X type: KeyPress takes
+// them from the keyboard, EditMenuCommand from a menu, and an edited shape gets them as keys.
+enum TClipboardKey : char16_t { cbCopy = 3, cbPaste = 22, cbCut = 24 };
+
 using TdtpShapeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape)>;
 using TdtpPageEvent = std::function<void(TdtpDocument* sender, TdtpPage* page)>;
 using TdtpDocNotifyEvent = std::function<void(TdtpDocument* sender)>;
@@ -538,7 +542,8 @@ public:
   void KeyUp(uint16_t& key, TShiftState shift);
   // The popup menu for a right click: the edited shape's, the focused shape's or the view's.
   void ContextPopup(int x, int y);
-  // The built-in Cut/Copy/Paste menu of an edited shape without its own: 24, 3 or 22.
+  // The built-in Cut/Copy/Paste menu of an edited shape without its own: cbCut, cbCopy or
+  // cbPaste.
   void EditMenuCommand(char16_t key);
   // Whether the last popup request was for that built-in menu.
   bool EditMenuPopup() const { return m_EditMenuPopup; }

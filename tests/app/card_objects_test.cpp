@@ -251,7 +251,7 @@ TEST_F(CardObjects, PictureSlotsKeepTheirPositionsThroughAFile) {
   // Gamma is not a registered effect: a reloaded card holds a plain effect in its slot, and
   // every other slot stays where the commands look for it.
   Add(MakePicture(kAssets + "img/hintergrund-rosa.png"));
-  SlotEffect<TdtpShadowEffect>(m_Doc.Shapes(0), slPictureShadow)->SetEnabled(true);
+  SlotEffect<TdtpShadowEffect>(m_Doc.Shapes(0), TPictureSlot::Shadow)->SetEnabled(true);
   const fs::path file = fs::temp_directory_path() / "kartolino-picture-slots.wqx";
   m_Doc.SaveToFile(file.string());
   TdtpDocument loaded;
@@ -261,10 +261,10 @@ TEST_F(CardObjects, PictureSlotsKeepTheirPositionsThroughAFile) {
   page->EnsureLoaded();
   ASSERT_EQ(page->ShapeCount(), 1);
   const TdtpShape* s = page->Shapes(0);
-  EXPECT_EQ(SlotEffect<TdtpEffect>(s, slGamma)->ClassName(), "TdtpEffect");
-  EXPECT_TRUE(SlotEffect<TdtpBrightContrEffect>(s, slBrightContr));
-  EXPECT_TRUE(SlotEffect<TdtpFrameEffect>(s, slFrame));
-  EXPECT_TRUE(SlotEnabled(s, slPictureShadow));
+  EXPECT_EQ(SlotEffect<TdtpEffect>(s, TPictureSlot::Gamma)->ClassName(), "TdtpEffect");
+  EXPECT_TRUE(SlotEffect<TdtpBrightContrEffect>(s, TPictureSlot::BrightContr));
+  EXPECT_TRUE(SlotEffect<TdtpFrameEffect>(s, TFrameSlot::Frame));
+  EXPECT_TRUE(SlotEnabled(s, TPictureSlot::Shadow));
 }
 
 TEST_F(CardObjects, BackgroundIsReplacedNotStacked) {
@@ -325,20 +325,22 @@ TEST_F(CardObjects, StylesReachTheKindsTheyServe) {
   EXPECT_EQ(static_cast<TdtpTextBaseShape*>(text)->GetFontStyle(), 2);
 
   SetSelectionShadow(m_Doc, true);
-  for (TdtpShape* s : {text, block, circle}) EXPECT_TRUE(SlotEnabled(s, slShadow));
+  for (TdtpShape* s : {text, block, circle}) EXPECT_TRUE(SlotEnabled(s, TTextSlot::Shadow));
   for (TdtpShape* s : {picture, clip}) {
-    EXPECT_TRUE(SlotEnabled(s, slPictureShadow));
-    EXPECT_TRUE(SlotEnabled(s, slBrightContr)) << "slot 0 of a picture is not its shadow";
+    EXPECT_TRUE(SlotEnabled(s, TPictureSlot::Shadow));
+    EXPECT_TRUE(SlotEnabled(s, TPictureSlot::BrightContr))
+        << "slot 0 of a picture is not its shadow";
   }
 
   // Colour: texts lose their fills, vector shapes keep theirs.
-  for (TdtpShape* s : {text, circle}) SlotEffect<TdtpEffect>(s, slGradient)->SetEnabled(true);
+  for (TdtpShape* s : {text, circle})
+    SlotEffect<TdtpEffect>(s, TTextSlot::Gradient)->SetEnabled(true);
   EXPECT_EQ(SelectionColor(m_Doc), static_cast<TdtpTextBaseShape*>(text)->GetFontColor());
   SetSelectionColor(m_Doc, 0x123456);
   EXPECT_EQ(FillColorOf(text), 0x123456);
-  EXPECT_FALSE(SlotEnabled(text, slGradient));
+  EXPECT_FALSE(SlotEnabled(text, TTextSlot::Gradient));
   EXPECT_EQ(FillColorOf(circle), 0x123456);
-  EXPECT_TRUE(SlotEnabled(circle, slGradient));
+  EXPECT_TRUE(SlotEnabled(circle, TTextSlot::Gradient));
 
   TTextStyle font{"DejaVu Sans", 0, 18, true, false};
   SetSelectionFont(m_Doc, font);
@@ -354,7 +356,7 @@ TEST_F(CardObjects, StylesReachTheKindsTheyServe) {
   m_Doc.Undo();
   EXPECT_NE(static_cast<TdtpTextBaseShape*>(block)->GetFontName(), "DejaVu Sans");
   m_Doc.Undo();
-  EXPECT_EQ(SlotEnabled(text, slGradient), true);
+  EXPECT_EQ(SlotEnabled(text, TTextSlot::Gradient), true);
   EXPECT_NE(FillColorOf(circle), 0x123456);
 }
 

@@ -21,9 +21,8 @@
 
 using namespace kartolino;
 using namespace kartolino::test;
-using dtp::card::slBrightContr;
-using dtp::card::slHSL;
 using dtp::card::SlotEffect;
+using dtp::card::TPictureSlot;
 
 namespace {
 
@@ -64,11 +63,11 @@ std::array<float, 4> Waves(const dtp::TdtpWavyText* s) {
 }
 
 dtp::TdtpBrightContrEffect* BC(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpBrightContrEffect>(s, slBrightContr);
+  return SlotEffect<dtp::TdtpBrightContrEffect>(s, TPictureSlot::BrightContr);
 }
 
 dtp::TdtpHSLAdjustEffect* HSL(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpHSLAdjustEffect>(s, slHSL);
+  return SlotEffect<dtp::TdtpHSLAdjustEffect>(s, TPictureSlot::HSL);
 }
 
 // Brightness, contrast, hue, saturation, lightness of a picture.

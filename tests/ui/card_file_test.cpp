@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/card/card_objects.h"
 #include "app/ui/document_view.h"
 #include "app/ui/page_list.h"
 #include "card_fixture.h"
@@ -124,7 +125,7 @@ private slots:
     auto* circle = dynamic_cast<dtp::TdtpEllipseShape*>(other->Card().Shapes(0));
     QVERIFY(circle);
     QCOMPARE(circle->EffectCount(), 3);
-    QVERIFY(circle->Effects(0)->Enabled());
+    QVERIFY(dtp::card::SlotEnabled(circle, dtp::card::TTextSlot::Shadow));
     QVERIFY(dynamic_cast<dtp::TdtpCurvedText*>(other->Card().Shapes(1)));
   }
 

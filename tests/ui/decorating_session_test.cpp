@@ -106,7 +106,7 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QVERIFY(text);
     QCOMPARE(text->Text(), std::u16string(u"Alles Gute"));
     QVERIFY(text->Selected());
-    QVERIFY(w.ButtonAction(Command::Rounding)->isEnabled());
+    QVERIFY(ButtonOf(w, Command::Rounding)->isEnabled());
 
     // Fill and shadow: a gradient and a shadow; the page takes no input meanwhile.
     QTest::mouseClick(ButtonOf(w, Command::Fill), Qt::LeftButton);
@@ -118,9 +118,9 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QTest::mouseClick(fill.OkButton(), Qt::LeftButton);
     QVERIFY(!fill.isVisible());
     QVERIFY(w.View().isEnabled());
-    QVERIFY(SlotEnabled(text, slGradient));
-    QVERIFY(SlotEnabled(text, slShadow));
-    QVERIFY(w.ButtonAction(Command::Shadow)->isChecked());
+    QVERIFY(SlotEnabled(text, TTextSlot::Gradient));
+    QVERIFY(SlotEnabled(text, TTextSlot::Shadow));
+    QVERIFY(ButtonOf(w, Command::Shadow)->isChecked());
 
     // A frame.
     QTest::mouseClick(ButtonOf(w, Command::Frame), Qt::LeftButton);
@@ -128,7 +128,7 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     if (!frame.FrameOnBox()->isChecked()) ClickBox(frame.FrameOnBox());
     QTest::mouseClick(frame.OkButton(), Qt::LeftButton);
-    QVERIFY(SlotEnabled(text, slFrame));
+    QVERIFY(SlotEnabled(text, TFrameSlot::Frame));
 
     // A higher wave, by the arrow of "X Welle:" amplitude.
     QTest::mouseClick(ButtonOf(w, Command::Rounding), Qt::LeftButton);
@@ -150,7 +150,8 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     BrightnessDialog& brightness = w.BrightnessEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&brightness));
     ClickArrow(brightness.Box(BrightnessDialog::Brightness), true);
-    QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, slBrightContr)->Brightness(), 1.0f);
+    QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, TPictureSlot::BrightContr)->Brightness(),
+             1.0f);
     QTest::mouseClick(brightness.OkButton(), Qt::LeftButton);
     QTest::mouseClick(ButtonOf(w, Command::Opacity), Qt::LeftButton);
     OpacityDialog& opacity = w.OpacityEditor();
@@ -182,15 +183,17 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
   auto* text = OnPage<dtp::TdtpWavyText>(w.Card());
   QVERIFY(text);
   QCOMPARE(text->Text(), std::u16string(u"Alles Gute"));
-  for (int slot : {slShadow, slGradient, slFrame}) QVERIFY(SlotEnabled(text, slot));
-  QVERIFY(!SlotEnabled(text, slTexture));
+  for (TTextSlot slot : {TTextSlot::Shadow, TTextSlot::Gradient}) QVERIFY(SlotEnabled(text, slot));
+  QVERIFY(SlotEnabled(text, TFrameSlot::Frame));
+  QVERIFY(!SlotEnabled(text, TTextSlot::Texture));
   QCOMPARE(text->WaveX().Amplitude(), 3.0f);
   auto* heart = OnPage<dtp::TdtpExposedMetafile>(w.Card());
   QVERIFY(heart);
   QCOMPARE(heart->MasterAlpha(), 254);
   QCOMPARE(heart->EffectCount(), 8);
-  QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, slBrightContr)->Brightness(), 1.0f);
-  QVERIFY(SlotEffect<dtp::TdtpShadowEffect>(heart, slPictureShadow));
+  QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, TPictureSlot::BrightContr)->Brightness(),
+           1.0f);
+  QVERIFY(SlotEffect<dtp::TdtpShadowEffect>(heart, TPictureSlot::Shadow));
 }
 
 QTEST_MAIN(DecoratingSessionTest)

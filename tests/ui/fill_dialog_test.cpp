@@ -47,13 +47,13 @@ dtp::TdtpShape* Circle(MainWindow& w) {
 }
 
 dtp::TdtpShadowEffect* H(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpShadowEffect>(s, dtp::card::slShadow);
+  return SlotEffect<dtp::TdtpShadowEffect>(s, dtp::card::TTextSlot::Shadow);
 }
 dtp::TdtpGradientEffect* G(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpGradientEffect>(s, dtp::card::slGradient);
+  return SlotEffect<dtp::TdtpGradientEffect>(s, dtp::card::TTextSlot::Gradient);
 }
 dtp::TdtpTextureEffect* X(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::slTexture);
+  return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::TTextSlot::Texture);
 }
 
 // Everything "Abbruch" gives back, as text for comparing.
@@ -246,7 +246,7 @@ private slots:
       QVERIFY(!G(s)->Enabled());
       QVERIFY(!X(s)->Enabled());
     }
-    QVERIFY(dtp::card::SlotEnabled(picture, dtp::card::slHSL));
+    QVERIFY(dtp::card::SlotEnabled(picture, dtp::card::TPictureSlot::HSL));
   }
 
   // "..." loads the file into every filled shape's texture and switches it on; the chosen

@@ -29,16 +29,16 @@ dtp::TdtpShape* Text(MainWindow& w, bool selected = true) {
 }
 
 dtp::TdtpFrameEffect* F(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpFrameEffect>(s, dtp::card::slFrame);
+  return SlotEffect<dtp::TdtpFrameEffect>(s, dtp::card::TFrameSlot::Frame);
 }
 dtp::TdtpShadowEffect* H(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpShadowEffect>(s, dtp::card::slFrameShadow);
+  return SlotEffect<dtp::TdtpShadowEffect>(s, dtp::card::TFrameSlot::Shadow);
 }
 dtp::TdtpGradientEffect* G(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpGradientEffect>(s, dtp::card::slFrameGradient);
+  return SlotEffect<dtp::TdtpGradientEffect>(s, dtp::card::TFrameSlot::Gradient);
 }
 dtp::TdtpTextureEffect* X(dtp::TdtpShape* s) {
-  return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::slFrameTexture);
+  return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::TFrameSlot::Texture);
 }
 
 // A frame whose every value differs from the dialog's initial ones.

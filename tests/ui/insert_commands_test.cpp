@@ -152,19 +152,20 @@ void InsertCommandsTest::selectionEnablesItsCommands() {
   QFETCH(bool, shadowPressed);
   for (int kind : shapes) {
     dtp::TdtpShape* s = AddSelected(W(), static_cast<Shape>(kind));
-    // Pictures show their own shadow (slot 7), the others slot 0.
-    const int slot = IsPicture(s) ? slPictureShadow : slShadow;
-    SlotEffect<dtp::TdtpEffect>(s, slot)->SetEnabled(kind == Picture || kind == Clip);
+    // Pictures show their own shadow, not their slot 0 (the brightness).
+    auto* shadow = IsPicture(s) ? SlotEffect<dtp::TdtpEffect>(s, TPictureSlot::Shadow)
+                                : SlotEffect<dtp::TdtpEffect>(s, TTextSlot::Shadow);
+    shadow->SetEnabled(kind == Picture || kind == Clip);
   }
   W().UpdateControls();
   for (Command id :
        {Command::Rounding, Command::Bold, Command::Italic, Command::Shadow, Command::Opacity,
         Command::Brightness, Command::Fill, Command::Font, Command::Frame, Command::Color}) {
     const bool expected = enabled.contains(static_cast<int>(id));
-    QVERIFY2(W().ButtonAction(id)->isEnabled() == expected, Info(id).Caption);
+    QVERIFY2(ButtonOf(W(), id)->isEnabled() == expected, Info(id).Caption);
     QCOMPARE(W().Action(id)->isEnabled(), expected);
   }
-  QCOMPARE(W().ButtonAction(Command::Shadow)->isChecked(), shadowPressed);
+  QCOMPARE(ButtonOf(W(), Command::Shadow)->isChecked(), shadowPressed);
   QVERIFY(W().Action(Command::AlignLeft)->isEnabled());
 }
 
@@ -325,23 +326,23 @@ void InsertCommandsTest::boldItalicShadowFollowTheirButtons() {
   QTest::mouseClick(ButtonOf(W(), Command::Italic), Qt::LeftButton);
   QVERIFY(text->IsItalic());
   QTest::mouseClick(ButtonOf(W(), Command::Shadow), Qt::LeftButton);
-  QVERIFY(SlotEnabled(text, slShadow));
-  QVERIFY(SlotEnabled(picture, slPictureShadow));
+  QVERIFY(SlotEnabled(text, TTextSlot::Shadow));
+  QVERIFY(SlotEnabled(picture, TPictureSlot::Shadow));
   // The popup's entries toggle the buttons.
   W().Popup()->aboutToShow();
   W().Action(Command::Bold)->trigger();
   QVERIFY(!text->IsBold());
-  QVERIFY(!W().ButtonAction(Command::Bold)->isChecked());
+  QVERIFY(!ButtonOf(W(), Command::Bold)->isChecked());
   W().Action(Command::Shadow)->trigger();
-  QVERIFY(!SlotEnabled(picture, slPictureShadow));
+  QVERIFY(!SlotEnabled(picture, TPictureSlot::Shadow));
   // Each was one step of undo.
   W().Action(Command::Undo)->trigger();
-  QVERIFY(SlotEnabled(picture, slPictureShadow));
+  QVERIFY(SlotEnabled(picture, TPictureSlot::Shadow));
 }
 
 void InsertCommandsTest::colourSwitchesTextFillsOff() {
   dtp::TdtpShape* text = AddSelected(W(), Curved);
-  SlotEffect<dtp::TdtpGradientEffect>(text, slGradient)->SetEnabled(true);
+  SlotEffect<dtp::TdtpGradientEffect>(text, TTextSlot::Gradient)->SetEnabled(true);
   W().UpdateControls();
   WhenModal<QColorDialog>([](QColorDialog* d) {
     d->setCurrentColor(QColor(0, 128, 255));
@@ -349,7 +350,7 @@ void InsertCommandsTest::colourSwitchesTextFillsOff() {
   });
   QTest::mouseClick(ButtonOf(W(), Command::Color), Qt::LeftButton);
   QCOMPARE(FillColorOf(text), 0xFF8000);
-  QVERIFY(!SlotEnabled(text, slGradient));
+  QVERIFY(!SlotEnabled(text, TTextSlot::Gradient));
 }
 
 void InsertCommandsTest::fontDialogChangesEverySelectedText() {

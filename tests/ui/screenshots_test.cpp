@@ -137,7 +137,7 @@ void ScreenshotsTest::insertAndPropertyDialogs() {
   const auto keepOpened = [&](dtp::TdtpShape* shape, Command id, QDialog& d, const QString& name) {
     card.ClearSelection();
     shape->SetSelected(true);
-    w.Run(id);
+    w.Action(id)->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     Keep(d, name);
     d.close();
@@ -152,10 +152,10 @@ void ScreenshotsTest::insertAndPropertyDialogs() {
   using namespace dtp::card;
   textShape->SetDocSize(70, 18);
   SetFillColorOf(textShape, kFillMarkColor);
-  SlotEffect<dtp::TdtpEffect>(textShape, slGradient)->SetEnabled(true);
-  SlotEffect<dtp::TdtpEffect>(textShape, slShadow)->SetEnabled(true);
-  SlotEffect<dtp::TdtpEffect>(textShape, slFrame)->SetEnabled(true);
-  SlotEffect<dtp::TdtpEffect>(pictureShape, slPictureShadow)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(textShape, TTextSlot::Gradient)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(textShape, TTextSlot::Shadow)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(textShape, TFrameSlot::Frame)->SetEnabled(true);
+  SlotEffect<dtp::TdtpEffect>(pictureShape, TPictureSlot::Shadow)->SetEnabled(true);
   card.ClearSelection();
   pictureShape->SetSelected(true);
   card.ZoomToPage();

@@ -13,6 +13,7 @@
 #include "app/ui/ruler_widget.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
+#include "window_support.h"
 
 using namespace kartolino;
 using namespace kartolino::test;
@@ -27,7 +28,8 @@ const QList<QPair<QString, Command>> kObjectCommands = {
     {"Füllung", Command::Fill},     {"Schriftart", Command::Font},
     {"Rahmen", Command::Frame},     {"Farbe", Command::Color}};
 
-// A toolbar as "caption|hint" entries, "-" for a separator.
+// A toolbar as "caption|hint" entries, "-" for a separator; a button that shows only its
+// picture has no caption.
 QStringList BarEntries(QToolBar* bar) {
   QStringList entries;
   for (QAction* a : bar->actions()) {
@@ -36,7 +38,10 @@ QStringList BarEntries(QToolBar* bar) {
       continue;
     }
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-    entries << (button ? button->text() : QString("?")) + "|" + a->toolTip();
+    const QString caption = !button                                               ? QString("?")
+                            : button->toolButtonStyle() == Qt::ToolButtonIconOnly ? QString()
+                                                                                  : button->text();
+    entries << caption + "|" + a->toolTip();
   }
   return entries;
 }
@@ -170,16 +175,15 @@ private slots:
     // The picture buttons of the first bar are 39 × 39; the zoom buttons show a picture.
     for (Command id : {Command::NewCard, Command::LoadCard, Command::SaveCard, Command::PrintCard,
                        Command::ZoomIn, Command::ZoomOut}) {
-      auto* button =
-          qobject_cast<QToolButton*>(w->FirstBar()->widgetForAction(w->ButtonAction(id)));
+      auto* button = qobject_cast<QToolButton*>(w->FirstBar()->widgetForAction(w->Action(id)));
       QVERIFY(button);
       QCOMPARE(button->size(), QSize(39, 39));
       QVERIFY(!button->icon().isNull());
     }
     for (Command id : {Command::Bold, Command::Italic, Command::Shadow})
-      QVERIFY(w->ButtonAction(id)->isCheckable());
+      QVERIFY(ButtonOf(*w, id)->isCheckable());
     for (Command id : {Command::Font, Command::Color, Command::Opacity})
-      QVERIFY(!w->ButtonAction(id)->isCheckable());
+      QVERIFY(!ButtonOf(*w, id)->isCheckable());
   }
 
   void rulersAndPageList() {
@@ -235,7 +239,28 @@ private slots:
       // Every command is reachable by a menu text or a button caption or hint.
       QVERIFY2(info.MenuText || info.Caption || info.Hint || !info.Shortcut.isEmpty(),
                qPrintable(QString::number(i)));
+      QVERIFY2(info.Handler, qPrintable(QString::number(i)));
     }
+  }
+
+  void oneActionPerCommand() {
+    // Menu entry, tool button and popup entry of a command are one action, so they can
+    // never disagree about being enabled or pressed.
+    auto w = ShownWindow();
+    QSet<QAction*> commands;
+    for (int i = 0; i < int(Command::Count); ++i) commands << w->Action(Command(i));
+    QCOMPARE(commands.size(), int(Command::Count));
+    QList<QAction*> shown;
+    for (QAction* a : w->menuBar()->actions()) shown << a->menu()->actions();
+    for (QToolBar* bar : {w->FirstBar(), w->SecondBar()}) shown << bar->actions();
+    for (QAction* a : w->Popup()->actions())
+      shown << (a->menu() ? a->menu()->actions() : QList<QAction*>{a});
+    for (QAction* a : shown)
+      if (!a->isSeparator()) QVERIFY2(commands.contains(a), qPrintable(a->text()));
+    int named = 0;
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->objectName().startsWith("command")) ++named;
+    QCOMPARE(named, int(Command::Count));
   }
 
   void updateControls_data() {
@@ -285,9 +310,9 @@ private slots:
     for (const auto& [caption, id] : kObjectCommands) {
       const bool expected = enabled.contains(caption);
       QVERIFY2(w->Action(id)->isEnabled() == expected, qPrintable(caption));
-      QVERIFY2(w->ButtonAction(id)->isEnabled() == expected, qPrintable(caption));
+      QVERIFY2(ButtonOf(*w, id)->isEnabled() == expected, qPrintable(caption));
     }
-    QCOMPARE(w->ButtonAction(Command::Shadow)->isChecked(), shadowChecked);
+    QCOMPARE(ButtonOf(*w, Command::Shadow)->isChecked(), shadowChecked);
     QCOMPARE(w->Action(Command::Shadow)->isChecked(), shadowChecked);
     for (Command id :
          {Command::AlignLeft, Command::AlignBottom, Command::BringToFront, Command::SendToBack})
@@ -299,14 +324,14 @@ private slots:
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
     card.Shapes(card.AddShape(CurvedText(false, true)))->SetSelected(true);
-    QVERIFY(w->ButtonAction(Command::Bold)->isChecked());
+    QVERIFY(ButtonOf(*w, Command::Bold)->isChecked());
     QVERIFY(w->Action(Command::Bold)->isChecked());
-    QVERIFY(!w->ButtonAction(Command::Italic)->isChecked());
+    QVERIFY(!ButtonOf(*w, Command::Italic)->isChecked());
     // Setting the marks must not feed back into the shape.
     QVERIFY(static_cast<dtp::TdtpCurvedText*>(card.SelectedShapes(0))->IsBold());
     card.ClearSelection();
-    QVERIFY(!w->ButtonAction(Command::Bold)->isChecked());
-    QVERIFY(!w->ButtonAction(Command::Bold)->isEnabled());
+    QVERIFY(!ButtonOf(*w, Command::Bold)->isChecked());
+    QVERIFY(!ButtonOf(*w, Command::Bold)->isEnabled());
   }
 
   void firstSelectedShapeDecides() {

@@ -15,10 +15,10 @@
 
 namespace kartolino::test {
 
-// The tool button of a command, on whichever toolbar it is.
+// The tool button of a command, on whichever toolbar it is (null for none).
 inline QToolButton* ButtonOf(MainWindow& w, Command id) {
   for (QToolBar* bar : {w.FirstBar(), w.SecondBar()})
-    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w.ButtonAction(id)))) return b;
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w.Action(id)))) return b;
   return nullptr;
 }
 
