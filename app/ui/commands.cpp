@@ -154,7 +154,7 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
       {C::Delete, "Löschen", nullptr, nullptr, QKeySequence::Delete, false,
        [](W& w) { DeleteSelection(w.Card()); }},
       {C::InsertText, "Text", "Text", "Text einfügen", kNoKey, false, [](W& w) { w.InsertText(); }},
-      {C::InsertTextBlock, nullptr, "Textblock", "Mehzeiligen Text einfügen", kNoKey, false,
+      {C::InsertTextBlock, nullptr, "Textblock", "Mehrzeiligen Text einfügen", kNoKey, false,
        [](W& w) { w.InsertTextBlock(); }},
       {C::InsertPicture, "Grafik", "Bild", "Bild oder Clipart einfügen", kNoKey, false,
        [](W& w) { w.InsertPicture(); }},

@@ -68,10 +68,6 @@ enum TdtpViewStyleType : uint8_t { vsPrintLayout, vsNormal };
 // place (it receives the mouse and the keys).
 enum TDragState : uint8_t { dsIdle, dsMoving, dsRubberBand, dsInsertArmed, dsInserting, dsEditing };
 
-// The clipboard commands as the characters Ctrl+C, Ctrl+V and Ctrl+X type: KeyPress takes
-// them from the keyboard, EditMenuCommand from a menu, and an edited shape gets them as keys.
-enum TClipboardKey : char16_t { cbCopy = 3, cbPaste = 22, cbCut = 24 };
-
 using TdtpShapeEvent = std::function<void(TdtpDocument* sender, TdtpShape* shape)>;
 using TdtpPageEvent = std::function<void(TdtpDocument* sender, TdtpPage* page)>;
 using TdtpDocNotifyEvent = std::function<void(TdtpDocument* sender)>;

@@ -38,13 +38,13 @@ void TdtpDocument::KeyPress(char16_t& key) {
     return;
   }
   switch (key) {
-  case 3:
+  case cbCopy:
     CopySelection();
     break;
-  case 22:
+  case cbPaste:
     Paste();
     break;
-  case 24:
+  case cbCut:
     CutSelection();
     break;
   default:

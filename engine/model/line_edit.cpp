@@ -10,9 +10,6 @@ namespace dtp {
 
 namespace {
 
-constexpr char16_t kCtrlC = 3;
-constexpr char16_t kCtrlV = 22;
-constexpr char16_t kCtrlX = 24;
 
 // The case tables of a Unicode locale, whatever locale the process runs in.
 const std::ctype<wchar_t>& CaseTables() {
@@ -162,12 +159,12 @@ void TdtpLineEdit::KeyPress(char16_t ch) {
   const auto selection = [this] {
     return m_Text.substr(static_cast<size_t>(m_SelStart), static_cast<size_t>(m_SelLength));
   };
-  if (ch == kCtrlC) {
+  if (ch == cbCopy) {
     if (m_Host) m_Host->SetClipboardText(Utf16ToUtf8(selection()));
-  } else if (ch == kCtrlV) {
+  } else if (ch == cbPaste) {
     if (!m_Host) return;
     InsertText(Utf8ToUtf16(m_Host->ClipboardText()));
-  } else if (ch == kCtrlX) {
+  } else if (ch == cbCut) {
     if (m_Host) m_Host->SetClipboardText(Utf16ToUtf8(selection()));
     // The caret goes to where the selection was, whichever end it stood at.
     DeleteSelection();

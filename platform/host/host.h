@@ -38,6 +38,11 @@ enum TShiftStateBit : uint8_t {
 using TShiftState = uint8_t;
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
+// The clipboard commands as the characters Ctrl+C, Ctrl+V and Ctrl+X type: the document's
+// KeyPress takes them from the keyboard, EditMenuCommand from a menu, and an edited shape
+// and the line editor get them as keys.
+enum TClipboardKey : char16_t { cbCopy = 3, cbPaste = 22, cbCut = 24 };
+
 // Virtual key codes of the keys the engine acts on.
 constexpr uint16_t vkCancel = 3;
 constexpr uint16_t vkBack = 8;

@@ -143,7 +143,7 @@ private slots:
                                           "|",
                                           "-",
                                           "Text|Text einfügen",
-                                          "Textblock|Mehzeiligen Text einfügen",
+                                          "Textblock|Mehrzeiligen Text einfügen",
                                           "Bild|Bild oder Clipart einfügen",
                                           "Rahmen|Zum gewählten Objekt einen Rahmen hinzufügen",
                                           "Hintergrund|Hintergrundgrafik / Textur einfügen"};

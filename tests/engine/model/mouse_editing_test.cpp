@@ -524,15 +524,15 @@ TEST_F(MouseEditing, BuiltInEditMenuSendsCutCopyPasteToTheEditedText) {
   doc.EditShape(text);
   ASSERT_EQ(doc.DragState(), dsEditing);
   // Editing starts with the whole text selected.
-  doc.EditMenuCommand(3);
+  doc.EditMenuCommand(cbCopy);
   EXPECT_EQ(host.Clipboard, "Hallo");
-  doc.EditMenuCommand(24);
+  doc.EditMenuCommand(cbCut);
   EXPECT_EQ(text->Text(), u"");
-  doc.EditMenuCommand(22);
-  doc.EditMenuCommand(22);
+  doc.EditMenuCommand(cbPaste);
+  doc.EditMenuCommand(cbPaste);
   EXPECT_EQ(text->Text(), u"HalloHallo");
   doc.EndEdit(true);
-  doc.EditMenuCommand(24);
+  doc.EditMenuCommand(cbCut);
   EXPECT_EQ(text->Text(), u"HalloHallo") << "no edit, no command";
 }
 

@@ -169,9 +169,9 @@ TEST(LineEditor, CutAndCopyReachTheClipboard) {
   TdtpLineEdit e(&host);
   e.SetText(u"Grüße");
   e.SetSelection(2, 3);
-  e.KeyPress(3);
+  e.KeyPress(cbCopy);
   EXPECT_EQ(host.Clipboard, "üße");
-  e.KeyPress(24);
+  e.KeyPress(cbCut);
   EXPECT_EQ(e.Text(), u"Gr");
   int notified = 0;
   e.OnChange = [&](TdtpLineEdit*) { ++notified; };
