@@ -73,7 +73,8 @@ void Shadow(benchmark::State& state, TKernelLevel level) {
   SetRate(state);
 }
 
-void Blur(benchmark::State& state, const shadow::TShadowKernels* kernels) {
+void Blur(benchmark::State& state, TKernelLevel level) {
+  const shadow::TShadowKernels& kernels = shadow::ShadowKernels().At(level);
   std::vector<uint32_t> start(size_t(kW) * kH);
   for (size_t k = 0; k < start.size(); ++k)
     start[k] = shadow::ShadowValue(static_cast<uint8_t>(Cache().Bits()[k] >> 24), 0.7);
@@ -83,7 +84,7 @@ void Blur(benchmark::State& state, const shadow::TShadowKernels* kernels) {
     state.PauseTiming();
     v = start;
     state.ResumeTiming();
-    kernels->Blur(v.data(), kW, kH, n, 45696);
+    kernels.Blur(v.data(), kW, kH, n, 45696);
     benchmark::DoNotOptimize(v.data());
   }
   SetRate(state);
@@ -129,8 +130,8 @@ void Copy(benchmark::State& state) {
   SetRate(state);
 }
 
-#define SHADOW(fn, name, kernels)                                                                  \
-  BENCHMARK_CAPTURE(fn, name, &kernels())->Unit(benchmark::kMillisecond)->MinTime(1)
+#define SHADOW(fn, name, level)                                                                    \
+  BENCHMARK_CAPTURE(fn, name, level)->Unit(benchmark::kMillisecond)->MinTime(1)
 
 BENCHMARK_CAPTURE(Shadow, A5_300dpi_fast, klOptimised)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK_CAPTURE(Shadow, A5_300dpi_portable, klPortable)
@@ -139,9 +140,9 @@ BENCHMARK_CAPTURE(Shadow, A5_300dpi_portable, klPortable)
 BENCHMARK_CAPTURE(Shadow, A5_300dpi_reference, klReference)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1);
-SHADOW(Blur, A5_300dpi_fast, shadow::FastShadowKernels);
-SHADOW(Blur, A5_300dpi_portable, shadow::PortableShadowKernels);
-SHADOW(Blur, A5_300dpi_reference, shadow::ReferenceShadowKernels);
+SHADOW(Blur, A5_300dpi_fast, klOptimised);
+SHADOW(Blur, A5_300dpi_portable, klPortable);
+SHADOW(Blur, A5_300dpi_reference, klReference);
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK_CAPTURE(Colour, BrightContr_fast, BrightContr(), klOptimised)
     ->Unit(benchmark::kMillisecond)

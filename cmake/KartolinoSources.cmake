@@ -1,9 +1,9 @@
 # kartolino_add_sources(<target> <source>...)
 #
-# Adds sources to a library. A file named for an instruction set (blend_sse2.cpp,
-# sampler_avx2.cpp) is compiled with that set's flags alone, and the target gets
-# KARTOLINO_HAVE_<SET> so that its dispatch table can list the file's kernels; whether
-# they run is decided at run time by platform/core/cpu. Without KARTOLINO_SIMD, or on a
+# Adds sources to a library. A file named for an instruction set (blend_kernels_sse2.cpp,
+# sampler_kernels_avx2.cpp) is compiled with that set's flags alone, and the target gets
+# KARTOLINO_HAVE_<SET> so that its kernel set can list the file's kernels; whether they
+# run is decided at run time by platform/core/cpu. Without KARTOLINO_SIMD, or on a
 # processor these sets do not exist for, such files are left out.
 #
 # A new instruction set needs its flags here and its flag in platform/core/cpu.

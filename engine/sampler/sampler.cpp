@@ -221,9 +221,9 @@ void TdtpMapSampler::SampleReference(const TBitmap32& source, const TRunPlan& pl
   }
 }
 
-void TdtpMapSampler::SampleOptimised(const TBitmap32& source, const TRunPlan& plan, int32_t count,
-                                     int32_t& first, int32_t& last) {
-  const TKernelTable& kernels = sampler::KernelsFor(KernelLevel());
+void TdtpMapSampler::SampleOptimised(const TKernelTable& kernels, const TBitmap32& source,
+                                     const TRunPlan& plan, int32_t count, int32_t& first,
+                                     int32_t& last) {
   const TSampleSource src = SourceOf(source);
   const int s = plan.SubSamples;
   TColor32* run = m_RunBuffer.data();
@@ -277,16 +277,16 @@ void TdtpMapSampler::SampleOptimised(const TBitmap32& source, const TRunPlan& pl
   kernels.AverageRun(m_Sums.data(), n, s, run + first);
 }
 
-void TdtpMapSampler::Sample(const TBitmap32& source, int32_t x, int32_t y, int32_t count,
-                            int32_t& first, int32_t& last) {
+void TdtpMapSampler::Sample(const TKernelTable& kernels, const TBitmap32& source, int32_t x,
+                            int32_t y, int32_t count, int32_t& first, int32_t& last) {
   TRunPlan plan;
   PlanRun(x, y, count, plan);
-  if (KernelLevel() == klReference) {
+  if (kernels.StepByStep) {
     SampleReference(source, plan, count);
     first = 0;
     last = count;
   } else {
-    SampleOptimised(source, plan, count, first, last);
+    SampleOptimised(kernels, source, plan, count, first, last);
   }
 }
 
@@ -298,7 +298,7 @@ const TColor32* TdtpMapSampler::SampleRun(int32_t x, int32_t y, int32_t count) {
     return m_RunBuffer.data();
   }
   int32_t first, last;
-  Sample(*m_SourceMap, x, y, count, first, last);
+  Sample(sampler::SamplerKernels().Active(), *m_SourceMap, x, y, count, first, last);
   std::fill(m_RunBuffer.begin(), m_RunBuffer.begin() + first, m_SourceMap->OuterColor);
   std::fill(m_RunBuffer.begin() + last, m_RunBuffer.begin() + count, m_SourceMap->OuterColor);
   return m_RunBuffer.data();
@@ -343,15 +343,14 @@ void TdtpMapSampler::Draw(const TFloatRect& r) {
   const int32_t count = static_cast<int32_t>(right) - x0 + 1;
   if (m_RunBuffer.size() < size_t(count)) m_RunBuffer.resize(size_t(count));
   const TColor32 outer = source->OuterColor;
-  const TKernelLevel level = KernelLevel();
-  const bool reference = level == klReference;
-  const TKernelTable& kernels = sampler::KernelsFor(level);
+  const TKernelTable& kernels = sampler::SamplerKernels().Active();
+  const bool reference = kernels.StepByStep;
   // Outer-colour pixels that the blend leaves unchanged need not be blended at all.
   const bool outerVisible = (outer >> 24) * master / 255 != 0;
 
   for (int32_t y = y0; y <= static_cast<int32_t>(bottom); ++y) {
     int32_t first, last;
-    Sample(*source, x0, y, count, first, last);
+    Sample(kernels, *source, x0, y, count, first, last);
     TColor32* row = target.ScanLine(y) + x0;
     if (reference) {
       BlendLine(m_RunBuffer.data(), row, size_t(count), master, cmBlend);

@@ -20,6 +20,10 @@
 
 namespace dtp {
 
+namespace sampler {
+struct TKernelTable;
+} // namespace sampler
+
 // Fills steps[0 … n] with floor(k · total / n): steps[0] = 0 and steps[n] = total, spread
 // as evenly as integers allow (rounding toward −∞, also for a negative total). n <= 0
 // gives the single entry 0.
@@ -106,10 +110,11 @@ private:
   void PlanRun(int32_t x, int32_t y, int32_t count, TRunPlan& plan);
   void SampleReference(const TBitmap32& source, const TRunPlan& plan, int32_t count);
   // Fills [first, last) of RunBuffer and returns that span; the rest is OuterColor.
-  void SampleOptimised(const TBitmap32& source, const TRunPlan& plan, int32_t count, int32_t& first,
-                       int32_t& last);
-  void Sample(const TBitmap32& source, int32_t x, int32_t y, int32_t count, int32_t& first,
-              int32_t& last);
+  void SampleOptimised(const sampler::TKernelTable& kernels, const TBitmap32& source,
+                       const TRunPlan& plan, int32_t count, int32_t& first, int32_t& last);
+  // Through kernels, the table of the kernel level taken once per call of SampleRun or Draw.
+  void Sample(const sampler::TKernelTable& kernels, const TBitmap32& source, int32_t x, int32_t y,
+              int32_t count, int32_t& first, int32_t& last);
 
   const TBitmap32* m_SourceMap = nullptr;
   std::vector<TColor32> m_RunBuffer;

@@ -87,22 +87,17 @@ TColor32 ReadAt(const TSampleSource& src, int32_t x, int32_t y) {
   return Mix(Mix(top[0], top[1], wx), Mix(bottom[0], bottom[1], wx), wy);
 }
 
-const TKernelTable& PortableKernels() {
-  static const TKernelTable table{ReadRunPortable, AccumulateRunPortable, AverageRunPortable,
-                                  BlendRunPortable};
-  return table;
-}
-
-const TKernelTable& KernelsFor(TKernelLevel level) {
-  static const std::array<const TKernelTable*, 3> table = [] {
-    const TKernelTable* optimised = &PortableKernels();
+const TKernelSet<TKernelTable>& SamplerKernels() {
+  static const TKernelTable reference{ReadRunPortable, AccumulateRunPortable, AverageRunPortable,
+                                      BlendRunPortable, true};
+  static const TKernelTable portable{ReadRunPortable, AccumulateRunPortable, AverageRunPortable,
+                                     BlendRunPortable, false};
 #if defined(KARTOLINO_HAVE_AVX2)
-    static const TKernelTable avx2{ReadRunAvx2, AccumulateRunAvx2, AverageRunAvx2, BlendRunAvx2};
-    if (CpuFeatures().Avx2) optimised = &avx2;
+  static const TKernelTable avx2{ReadRunAvx2, AccumulateRunAvx2, AverageRunAvx2, BlendRunAvx2,
+                                 false};
 #endif
-    return std::array<const TKernelTable*, 3>{&PortableKernels(), &PortableKernels(), optimised};
-  }();
-  return *table[level];
+  static const TKernelSet<TKernelTable> set(reference, &portable, KARTOLINO_IF_AVX2(&avx2), isAvx2);
+  return set;
 }
 
 } // namespace dtp::sampler

@@ -45,15 +45,17 @@ struct TKernelTable {
   TAccumulateRun AccumulateRun;
   TAverageRun AverageRun;
   TBlendRun BlendRun;
+  // Set in the reference table: the sampler then samples and blends every run in full
+  // through its own step-by-step code instead of the functions above, which are the
+  // portable ones there.
+  bool StepByStep;
 };
 
-// The scalar kernels, which every other table matches.
-const TKernelTable& PortableKernels();
-// The table of a kernel level, filled once from the CPU check: the AVX2 kernels at the
-// optimised level where this build and CPU have them, else the portable ones. (At the
-// reference level the sampler draws through its own code and needs no table.)
-const TKernelTable& KernelsFor(TKernelLevel level);
+// Reference (see StepByStep), portable (the scalar kernels, which every other table
+// matches), and AVX2 at the optimised level where this build and CPU have them.
+const TKernelSet<TKernelTable>& SamplerKernels();
 
+// The AVX2 kernels (sampler_kernels_avx2.cpp).
 #if defined(KARTOLINO_HAVE_AVX2)
 void ReadRunAvx2(const TSampleSource& src, int32_t x0, int32_t y0, const int32_t* dx,
                  const int32_t* dy, int32_t count, TColor32* dst);

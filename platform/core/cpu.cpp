@@ -32,6 +32,16 @@ const TCpuFeatures& CpuFeatures() {
   return features;
 }
 
+bool CpuHas(TInstructionSet set) {
+  switch (set) {
+  case isSse2:
+    return CpuFeatures().Sse2;
+  case isAvx2:
+    return CpuFeatures().Avx2;
+  }
+  return false;
+}
+
 TKernelLevel KernelLevel() {
   return Level().load(std::memory_order_relaxed);
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/core/cpu.h"
 #include "platform/raster/blend.h"
 
 namespace dtp::blend {
@@ -27,46 +26,17 @@ void FillSpanReference(TColor32 color, TColor32* dst, size_t count) {
 
 } // namespace
 
-const TBlendKernelTable& ReferenceBlendKernels() {
-  static const TBlendKernelTable table{MergeSolidSpanReference, FillSpanReference,
-                                       FillSpanReference};
-  return table;
-}
-
-const TBlendKernelTable& PortableBlendKernels() {
-  static const TBlendKernelTable table{MergeSolidSpanLoop, FillSpanLoop, FillSpanLoop};
-  return table;
+const TKernelSet<TBlendKernelTable>& BlendKernels() {
+  static const TBlendKernelTable reference{MergeSolidSpanReference, FillSpanReference,
+                                           FillSpanReference};
+  static const TBlendKernelTable portable{MergeSolidSpanLoop, FillSpanLoop, FillSpanLoop};
+  static const TKernelSet<TBlendKernelTable> set(reference, &portable,
+                                                 KARTOLINO_IF_AVX2(&Avx2BlendKernels()), isAvx2);
+  return set;
 }
 
 const int32_t* MergeWeights() {
   return kMergeWeights.data();
 }
 
-#if defined(KARTOLINO_HAVE_AVX2)
-const TBlendKernelTable& Avx2BlendKernelTable();
-#endif
-
-const TBlendKernelTable* Avx2BlendKernels() {
-#if defined(KARTOLINO_HAVE_AVX2)
-  if (CpuFeatures().Avx2) return &Avx2BlendKernelTable();
-#endif
-  return nullptr;
-}
-
 } // namespace dtp::blend
-
-namespace dtp {
-
-const blend::TBlendKernelTable& ActiveBlendKernels() {
-  switch (KernelLevel()) {
-  case klReference:
-    return blend::ReferenceBlendKernels();
-  case klPortable:
-    return blend::PortableBlendKernels();
-  default:
-    if (const blend::TBlendKernelTable* avx2 = blend::Avx2BlendKernels()) return *avx2;
-    return blend::PortableBlendKernels();
-  }
-}
-
-} // namespace dtp

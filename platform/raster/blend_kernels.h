@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/color.h"
+#include "platform/core/cpu.h"
 
 namespace dtp::blend {
 
@@ -26,15 +27,16 @@ struct TBlendKernelTable {
 // Fills of at least this many bytes in all are worth streaming past the caches.
 constexpr size_t kStreamFillBytes = size_t(32) << 20;
 
-// MergeColor32 called for every pixel.
-const TBlendKernelTable& ReferenceBlendKernels();
-// The merge worked out once per run: what depends on the colour and coverage alone is
-// computed before the loop, the division by the result's alpha is a table, and a pixel
-// equal to the one before gets the result computed for it. Fills store from an aligned
-// address on.
-const TBlendKernelTable& PortableBlendKernels();
-// The same loops built for AVX2; nullptr when the build or the CPU lacks it.
-const TBlendKernelTable* Avx2BlendKernels();
+// Reference: MergeColor32 called for every pixel. Portable: the merge worked out once per
+// run: what depends on the colour and coverage alone is computed before the loop, the
+// division by the result's alpha is a table, and a pixel equal to the one before gets the
+// result computed for it; fills store from an aligned address on. Optimised: the same loops
+// built for AVX2, with a streaming fill.
+const TKernelSet<TBlendKernelTable>& BlendKernels();
+
+#if defined(KARTOLINO_HAVE_AVX2)
+const TBlendKernelTable& Avx2BlendKernels(); // blend_kernels_avx2.cpp
+#endif
 
 // Entry a (1 … 255) = 65536 div a, the merge rule's weight for a result alpha a.
 const int32_t* MergeWeights();
@@ -43,7 +45,9 @@ const int32_t* MergeWeights();
 
 namespace dtp {
 
-// The table of the process's kernel level (platform/core/cpu.h).
-const blend::TBlendKernelTable& ActiveBlendKernels();
+// The table of the process's kernel level.
+inline const blend::TBlendKernelTable& ActiveBlendKernels() {
+  return blend::BlendKernels().Active();
+}
 
 } // namespace dtp

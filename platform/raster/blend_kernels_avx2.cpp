@@ -36,7 +36,7 @@ void StreamFillSpanAvx2(TColor32 color, TColor32* dst, size_t count) {
 
 } // namespace
 
-const TBlendKernelTable& Avx2BlendKernelTable() {
+const TBlendKernelTable& Avx2BlendKernels() {
   static const TBlendKernelTable table{MergeSolidSpanLoop, FillSpanLoop, StreamFillSpanAvx2};
   return table;
 }

@@ -1,43 +1,15 @@
 #include "platform/raster/resample.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "platform/core/cpu.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/blend.h"
 #include "platform/raster/resample_kernels.h"
 
 namespace dtp {
-
-namespace resample {
-
-void HorzPassReference(const TColor32* row, const int32_t* start, const int16_t* weights, int taps,
-                       int count, int16_t* out, const TColor32* /*ahead*/) {
-  for (int i = 0; i < count; ++i)
-    HorzPixel(row, start[i], weights + static_cast<size_t>(i) * taps, taps, out + 4 * i);
-}
-
-void HorzPass2Reference(const TColor32* const* rows, const int32_t* start, const int16_t* weights,
-                        int taps, int count, int16_t* const* outs, const TColor32* const* ahead) {
-  for (int j = 0; j < 2; ++j)
-    HorzPassReference(rows[j], start, weights, taps, count, outs[j], ahead[j]);
-}
-
-void HorzPrepareReference(const int16_t* weights, int taps, int count,
-                          std::vector<int16_t>& prepared) {
-  prepared.assign(weights, weights + static_cast<size_t>(taps) * count);
-}
-
-void VertPassReference(const int16_t* const* rows, const int16_t* weights, int taps, int count,
-                       TColor32* out, const TColor32* /*ahead*/) {
-  for (int x = 0; x < count; ++x) out[x] = VertPixel(rows, weights, taps, x);
-}
-
-} // namespace resample
 
 namespace {
 
@@ -48,30 +20,6 @@ double Sinc(double x) {
   if (x == 0) return 1;
   const double px = kPi * x;
   return std::sin(px) / px;
-}
-
-struct TPasses {
-  resample::THorzPrepare Prepare;
-  resample::THorzPass Horz;
-  resample::THorzPass2 Horz2;
-  resample::TVertPass Vert;
-};
-
-// The passes of each kernel level, filled once from the CPU check. There are no portable
-// passes: that level runs the reference.
-const TPasses& PassesFor(TKernelLevel level) {
-  static const std::array<TPasses, 3> table = [] {
-    const TPasses reference{resample::HorzPrepareReference, resample::HorzPassReference,
-                            resample::HorzPass2Reference, resample::VertPassReference};
-    TPasses optimised = reference;
-#if defined(KARTOLINO_HAVE_AVX2)
-    if (CpuFeatures().Avx2)
-      optimised = {resample::HorzPrepareAvx2, resample::HorzPassAvx2, resample::HorzPass2Avx2,
-                   resample::VertPassAvx2};
-#endif
-    return std::array<TPasses, 3>{reference, reference, optimised};
-  }();
-  return table[level];
 }
 
 // Weights of one output pixel whose centre maps to source position c, with the kernel
@@ -238,7 +186,7 @@ constexpr int64_t kRowsAhead = 3;
 void StretchFiltered(TBitmap32& dst, const TBitmap32& src, const TSpan& sx, const TSpan& sy,
                      TStretchFilter filter, TDrawMode drawMode, TCombineMode combineMode,
                      uint8_t masterAlpha) {
-  const TPasses passes = PassesFor(KernelLevel());
+  const resample::TResampleKernels passes = resample::ResampleKernels().Active();
   TContribs h = BuildContribs(sx.SrcLen, sx.DstLen, sx.Vis0, sx.Vis1, filter, true);
   // Sources narrower than a window keep the padded-row path.
   const bool folded = sx.SrcLen >= h.Taps;

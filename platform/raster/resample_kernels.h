@@ -1,11 +1,12 @@
 #pragma once
 // Internal to the raster layer: the contribution tables and the two filter passes that
-// the reference and the instruction-set files implement identically.
+// the reference (resample_kernels.cpp) and the instruction-set files implement identically.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/core/cpu.h"
 
 namespace dtp::resample {
 
@@ -29,8 +30,6 @@ struct TContribs {
 // done once per draw. The reference keeps the plain layout.
 using THorzPrepare = void (*)(const int16_t* weights, int taps, int count,
                               std::vector<int16_t>& prepared);
-void HorzPrepareReference(const int16_t* weights, int taps, int count,
-                          std::vector<int16_t>& prepared);
 
 // row: the source row (already extended by repeated edges so that every index is valid);
 // start: count first indices; weights: count × taps (taps even), as prepared by the same
@@ -52,12 +51,16 @@ using THorzPass2 = void (*)(const TColor32* const* rows, const int32_t* start,
 using TVertPass = void (*)(const int16_t* const* rows, const int16_t* weights, int taps, int count,
                            TColor32* out, const TColor32* ahead);
 
-void HorzPassReference(const TColor32* row, const int32_t* start, const int16_t* weights, int taps,
-                       int count, int16_t* out, const TColor32* ahead);
-void HorzPass2Reference(const TColor32* const* rows, const int32_t* start, const int16_t* weights,
-                        int taps, int count, int16_t* const* outs, const TColor32* const* ahead);
-void VertPassReference(const int16_t* const* rows, const int16_t* weights, int taps, int count,
-                       TColor32* out, const TColor32* ahead);
+struct TResampleKernels {
+  THorzPrepare Prepare;
+  THorzPass Horz;
+  THorzPass2 Horz2;
+  TVertPass Vert;
+};
+
+// The reference passes, and the AVX2 ones at the optimised level where this build and CPU
+// have them. There are no portable passes: that level runs the reference.
+const TKernelSet<TResampleKernels>& ResampleKernels();
 
 // One output value of each pass, shared by the reference and the tails of the fast paths.
 inline void HorzPixel(const TColor32* row, int32_t start, const int16_t* w, int taps,
@@ -85,6 +88,7 @@ inline TColor32 VertPixel(const int16_t* const* rows, const int16_t* w, int taps
   return result;
 }
 
+// The AVX2 passes (resample_kernels_avx2.cpp).
 #if defined(KARTOLINO_HAVE_AVX2)
 void HorzPrepareAvx2(const int16_t* weights, int taps, int count, std::vector<int16_t>& prepared);
 void HorzPassAvx2(const TColor32* row, const int32_t* start, const int16_t* weights, int taps,

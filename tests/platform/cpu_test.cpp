@@ -44,5 +44,43 @@ TEST(KernelLevel, ScopesNestAndRestoreTheLevelBefore) {
   EXPECT_EQ(KernelLevel(), start);
 }
 
+// A missing entry falls to the next lower level; an optimised entry counts only where the
+// CPU has its instruction set.
+TEST(KernelSet, MissingLevelsFallToTheNextLowerOne) {
+  const int reference = 0, portable = 1, optimised = 2;
+  const bool avx2 = CpuHas(isAvx2);
+  struct Case {
+    const char* what;
+    const int* portable;
+    const int* optimised;
+    const int* expected[3]; // At(reference), At(portable), At(optimised)
+    bool hasOptimised;
+  };
+  const Case cases[] = {
+      {"all three",
+       &portable,
+       &optimised,
+       {&reference, &portable, avx2 ? &optimised : &portable},
+       avx2},
+      {"no optimised", &portable, nullptr, {&reference, &portable, &portable}, false},
+      {"no portable",
+       nullptr,
+       &optimised,
+       {&reference, &reference, avx2 ? &optimised : &reference},
+       avx2},
+      {"reference only", nullptr, nullptr, {&reference, &reference, &reference}, false},
+  };
+  for (const Case& c : cases) {
+    const TKernelSet<int> set(reference, c.portable, c.optimised, isAvx2);
+    for (const TKernelLevel level : kKernelLevels)
+      EXPECT_EQ(&set.At(level), c.expected[level]) << c.what << ", " << KernelLevelName(level);
+    EXPECT_EQ(set.HasOptimised(), c.hasOptimised) << c.what;
+    for (const TKernelLevel level : kKernelLevels) {
+      const TKernelLevelScope scope(level);
+      EXPECT_EQ(&set.Active(), &set.At(level)) << c.what << ", " << KernelLevelName(level);
+    }
+  }
+}
+
 } // namespace
 } // namespace dtp

@@ -76,6 +76,15 @@ TEST(BlendLine, UsesTheCombineModeAndMasterAlpha) {
   EXPECT_EQ(blended[0], 0xFFFFFFFFu); // master alpha 0 draws nothing
 }
 
+// Every table of the kernel set: reference, portable, and the optimised one where it has its
+// own kernels here.
+std::vector<const blend::TBlendKernelTable*> BlendTables() {
+  const auto& set = blend::BlendKernels();
+  std::vector<const blend::TBlendKernelTable*> tables = {&set.At(klReference), &set.At(klPortable)};
+  if (set.HasOptimised()) tables.push_back(&set.At(klOptimised));
+  return tables;
+}
+
 // The span kernels against MergeColor32 pixel by pixel: every foreground alpha at the
 // coverages where the rule branches (0, 255) and between, over every background alpha,
 // with channels at the extremes and at random.
@@ -83,9 +92,7 @@ TEST(MergeSolidSpan, EveryTableMatchesTheRuleForEveryAlpha) {
   std::mt19937 rng(7);
   const auto next = [&rng] { return static_cast<TColor32>(rng()); };
   const uint8_t coverages[] = {0, 1, 2, 64, 127, 128, 200, 254, 255};
-  std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
-                                                         &blend::PortableBlendKernels()};
-  if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
+  const std::vector<const blend::TBlendKernelTable*> tables = BlendTables();
   std::vector<TColor32> background(3 * 256), expected, actual;
   for (uint32_t fAlpha = 0; fAlpha < 256; ++fAlpha) {
     const TColor32 channels[] = {0x000000, 0xFFFFFF, 0xFF00FF, next() & 0xFFFFFFu};
@@ -137,9 +144,7 @@ TEST(MergeSolidSpan, RunsOfEveryLengthAtEveryLevelLeaveTheGuardPixels) {
 // Fills of every length from every start within a cache line (the fast ones store from an
 // aligned address on, the streaming ones whole lines) touch exactly their pixels.
 TEST(FillSpan, EveryTableFillsExactlyTheRunFromAnyStart) {
-  std::vector<const blend::TBlendKernelTable*> tables = {&blend::ReferenceBlendKernels(),
-                                                         &blend::PortableBlendKernels()};
-  if (blend::Avx2BlendKernels()) tables.push_back(blend::Avx2BlendKernels());
+  const std::vector<const blend::TBlendKernelTable*> tables = BlendTables();
   constexpr TColor32 kOld = 0x12345678, kNew = 0xFFA0B0C0;
   alignas(64) TColor32 buffer[16 + 300 + 16];
   for (const blend::TBlendKernelTable* table : tables) {

@@ -1,7 +1,5 @@
 #include "engine/kinds/effects/color_kernels.h"
 
-#include "platform/core/cpu.h"
-
 namespace dtp::colorlut {
 
 namespace {
@@ -42,36 +40,12 @@ KARTOLINO_SCALAR_LOOP void LookupFast(uint32_t* __restrict pixels, size_t count,
 
 } // namespace
 
-const TColorKernels& ReferenceColorKernels() {
-  static const TColorKernels table{LookupReference};
-  return table;
-}
-
-const TColorKernels& PortableColorKernels() {
-  static const TColorKernels table{LookupFast};
-  return table;
-}
-
-#if defined(KARTOLINO_HAVE_AVX2)
-const TColorKernels& Avx2ColorKernels();
-#endif
-
-const TColorKernels& FastColorKernels() {
-#if defined(KARTOLINO_HAVE_AVX2)
-  if (CpuFeatures().Avx2) return Avx2ColorKernels();
-#endif
-  return PortableColorKernels();
-}
-
-const TColorKernels& ActiveColorKernels() {
-  switch (KernelLevel()) {
-  case klReference:
-    return ReferenceColorKernels();
-  case klPortable:
-    return PortableColorKernels();
-  default:
-    return FastColorKernels();
-  }
+const TKernelSet<TColorKernels>& ColorKernels() {
+  static const TColorKernels reference{LookupReference};
+  static const TColorKernels portable{LookupFast};
+  static const TKernelSet<TColorKernels> set(reference, &portable,
+                                             KARTOLINO_IF_AVX2(&Avx2ColorKernels()), isAvx2);
+  return set;
 }
 
 } // namespace dtp::colorlut

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/cpu.h"
+
 namespace dtp::colorlut {
 
 using TLookupKernel = void (*)(uint32_t* pixels, size_t count, const uint8_t* red,
@@ -17,11 +19,16 @@ struct TColorKernels {
   TLookupKernel Lookup;
 };
 
-const TColorKernels& ReferenceColorKernels();
-const TColorKernels& PortableColorKernels();
-// The fastest the CPU runs (AVX2 or portable).
-const TColorKernels& FastColorKernels();
-// The table of the process's kernel level (platform/core/cpu.h).
-const TColorKernels& ActiveColorKernels();
+// Reference, portable, and AVX2 where the build and the CPU have it.
+const TKernelSet<TColorKernels>& ColorKernels();
+
+#if defined(KARTOLINO_HAVE_AVX2)
+const TColorKernels& Avx2ColorKernels(); // color_kernels_avx2.cpp
+#endif
+
+// The table of the process's kernel level.
+inline const TColorKernels& ActiveColorKernels() {
+  return ColorKernels().Active();
+}
 
 } // namespace dtp::colorlut

@@ -1,7 +1,5 @@
 #include "engine/kinds/effects/fill_kernels.h"
 
-#include "platform/core/cpu.h"
-
 #include "platform/raster/blend.h"
 
 namespace dtp::fill {
@@ -68,40 +66,19 @@ void AlphaToColorSpanReference(TColor32* dst, int32_t count, TColor32 c1, TColor
   for (int32_t i = 0; i < count; ++i) dst[i] = AlphaToColorPixel(dst[i], c1, c2);
 }
 
+// The portable kernels: the vectoriser's loops for the baseline instruction set.
+#include "engine/kinds/effects/fill_kernels_loops.h"
+
 } // namespace
 
-const TFillKernelTable& ReferenceFillKernels() {
-  static const TFillKernelTable table{ReplaceSpanReference, GatherSpanReference,
-                                      SelectSpanReference, AlphaToColorSpanReference};
-  return table;
-}
-
-#if defined(KARTOLINO_HAVE_AVX2)
-const TFillKernelTable& Avx2FillKernelTable();
-#endif
-
-const TFillKernelTable* Avx2FillKernels() {
-#if defined(KARTOLINO_HAVE_AVX2)
-  static const bool available = __builtin_cpu_supports("avx2");
-  if (available) return &Avx2FillKernelTable();
-#endif
-  return nullptr;
+const TKernelSet<TFillKernelTable>& FillKernels() {
+  static const TFillKernelTable reference{ReplaceSpanReference, GatherSpanReference,
+                                          SelectSpanReference, AlphaToColorSpanReference};
+  static const TFillKernelTable portable{ReplaceSpanLoop, GatherSpanLoop, SelectSpanLoop,
+                                         AlphaToColorSpanLoop};
+  static const TKernelSet<TFillKernelTable> set(reference, &portable,
+                                                KARTOLINO_IF_AVX2(&Avx2FillKernels()), isAvx2);
+  return set;
 }
 
 } // namespace dtp::fill
-
-namespace dtp {
-
-const fill::TFillKernelTable& ActiveFillKernels() {
-  switch (KernelLevel()) {
-  case klReference:
-    return fill::ReferenceFillKernels();
-  case klPortable:
-    return fill::PortableFillKernels();
-  default:
-    if (const fill::TFillKernelTable* avx2 = fill::Avx2FillKernels()) return *avx2;
-    return fill::PortableFillKernels();
-  }
-}
-
-} // namespace dtp

@@ -1,12 +1,13 @@
 #pragma once
 // Inner loops of the fill effects: making a row of fill colours from the gradient's lists,
 // writing fill colours through a mask by the replacement rule, and the alpha-to-colour map.
-// One table per implementation; every table gives the same pixels as the reference, which
-// the tests check on random spans.
+// One table per kernel level; every table gives the same pixels as the reference, which the
+// tests check on random spans.
 
 #include <cstdint>
 
 #include "platform/core/color.h"
+#include "platform/core/cpu.h"
 
 namespace dtp::fill {
 
@@ -42,19 +43,22 @@ struct TFillKernelTable {
   TAlphaToColorSpan AlphaToColorSpan;
 };
 
-// Plain loops over ReplacePixel and the rules as written.
-const TFillKernelTable& ReferenceFillKernels();
-// Loops the compiler vectorises (no intrinsics), for the baseline instruction set.
-const TFillKernelTable& PortableFillKernels();
-// The same loops built for AVX2; nullptr when the build or the CPU lacks it.
-const TFillKernelTable* Avx2FillKernels();
+// Reference: plain loops over ReplacePixel and the rules as written. Portable: loops the
+// compiler vectorises (no intrinsics; fill_kernels_loops.h) for the baseline instruction
+// set. Optimised: the same loops built for AVX2 where the build and the CPU have it.
+const TKernelSet<TFillKernelTable>& FillKernels();
+
+#if defined(KARTOLINO_HAVE_AVX2)
+const TFillKernelTable& Avx2FillKernels(); // fill_kernels_avx2.cpp
+#endif
 
 } // namespace dtp::fill
 
 namespace dtp {
 
-// The table of the process's kernel level (platform/core/cpu.h): optimised is AVX2 where
-// the build and the CPU have it, else portable.
-const fill::TFillKernelTable& ActiveFillKernels();
+// The table of the process's kernel level.
+inline const fill::TFillKernelTable& ActiveFillKernels() {
+  return fill::FillKernels().Active();
+}
 
 } // namespace dtp

@@ -1,5 +1,5 @@
-// The same loops as the portable kernels, built for AVX2 (eight pixels a step, and 32-bit
-// multiplies the baseline lacks).
+// The same loops as the portable kernels in fill_kernels.cpp, built for AVX2 (eight pixels a
+// step, and 32-bit multiplies the baseline lacks).
 #include "engine/kinds/effects/fill_kernels.h"
 
 namespace dtp::fill {
@@ -8,7 +8,7 @@ namespace {
 #include "engine/kinds/effects/fill_kernels_loops.h"
 } // namespace
 
-const TFillKernelTable& Avx2FillKernelTable() {
+const TFillKernelTable& Avx2FillKernels() {
   static const TFillKernelTable table{ReplaceSpanLoop, GatherSpanLoop, SelectSpanLoop,
                                       AlphaToColorSpanLoop};
   return table;

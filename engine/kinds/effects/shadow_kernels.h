@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "platform/core/color.h"
+#include "platform/core/cpu.h"
 
 namespace dtp::shadow {
 
@@ -51,12 +52,13 @@ struct TShadowKernels {
   TShadowKernel Shadow;
 };
 
-const TShadowKernels& ReferenceShadowKernels();
-// The fast path in portable code.
-const TShadowKernels& PortableShadowKernels();
-// The fast path with the best instruction set the CPU offers (AVX2 or portable).
-const TShadowKernels& FastShadowKernels();
-// The table of the process's kernel level (platform/core/cpu.h).
-const TShadowKernels& ActiveShadowKernels();
+// Reference: the steps literally. Portable: the fast path in portable code. Optimised: the
+// fast path with AVX2 where the build and the CPU have it.
+const TKernelSet<TShadowKernels>& ShadowKernels();
+
+// The table of the process's kernel level.
+inline const TShadowKernels& ActiveShadowKernels() {
+  return ShadowKernels().Active();
+}
 
 } // namespace dtp::shadow

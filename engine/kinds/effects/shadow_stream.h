@@ -1,6 +1,7 @@
 #pragma once
-// The shadow's streamed blur, between the fast kernel table (shadow_fast.cpp) and the files
-// that compile it for an instruction set (shadow_fast.cpp portably, shadow_avx2.cpp for AVX2).
+// The shadow's streamed blur, between the fast kernel tables (shadow_kernels.cpp) and the
+// files that compile it for an instruction set (shadow_kernels.cpp portably,
+// shadow_kernels_avx2.cpp for AVX2).
 //
 // A box pass is a running sum, so the four passes of one direction can run as one stream:
 // each step feeds one value into the first sum, whose quotient feeds the second at once, and

@@ -1,6 +1,6 @@
 // The shadow's streamed blur (see shadow_stream.h), written once for a lane type: a file
-// that includes this compiles its own copy for its instruction set (shadow_fast.cpp
-// portably, shadow_avx2.cpp for AVX2). Not a header for anything else.
+// that includes this compiles its own copy for its instruction set (shadow_kernels.cpp
+// portably, shadow_kernels_avx2.cpp for AVX2). Not a header for anything else.
 //
 // The lane type `Ops` gives:
 //   V                          eight 32-bit lanes

@@ -461,8 +461,8 @@ int32_t RandomPosition(std::mt19937& rng, int side) {
 }
 
 TEST_P(SamplerKernels, ReadsMatchThePortableOnes) {
-  const TKernelTable* opt = &sampler::KernelsFor(GetParam());
-  const TKernelTable& ref = sampler::PortableKernels();
+  const TKernelTable* opt = &sampler::SamplerKernels().At(GetParam());
+  const TKernelTable& ref = sampler::SamplerKernels().At(klPortable);
   std::mt19937 rng(17);
   constexpr int kGuard = 8;
   constexpr TColor32 kGuardValue = 0xDEADBEEF;
@@ -493,8 +493,8 @@ TEST_P(SamplerKernels, ReadsMatchThePortableOnes) {
 }
 
 TEST_P(SamplerKernels, AveragesAndBlendsMatchThePortableOnes) {
-  const TKernelTable* opt = &sampler::KernelsFor(GetParam());
-  const TKernelTable& ref = sampler::PortableKernels();
+  const TKernelTable* opt = &sampler::SamplerKernels().At(GetParam());
+  const TKernelTable& ref = sampler::SamplerKernels().At(klPortable);
   std::mt19937 rng(23);
   constexpr int kGuard = 8;
   constexpr TColor32 kGuardValue = 0xDEADBEEF;

@@ -168,10 +168,10 @@ TEST(ColorEffects, FastLookupMatchesTheReference) {
       ref[k] = (alpha << 24) | (rng() & 0xFFFFFF);
     }
     std::vector<uint32_t> portable = ref, fast = ref;
-    colorlut::ReferenceColorKernels().Lookup(ref.data(), count, tables[0], tables[1], tables[2]);
-    colorlut::PortableColorKernels().Lookup(portable.data(), count, tables[0], tables[1],
-                                            tables[2]);
-    colorlut::FastColorKernels().Lookup(fast.data(), count, tables[0], tables[1], tables[2]);
+    const auto& kernels = colorlut::ColorKernels();
+    kernels.At(klReference).Lookup(ref.data(), count, tables[0], tables[1], tables[2]);
+    kernels.At(klPortable).Lookup(portable.data(), count, tables[0], tables[1], tables[2]);
+    kernels.At(klOptimised).Lookup(fast.data(), count, tables[0], tables[1], tables[2]);
     ASSERT_EQ(portable, ref) << count;
     ASSERT_EQ(fast, ref) << count;
     EXPECT_EQ(ref[count], 0xABCDEF01u);

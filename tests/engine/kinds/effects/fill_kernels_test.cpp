@@ -1,4 +1,4 @@
-// The fill kernels: the portable and AVX2 tables give the reference's pixels on random
+// The fill kernels: the portable and optimised tables give the reference's pixels on random
 // spans of every length up to 64, with the mask apart from and equal to the destination,
 // and never write past the span.
 #include <gtest/gtest.h>
@@ -11,14 +11,19 @@
 namespace dtp {
 namespace {
 
-using fill::ReferenceFillKernels;
 using fill::TFillKernelTable;
 
-// The tables that must give the reference's pixels, with their names.
+const TFillKernelTable& ReferenceFillKernels() {
+  return fill::FillKernels().At(klReference);
+}
+
+// The tables that must give the reference's pixels, with their names: the portable one, and
+// the optimised one where it has kernels of its own here.
 std::vector<std::pair<const char*, const TFillKernelTable*>> FastTables() {
+  const auto& set = fill::FillKernels();
   std::vector<std::pair<const char*, const TFillKernelTable*>> tables{
-      {"portable", &fill::PortableFillKernels()}};
-  if (const TFillKernelTable* avx2 = fill::Avx2FillKernels()) tables.emplace_back("avx2", avx2);
+      {"portable", &set.At(klPortable)}};
+  if (set.HasOptimised()) tables.emplace_back("optimised", &set.At(klOptimised));
   return tables;
 }
 

@@ -47,7 +47,7 @@ TEST(ShadowEffect, DefaultsAtTenDotsPerMmShiftBy20And10RowsWithWindow15) {
   p.Shift = 20 + 10 * 120;
   p.Window = 15;
   p.Color = 0;
-  shadow::ReferenceShadowKernels().Shadow(expected.Bits(), 120, 90, p);
+  shadow::ShadowKernels().At(klReference).Shadow(expected.Bits(), 120, 90, p);
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 120; ++x)
       ASSERT_EQ(actual.Pixel(x, y), expected.Pixel(x, y)) << x << ", " << y;

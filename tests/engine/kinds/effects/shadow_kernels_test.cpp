@@ -106,9 +106,9 @@ TEST(ShadowKernels, FastBlurMatchesTheReferenceOnAwkwardSizes) {
         Values ref = RandomValues(rng, count, maxValue);
         ref.resize(size_t(count) + 8, 0xDEADBEEFu); // guards after the array
         Values portable = ref, fast = ref;
-        ReferenceShadowKernels().Blur(ref.data(), size.w, size.h, n, maxValue);
-        PortableShadowKernels().Blur(portable.data(), size.w, size.h, n, maxValue);
-        FastShadowKernels().Blur(fast.data(), size.w, size.h, n, maxValue);
+        ShadowKernels().At(klReference).Blur(ref.data(), size.w, size.h, n, maxValue);
+        ShadowKernels().At(klPortable).Blur(portable.data(), size.w, size.h, n, maxValue);
+        ShadowKernels().At(klOptimised).Blur(fast.data(), size.w, size.h, n, maxValue);
         ASSERT_EQ(portable, ref) << size.w << " x " << size.h << ", n " << n << ", max "
                                  << maxValue;
         ASSERT_EQ(fast, ref) << size.w << " x " << size.h << ", n " << n << ", max " << maxValue;
@@ -149,9 +149,9 @@ TEST(ShadowKernels, FastShadowMatchesTheReferenceOnRandomPictures) {
       ref[k] = (alpha << 24) | (rng() & 0xFFFFFF);
     }
     Values portable = ref, fast = ref;
-    ReferenceShadowKernels().Shadow(ref.data(), c.w, c.h, c.p);
-    PortableShadowKernels().Shadow(portable.data(), c.w, c.h, c.p);
-    FastShadowKernels().Shadow(fast.data(), c.w, c.h, c.p);
+    ShadowKernels().At(klReference).Shadow(ref.data(), c.w, c.h, c.p);
+    ShadowKernels().At(klPortable).Shadow(portable.data(), c.w, c.h, c.p);
+    ShadowKernels().At(klOptimised).Shadow(fast.data(), c.w, c.h, c.p);
     EXPECT_EQ(portable, ref) << c.w << " x " << c.h << ", s " << c.p.Shift << ", n " << c.p.Window;
     EXPECT_EQ(fast, ref) << c.w << " x " << c.h << ", s " << c.p.Shift << ", n " << c.p.Window;
     EXPECT_EQ(ref[count], 0xC0FFEE00u);
@@ -198,9 +198,9 @@ TEST(ShadowKernels, FastShadowMatchesTheReferenceAcrossSizesWindowsAndShifts) {
         Values ref = CachePicture(rng, size.w, size.h);
         ref.resize(size_t(count) + 9, 0xDEADBEEFu); // guards after the bitmap
         Values portable = ref, fast = ref;
-        ReferenceShadowKernels().Shadow(ref.data(), size.w, size.h, p);
-        PortableShadowKernels().Shadow(portable.data(), size.w, size.h, p);
-        FastShadowKernels().Shadow(fast.data(), size.w, size.h, p);
+        ShadowKernels().At(klReference).Shadow(ref.data(), size.w, size.h, p);
+        ShadowKernels().At(klPortable).Shadow(portable.data(), size.w, size.h, p);
+        ShadowKernels().At(klOptimised).Shadow(fast.data(), size.w, size.h, p);
         const auto what = [&] {
           return testing::Message() << size.w << " x " << size.h << ", n " << n << ", s " << s
                                     << ", intensity " << p.Intensity;
@@ -231,9 +231,9 @@ TEST(ShadowKernels, FastShadowMatchesTheReferenceForShiftsAroundTheMergeLimit) {
       p.Window = n;
       Values ref = CachePicture(rng, w, h);
       Values portable = ref, fast = ref;
-      ReferenceShadowKernels().Shadow(ref.data(), w, h, p);
-      PortableShadowKernels().Shadow(portable.data(), w, h, p);
-      FastShadowKernels().Shadow(fast.data(), w, h, p);
+      ShadowKernels().At(klReference).Shadow(ref.data(), w, h, p);
+      ShadowKernels().At(klPortable).Shadow(portable.data(), w, h, p);
+      ShadowKernels().At(klOptimised).Shadow(fast.data(), w, h, p);
       ASSERT_EQ(portable, ref) << "n " << n << ", s " << s;
       ASSERT_EQ(fast, ref) << "n " << n << ", s " << s;
     }
