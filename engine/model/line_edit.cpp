@@ -10,7 +10,6 @@ namespace dtp {
 
 namespace {
 
-
 // The case tables of a Unicode locale, whatever locale the process runs in.
 const std::ctype<wchar_t>& CaseTables() {
   static const std::locale locale = [] {
