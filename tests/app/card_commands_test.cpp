@@ -14,6 +14,7 @@
 #include "engine/model/document.h"
 #include "engine/model/effect.h"
 #include "engine/model/page.h"
+#include "tests/app/card_page_fixture.h"
 
 namespace dtp::card {
 namespace {
@@ -138,31 +139,9 @@ TEST(CommandRule, DecidesOnlyItsOwnCommands) {
 
 // Reading the selection of a card: the kind of the first selected shape and the shadow of
 // its own chain.
-class SelectionFacts : public ::testing::Test {
+class SelectionFacts : public CardPageTest {
 protected:
-  void SetUp() override {
-    if (const char* env = std::getenv("KARTOLINO_ASSETS")) m_Saved = env;
-    setenv("KARTOLINO_ASSETS", (std::string(KARTOLINO_SOURCE_DIR) + "/assets/").c_str(), 1);
-    m_Doc.SetPageCount(1);
-    m_Doc.SetCurrentPageIndex(0);
-    m_Doc.CurrentPage()->SetDocSize(148, 105);
-  }
-  void TearDown() override {
-    if (m_Saved)
-      setenv("KARTOLINO_ASSETS", m_Saved->c_str(), 1);
-    else
-      unsetenv("KARTOLINO_ASSETS");
-  }
-
-  TdtpShape* Add(std::unique_ptr<TdtpShape> s) {
-    TdtpShape* raw = s.get();
-    m_Doc.AddShape(std::move(s));
-    return raw;
-  }
-
-  TEngineScope m_Engine;
-  TdtpDocument m_Doc;
-  std::optional<std::string> m_Saved;
+  TdtpShape* Add(std::unique_ptr<TdtpShape> s) { return AddToPage(std::move(s)); }
 };
 
 std::unique_ptr<TdtpShape> Text(TTextKind kind) {

@@ -23,6 +23,7 @@
 #include "engine/kinds/vector/line_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "tests/app/card_page_fixture.h"
 
 namespace dtp::card {
 namespace {
@@ -31,34 +32,14 @@ namespace fs = std::filesystem;
 
 const std::string kAssets = std::string(KARTOLINO_SOURCE_DIR) + "/assets/";
 
-// The application's folder is the source tree's assets (or a scratch folder); the variable
-// is restored afterwards.
-class CardObjects : public ::testing::Test {
+// Shapes go on the page selected unless the test says otherwise.
+class CardObjects : public CardPageTest {
 protected:
-  void SetUp() override {
-    if (const char* env = std::getenv("KARTOLINO_ASSETS")) m_Saved = env;
-    setenv("KARTOLINO_ASSETS", kAssets.c_str(), 1);
-    m_Doc.SetPageCount(1);
-    m_Doc.SetCurrentPageIndex(0);
-    m_Doc.CurrentPage()->SetDocSize(148, 105);
-  }
-  void TearDown() override {
-    if (m_Saved)
-      setenv("KARTOLINO_ASSETS", m_Saved->c_str(), 1);
-    else
-      unsetenv("KARTOLINO_ASSETS");
-  }
-
   TdtpShape* Add(std::unique_ptr<TdtpShape> s, bool selected = true) {
-    TdtpShape* raw = s.get();
-    m_Doc.AddShape(std::move(s));
+    TdtpShape* raw = AddToPage(std::move(s));
     raw->SetSelected(selected);
     return raw;
   }
-
-  TEngineScope m_Engine;
-  TdtpDocument m_Doc;
-  std::optional<std::string> m_Saved;
 };
 
 struct TSlotCase {
