@@ -287,6 +287,24 @@ TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minP
   return r;
 }
 
+// The reference renders a strip as one outline; the other levels cut it into bands of pixel
+// columns, which gives the same coverage faster for long strips.
+void RenderWholeStrip(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TRect& clip,
+                      const TPolygon32::TSpanSink& sink) {
+  std::vector<short> ends(ft.Ends.size());
+  for (size_t i = 0; i < ft.Ends.size(); ++i) ends[i] = static_cast<short>(ft.Ends[i] - 1);
+  RenderOutline(ft.Points.data(), ends.data(), ends.size(), mode, antialiased, clip, sink);
+}
+
+using TStripRenderer = void (*)(TFtContours&, TPolyFillMode, bool, const TRect&,
+                                const TPolygon32::TSpanSink&);
+
+const TKernelSet<TStripRenderer>& StripRenderers() {
+  static const TStripRenderer reference = RenderWholeStrip, banded = RenderBands;
+  static const TKernelSet<TStripRenderer> set(reference, &banded, nullptr, isAvx2);
+  return set;
+}
+
 void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFillMode mode,
                     bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink) {
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
@@ -320,14 +338,7 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
     if (ft.Ends.empty()) return;
     ft.Points.resize(ft.Ends.back());
   }
-  if (KernelLevel() != klReference) {
-    RenderBands(ft, mode, antialiased, clip, sink);
-    return;
-  }
-  // The reference: the whole strip as one outline.
-  std::vector<short> ends(ft.Ends.size());
-  for (size_t i = 0; i < ft.Ends.size(); ++i) ends[i] = static_cast<short>(ft.Ends[i] - 1);
-  RenderOutline(ft.Points.data(), ends.data(), ends.size(), mode, antialiased, clip, sink);
+  StripRenderers().Active()(ft, mode, antialiased, clip, sink);
 }
 
 } // namespace
