@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/card/card_format_choice.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
@@ -428,9 +429,14 @@ int Sheets(const TSheetsArgs& r, std::ostream& out) {
   LoadCard(doc, r.Card);
   int format = r.Format;
   if (format < 0) {
-    format = ReadCardFormatIndex(r.Card);
-    // A companion naming no format is treated like a missing one.
-    if (!card::IsCardFormat(format)) format = 0;
+    // As the card designer decides it when it opens the card.
+    const card::TCardFormatChoice choice = card::ChooseCardFormat(doc, r.Card);
+    format = choice.Index;
+    if (choice.Source == card::cfsPages)
+      out << "card format " << format << " taken from the card's pages (the companion file "
+          << "is missing, unreadable or does not fit them)\n";
+    else if (choice.Source == card::cfsUnknown)
+      out << "card format unknown (no companion file, pages of no format): using format 0\n";
   }
   const card::TCardSettings settings; // the print defaults
   const std::pair<card::TSheetSide, const char*> sides[] = {{card::ssInside, "inside"},
@@ -478,7 +484,7 @@ std::string UsageText() {
     << "  sheets CARD.wqx [--format N] [--dpi D] -o PREFIX\n"
     << "                     the inside and outside print sheets as PREFIX-inside.png and\n"
     << "                     PREFIX-outside.png (format 0 to 8, default from the card's\n"
-    << "                     companion file)\n"
+    << "                     companion file, else from its pages)\n"
     << "  help               this text\n"
     << "\n"
     << "exit codes: 0 success, 1 the card cannot be read, checked or rendered,\n"

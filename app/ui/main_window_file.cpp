@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 
+#include "app/card/card_format_choice.h"
 #include "app/card/card_formats.h"
 #include "app/ui/card_dialogs.h"
 #include "app/ui/document_view.h"
@@ -24,6 +26,7 @@ using namespace dtp;
 namespace {
 
 constexpr int kManyShapes = 1000;
+constexpr int kNoticeTime = 15000; // ms
 const char* const kCardFilter = "Grusskarte (*.wqx)";
 
 // The folder that holds the user's documents folder.
@@ -104,12 +107,14 @@ bool MainWindow::OpenCard(const QString& fileName) {
   card::DesignCardDocument(*loaded);
   card::ApplyDesignSettings(*loaded, m_Settings, false);
   const std::string path = LocalPath(fileName);
+  card::TCardFormatChoice format;
   try {
     loaded->LoadFromFile(path);
     // Every page is read now: a page that cannot be read refuses the card here, instead of
     // showing up empty later (and being saved empty over the unreadable one). A page's
     // name, which the page list shows, is stored with the page, too.
     for (int i = 0; i < loaded->PageCount(); ++i) loaded->Pages(i)->EnsureLoaded();
+    format = card::ChooseCardFormat(*loaded, path);
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
     return false;
@@ -121,13 +126,15 @@ bool MainWindow::OpenCard(const QString& fileName) {
   m_View->SetDocument(m_Card.get());
   loaded.reset();
   m_Card->ResetZoom();
-  m_CardFormatIndex = ReadCardFormatIndex(path);
-  if (!card::IsCardFormat(m_CardFormatIndex)) m_CardFormatIndex = 0;
+  m_CardFormatIndex = format.Index;
   m_FileName = fileName;
   for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
   ApplyGrid();
   m_Card->ZoomToPage();
   UpdateControls();
+  // A format the companion did not give is said once; the next save writes the companion.
+  if (const std::string notice = card::CardFormatNotice(format); !notice.empty())
+    statusBar()->showMessage(QString::fromUtf8(notice), kNoticeTime);
   if (qEnvironmentVariableIsSet("KARTOLINO_TIMINGS"))
     qInfo("opening %s: %.1f ms", qPrintable(fileName), clock.nsecsElapsed() / 1e6);
   return true;

@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "engine/persistence/storage_file_writer.h"
 #include "platform/core/errors.h"
 
 namespace dtp {
@@ -64,13 +67,42 @@ std::vector<std::string> ReadLines(const std::string& fileName) {
   return lines;
 }
 
+// Written the way a card is saved: a crash or a full disk while the companion is written
+// must not cost the format the card already had.
+void WriteWhole(const std::string& fileName, const std::string& text, IStorageFileSystem& files) {
+  // Replace what a symbolic link points to, not the link.
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  std::string target = fileName;
+  if (fs::is_symlink(fs::path(fileName), ec)) {
+    const fs::path resolved = fs::weakly_canonical(fs::path(fileName), ec);
+    if (!ec) target = resolved.string();
+  }
+  fs::path folder = fs::path(target).parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temporary;
+  try {
+    std::unique_ptr<IStorageFile> file = files.CreateTemporary(target, temporary);
+    file->Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    file->Sync();
+    file->Close();
+    file.reset();
+    files.Rename(temporary, target);
+    temporary.clear();
+  } catch (...) {
+    if (!temporary.empty()) files.Remove(temporary);
+    throw;
+  }
+  files.SyncFolder(folder.string());
+}
+
 } // namespace
 
 std::string CardFormatFileName(const std::string& cardFileName) {
   return cardFileName + "2";
 }
 
-int ReadCardFormatIndex(const std::string& cardFileName) {
+std::optional<int> FindCardFormatIndex(const std::string& cardFileName) {
   bool inSetup = false;
   for (const std::string& line : ReadLines(CardFormatFileName(cardFileName))) {
     std::string_view name, key, value;
@@ -79,13 +111,19 @@ int ReadCardFormatIndex(const std::string& cardFileName) {
     } else if (inSetup && KeyValue(line, key, value) && SameText(key, kKey)) {
       int v = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-      return ec == std::errc() && end == value.data() + value.size() ? v : 0;
+      if (ec == std::errc() && end == value.data() + value.size()) return v;
+      return std::nullopt;
     }
   }
-  return 0;
+  return std::nullopt;
 }
 
-void WriteCardFormatIndex(const std::string& cardFileName, int index) {
+int ReadCardFormatIndex(const std::string& cardFileName) {
+  return FindCardFormatIndex(cardFileName).value_or(0);
+}
+
+void WriteCardFormatIndex(const std::string& cardFileName, int index,
+                          IStorageFileSystem* fileSystem) {
   const std::string fileName = CardFormatFileName(cardFileName);
   std::vector<std::string> lines = ReadLines(fileName);
   const std::string entry = std::string(kKey) + "=" + std::to_string(index);
@@ -115,12 +153,13 @@ void WriteCardFormatIndex(const std::string& cardFileName, int index) {
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(setupEnd), entry);
   }
-  std::ostringstream text;
-  for (const std::string& line : lines) text << line << "\r\n";
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out << text.str();
-  out.flush();
-  if (!out) throw EDtpError(FormatMessage("Cannot create file \"%s\"", {fileName}));
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  try {
+    WriteWhole(fileName, text, fileSystem ? *fileSystem : DefaultStorageFileSystem());
+  } catch (const EDtpError&) {
+    throw EDtpError(FormatMessage("Cannot create file \"%s\"", {fileName}));
+  }
 }
 
 } // namespace dtp

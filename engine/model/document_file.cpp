@@ -1,6 +1,7 @@
 // The document's file operations: the settings part "Index.xml", one XML part and one
 // thumbnail per page, read lazily, and binding the card container to a file or stream.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <exception>
@@ -77,14 +78,19 @@ void ParseIndex(const IStreamStorage& storage, xml::TXmlDocument& doc) {
   if (!doc.Root()) throw EDtpError(kNoIndex);
 }
 
-// A thumbnail part that cannot be read leaves the page without one.
-std::unique_ptr<TBitmap32> ReadThumbnail(const IStreamStorage& storage, int number) {
+// A thumbnail part that cannot be read leaves the page without one: it is only a picture of
+// the page, drawn again when it is asked for, so it never costs the user the card. One of
+// another size than the card's thumbnails is not a picture this card made.
+std::unique_ptr<TBitmap32> ReadThumbnail(const IStreamStorage& storage, int number, int width,
+                                         int height) {
   try {
     const std::vector<uint8_t> bytes = storage.ReadStream(ThumbPartName(number));
     if (bytes.empty()) return nullptr;
     TRasterViewStream in(bytes);
     auto bitmap = std::make_unique<TBitmap32>();
     TdtpBmpFormat().LoadFromStream(&in, *bitmap, 0, 0, 0);
+    if (bitmap->Width() != std::max(1, width) || bitmap->Height() != std::max(1, height))
+      return nullptr;
     return bitmap;
   } catch (const std::exception&) {
     return nullptr;
@@ -227,7 +233,8 @@ void TdtpDocument::LoadFromArchive() {
     auto page = std::make_unique<TdtpPage>();
     page->SetContentLoaded(false);
     if (m_StoreThumbnails)
-      if (auto thumb = ReadThumbnail(*m_Storage, c + 1)) page->SetThumbnail(thumb.get());
+      if (auto thumb = ReadThumbnail(*m_Storage, c + 1, m_ThumbnailWidth, m_ThumbnailHeight))
+        page->SetThumbnail(thumb.get());
     AddPage(std::move(page));
   }
   SetCurrentPageIndex(0);
@@ -250,7 +257,15 @@ void TdtpDocument::SaveToArchive() {
   for (int p = 0; p < count; ++p) {
     TdtpPage* page = Pages(p);
     const std::string part = PagePartName(p + 1);
-    if (!page->Modified() && m_Storage->StreamExists(part)) continue;
+    if (!page->Modified() && m_Storage->StreamExists(part)) {
+      // The page part stays; a stored thumbnail that does not read (damaged, missing, of
+      // another size) is replaced by a fresh one, or it would stay damaged for good.
+      if (m_StoreThumbnails &&
+          !ReadThumbnail(*m_Storage, p + 1, m_ThumbnailWidth, m_ThumbnailHeight))
+        if (const TBitmap32* thumb = page->Thumbnail())
+          m_Storage->WriteStream(ThumbPartName(p + 1), EncodeThumbnail(*thumb));
+      continue;
+    }
     page->EnsureLoaded();
     const auto progress = [&](double share) {
       if (OnProgress)

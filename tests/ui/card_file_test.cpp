@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include "app/ui/page_list.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
+#include "engine/model/page.h"
 #include "engine/persistence/storage.h"
 
 using namespace kartolino;
@@ -214,21 +216,31 @@ private slots:
     QCOMPARE(Pages(reread->Card()).value(2).Name, QString("Klappseite"));
   }
 
-  void missingCompanionReadsFormatZero() {
+  void missingCompanionTakesTheFormatOfThePages() {
     auto w = DesignedCard();
     const QString file = Path("alone.wqx");
     QVERIFY(w->SaveCardAs(file));
     QVERIFY(QFile::remove(file + "2"));
-    // A window on another format: the format comes from the file, not from the window.
+    // A window on another format: the format comes from the card, not from the window.
     auto other = ShownWindow();
     RunNewCard(*other, 8);
     QVERIFY(other->OpenCard(file));
-    QCOMPARE(other->CardFormatIndex(), 0);
-    QCOMPARE(other->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+    const QString format = QString::fromUtf8(dtp::card::CardFormat(4).Text);
+    QCOMPARE(other->CardFormatIndex(), 4);
+    QCOMPARE(other->StatusText(), format);
+    QCOMPARE(other->statusBar()->currentMessage(),
+             QString("Kartenformat aus den Seiten bestimmt: ") + format);
     QCOMPARE(other->Card().PageCount(), 4);
+    // The next save writes the companion again; then the card opens without a word.
+    QVERIFY(other->SaveCardAs(file));
+    QVERIFY2(CompanionText(file).contains("ART=4"), qPrintable(CompanionText(file)));
+    auto third = ShownWindow();
+    QVERIFY(third->OpenCard(file));
+    QCOMPARE(third->CardFormatIndex(), 4);
+    QCOMPARE(third->statusBar()->currentMessage(), QString());
   }
 
-  void companionOutsideTheFormatsReadsZero() {
+  void companionOutsideTheFormatsTakesThePages() {
     auto w = DesignedCard();
     const QString file = Path("odd.wqx");
     QVERIFY(w->SaveCardAs(file));
@@ -239,7 +251,54 @@ private slots:
     }
     auto other = ShownWindow();
     QVERIFY(other->OpenCard(file));
+    QCOMPARE(other->CardFormatIndex(), 4);
+  }
+
+  void cardOfNoFormatOpensAsFormatZeroAndSaysSo() {
+    auto w = DesignedCard();
+    w->Card().Pages(1)->SetPageWidth(250);
+    const QString file = Path("fremd.wqx");
+    QVERIFY(w->SaveCardAs(file));
+    QVERIFY(QFile::remove(file + "2"));
+    auto other = ShownWindow();
+    QVERIFY(other->OpenCard(file));
     QCOMPARE(other->CardFormatIndex(), 0);
+    QCOMPARE(other->statusBar()->currentMessage(),
+             QString("Das Kartenformat dieser Karte ist unbekannt; sie wird als ") +
+                 QString::fromUtf8(dtp::card::CardFormat(0).Text) + " geöffnet.");
+  }
+
+  void damagedThumbnailIsDrawnAgain() {
+    // Only the picture of the second page is damaged: the card opens, the page list
+    // draws the page itself, and saving stores a good picture again.
+    const QString good = Path("thumb-good.wqx");
+    const QString bad = Path("thumb-bad.wqx");
+    {
+      auto w = DesignedCard();
+      QVERIFY(w->SaveCardAs(good));
+    }
+    {
+      dtp::TvqStorage storage;
+      storage.LoadFromFile(good.toStdString());
+      QVERIFY(storage.StreamExists("Thumb0002.bmp"));
+      std::vector<uint8_t> thumb = storage.ReadStream("Thumb0002.bmp");
+      thumb.resize(thumb.size() / 3);
+      storage.WriteStream("Thumb0002.bmp", thumb);
+      storage.SaveToFile(bad.toStdString());
+    }
+    QVERIFY(QFile::copy(good + "2", bad + "2"));
+    auto w = ShownWindow();
+    QVERIFY(w->OpenCard(bad));
+    QCOMPARE(w->Card().PageCount(), 4);
+    QVERIFY(w->Card().Pages(1)->HasThumbnail());
+    QVERIFY(w->SaveCardAs(bad));
+    dtp::TvqStorage saved;
+    saved.LoadFromFile(bad.toStdString());
+    const std::vector<uint8_t> thumb = saved.ReadStream("Thumb0002.bmp");
+    QImage image;
+    QVERIFY(image.loadFromData(thumb.data(), int(thumb.size()), "BMP"));
+    QCOMPARE(image.width(), w->Card().ThumbnailWidth());
+    QCOMPARE(image.height(), w->Card().ThumbnailHeight());
   }
 
   void unreadableFileLeavesTheCard_data() {

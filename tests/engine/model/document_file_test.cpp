@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/codecs/raster_formats.h"
+#include "engine/codecs/raster_stream.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -22,6 +24,7 @@
 namespace dtp {
 namespace {
 
+using test::TFailingFileSystem;
 using test::TScratchFolder;
 using Parts = std::map<std::string, std::vector<uint8_t>>;
 
@@ -544,19 +547,29 @@ TEST(CardFormatFile, ReadsTheFormatIndex) {
   struct Case {
     const char* content; // nullptr: no companion file
     int expected;
+    bool found; // whether the companion names a number at all
   } cases[] = {
-      {nullptr, 0},
-      {"[SETUP]\r\nART=3\r\n", 3},
-      {"[setup]\nart = 5\n", 5},
-      {"[OTHER]\r\nART=4\r\n[SETUP]\r\nX=1\r\n", 0},
-      {"[SETUP]\r\nART=x\r\n", 0},
-      {"[OTHER]\r\nART=4\r\n[SETUP]\r\nART=6", 6},
-      {"", 0},
+      {nullptr, 0, false},
+      {"[SETUP]\r\nART=3\r\n", 3, true},
+      {"[setup]\nart = 5\n", 5, true},
+      {"[OTHER]\r\nART=4\r\n[SETUP]\r\nX=1\r\n", 0, false},
+      {"[SETUP]\r\nART=x\r\n", 0, false},
+      {"[OTHER]\r\nART=4\r\n[SETUP]\r\nART=6", 6, true},
+      {"", 0, false},
+      {"[SETUP]\r\nART=0\r\n", 0, true},
+      {"[SETUP]\r\nART=\r\n", 0, false},
+      {"[SETUP]\r\nART=2x\r\n", 0, false},
+      {"\x01\xfe[SE\x00TUP]\xff\xff", 0, false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(CardFormatFileName(card));
     if (c.content) WriteFile(CardFormatFileName(card), c.content);
-    EXPECT_EQ(ReadCardFormatIndex(card), c.expected) << (c.content ? c.content : "(none)");
+    const std::string what = c.content ? c.content : "(none)";
+    EXPECT_EQ(ReadCardFormatIndex(card), c.expected) << what;
+    EXPECT_EQ(FindCardFormatIndex(card).has_value(), c.found) << what;
+    if (c.found) {
+      EXPECT_EQ(FindCardFormatIndex(card), c.expected) << what;
+    }
   }
 }
 
@@ -575,6 +588,129 @@ TEST(CardFormatFile, WritesTheFormatIndexKeepingOtherLines) {
   EXPECT_EQ(ReadCardFormatIndex(card), 8);
   EXPECT_EQ(MessageOf([&] { WriteCardFormatIndex(folder.File("no/such/dir.wqx"), 1); }),
             "Cannot create file \"" + folder.File("no/such/dir.wqx2") + "\"");
+}
+
+// A crash or a full disk while the companion is written must not cost the card the format it
+// had: every step of the write is failed in turn, and the old companion stays as it was until
+// the new one is renamed over it. No temporary file is left either way.
+TEST(CardFormatFile, AFailedWriteKeepsTheOldCompanion) {
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE("failing step " + std::to_string(n));
+    TScratchFolder folder;
+    const std::string card = folder.File("Karte.wqx");
+    const std::string companion = CardFormatFileName(card);
+    WriteFile(companion, "[SETUP]\r\nART=2\r\n");
+    TFailingFileSystem files(n);
+    const std::string message = MessageOf([&] { WriteCardFormatIndex(card, 5, &files); });
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Karte.wqx2"});
+    if (!files.Failed()) {
+      EXPECT_EQ(message, "(no error)");
+      EXPECT_EQ(ReadCardFormatIndex(card), 5);
+      break;
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + companion + "\"");
+    // Only the folder sync comes after the rename; then the new companion is whole.
+    EXPECT_EQ(ReadCardFormatIndex(card), files.FailedAfterRename() ? 5 : 2);
+    ASSERT_LT(n, 20) << "the write never succeeded";
+  }
+  // create, write, sync, close, rename, folder sync
+  EXPECT_EQ(n, 7);
+}
+
+TEST(CardFormatFile, WritingReplacesAFileOfAnyContent) {
+  TScratchFolder folder;
+  const std::string card = folder.File("Karte.wqx");
+  for (const std::string& old : {std::string("\x01\xfe\x00garbage\xff"), std::string(70000, 'x'),
+                                 std::string("[SETUP]\r\nART=banana\r\n")}) {
+    WriteFile(CardFormatFileName(card), old);
+    WriteCardFormatIndex(card, 6);
+    EXPECT_EQ(FindCardFormatIndex(card), 6) << old.substr(0, 20);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Karte.wqx2"});
+  }
+}
+
+// A saved card whose thumbnail part of page 2 is replaced by `thumb` (empty: removed).
+std::vector<uint8_t> CardWithThumbnail(const std::vector<uint8_t>& thumb) {
+  TdtpDocument doc;
+  BuildThreePages(doc);
+  TvqMemoryStream saved;
+  doc.SaveToStream(saved);
+  TvqStorage s;
+  s.LoadFromStream(saved);
+  if (thumb.empty())
+    s.DeleteStream("Thumb0002.bmp");
+  else
+    s.WriteStream("Thumb0002.bmp", thumb);
+  TvqMemoryStream out;
+  s.SaveToStream(out);
+  return out.TakeBytes();
+}
+
+std::vector<uint8_t> BmpBytes(int width, int height) {
+  TBitmap32 b(width, height);
+  b.Clear(0xFF336699u);
+  TRasterMemoryStream out;
+  TdtpBmpFormat().SaveToStream(&out, b);
+  return std::move(out.Data());
+}
+
+// A thumbnail is only a picture of its page: one that cannot be read leaves the page
+// without it, the page draws itself when asked, and the next save stores a good one even
+// though the page itself did not change.
+TEST(DocumentFile, ADamagedThumbnailIsDrawnAgainAndSavedGood) {
+  std::vector<uint8_t> good = BmpBytes(80, 60);
+  std::vector<uint8_t> torn = good;
+  torn.resize(good.size() / 2);
+  std::vector<uint8_t> header = good;
+  std::fill(header.begin(), header.begin() + 14, uint8_t{0xEE});
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"garbage", std::vector<uint8_t>(300, 0xA5)},
+      {"cut in half", torn},
+      {"header overwritten", header},
+      {"another size", BmpBytes(7, 5)},
+      {"missing", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> card = CardWithThumbnail(c.bytes);
+    TdtpDocument doc;
+    doc.LoadFromStream(TvqMemoryStream(card));
+    ASSERT_EQ(doc.PageCount(), 3);
+    EXPECT_TRUE(doc.Pages(0)->HasThumbnail());
+    EXPECT_FALSE(doc.Pages(1)->HasThumbnail());
+    EXPECT_FALSE(doc.Modified());
+
+    {
+      // Saved without anyone having looked at the page: the save draws the thumbnail.
+      TvqMemoryStream saved;
+      doc.SaveToStream(saved);
+      const Parts parts = PartsOf(saved);
+      ASSERT_TRUE(parts.count("Thumb0002.bmp"));
+      TRasterViewStream in(parts.at("Thumb0002.bmp"));
+      TBitmap32 thumb;
+      TdtpBmpFormat().LoadFromStream(&in, thumb, 0, 0, 0);
+      EXPECT_EQ(thumb.Width(), 80);
+      EXPECT_EQ(thumb.Height(), 60);
+      // The page itself is stored as it was, the other thumbnails too.
+      const Parts before = PartsOf(TvqMemoryStream(card));
+      for (const char* name : {"Page0002.xml", "Thumb0001.bmp", "Thumb0003.bmp"})
+        EXPECT_EQ(parts.at(name), before.at(name)) << name;
+
+      TdtpDocument again;
+      again.LoadFromStream(saved);
+      EXPECT_TRUE(again.Pages(1)->HasThumbnail());
+      const TBitmap32* drawn = doc.Pages(1)->Thumbnail();
+      ASSERT_NE(drawn, nullptr);
+      const TBitmap32* stored = again.Pages(1)->Thumbnail();
+      ASSERT_NE(stored, nullptr);
+      for (int y = 0; y < 60; y += 7)
+        for (int x = 0; x < 80; x += 7) ASSERT_EQ(stored->Pixel(x, y), drawn->Pixel(x, y));
+    }
+  }
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "app/card/card_format_choice.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/card/card_formats.h"
+#include "engine/model/card_format_file.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+
+namespace dtp::card {
+
+namespace {
+
+// Page sizes are stored as decimal text; the table's sizes differ by whole millimetres.
+constexpr float kSizeTolerance = 0.05f;
+
+bool SameSize(float a, float b) {
+  return std::fabs(a - b) <= kSizeTolerance;
+}
+
+} // namespace
+
+bool PagesMatchCardFormat(TdtpDocument& doc, int index) {
+  const TCardFormat& format = CardFormat(index);
+  if (doc.PageCount() != static_cast<int>(format.Pages.size())) return false;
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    TdtpPage& page = *doc.Pages(i);
+    page.EnsureLoaded();
+    const TCardPageSpec& spec = format.Pages[static_cast<size_t>(i)];
+    if (!SameSize(page.PageWidth(), spec.Width) || !SameSize(page.PageHeight(), spec.Height))
+      return false;
+  }
+  return true;
+}
+
+int CardFormatOfPages(TdtpDocument& doc) {
+  for (int i = 0; i < kCardFormatCount; ++i)
+    if (PagesMatchCardFormat(doc, i)) return i;
+  return -1;
+}
+
+TCardFormatChoice ChooseCardFormat(TdtpDocument& doc, const std::string& cardFileName) {
+  std::optional<int> named = FindCardFormatIndex(cardFileName);
+  if (named && !IsCardFormat(*named)) named.reset();
+  if (named && PagesMatchCardFormat(doc, *named)) return {*named, cfsCompanion};
+  const int fitting = CardFormatOfPages(doc);
+  if (fitting >= 0) return {fitting, cfsPages};
+  // Pages of no format: the companion still knows best how the user meant to print them.
+  if (named) return {*named, cfsCompanion};
+  return {0, cfsUnknown};
+}
+
+std::string CardFormatNotice(const TCardFormatChoice& choice) {
+  switch (choice.Source) {
+  case cfsCompanion:
+    return {};
+  case cfsPages:
+    return std::string("Kartenformat aus den Seiten bestimmt: ") + CardFormat(choice.Index).Text;
+  case cfsUnknown:
+    break;
+  }
+  return std::string("Das Kartenformat dieser Karte ist unbekannt; sie wird als ") +
+         CardFormat(0).Text + " geöffnet.";
+}
+
+} // namespace dtp::card
