@@ -161,8 +161,7 @@ private slots:
       // program is gone); a copy a killed autosave was writing lies beside it.
       const QString from = crashed->Recoverer().CardFile().chopped(4);
       const QString to = RecoveryFolder() + "/Karte-999999-0badcafe";
-      for (const QString& ext : {".wqx", ".wqx2", ".name"})
-        QVERIFY(QFile::copy(from + ext, to + ext));
+      for (const char* ext : {".wqx", ".wqx2", ".name"}) QVERIFY(QFile::copy(from + ext, to + ext));
       QVERIFY(QFile::copy(from + ".wqx", to + ".wqx.~k1ll3d.tmp"));
       // A running program's own copy: never offered, never touched.
       crashed->Recoverer().Discard();

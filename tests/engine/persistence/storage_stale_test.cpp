@@ -178,6 +178,7 @@ TEST(StorageStale, SavesKilledFiftyTimesLeaveNothingBehind) {
   std::mt19937 random(20261213);
   std::uniform_int_distribution<int> delay(2000, 40000); // microseconds
   int killed = 0;
+  bool leftBeside = false;
   for (int run = 0; run < 50; ++run) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -198,10 +199,12 @@ TEST(StorageStale, SavesKilledFiftyTimesLeaveNothingBehind) {
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFSIGNALED(status)) ++killed;
+    // Each save removes what the kills before it left, so look after every kill.
+    leftBeside = leftBeside || dir.Names().size() > 1;
   }
   EXPECT_EQ(killed, 50);
   // The fault shows: killed saves left copies beside the card and work files behind.
-  EXPECT_GT(dir.Names().size(), 1u);
+  EXPECT_TRUE(leftBeside);
   EXPECT_FALSE(work.Names().empty());
 
   EXPECT_GT(TvqStorage::RemoveStaleWorkFiles(), 0);
