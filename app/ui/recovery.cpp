@@ -11,8 +11,10 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include "app/card/card_objects.h"
 #include "app/ui/main_window.h"

@@ -141,8 +141,8 @@ int TvqStorage::RemoveStaleWorkFiles() noexcept {
     const std::string path = it->path().string();
     const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (handle < 0) continue;
-    struct stat info {
-    }, named{};
+    struct stat info {};
+    struct stat named {};
     // A lock still held means a running container after all (the pid was reused, or the
     // file is shared between machines).
     if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&

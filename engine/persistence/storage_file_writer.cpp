@@ -111,8 +111,8 @@ public:
       const int lock =
           ::flock(handle, LOCK_EX | LOCK_NB) == 0 ? ::fcntl(handle, F_DUPFD_CLOEXEC, 0) : -1;
       auto file = std::make_unique<TPosixFile>(handle, lock, name);
-      struct stat opened {
-      }, named{};
+      struct stat opened {};
+      struct stat named {};
       if (lock >= 0 && ::fstat(handle, &opened) == 0 &&
           (::stat(name.c_str(), &named) != 0 || !SameInode(opened, named))) {
         fileName.clear();
@@ -160,8 +160,8 @@ public:
       if (path == own) continue;
       const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
       if (handle < 0) continue;
-      struct stat info {
-      }, named{};
+      struct stat info {};
+      struct stat named {};
       // Only a plain file of this user, last written before this save began, and locked by
       // no save still running; and only while the name still refers to the file checked.
       if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
