@@ -39,6 +39,19 @@ std::optional<int> ParseSettingInt(const std::string& text) {
   return value;
 }
 
+std::optional<double> ParseSettingNumber(const std::string& text, double limit) {
+  size_t first = 0, last = text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+  if (first == last) return std::nullopt;
+  double value = 0;
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last;
+  const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != end || !(value >= 0 && value <= limit)) return std::nullopt;
+  return value;
+}
+
 TCardSettings ReadCardSettings(const TSettingLookup& lookup) {
   TCardSettings s;
   s.DesignFilter = IntOr(lookup, "Z1", s.DesignFilter);
@@ -46,17 +59,23 @@ TCardSettings ReadCardSettings(const TSettingLookup& lookup) {
   s.PrintQualityLevel = IntOr(lookup, "DQ", s.PrintQualityLevel);
   s.ShowGrid = IntOr(lookup, "HG", 0) != 0;
   s.GridSpacing = IntOr(lookup, "ABSTAND", 100) / 100.0;
+  if (const std::optional<std::string> text = lookup ? lookup("SICHERN") : std::nullopt)
+    s.AutoSaveMinutes = ParseSettingNumber(*text, kMaxAutoSaveMinutes).value_or(s.AutoSaveMinutes);
   return s;
 }
 
 std::map<std::string, std::string> WriteCardSettings(const TCardSettings& s) {
   // Held to the int range: a stored value must read back as an integer.
   const int spacing = RoundToInt(s.GridSpacing * 100);
-  return {{"Z1", std::to_string(s.DesignFilter)},
-          {"Z2", std::to_string(s.PrintFilter)},
-          {"DQ", std::to_string(s.PrintQualityLevel)},
-          {"HG", s.ShowGrid ? "1" : "0"},
-          {"ABSTAND", std::to_string(spacing)}};
+  // The shortest text that reads back as the same number ("2", "0.05").
+  const double minutes = s.AutoSaveMinutes >= 0 && s.AutoSaveMinutes <= kMaxAutoSaveMinutes
+                             ? s.AutoSaveMinutes
+                             : TCardSettings().AutoSaveMinutes;
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, minutes, std::chars_format::fixed);
+  return {{"Z1", std::to_string(s.DesignFilter)},      {"Z2", std::to_string(s.PrintFilter)},
+          {"DQ", std::to_string(s.PrintQualityLevel)}, {"HG", s.ShowGrid ? "1" : "0"},
+          {"ABSTAND", std::to_string(spacing)},        {"SICHERN", std::string(text, written.ptr)}};
 }
 
 void ApplyDesignSettings(TdtpDocument& doc, const TCardSettings& s, bool gridOff) {

@@ -1,7 +1,8 @@
 #pragma once
 // The user's settings of the card designer, stored as strings under "SETUP": the editing
 // view's filter ("Z1"), the print sheets' filter ("Z2") and quality ("DQ"), the grid
-// ("HG") and its spacing in hundredths of a millimetre ("ABSTAND").
+// ("HG") and its spacing in hundredths of a millimetre ("ABSTAND"), and how often unsaved
+// changes are written to the recovery file, in minutes ("SICHERN", 0 = never).
 
 #include <functional>
 #include <map>
@@ -20,7 +21,13 @@ struct TCardSettings {
   int PrintQualityLevel = 2; // pqLow … pqDevice
   bool ShowGrid = false;
   double GridSpacing = 1.0; // mm
+  // Whole minutes from the settings dialog; a fraction (written into the settings file by
+  // hand, as the tests do) is kept.
+  double AutoSaveMinutes = 2;
 };
+
+// The longest autosave interval taken from the settings: a day.
+constexpr double kMaxAutoSaveMinutes = 1440;
 
 // The stored value of a key, none when it is missing.
 using TSettingLookup = std::function<std::optional<std::string>(const std::string& key)>;
@@ -29,9 +36,13 @@ using TSettingLookup = std::function<std::optional<std::string>(const std::strin
 // anything else or does not fit an int.
 std::optional<int> ParseSettingInt(const std::string& text);
 
-// Reads the five values; a missing or unparsable value reads as its default.
+// A decimal number with a point, at least 0 and at most `limit`, with optional blanks
+// around; none for anything else.
+std::optional<double> ParseSettingNumber(const std::string& text, double limit);
+
+// Reads the six values; a missing or unparsable value reads as its default.
 TCardSettings ReadCardSettings(const TSettingLookup& lookup);
-// The five values as they are stored.
+// The six values as they are stored.
 std::map<std::string, std::string> WriteCardSettings(const TCardSettings& s);
 
 // The editing view: the filter when "Z1" names one, and the grid: shown and snapped to at

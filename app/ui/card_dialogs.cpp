@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
@@ -114,6 +116,12 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   m_DesignFilter = list(kFilters, 7);
   m_PrintFilter = list(kFilters, 7);
   m_Quality = list(kQualities, 4);
+  m_AutoSave = new QSpinBox(this);
+  m_AutoSave->setObjectName("autoSaveBox");
+  m_AutoSave->setRange(0, static_cast<int>(dtp::card::kMaxAutoSaveMinutes));
+  m_AutoSave->setValue(static_cast<int>(m_AutoSaveMinutes));
+  connect(m_AutoSave, &QSpinBox::valueChanged, this,
+          [this](int minutes) { m_AutoSaveMinutes = minutes; });
   m_Ok = new QPushButton("OK", this);
   m_Ok->setDefault(true);
   // Both buttons apply the values; only the title bar's close button leaves them.
@@ -126,6 +134,12 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   form->addRow("Zoomfilter Design:", m_DesignFilter);
   form->addRow("Zoomfilter Druck:", m_PrintFilter);
   form->addRow("Druckqualität:", m_Quality);
+  auto* autoSave = new QHBoxLayout;
+  autoSave->addWidget(new QLabel("Automatisch sichern alle", this));
+  autoSave->addWidget(m_AutoSave);
+  autoSave->addWidget(new QLabel("Minuten", this));
+  autoSave->addStretch(1);
+  form->addRow(autoSave);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons(m_Ok, m_Cancel));
@@ -137,6 +151,8 @@ void SettingsDialog::SetValues(const dtp::card::TCardSettings& s) {
   m_DesignFilter->setCurrentIndex(s.DesignFilter);
   m_PrintFilter->setCurrentIndex(s.PrintFilter);
   m_Quality->setCurrentIndex(s.PrintQualityLevel);
+  m_AutoSave->setValue(static_cast<int>(std::lround(s.AutoSaveMinutes)));
+  m_AutoSaveMinutes = s.AutoSaveMinutes;
 }
 
 dtp::card::TCardSettings SettingsDialog::Values() const {
@@ -146,6 +162,7 @@ dtp::card::TCardSettings SettingsDialog::Values() const {
   s.DesignFilter = m_DesignFilter->currentIndex();
   s.PrintFilter = m_PrintFilter->currentIndex();
   s.PrintQualityLevel = m_Quality->currentIndex();
+  s.AutoSaveMinutes = m_AutoSaveMinutes;
   return s;
 }
 

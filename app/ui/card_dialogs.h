@@ -1,7 +1,7 @@
 #pragma once
 // The two small dialogs of the card: "Neue Visitenkarte" (which of the nine formats a new
-// card gets, with a picture of how it folds) and "Einstellungen" (grid, zoom filters and
-// print quality).
+// card gets, with a picture of how it folds) and "Einstellungen" (grid, zoom filters, print
+// quality and how often the card is saved for recovery).
 
 #include <QDialog>
 
@@ -12,6 +12,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace kartolino {
 
@@ -50,6 +51,7 @@ public:
   QComboBox* DesignFilterList() const { return m_DesignFilter; }
   QComboBox* PrintFilterList() const { return m_PrintFilter; }
   QComboBox* QualityList() const { return m_Quality; }
+  QSpinBox* AutoSaveBox() const { return m_AutoSave; }
 
 private:
   QCheckBox* m_Grid;
@@ -57,6 +59,9 @@ private:
   QComboBox* m_DesignFilter;
   QComboBox* m_PrintFilter;
   QComboBox* m_Quality;
+  QSpinBox* m_AutoSave;
+  // The box's value, or a fraction of a minute from the settings file until the box is changed.
+  double m_AutoSaveMinutes = dtp::card::TCardSettings().AutoSaveMinutes;
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
 };

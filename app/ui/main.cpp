@@ -6,6 +6,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/ui/main_window.h"
+#include "app/ui/recovery.h"
 #include "engine/engine_classes.h"
 
 int main(int argc, char** argv) {
@@ -18,12 +19,10 @@ int main(int argc, char** argv) {
   const dtp::TEngineScope engine;
   kartolino::MainWindow window;
   window.show();
-  // A card named on the command line (or opened from the desktop) is opened once the
-  // window is up.
+  // Once the window is up: the cards a crash left are offered, then a card named on the
+  // command line (or opened from the desktop) is opened.
   const QStringList args = QApplication::arguments();
-  if (args.size() > 1) {
-    const QString file = args.at(1);
-    QTimer::singleShot(0, &window, [&window, file] { window.OpenCard(file); });
-  }
+  const QString file = args.size() > 1 ? args.at(1) : QString();
+  QTimer::singleShot(0, &window, [&window, file] { window.Recoverer().StartUp(file); });
   return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include "app/ui/card_dialogs.h"
 #include "app/ui/document_view.h"
 #include "app/ui/page_list.h"
+#include "app/ui/recovery.h"
 #include "app/ui/ruler_widget.h"
 #include "app/ui/settings_store.h"
 #include "engine/model/document.h"
@@ -56,9 +57,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   m_View->SetDocument(m_Card.get());
   m_Card->ResetZoom();
   m_PageList->Model().PageChanged(m_Card->CurrentPage());
+  m_Recovery = std::make_unique<Recovery>(*this);
 }
 
 MainWindow::~MainWindow() {
+  // The recovery files go first: a normal end keeps none.
+  m_Recovery.reset();
   // The view lets go of the document before either is destroyed.
   m_View->SetDocument(nullptr);
   m_PageList->SetDocument(nullptr);

@@ -40,6 +40,7 @@ class TextDialog;
 class WaveDialog;
 class PageList;
 class PrintPreviewDialog;
+class Recovery;
 class RulerWidget;
 class SettingsDialog;
 
@@ -48,6 +49,9 @@ QElapsedTimer& ProcessClock();
 
 class MainWindow : public QMainWindow, public DialogHost {
   Q_OBJECT
+  // A restored card takes its original file name.
+  friend class Recovery;
+
 public:
   // Builds the window and its card as the start-up does: the three start-up pages, the
   // settings read, the view filter and the grid applied.
@@ -63,6 +67,7 @@ public:
   FormatDialog& FormatChooser() { return *m_FormatDialog; }
   SettingsDialog& SettingsEditor() { return *m_SettingsDialog; }
   PrintPreviewDialog& PrintPreview();
+  Recovery& Recoverer() { return *m_Recovery; }
   // The command's action, shared by its menu entry, tool button and popup entry.
   QAction* Action(Command id) const { return m_Actions[static_cast<size_t>(id)]; }
   QMenu* Popup() const { return m_Popup; }
@@ -175,6 +180,7 @@ private:
   qint64 m_StartNs = 0;
   double m_FirstPaintMs = 0;
   bool m_Shown = false;
+  std::unique_ptr<Recovery> m_Recovery;
 };
 
 } // namespace kartolino

@@ -14,6 +14,7 @@
 #include "app/ui/document_view.h"
 #include "app/ui/main_window.h"
 #include "app/ui/page_list.h"
+#include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
@@ -162,6 +163,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
     return false;
   }
   m_FileName = fileName;
+  m_Recovery->Discard();
   return true;
 }
 

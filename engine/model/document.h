@@ -200,6 +200,10 @@ public:
   virtual void LoadFromFile(const std::string& fileName);
   virtual void LoadFromStream(const TvqStream& stream);
   virtual void SaveToFile(const std::string& fileName);
+  // Saves the card to `fileName` as SaveToFile does, but as a copy: the document stays
+  // modified or not as it was, keeps its undo and stays bound to its own file. Raises for
+  // a card opened in direct mode, whose every part write reaches its file.
+  void SaveCopyToFile(const std::string& fileName);
   virtual void SaveToStream(TvqStream& stream);
   const std::string& Version() const { return m_Version; }
 
@@ -593,6 +597,9 @@ protected:
   // Saves the settings and pages into the card's container, then lets `write` put the
   // container where it goes; a failure there leaves the document modified.
   void SaveArchive(const std::function<void(TvqStorage&)>& write);
+  // Writes the settings and the pages that changed or were never stored into the
+  // container, changing no flag.
+  void WriteArchiveParts();
   void ReportPrintProgress(int count, int total, float percent);
   // The first member: destroyed last, after the pages and undo records whose shapes still
   // hold fonts of it.

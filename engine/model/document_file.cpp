@@ -28,6 +28,7 @@ constexpr const char* kIndexPart = "Index.xml";
 constexpr const char* kFontsPart = "Fonts.dat";
 constexpr const char* kNoIndex = "No index found in archive";
 constexpr const char* kNoArchive = "Archive does not exist";
+constexpr const char* kNoCopyOfDirect = "A card opened directly cannot be copied";
 constexpr const char* kFileNotFound = "Cannot find file \"%s\"";
 // Part numbers have four digits; higher numbers cannot come from a page list.
 constexpr int kMaxPartNumber = 9999;
@@ -245,6 +246,14 @@ void TdtpDocument::LoadFromArchive() {
 
 void TdtpDocument::SaveToArchive() {
   TResourcesGuard resources;
+  WriteArchiveParts();
+  SetModified(false);
+  // A page can carry its flag while the document's is already off; stored means clean.
+  for (auto& page : m_Pages) page->SetModified(false);
+  if (!m_UndoPastSave) ClearUndo();
+}
+
+void TdtpDocument::WriteArchiveParts() {
   if (!m_Storage) throw EDtpError(kNoArchive);
   {
     xml::TXmlDocument index;
@@ -289,10 +298,6 @@ void TdtpDocument::SaveToArchive() {
     TrimResources();
   }
   if (OnProgress) OnProgress(this, ptSave, count, count, 1);
-  SetModified(false);
-  // A page can carry its flag while the document's is already off; stored means clean.
-  for (auto& page : m_Pages) page->SetModified(false);
-  if (!m_UndoPastSave) ClearUndo();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -361,6 +366,20 @@ void TdtpDocument::SaveArchive(const std::function<void(TvqStorage&)>& write) {
 
 void TdtpDocument::SaveToFile(const std::string& fileName) {
   SaveArchive([&](TvqStorage& archive) { archive.SaveToFile(fileName); });
+}
+
+void TdtpDocument::SaveCopyToFile(const std::string& fileName) {
+  CheckBusy();
+  TBusyGuard busy(*this, crHourGlass);
+  TResourcesGuard resources;
+  auto* archive = dynamic_cast<TvqStorage*>(m_Storage);
+  if (!archive) throw EDtpError(kNoArchive);
+  // Parts written into a direct container land in the card file at once.
+  if (m_ArchiveDirect) throw EDtpError(kNoCopyOfDirect);
+  // The pages keep their flags too: the next real save writes them again, which costs time
+  // but never leaves a change out of the card.
+  WriteArchiveParts();
+  archive->SaveToFile(fileName);
 }
 
 void TdtpDocument::SaveToStream(TvqStream& stream) {

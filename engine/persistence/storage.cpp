@@ -1,11 +1,15 @@
 #include "engine/persistence/storage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/bytes.h"
@@ -43,16 +47,50 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
 }
 
+constexpr std::string_view kWorkPrefix = "~TMP";
+constexpr std::string_view kWorkSuffix = ".tmp";
+constexpr size_t kWorkRandom = 6;
+
 // A new file for a work stream that outgrew its memory; ".tmp" lets reset recognise it.
+// "~TMP<pid>-XXXXXX.tmp": the pid, and the lock the work stream holds on the file while it
+// uses it, tell RemoveStaleWorkFiles that its owner still runs.
 std::string CreateTemporaryWorkFile() {
   std::error_code ec;
   const fs::path folder = fs::temp_directory_path(ec);
   if (ec) throw EDtpError(kTempFile);
-  std::string name = (folder / "~TMPXXXXXX.tmp").string();
-  const int handle = ::mkostemps(name.data(), 4, O_CLOEXEC);
+  std::string name = (folder / (std::string(kWorkPrefix) + std::to_string(::getpid()) + "-XXXXXX" +
+                                std::string(kWorkSuffix)))
+                         .string();
+  const int handle = ::mkostemps(name.data(), static_cast<int>(kWorkSuffix.size()), O_CLOEXEC);
   if (handle < 0) throw EDtpError(kTempFile);
   ::close(handle);
   return name;
+}
+
+// The owning process of a work file's name, 0 when the name is not one.
+pid_t WorkFileOwner(std::string_view name) {
+  if (name.size() <= kWorkPrefix.size() + 1 + kWorkRandom + kWorkSuffix.size() ||
+      name.substr(0, kWorkPrefix.size()) != kWorkPrefix ||
+      name.substr(name.size() - kWorkSuffix.size()) != kWorkSuffix)
+    return 0;
+  name.remove_prefix(kWorkPrefix.size());
+  name.remove_suffix(kWorkSuffix.size());
+  const std::string_view random = name.substr(name.size() - kWorkRandom);
+  name.remove_suffix(kWorkRandom);
+  if (name.back() != '-') return 0;
+  name.remove_suffix(1);
+  for (char c : random)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+  pid_t pid = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool ProcessRuns(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -89,6 +127,31 @@ void TvqStorage::DropWorkStream() noexcept {
     std::error_code ec;
     fs::remove(fs::path(m_WorkFileName), ec);
   }
+}
+
+int TvqStorage::RemoveStaleWorkFiles() noexcept {
+  std::error_code ec;
+  const fs::path folder = fs::temp_directory_path(ec);
+  if (ec) return 0;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t owner = WorkFileOwner(name);
+    if (owner <= 0 || owner == ::getpid() || ProcessRuns(owner)) continue;
+    const std::string path = it->path().string();
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (handle < 0) continue;
+    struct stat info {};
+    struct stat named {};
+    // A lock still held means a running container after all (the pid was reused, or the
+    // file is shared between machines).
+    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == info.st_dev && named.st_ino == info.st_ino && ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(handle);
+  }
+  return removed;
 }
 
 void TvqStorage::Reset() {
@@ -270,6 +333,7 @@ void TvqStorage::SaveCompactToFile(const std::string& fileName) {
   std::string temporary;
   try {
     std::unique_ptr<IStorageFile> file = files.CreateTemporary(target, temporary);
+    files.RemoveStaleTemporaries(target, temporary);
     storage::WriteCompact(
         m_Index,
         [this](const TvqIndexItem& item, int64_t offset, uint8_t* data, size_t size) {
@@ -278,7 +342,7 @@ void TvqStorage::SaveCompactToFile(const std::string& fileName) {
         [&file](const uint8_t* data, size_t size) { file->Write(data, size); }, m_Buffer);
     file->Sync();
     file->Close();
-    file.reset();
+    // Held until renamed: its lock tells other saves of this card that it is in use.
     files.Rename(temporary, target);
     temporary.clear();
   } catch (...) {

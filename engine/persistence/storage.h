@@ -77,6 +77,10 @@ public:
   void SetFileSystem(IStorageFileSystem* fileSystem);
   // The current work file (empty while the work stream is in memory).
   std::string WorkFileName() const;
+  // Removes the work files that containers of programs no longer running left in the
+  // temporary folder (a killed program cannot remove its own); the files of running
+  // programs and every other file stay. Returns how many were removed.
+  static int RemoveStaleWorkFiles() noexcept;
 
 private:
   class TOperation;

@@ -33,9 +33,18 @@ public:
   // Makes a rename in `folder` durable.
   virtual void SyncFolder(const std::string& folder) = 0;
   virtual void Remove(const std::string& fileName) noexcept = 0;
+  // Removes what earlier, killed saves of `target` left beside it while `own` (a file this
+  // save created, still held) is being written: files named as CreateTemporary names them,
+  // written before `own` and held by no running save. Nothing else is touched.
+  virtual void RemoveStaleTemporaries(const std::string& target, const std::string& own) noexcept {
+    (void)target;
+    (void)own;
+  }
 };
 
-// The real file system (POSIX calls).
+// The real file system (POSIX calls). A temporary file it creates stays locked (flock)
+// until its IStorageFile is destroyed, so a save running in another process never takes
+// it for a stale one.
 IStorageFileSystem& DefaultStorageFileSystem();
 
 } // namespace dtp

@@ -43,31 +43,52 @@ TEST(CardSettingsParse, IntegersOnly) {
   for (const auto& c : cases) EXPECT_EQ(ParseSettingInt(c.Text), c.Value) << '"' << c.Text << '"';
 }
 
+TEST(CardSettingsParse, NumbersWithAPointWithinTheLimit) {
+  const struct {
+    const char* Text;
+    std::optional<double> Value;
+  } cases[] = {
+      {"2", 2},    {"0", 0},      {"0.05", 0.05}, {" 1.5 ", 1.5}, {"1440", 1440}, {"1440.5", {}},
+      {"-1", {}},  {"1,5", {}},   {"", {}},       {"abc", {}},    {"1e3", {}},    {"nan", {}},
+      {"inf", {}}, {"2 min", {}}, {"+2", {}},     {"0x10", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseSettingNumber(c.Text, kMaxAutoSaveMinutes), c.Value) << '"' << c.Text << '"';
+}
+
 TEST(CardSettingsRead, DefaultsForMissingAndUnparsableValues) {
-  for (const auto& stored :
-       {std::map<std::string, std::string>{},
-        std::map<std::string, std::string>{
-            {"Z1", "x"}, {"Z2", ""}, {"DQ", "2.0"}, {"HG", "ja"}, {"ABSTAND", "1,5"}}}) {
+  for (const auto& stored : {std::map<std::string, std::string>{},
+                             std::map<std::string, std::string>{{"Z1", "x"},
+                                                                {"Z2", ""},
+                                                                {"DQ", "2.0"},
+                                                                {"HG", "ja"},
+                                                                {"ABSTAND", "1,5"},
+                                                                {"SICHERN", "-1"}}}) {
     const TCardSettings s = ReadCardSettings(From(stored));
     EXPECT_EQ(s.DesignFilter, 2);
     EXPECT_EQ(s.PrintFilter, 6);
     EXPECT_EQ(s.PrintQualityLevel, 2);
     EXPECT_FALSE(s.ShowGrid);
     EXPECT_DOUBLE_EQ(s.GridSpacing, 1.0);
+    EXPECT_DOUBLE_EQ(s.AutoSaveMinutes, 2);
   }
   EXPECT_EQ(ReadCardSettings(nullptr).PrintFilter, 6);
 }
 
 TEST(CardSettingsRead, StoredValuesRoundTrip) {
   const std::map<std::string, std::string> stored{
-      {"Z1", "5"}, {"Z2", "0"}, {"DQ", "3"}, {"HG", "1"}, {"ABSTAND", "150"}};
+      {"Z1", "5"}, {"Z2", "0"}, {"DQ", "3"}, {"HG", "1"}, {"ABSTAND", "150"}, {"SICHERN", "0"}};
   const TCardSettings s = ReadCardSettings(From(stored));
   EXPECT_EQ(s.DesignFilter, 5);
   EXPECT_EQ(s.PrintFilter, 0);
   EXPECT_EQ(s.PrintQualityLevel, 3);
   EXPECT_TRUE(s.ShowGrid);
   EXPECT_DOUBLE_EQ(s.GridSpacing, 1.5);
+  EXPECT_DOUBLE_EQ(s.AutoSaveMinutes, 0);
   EXPECT_EQ(WriteCardSettings(s), stored);
+  // A fraction of a minute (the tests' short interval) is written back as it was read.
+  EXPECT_EQ(WriteCardSettings(ReadCardSettings(From({{"SICHERN", "0.05"}}))).at("SICHERN"), "0.05");
+  EXPECT_EQ(WriteCardSettings(TCardSettings()).at("SICHERN"), "2");
   // Any non-zero integer is true; the boolean is written back as "1".
   EXPECT_TRUE(ReadCardSettings(From({{"HG", "-2"}})).ShowGrid);
   EXPECT_EQ(WriteCardSettings(ReadCardSettings(From({{"HG", "-2"}}))).at("HG"), "1");

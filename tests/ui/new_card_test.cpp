@@ -264,7 +264,8 @@ private slots:
     QTest::addColumn<bool>("applied");
     QTest::addColumn<QStringList>("written");
 
-    const QStringList changed = {"Z1", "5", "Z2", "0", "DQ", "3", "HG", "1", "ABSTAND", "300"};
+    const QStringList changed = {"Z1", "5", "Z2",      "0",   "DQ",      "3",
+                                 "HG", "1", "ABSTAND", "300", "SICHERN", "2"};
     QTest::newRow("OK") << QStringList{} << true << 2 << 5 << 0 << 3 << "OK" << true << changed;
     // "Abbruch" stores the values just as "OK" does.
     QTest::newRow("Abbruch") << QStringList{} << true << 2 << 5 << 0 << 3 << "Abbruch" << true
@@ -275,10 +276,12 @@ private slots:
                             << false << QStringList{"HG", "1"};
     QTest::newRow("grid switched off")
         << QStringList{"HG", "1", "ABSTAND", "150"} << false << 0 << 2 << 6 << 2 << "OK" << true
-        << QStringList{"Z1", "2", "Z2", "6", "DQ", "2", "HG", "0", "ABSTAND", "150"};
+        << QStringList{"Z1", "2", "Z2",      "6",   "DQ",      "2",
+                       "HG", "0", "ABSTAND", "150", "SICHERN", "2"};
     QTest::newRow("ABSTAND 150 written again")
         << QStringList{"ABSTAND", "150"} << false << 0 << 2 << 6 << 2 << "OK" << true
-        << QStringList{"Z1", "2", "Z2", "6", "DQ", "2", "HG", "0", "ABSTAND", "150"};
+        << QStringList{"Z1", "2", "Z2",      "6",   "DQ",      "2",
+                       "HG", "0", "ABSTAND", "150", "SICHERN", "2"};
   }
 
   void settingsDialog() {

@@ -540,6 +540,83 @@ TEST(DocumentFile, SavesToAFileAndLoadsItBack) {
   }
 }
 
+// A copy (the window's recovery file) holds the card as it is now, yet the document stays
+// the unsaved edit of its own file: still modified, undo kept, its file untouched, and the
+// next real save writes every change.
+TEST(DocumentFile, SaveCopyLeavesTheDocumentAsItWas) {
+  TScratchFolder folder;
+  const std::string card = folder.File("Karte.wqx");
+  const std::string copy = folder.File("Kopie.wqx");
+  {
+    TdtpDocument original;
+    BuildThreePages(original);
+    original.SaveToFile(card);
+  }
+  const std::vector<uint8_t> cardBytes = test::ReadFile(card);
+
+  TdtpDocument doc;
+  doc.LoadFromFile(card);
+  doc.SetCurrentPageIndex(1);
+  const int added = doc.AddShape(Shape(5, 5, 10, 10, 42));
+  doc.Shapes(added)->SetDocAngle(10);
+  const int shapes = doc.ShapeCount();
+  ASSERT_TRUE(doc.Modified());
+  const int undo = doc.UndoCount();
+  ASSERT_GT(undo, 0);
+
+  doc.SaveCopyToFile(copy);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(doc.UndoCount(), undo);
+  EXPECT_EQ(test::ReadFile(card), cardBytes);
+  EXPECT_EQ(doc.OwnStorage()->FileName(), card);
+
+  TdtpDocument fromCopy;
+  fromCopy.LoadFromFile(copy);
+  ASSERT_EQ(fromCopy.PageCount(), 3);
+  fromCopy.SetCurrentPageIndex(1);
+  ASSERT_EQ(fromCopy.ShapeCount(), shapes);
+  EXPECT_EQ(fromCopy.Shapes(added)->Tag(), 42);
+  EXPECT_EQ(fromCopy.Shapes(added)->DocAngle(), 10);
+
+  // Undo still reaches back past the copy, and a real save afterwards stores the card as
+  // the document then holds it.
+  EXPECT_TRUE(doc.Undo());
+  doc.AddShape(Shape(30, 30, 10, 10, 43));
+  doc.SaveToFile(card);
+  EXPECT_FALSE(doc.Modified());
+  TdtpDocument saved;
+  saved.LoadFromFile(card);
+  saved.SetCurrentPageIndex(1);
+  ASSERT_EQ(saved.ShapeCount(), shapes + 1);
+  EXPECT_EQ(saved.Shapes(added)->Tag(), 42);
+  EXPECT_EQ(saved.Shapes(added)->DocAngle(), 0);
+  EXPECT_EQ(saved.Shapes(shapes)->Tag(), 43);
+}
+
+TEST(DocumentFile, SaveCopyRefusesADirectCardAndABusyOne) {
+  TScratchFolder folder;
+  const std::string card = folder.File("Karte.wqx");
+  {
+    TdtpDocument original;
+    BuildThreePages(original);
+    original.SaveToFile(card);
+  }
+  const std::string directCard = folder.File("Direkt.wqx");
+  std::filesystem::copy_file(card, directCard);
+  TdtpDocument direct;
+  direct.SetArchiveDirect(true);
+  direct.LoadFromFile(directCard);
+  EXPECT_EQ(MessageOf([&] { direct.SaveCopyToFile(folder.File("a.wqx")); }),
+            "A card opened directly cannot be copied");
+  TdtpDocument busy;
+  busy.LoadFromFile(card);
+  busy.BeginBusy(crHourGlass);
+  EXPECT_EQ(MessageOf([&] { busy.SaveCopyToFile(folder.File("b.wqx")); }),
+            "Threading error (working already)");
+  busy.EndBusy();
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Direkt.wqx", "Karte.wqx"}));
+}
+
 TEST(CardFormatFile, ReadsTheFormatIndex) {
   TScratchFolder folder;
   const std::string card = folder.File("Karte.wqx");
