@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   if (args.size() > 1) {
     const QString file = args.at(1);
-    QTimer::singleShot(0, &window, [&window, file] { window.OpenCard(file); });
+    QTimer::singleShot(0, &window, [&window, file] { window.OpenRequestedCard(file); });
   }
   return QApplication::exec();
 }
