@@ -215,8 +215,8 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
   return table;
 }
 
-constexpr C kFile[] = {C::NewCard,   C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
-                       kSep,         C::Settings, kSep,        C::Quit};
+constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
+                       kSep,       C::Settings, kSep,        C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
 constexpr C kInsert[] = {C::InsertText,   C::InsertPicture,   C::InsertLine,
                          C::InsertCircle, C::InsertRectangle, C::InsertRoundRect};

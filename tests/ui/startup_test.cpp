@@ -219,9 +219,9 @@ private slots:
                           "Kopieren\tCtrl+C", "Einfügen\tCtrl+V", "Löschen\tDel"}));
     QStringList file = entries("Datei");
     for (QString& e : file) e = e.section('\t', 0, 0);
-    QCOMPARE(file.mid(0, 6), (QStringList{"Neue Karte", "Karte laden", "Karte speichern",
-                                          "Karte speichern unter …", "Karte drucken",
-                                          "Einstellungen"}));
+    QCOMPARE(file.mid(0, 6),
+             (QStringList{"Neue Karte", "Karte laden", "Karte speichern", "Karte speichern unter …",
+                          "Karte drucken", "Einstellungen"}));
     QCOMPARE(w->Action(Command::SaveCardAs)->shortcut(),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QCOMPARE(entries("Einfügen"),
