@@ -14,6 +14,7 @@ enum class TCommand {
   NewCard,
   LoadCard,
   SaveCard,
+  SaveCardAs,
   PrintCard,
   Settings,
   Quit,

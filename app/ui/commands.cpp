@@ -126,6 +126,8 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        [](W& w) { w.LoadCard(); }},
       {C::SaveCard, "Karte speichern", nullptr, "Visitenkarte speichern", QKeySequence::Save, false,
        [](W& w) { w.SaveCard(); }},
+      {C::SaveCardAs, "Karte speichern unter …", nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false, [](W& w) { w.SaveCardUnder(); }},
       {C::PrintCard, "Karte drucken", nullptr, "Druckvorschau / Drucken", QKeySequence::Print,
        false, [](W& w) { w.PrintCard(); }},
       {C::Settings, "Einstellungen", nullptr, nullptr, kNoKey, false,
@@ -213,7 +215,7 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
   return table;
 }
 
-constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::PrintCard,
+constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
                        kSep,       C::Settings, kSep,        C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
 constexpr C kInsert[] = {C::InsertText,   C::InsertPicture,   C::InsertLine,

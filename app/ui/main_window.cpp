@@ -38,7 +38,6 @@ QElapsedTimer& ProcessClock() {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDocument) {
   m_StartNs = ProcessClock().nsecsElapsed();
   setObjectName("mainWindow");
-  setWindowTitle("Kartolino 2.0");
   card::DesignCardDocument(*m_Card);
   BuildCommands();
   BuildLayout();
@@ -52,8 +51,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   m_Card->SetModified(false);
   m_Card->ClearUndo();
   m_Settings = LoadSettings();
-  card::ApplyDesignSettings(*m_Card, m_Settings, false);
+  KeepSavedState([this] { card::ApplyDesignSettings(*m_Card, m_Settings, false); });
   ConnectDocument();
+  UpdateTitle();
   m_View->SetDocument(m_Card.get());
   m_Card->ResetZoom();
   m_PageList->Model().PageChanged(m_Card->CurrentPage());
@@ -64,6 +64,7 @@ MainWindow::~MainWindow() {
   // The recovery files go first: a normal end keeps none.
   m_Recovery.reset();
   // The view lets go of the document before either is destroyed.
+  m_Card->OnUnsavedChange = nullptr;
   m_View->SetDocument(nullptr);
   m_PageList->SetDocument(nullptr);
 }
@@ -175,6 +176,9 @@ void MainWindow::ConnectDocument() {
   };
   doc.OnShapeChanged = [this](TdtpDocument*, TdtpShape*) { UpdateEditCommands(); };
   doc.OnShapeListChanged = [this](TdtpDocument*) { UpdateEditCommands(); };
+  doc.OnUnsavedChange = [this](TdtpDocument* sender) {
+    setWindowModified(sender->HasUnsavedChanges());
+  };
 }
 
 QString MainWindow::StatusText() const {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/card/card_settings.h"
@@ -80,17 +81,29 @@ public:
   // The card file last opened or saved (empty for a new card).
   const QString& FileName() const { return m_FileName; }
 
-  // The card commands (the command table runs them; tests may too).
+  // The card commands (the command table runs them; tests may too). Those that replace
+  // the card first ask whether to save its unsaved changes (AskToSave).
   void NewCard();
   void EditSettings();
   // Asks for a card file and opens it; false when nothing was opened.
   bool LoadCard();
   // Opens a card file: on failure the error is shown and the open card stays as it was.
+  // Does not ask about the open card's changes; OpenRequestedCard does.
   bool OpenCard(const QString& fileName);
-  // Asks for a file name and saves the card there; false when it was not saved.
+  // Opens a card handed over from outside (the command line, the desktop), after asking
+  // about the open card's unsaved changes; false when nothing was opened.
+  bool OpenRequestedCard(const QString& fileName);
+  // Saves the card to its own file; a card without one asks for a file name first.
+  // False when it was not saved.
   bool SaveCard();
+  // Asks for a file name and saves the card there ("Karte speichern unter …").
+  bool SaveCardUnder();
   // Saves the card and its format file; a failure is shown and reported as false.
   bool SaveCardAs(const QString& fileName);
+  // The question before unsaved changes would be lost: Ja saves, Nein goes on without,
+  // Abbrechen (or Esc) stays. True when the card may be replaced or closed now: nothing
+  // was unsaved, it was saved, or the user does not want it saved.
+  bool AskToSave();
   void PrintCard();
   // Shows what the enabling rule says of the selection, the object commands included.
   void UpdateControls() override;
@@ -127,7 +140,7 @@ public:
   void ApplyShadow();
   void ChooseColor();
 
-  // Whether closing would ask to save the card now.
+  // Whether closing would ask to save the card now: it has unsaved changes.
   bool CloseNeedsQuestion() const;
   // Time from construction to the end of the first paint of the view (ms), 0 before.
   double FirstPaintMs() const { return m_FirstPaintMs; }
@@ -148,6 +161,11 @@ private:
   // Runs a command's handler; what it raises is shown.
   void Execute(Command id);
   void UpdateEditCommands();
+  // The title names the card's file, its [*] shows unsaved changes.
+  void UpdateTitle();
+  // Applies a preference of the user's (the grid) to the card without making a saved
+  // card one with changes to save.
+  void KeepSavedState(const std::function<void()>& apply);
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;
   DocumentView* m_View = nullptr;

@@ -1,10 +1,12 @@
 // The main window's card commands: a new card, the settings, opening and saving a card,
-// and closing the window.
+// and closing the window; the question before unsaved changes would be lost.
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -26,7 +28,6 @@ using namespace dtp;
 
 namespace {
 
-constexpr int kManyShapes = 1000;
 constexpr int kNoticeTime = 15000; // ms
 const char* const kCardFilter = "Grusskarte (*.wqx)";
 
@@ -43,32 +44,62 @@ std::string LocalPath(const QString& fileName) {
 
 } // namespace
 
+void MainWindow::KeepSavedState(const std::function<void()>& apply) {
+  const bool saved = !m_Card->HasUnsavedChanges();
+  apply();
+  if (saved) m_Card->SetModified(false);
+}
+
 void MainWindow::ApplyGrid() {
-  if (m_Settings.ShowGrid) {
-    m_Card->SetHelperMethod(hmGrid);
-    m_Card->SetDefaultGridSize(static_cast<float>(m_Settings.GridSpacing));
-    m_Card->SetSnapToGrid(true);
-  } else {
-    m_Card->SetSnapToGrid(false);
-  }
+  KeepSavedState([this] {
+    if (m_Settings.ShowGrid) {
+      m_Card->SetHelperMethod(hmGrid);
+      m_Card->SetDefaultGridSize(static_cast<float>(m_Settings.GridSpacing));
+      m_Card->SetSnapToGrid(true);
+    } else {
+      m_Card->SetSnapToGrid(false);
+    }
+  });
+}
+
+void MainWindow::UpdateTitle() {
+  const QString name = m_FileName.isEmpty() ? "Unbenannt" : QFileInfo(m_FileName).fileName();
+  setWindowTitle(name + "[*] – Kartolino 2.0");
+  setWindowModified(m_Card->HasUnsavedChanges());
+}
+
+bool MainWindow::AskToSave() {
+  if (!m_Card->HasUnsavedChanges()) return true;
+  QMessageBox box(QMessageBox::Question, "Speichern", "Soll Ihre Karte gespeichert werden?",
+                  QMessageBox::NoButton, this);
+  box.setObjectName("closeQuestion");
+  QPushButton* yes = box.addButton("Ja", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Nein", QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton("Abbrechen", QMessageBox::RejectRole);
+  yes->setObjectName("yesButton");
+  no->setObjectName("noButton");
+  cancel->setObjectName("cancelButton");
+  box.setDefaultButton(yes);
+  // Esc and the question's own close button keep everything as it is.
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == no) return true;
+  // A save that was wanted but did not happen keeps the card.
+  if (box.clickedButton() == yes) return SaveCard();
+  return false;
 }
 
 void MainWindow::NewCard() {
+  if (!AskToSave()) return;
   m_FormatDialog->SetFormat(m_CardFormatIndex);
-  bool build = true;
-  if (m_Card->ShapeCount() > kManyShapes) {
-    // Many shapes take a while to throw away: the user confirms first.
-    build = QMessageBox::question(this, "Kartolino", "Aktuelle Karte löschen ?",
-                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  }
-  if (build && m_FormatDialog->exec() == QDialog::Accepted &&
-      card::IsCardFormat(m_FormatDialog->Format())) {
+  if (m_FormatDialog->exec() == QDialog::Accepted && card::IsCardFormat(m_FormatDialog->Format())) {
     m_CardFormatIndex = m_FormatDialog->Format();
     m_PageList->Model().Reset();
     card::BuildNewCard(*m_Card, m_CardFormatIndex);
     m_Card->ClearUndo();
     m_Card->SetModified(false);
     m_FileName.clear();
+    UpdateTitle();
     for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
   }
   m_Card->SetZoomPercent(100);
@@ -80,11 +111,17 @@ void MainWindow::EditSettings() {
   m_SettingsDialog->SetValues(m_Settings);
   if (m_SettingsDialog->exec() != QDialog::Accepted) return;
   m_Settings = m_SettingsDialog->Values();
-  card::ApplyDesignSettings(*m_Card, m_Settings, true);
+  KeepSavedState([this] { card::ApplyDesignSettings(*m_Card, m_Settings, true); });
   StoreSettings(m_Settings);
 }
 
+bool MainWindow::OpenRequestedCard(const QString& fileName) {
+  if (!AskToSave()) return false;
+  return OpenCard(fileName);
+}
+
 bool MainWindow::LoadCard() {
+  if (!AskToSave()) return false;
   QFileDialog dialog(this, "Grusskarte laden", CardFolder(), kCardFilter);
   dialog.setObjectName("loadDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -123,12 +160,14 @@ bool MainWindow::OpenCard(const QString& fileName) {
   m_View->SetDocument(nullptr);
   m_PageList->SetDocument(nullptr);
   std::swap(m_Card, loaded);
+  loaded->OnUnsavedChange = nullptr;
   ConnectDocument();
   m_View->SetDocument(m_Card.get());
   loaded.reset();
   m_Card->ResetZoom();
   m_CardFormatIndex = format.Index;
   m_FileName = fileName;
+  UpdateTitle();
   for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
   ApplyGrid();
   m_Card->ZoomToPage();
@@ -142,6 +181,11 @@ bool MainWindow::OpenCard(const QString& fileName) {
 }
 
 bool MainWindow::SaveCard() {
+  if (!m_FileName.isEmpty()) return SaveCardAs(m_FileName);
+  return SaveCardUnder();
+}
+
+bool MainWindow::SaveCardUnder() {
   QFileDialog dialog(this, "Grusskarte speichern", m_FileName.isEmpty() ? CardFolder() : m_FileName,
                      kCardFilter);
   dialog.setObjectName("saveDialog");
@@ -157,33 +201,37 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
   try {
     if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
     m_Card->SaveToFile(path);
-    WriteCardFormatIndex(path, m_CardFormatIndex);
+    try {
+      WriteCardFormatIndex(path, m_CardFormatIndex);
+    } catch (...) {
+      // The card's file is written but not its format: not saved as a whole.
+      m_Card->ChangedWithoutUndo();
+      throw;
+    }
   } catch (const std::exception& e) {
-    ShowError(QString::fromUtf8(e.what()));
+    // The card stays marked unsaved; the engine's text says why.
+    QMessageBox box(QMessageBox::Critical, "Kartolino", "Die Karte wurde nicht gespeichert.",
+                    QMessageBox::Ok, this);
+    box.setObjectName("saveError");
+    box.setInformativeText(QString::fromUtf8(e.what()));
+    box.exec();
     return false;
   }
   m_FileName = fileName;
   m_Recovery->Discard();
+  UpdateTitle();
   return true;
 }
 
 bool MainWindow::CloseNeedsQuestion() const {
-  // Unsaved changes on another page count too: closing silently would lose them.
-  return m_Card->ShapeCount() > 0 || m_Card->Modified();
+  return m_Card->HasUnsavedChanges();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (CloseNeedsQuestion()) {
-    QMessageBox box(QMessageBox::Question, "Speichern", "Sollen Ihre Karte gespeichert werden ?",
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName("closeQuestion");
-    // A save that was wanted but did not happen keeps the window, and the card, open.
-    if (box.exec() == QMessageBox::Yes && !SaveCard()) {
-      event->ignore();
-      return;
-    }
-  }
-  event->accept();
+  if (AskToSave())
+    event->accept();
+  else
+    event->ignore();
 }
 
 } // namespace kartolino

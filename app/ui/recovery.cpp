@@ -227,6 +227,7 @@ bool Recovery::OfferLeftovers() {
     // The copy is the unsaved state of its original: saving goes there, not here.
     m_Window.m_FileName = original;
     m_Window.Card().SetModified(true);
+    m_Window.UpdateTitle();
     m_Window.UpdateControls();
     restored = true;
     Report(QString("recovered %1 as \"%2\", modified %3, %4 shapes on the first page")

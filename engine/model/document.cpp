@@ -69,6 +69,7 @@ TdtpDocument::TdtpDocument()
   TDisableUndoGuard quiet(*this);
   AddPage(nullptr);
   m_Modified = false;
+  m_SavedPosition = UndoPosition();
 }
 
 TdtpDocument::~TdtpDocument() {
@@ -138,7 +139,9 @@ void TdtpDocument::Clear() {
   m_DefaultBgrImage->Clear();
   SetDefaults();
   m_Modified = true;
+  m_SavedPosition = kSavedStateLost;
   m_LastModifiedTick = TickCount();
+  CheckUnsaved();
   Repaint();
 }
 
@@ -341,10 +344,38 @@ void TdtpDocument::ExchangeShapes(int i, int j) {
 
 void TdtpDocument::SetModified(bool value) {
   m_LastModifiedTick = TickCount();
-  if (value == m_Modified) return;
-  m_Modified = value;
-  if (!value)
-    for (auto& p : m_Pages) p->SetModified(false);
+  if (!value) {
+    m_SavedPosition = UndoPosition();
+  } else if (!IsLoading() && m_UndoExecuting == 0 && !m_Redoing &&
+             m_SavedPosition == UndoPosition()) {
+    // A recorded change files its undo record before it reports the change, so the
+    // position has moved by now; a change reported at the saved position left no record,
+    // and undo can never take it back.
+    m_SavedPosition = kSavedStateLost;
+  }
+  if (value != m_Modified) {
+    m_Modified = value;
+    if (!value)
+      for (auto& p : m_Pages) p->SetModified(false);
+  }
+  CheckUnsaved();
+}
+
+bool TdtpDocument::HasUnsavedChanges() const {
+  return m_Modified && m_SavedPosition != UndoPosition();
+}
+
+void TdtpDocument::ChangedWithoutUndo() {
+  if (IsLoading()) return;
+  m_SavedPosition = kSavedStateLost;
+  SetModified(true);
+}
+
+void TdtpDocument::CheckUnsaved() {
+  const bool unsaved = HasUnsavedChanges();
+  if (unsaved == m_UnsavedReported) return;
+  m_UnsavedReported = unsaved;
+  if (OnUnsavedChange) OnUnsavedChange(this);
 }
 
 void TdtpDocument::DocumentChanged() {

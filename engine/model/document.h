@@ -170,7 +170,17 @@ public:
   void BeginLoading() { ++m_LoadingCount; }
   void EndLoading() { --m_LoadingCount; }
   bool Modified() const { return m_Modified; }
+  // False marks the document as it is now as the saved state (after a save or an open).
   virtual void SetModified(bool value);
+  // Whether the document differs from its saved state: undoing back to that state counts
+  // as saved, redoing away from it as changed. Once the saved state cannot be reached by
+  // undo and redo any more (a change made after undoing past it, its undo records dropped
+  // for the byte budget, a change that left no undo record), this stays true until the
+  // next SetModified(false). OnUnsavedChange fires whenever it flips.
+  bool HasUnsavedChanges() const;
+  // For a change that files no undo record (a shape's name): undo cannot take it back, so
+  // the saved state is out of reach. Changes made while loading do not count.
+  void ChangedWithoutUndo();
   void DocumentChanged();
   // The storage container of the card: the document's own unless one was set.
   IStreamStorage* Storage() const override { return m_Storage; }
@@ -485,6 +495,7 @@ public:
   TdtpDocNotifyEvent OnAnimate;
   TdtpCreateHandlePainterEvent OnCreateHandlePainter;
   TdtpDocNotifyEvent OnDocumentChanged;
+  TdtpDocNotifyEvent OnUnsavedChange;
   TdtpShapeEvent OnFocusShape;
   TdtpLoadErrorEvent OnLoadError;
   TdtpPageEvent OnPageChanged;
@@ -655,6 +666,17 @@ protected:
   std::deque<TdtpCommandPtr> m_UndoList;
   std::deque<TdtpCommandPtr> m_RedoList;
   int64_t m_UndoSize = 0;
+  // The undo position counts groups: the state at the bottom of the undo list is
+  // m_UndoBottom, each group on the list one step above it. m_SavedPosition is the
+  // position of the saved state, kSavedStateLost when undo and redo cannot reach it.
+  static constexpr int64_t kSavedStateLost = INT64_MIN;
+  int64_t m_UndoBottom = 0;
+  int64_t m_UndoGroups = 0;
+  int64_t m_SavedPosition = 0;
+  bool m_UnsavedReported = false;
+  int64_t UndoPosition() const { return m_UndoBottom + m_UndoGroups; }
+  // Fires OnUnsavedChange when HasUnsavedChanges() differs from what was last reported.
+  void CheckUnsaved();
 
   bool m_AllowKeyInput = true;
   bool m_ArchiveDirect = false;

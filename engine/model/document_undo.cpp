@@ -33,15 +33,30 @@ void TdtpDocument::AddUndo(TdtpCommandPtr cmd) {
         cmd->Name == p->Name && cmd->Value == p->Value)
       return;
     m_RedoList.clear();
+    // A saved state above the current one was reachable by redo only.
+    if (m_SavedPosition > UndoPosition()) m_SavedPosition = kSavedStateLost;
   }
   m_UndoSize += cmd->Size();
+  if (!cmd->Grouped) ++m_UndoGroups;
   m_UndoList.push_back(std::move(cmd));
   while (m_UndoSize > kUndoBudget && !m_UndoList.empty()) {
+    // Any record of the lowest group gone, undo can no longer get back to the state below it.
+    if (m_SavedPosition <= m_UndoBottom) m_SavedPosition = kSavedStateLost;
+    if (!m_UndoList.front()->Grouped) {
+      --m_UndoGroups;
+      ++m_UndoBottom;
+    }
     m_UndoSize -= m_UndoList.front()->Size();
     m_UndoList.pop_front();
   }
-  // A trimmed list must not start in the middle of a group.
-  if (!m_UndoList.empty()) m_UndoList.front()->Grouped = false;
+  // A trimmed list must not start in the middle of a group; the rest of a group counts as
+  // one step, down to the state that is no longer known.
+  if (!m_UndoList.empty() && m_UndoList.front()->Grouped) {
+    m_UndoList.front()->Grouped = false;
+    ++m_UndoGroups;
+    --m_UndoBottom;
+  }
+  CheckUnsaved();
 }
 
 void TdtpDocument::AddRedo(TdtpCommandPtr cmd) {
@@ -54,9 +69,15 @@ void TdtpDocument::AddRedo(TdtpCommandPtr cmd) {
 }
 
 void TdtpDocument::ClearUndo() {
+  // The document stays as it is: saved if it was at the saved state.
+  const bool atSaved = m_SavedPosition == UndoPosition();
   m_UndoList.clear();
   m_RedoList.clear();
   m_UndoSize = 0;
+  m_UndoBottom = 0;
+  m_UndoGroups = 0;
+  m_SavedPosition = atSaved ? 0 : kSavedStateLost;
+  CheckUnsaved();
 }
 
 TdtpCommand* TdtpDocument::UndoItems(int i) const {
@@ -91,8 +112,10 @@ bool TdtpDocument::RunGroup(std::deque<TdtpCommandPtr>& from) {
   std::vector<TdtpCommandPtr> group;
   for (size_t i = start; i < from.size(); ++i) group.push_back(std::move(from[i]));
   from.erase(from.begin() + static_cast<std::ptrdiff_t>(start), from.end());
-  if (&from == &m_UndoList)
+  if (&from == &m_UndoList) {
     for (const auto& c : group) m_UndoSize -= c->Size();
+    if (!group.empty()) --m_UndoGroups;
+  }
   bool allFound = true;
   {
     TUndoGuard bracket(*this);
@@ -114,7 +137,9 @@ bool TdtpDocument::Undo() {
       d.m_RecordingRedo = false;
     }
   } restore{*this};
-  return RunGroup(m_UndoList);
+  const bool allFound = RunGroup(m_UndoList);
+  CheckUnsaved();
+  return allFound;
 }
 
 bool TdtpDocument::Redo() {
@@ -125,7 +150,9 @@ bool TdtpDocument::Redo() {
     TdtpDocument& d;
     ~TRestore() { d.m_Redoing = false; }
   } restore{*this};
-  return RunGroup(m_RedoList);
+  const bool allFound = RunGroup(m_RedoList);
+  CheckUnsaved();
+  return allFound;
 }
 
 } // namespace dtp

@@ -170,6 +170,8 @@ private slots:
     auto w = DesignedCard();
     const CardState before = StateOf(*w);
     w->Card().SetHelperMethod(dtp::hmNone);
+    // The designed card is not saved: the question comes first.
+    AnswerQuestion("Nein");
     AnswerFileDialog({});
     QVERIFY(!w->LoadCard());
     CompareStates(*w, before);
@@ -431,28 +433,36 @@ private slots:
 
   void closeQuestion_data() {
     QTest::addColumn<QString>("card");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("save"); // what the save dialog gets: "", "cancel", "save"
+    QTest::addColumn<QString>("answer"); // the button clicked: "Ja" or "Nein"
+    QTest::addColumn<QString>("save");   // what the save dialog gets: "", "cancel", "save"
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closed");
 
-    QTest::newRow("shape on the current page, No")
-        << "current" << int(QMessageBox::No) << "" << true << true;
-    QTest::newRow("shape on the current page of a saved card, No")
-        << "saved" << int(QMessageBox::No) << "" << true << true;
-    QTest::newRow("empty unmodified card")
-        << "empty" << int(QMessageBox::No) << "" << false << true;
-    // Only another page holds the change: closing silently would lose it.
-    QTest::newRow("shape on another page only")
-        << "other" << int(QMessageBox::No) << "" << true << true;
-    QTest::newRow("Yes, save cancelled keeps the window")
-        << "current" << int(QMessageBox::Yes) << "cancel" << true << false;
-    QTest::newRow("Yes, saved") << "other" << int(QMessageBox::Yes) << "save" << true << true;
+    struct Row {
+      const char* Name;
+      const char* Card;
+      const char* Answer;
+      const char* Save;
+      bool Asked, Closed;
+    };
+    const Row rows[] = {
+        {"shape on the current page, Nein", "current", "Nein", "", true, true},
+        // Saved since the shape came: nothing to lose.
+        {"shape on the current page of a saved card", "saved", "Nein", "", false, true},
+        {"empty unmodified card", "empty", "Nein", "", false, true},
+        // Only another page holds the change: closing silently would lose it.
+        {"shape on another page only", "other", "Nein", "", true, true},
+        {"Ja, save cancelled keeps the window", "current", "Ja", "cancel", true, false},
+        {"Ja, saved", "other", "Ja", "save", true, true},
+    };
+    for (const Row& r : rows)
+      QTest::newRow(r.Name) << QString(r.Card) << QString(r.Answer) << QString(r.Save) << r.Asked
+                            << r.Closed;
   }
 
   void closeQuestion() {
     QFETCH(QString, card);
-    QFETCH(int, answer);
+    QFETCH(QString, answer);
     QFETCH(QString, save);
     QFETCH(bool, asked);
     QFETCH(bool, closed);
@@ -477,7 +487,8 @@ private slots:
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         *text = box->text();
         *title = box->windowTitle();
-        box->button(QMessageBox::StandardButton(answer))->click();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == answer) b->click();
       } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
         ++*saveDialogs;
         if (save == "save" && SetDialogFile(d, target)) {
@@ -491,7 +502,7 @@ private slots:
     QTRY_COMPARE(w->isVisible(), !closed);
     QCOMPARE(!text->isEmpty(), asked);
     if (asked) {
-      QCOMPARE(*text, QString("Sollen Ihre Karte gespeichert werden ?"));
+      QCOMPARE(*text, QString("Soll Ihre Karte gespeichert werden?"));
       QCOMPARE(*title, QString("Speichern"));
     }
     QCOMPARE(*saveDialogs, save.isEmpty() ? 0 : 1);

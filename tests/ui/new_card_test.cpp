@@ -87,6 +87,8 @@ private slots:
     }
     card.ZoomIn();
 
+    // The changes are given up on purpose.
+    AnswerQuestion("Nein");
     const FormatDialogSeen seen = RunNewCard(*w, row);
     QCOMPARE(seen.Title, QString("Neue Visitenkarte"));
     QVERIFY(seen.Modal);
@@ -181,14 +183,14 @@ private slots:
   }
 
   void manyShapesAskFirst_data() {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("dialogShown");
-    QTest::newRow("No keeps the card") << int(QMessageBox::No) << false;
-    QTest::newRow("Yes goes on to the formats") << int(QMessageBox::Yes) << true;
+    QTest::newRow("Abbrechen keeps the card") << "Abbrechen" << false;
+    QTest::newRow("Nein goes on to the formats") << "Nein" << true;
   }
 
   void manyShapesAskFirst() {
-    QFETCH(int, answer);
+    QFETCH(QString, answer);
     QFETCH(bool, dialogShown);
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
@@ -202,7 +204,8 @@ private slots:
     ModalScript script([=](QWidget* modal) {
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         *question = box->text();
-        box->button(QMessageBox::StandardButton(answer))->click();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == answer) b->click();
       } else if (auto* d = qobject_cast<FormatDialog*>(modal)) {
         ++*dialogs;
         d->List()->setCurrentIndex(8);
@@ -210,12 +213,12 @@ private slots:
       }
     });
     w->Action(Command::NewCard)->trigger();
-    QCOMPARE(*question, QString("Aktuelle Karte löschen ?"));
+    QCOMPARE(*question, QString("Soll Ihre Karte gespeichert werden?"));
     QCOMPARE(*dialogs, dialogShown ? 1 : 0);
     QCOMPARE(card.PageCount(), dialogShown ? 1 : 3);
     QCOMPARE(w->CardFormatIndex(), dialogShown ? 8 : 0);
-    // Whatever the answer, the view is reset.
-    QCOMPARE(card.ZoomPercent(), 100.0f);
+    // Going on resets the view; Abbrechen leaves everything as it was.
+    QCOMPARE(card.ZoomPercent() == 100.0f, dialogShown);
   }
 
   void dialogPreselectsCurrentFormat() {
@@ -239,6 +242,7 @@ private slots:
     card.ZoomIn();
     QVERIFY(qAbs(card.ZoomPercent() - 100) > 1);
 
+    AnswerQuestion("Nein");
     RunNewCard(*w, 8, false);
     QCOMPARE(Pages(card), pages);
     QCOMPARE(ShapeCounts(card), (QList<int>{0, 1, 0}));

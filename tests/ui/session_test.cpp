@@ -165,14 +165,17 @@ void SessionTest::aPersonMakesACard() {
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(QString::fromStdString(card.Pages(1)->Name()), QString("Innen für Oma"));
 
-    // Save under a new name, then close (the page holds shapes: the question comes).
+    // Save under a new name ("Karte speichern" would write over the opened card), then
+    // close: everything is saved, so nothing is asked.
     ChooseFile(saved);
-    QTest::mouseClick(ButtonOf(w, Command::SaveCard), Qt::LeftButton);
+    ChooseFromMenu(w, "Datei", w.Action(Command::SaveCardAs));
     QCOMPARE(w.FileName(), saved);
+    QVERIFY(!w.isWindowModified());
     QString question;
-    AnswerMessageBox(QMessageBox::No, &question);
+    QPointer<QTimer> watcher = AnswerQuestion("Nein", &question);
     QVERIFY(w.close());
-    QCOMPARE(question, QString("Sollen Ihre Karte gespeichert werden ?"));
+    QCOMPARE(question, QString());
+    delete watcher.data();
   }
   QVERIFY(QFile::exists(saved));
   QCOMPARE(dtp::ReadCardFormatIndex(QFile::encodeName(saved).toStdString()), 0);

@@ -63,7 +63,8 @@ private slots:
     QCOMPARE(Pages(w->Card()), expected);
     QCOMPARE(w->Card().CurrentPageIndex(), 0);
     QCOMPARE(w->CardFormatIndex(), 0);
-    QCOMPARE(w->windowTitle(), QString("Kartolino 2.0"));
+    QCOMPARE(w->windowTitle(), QString("Unbenannt[*] – Kartolino 2.0"));
+    QVERIFY(!w->isWindowModified());
     QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
     QCOMPARE(w->StatusText(),
              QString("Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
@@ -218,8 +219,11 @@ private slots:
                           "Kopieren\tCtrl+C", "Einfügen\tCtrl+V", "Löschen\tDel"}));
     QStringList file = entries("Datei");
     for (QString& e : file) e = e.section('\t', 0, 0);
-    QCOMPARE(file.mid(0, 5), (QStringList{"Neue Karte", "Karte laden", "Karte speichern",
-                                          "Karte drucken", "Einstellungen"}));
+    QCOMPARE(file.mid(0, 6),
+             (QStringList{"Neue Karte", "Karte laden", "Karte speichern", "Karte speichern unter …",
+                          "Karte drucken", "Einstellungen"}));
+    QCOMPARE(w->Action(Command::SaveCardAs)->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QCOMPARE(entries("Einfügen"),
              (QStringList{"Text", "Grafik", "Linie", "Kreis", "Rechteck", "Rechteck rund"}));
     QCOMPARE(entries("Ausrichtung"),

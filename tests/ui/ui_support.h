@@ -51,6 +51,21 @@ inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text =
   });
 }
 
+// Answers the next message box with the button showing `buttonText` (the save question's
+// "Ja", "Nein", "Abbrechen") and remembers its text. The watcher may be deleted to stop
+// waiting.
+inline QPointer<QTimer> AnswerQuestion(const QString& buttonText, QString* text = nullptr) {
+  return WhenModal<QMessageBox>([buttonText, text](QMessageBox* box) {
+    if (text) *text = box->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == buttonText) {
+        b->click();
+        return;
+      }
+    box->close();
+  });
+}
+
 // Puts a file into a file dialog as a person typing its name would. A file the dialog
 // preselected (the open card's, once its folder is read) would win over the typed name, so
 // the selection is cleared. False when the dialog still chose something else: then it must
