@@ -1,5 +1,6 @@
 #include "app/card/print_sheets.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/card/card_formats.h"
@@ -141,6 +142,15 @@ bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& s
     SetMarginsToZero(copy);
   }
   return true;
+}
+
+std::string SheetFileName(const std::string& cardFile, TSheetSide side, const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path card(cardFile);
+  const bool named = !cardFile.empty() && !card.stem().empty();
+  const fs::path dir = named ? card.parent_path() : fs::path(folder);
+  const std::string name = named ? card.stem().string() : std::string("Unbenannt");
+  return (dir / (name + (side == ssInside ? "-innen.pdf" : "-aussen.pdf"))).string();
 }
 
 } // namespace dtp::card

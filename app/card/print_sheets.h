@@ -3,6 +3,7 @@
 // is the single page of a document of its own; copies of the card's pages stand on it,
 // turned and moved so that the folded sheet makes the card.
 
+#include <string>
 #include <vector>
 
 namespace dtp {
@@ -42,5 +43,10 @@ void PrepareSheetDocument(TdtpDocument& sheet);
 // a sheet without content is left empty and hidden (and keeps its size when the format has
 // none for it).
 bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& sheet);
+
+// The file a sheet printed into a file is offered as: the card's name and the sheet
+// ("NAME-innen.pdf", "NAME-aussen.pdf") in the card's folder, or "Unbenannt-…" in `folder`
+// for a card without a file. Paths are UTF-8.
+std::string SheetFileName(const std::string& cardFile, TSheetSide side, const std::string& folder);
 
 } // namespace dtp::card

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -109,8 +110,10 @@ PrintPreviewDialog::~PrintPreviewDialog() {
 }
 
 void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
-                                 const dtp::card::TCardSettings& settings) {
+                                 const dtp::card::TCardSettings& settings,
+                                 const QString& cardFile) {
   m_Card = &card;
+  m_CardFile = cardFile;
   m_Format = cardFormat;
   dtp::card::ApplyPrintSettings(*m_Inside, settings);
   dtp::card::ApplyPrintSettings(*m_Outside, settings);
@@ -136,6 +139,10 @@ bool PrintPreviewDialog::BuildSheet(TSheetSide side) {
 
 bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
   if (m_Printing || !BuildSheet(side)) return false;
+  // Printing into a file: the sheet's own file, never the one the other sheet went to.
+  if (m_Printer.outputFormat() == QPrinter::PdfFormat)
+    m_Printer.setOutputFileName(QString::fromStdString(
+        dtp::card::SheetFileName(m_CardFile.toStdString(), side, QDir::homePath().toStdString())));
   QPrintDialog dialog(&m_Printer, this);
   dialog.setWindowTitle(QStringLiteral("Drucken"));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // a sheet is one page

@@ -28,14 +28,17 @@ public:
   ~PrintPreviewDialog() override;
 
   // Takes the print filter and quality from `settings` and builds both sheets of `card`
-  // (which must outlive the dialog's use) in format `cardFormat`.
-  void Prepare(dtp::TdtpDocument& card, int cardFormat, const dtp::card::TCardSettings& settings);
+  // (which must outlive the dialog's use) in format `cardFormat`. `cardFile` (empty for a
+  // card without a file) names the files the sheets are printed into.
+  void Prepare(dtp::TdtpDocument& card, int cardFormat, const dtp::card::TCardSettings& settings,
+               const QString& cardFile = QString());
 
   // Rebuilds the inside sheet, then the outside sheet ("Aktualisierung").
   void RefreshSheets();
   // Rebuilds one sheet; returns whether it has content (its print button says the same).
   bool BuildSheet(dtp::card::TSheetSide side);
-  // Rebuilds the sheet, asks for the printer and prints the sheet on OK. Returns whether a
+  // Rebuilds the sheet, asks for the printer and prints the sheet on OK. A printer that
+  // writes a file is offered the sheet's own file (see SheetFileName). Returns whether a
   // job was printed; a cancelled printer dialog or a sheet without content prints nothing.
   // Printer errors propagate.
   bool PrintSheet(dtp::card::TSheetSide side);
@@ -72,6 +75,7 @@ private:
   std::unique_ptr<dtp::TdtpDocument> m_Outside;
   dtp::TdtpDocument* m_Card = nullptr;
   int m_Format = 0;
+  QString m_CardFile;
   QPrinter m_Printer{QPrinter::HighResolution};
   bool m_Printing = false;
 

@@ -8,6 +8,7 @@
 #include "engine/sampler/sampler.h"
 #include "engine/sampler/transform.h"
 #include "platform/canvas/canvas.h"
+#include "platform/core/limits.h"
 #include "platform/core/phase_timer.h"
 #include "platform/host/host.h"
 
@@ -28,17 +29,13 @@ bool Overlap(const TFloatRect& a, const TFloatRect& b) {
   return l <= r && t <= bt;
 }
 
-} // namespace
-
-void PaintInto(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
-               const TDeviceContext& context) {
+// Paints the shape through `t` (its frame to the bitmap's pixels) and its children over
+// `rect`, the part of its frame the bitmap covers.
+void PaintWith(TdtpShape& shape, TBitmap32& bitmap, const TdtpAffineTransform& t,
+               const TFloatRect& rect, const TDeviceContext& context) {
   bitmap.CombineMode = cmMerge;
   bitmap.DrawMode = dmBlend;
   bitmap.StretchFilter = context.Quality;
-  TdtpAffineTransform t;
-  t.Translate(-rect.Left, -rect.Top);
-  t.Scale(bitmap.Width() / double(rect.Right - rect.Left),
-          bitmap.Height() / double(rect.Bottom - rect.Top));
   shape.SetDeviceTransform(t.Matrix());
   {
     TScopedPhase phase(phPaint);
@@ -62,6 +59,160 @@ void PaintInto(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
   // Children overwrote the device transform while they painted.
   shape.SetDeviceTransform(t.Matrix());
   shape.AfterPaint(bitmap, context);
+}
+
+// Beyond any side CacheGeometry reports faithfully.
+constexpr int kClampedSide = int(limits::kMaxPictureSide) + 1;
+
+bool FitsOneBitmap(const TCacheGeometry& g, int64_t maxPixels) {
+  const int64_t w = int64_t(g.L) + g.R, h = int64_t(g.T) + g.B;
+  return w <= limits::kMaxPictureSide && h <= limits::kMaxPictureSide && w * h <= maxPixels;
+}
+
+bool Faithful(const TCacheGeometry& g) {
+  for (int v : {g.L, g.T, g.R, g.B})
+    if (v >= kClampedSide || v <= -kClampedSide) return false;
+  return true;
+}
+
+// The resolution a whole cache is built at: the one asked for, or the highest below it
+// whose cache fits one bitmap.
+float WholeCacheDpm(const TdtpShape& shape, float d, int64_t maxPixels) {
+  for (int i = 0; i < 64 && d > 0; ++i) {
+    const TCacheGeometry g = CacheGeometry(shape, d);
+    if (FitsOneBitmap(g, maxPixels)) return d;
+    // Sides scale with the resolution; the rounding of the margins may need a step more.
+    const double w = std::max(1.0, double(int64_t(g.L) + g.R));
+    const double h = std::max(1.0, double(int64_t(g.T) + g.B));
+    const double k =
+        std::min({1.0, double(limits::kMaxPictureSide) / w, double(limits::kMaxPictureSide) / h,
+                  std::sqrt(double(maxPixels) / (w * h))});
+    d = static_cast<float>(d * std::min(k, 0.999));
+  }
+  return d;
+}
+
+// The bitmap transforms are made for: the target, or the larger bitmap it is a part of.
+struct TFrame {
+  double Width, Height;
+  int Left, Top; // the target's top-left pixel in the frame
+};
+
+TFrame FrameOf(const TBitmap32& target, const TDeviceContext& context) {
+  if (context.PartWidth > 0)
+    return {double(context.PartWidth), double(context.PartHeight), context.PartLeft,
+            context.PartTop};
+  return {double(target.Width()), double(target.Height()), 0, 0};
+}
+
+// A context for painting a bitmap of its own (a whole cache), not a part of the target.
+TDeviceContext WholeBitmap(const TDeviceContext& context, float dpm) {
+  TDeviceContext inner = context;
+  inner.ScreenDpm = dpm;
+  inner.PartLeft = inner.PartTop = inner.PartWidth = inner.PartHeight = 0;
+  return inner;
+}
+
+// The transform from cache pixels at resolution d to the pixels of the target's frame.
+TdtpAffineTransform CacheToTarget(const TdtpShape& shape, const TFrame& frame,
+                                  const TFloatRect& area, bool isRoot, float d) {
+  const TCacheGeometry g = CacheGeometry(shape, d);
+  TdtpAffineTransform m;
+  m.Translate(-g.L, -g.T);
+  m.Scale(1.0 / d, 1.0 / d);
+  if (!isRoot) {
+    m.Rotate(-shape.DocAngle(), 0, 0);
+    m.Translate(shape.DocLeft(), shape.DocTop());
+  }
+  m.Translate(-area.Left, -area.Top);
+  m.Scale(frame.Width / double(area.Right - area.Left),
+          frame.Height / double(area.Bottom - area.Top));
+  return m;
+}
+
+// Resamples `source`, the part of the shape's cache at resolution d whose top-left pixel is
+// (x0, y0) of the whole cache, into the target.
+void SampleCache(const TdtpShape& shape, const TBitmap32& source, TBitmap32& target,
+                 const TFloatRect& area, bool isRoot, float d, int x0, int y0,
+                 const TDeviceContext& context) {
+  const TCacheGeometry g = CacheGeometry(shape, d);
+  const TFrame frame = FrameOf(target, context);
+  TdtpAffineTransform m = CacheToTarget(shape, frame, area, isRoot, d);
+  TdtpMapSampler sampler;
+  sampler.SetTargetMap(&target);
+  if (context.PartWidth > 0) sampler.SetTargetOrigin(frame.Left, frame.Top, context.PartWidth);
+  sampler.SetTargetArea(area);
+  sampler.SetSourceMap(&source);
+  sampler.SetSourceOrigin(x0, y0);
+  sampler.SetTransform(&m);
+  TScopedPhase phase(phSampling);
+  sampler.Draw({0, 0, float(g.L + g.R), float(g.T + g.B)});
+}
+
+// Reach of the widest resampling kernel, in source pixels, with room to spare: the part
+// painted for a target covers every pixel a sample of the target reads.
+constexpr int kTileMargin = 8;
+
+// Paints only the part of a cache too large for one bitmap that the target needs, and
+// samples it as the whole cache would be sampled. Returns false when that part does not fit
+// one bitmap either.
+bool DrawCachePart(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, bool isRoot,
+                   const TDeviceContext& context) {
+  const float d = context.RenderDpm;
+  const TCacheGeometry g = CacheGeometry(shape, d);
+  if (!Faithful(g)) return false;
+  const int W = g.L + g.R, H = g.T + g.B;
+  const TFrame frame = FrameOf(target, context);
+  TdtpAffineTransform inverse = CacheToTarget(shape, frame, area, isRoot, d);
+  inverse.Invert();
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  const float l = float(frame.Left), t = float(frame.Top);
+  const float r = l + float(target.Width()), b = t + float(target.Height());
+  const TFloatPoint corners[4] = {{l, t}, {r, t}, {l, b}, {r, b}};
+  for (int i = 0; i < 4; ++i) {
+    TFloatPoint p;
+    inverse.Transform(corners[i], p);
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return false;
+    minX = i ? std::min(minX, double(p.X)) : p.X;
+    maxX = i ? std::max(maxX, double(p.X)) : p.X;
+    minY = i ? std::min(minY, double(p.Y)) : p.Y;
+    maxY = i ? std::max(maxY, double(p.Y)) : p.Y;
+  }
+  const int x0 = int(std::clamp(std::floor(minX) - kTileMargin, 0.0, double(W)));
+  const int x1 = int(std::clamp(std::ceil(maxX) + kTileMargin, 0.0, double(W)));
+  const int y0 = int(std::clamp(std::floor(minY) - kTileMargin, 0.0, double(H)));
+  const int y1 = int(std::clamp(std::ceil(maxY) + kTileMargin, 0.0, double(H)));
+  if (x1 <= x0 || y1 <= y0) return true; // the target shows none of the shape
+  if (!FitsOneBitmap({x1 - x0, y1 - y0, 0, 0}, limits::kMaxPicturePixels)) return false;
+
+  TBitmap32 tile(x1 - x0, y1 - y0);
+  tile.Clear(context.BackColor);
+  tile.OuterColor = context.BackColor;
+  TDeviceContext inner = WholeBitmap(context, d);
+  inner.PartLeft = x0;
+  inner.PartTop = y0;
+  inner.PartWidth = W;
+  inner.PartHeight = H;
+  const TFloatRect whole{-g.L / d, -g.T / d, g.R / d, g.B / d};
+  // Without bitmap effects (mirroring counts as one) there is nothing to post-process.
+  PaintInto(shape, tile, whole, inner);
+  if (context.Device == dtScreen) shape.PaintOverlay(tile, whole);
+  tile.MasterAlpha = static_cast<uint8_t>(std::clamp(shape.MasterAlpha(), 0, 255));
+  SampleCache(shape, tile, target, area, isRoot, d, x0, y0, context);
+  return true;
+}
+
+} // namespace
+
+void PaintInto(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
+               const TDeviceContext& context) {
+  const TFrame frame = FrameOf(bitmap, context);
+  TdtpAffineTransform t;
+  t.Translate(-rect.Left, -rect.Top);
+  t.Scale(frame.Width / double(rect.Right - rect.Left),
+          frame.Height / double(rect.Bottom - rect.Top));
+  if (frame.Left != 0 || frame.Top != 0) t.Translate(-frame.Left, -frame.Top);
+  PaintWith(shape, bitmap, t, rect, context);
 }
 
 void DrawShape(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, bool isRoot,
@@ -88,23 +239,28 @@ void DrawShape(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, bool
 
 void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, bool isRoot,
                 const TDeviceContext& context) {
-  const bool reuse = shape.CacheBitmap() && shape.CacheDpm() > 0 &&
-                     context.RenderDpm <= shape.CacheDpm() &&
-                     !(context.RenderDpm < shape.CacheDpm() && context.ExactResolution);
+  // A cache too large for one bitmap: a shape without bitmap effects paints the part the
+  // target shows; effects need the whole picture, which is built at a resolution that fits.
+  float want = context.RenderDpm;
+  if (!FitsOneBitmap(CacheGeometry(shape, want), context.MaxCachePixels)) {
+    if (!shape.HasBitmapEffects() && DrawCachePart(shape, target, area, isRoot, context)) {
+      shape.FreeCache();
+      return;
+    }
+    want = WholeCacheDpm(shape, want, context.MaxCachePixels);
+  }
+  const bool reuse = shape.CacheBitmap() && shape.CacheDpm() > 0 && want <= shape.CacheDpm() &&
+                     !(want < shape.CacheDpm() && context.ExactResolution);
   if (!reuse) {
     if (IDocumentHost* host = shape.DocumentHost()) host->SetCursor(crAppStart);
-    const float d = context.RenderDpm;
+    const float d = want;
     shape.SetCacheDpm(d);
     const TCacheGeometry g = CacheGeometry(shape, d);
     TBitmap32& cache = shape.EnsureCacheBitmap();
     cache.SetSize(g.L + g.R, g.T + g.B);
     cache.Clear(context.BackColor);
     cache.OuterColor = context.BackColor;
-    cache.CombineMode = cmMerge;
-    cache.DrawMode = dmBlend;
-    cache.StretchFilter = context.Quality;
-    TDeviceContext inner = context;
-    inner.ScreenDpm = d;
+    const TDeviceContext inner = WholeBitmap(context, d);
     const TFloatRect rect{-g.L / d, -g.T / d, g.R / d, g.B / d};
     PaintInto(shape, cache, rect, inner);
     TScopedPhase phase(phEffects);
@@ -113,27 +269,7 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
   }
   TBitmap32& cache = *shape.CacheBitmap();
   cache.MasterAlpha = static_cast<uint8_t>(std::clamp(shape.MasterAlpha(), 0, 255));
-
-  const float d = shape.CacheDpm();
-  const TCacheGeometry g = CacheGeometry(shape, d);
-  TdtpAffineTransform m;
-  m.Translate(-g.L, -g.T);
-  m.Scale(1.0 / d, 1.0 / d);
-  if (!isRoot) {
-    m.Rotate(-shape.DocAngle(), 0, 0);
-    m.Translate(shape.DocLeft(), shape.DocTop());
-  }
-  m.Translate(-area.Left, -area.Top);
-  m.Scale(target.Width() / double(area.Right - area.Left),
-          target.Height() / double(area.Bottom - area.Top));
-
-  TdtpMapSampler sampler;
-  sampler.SetTargetMap(&target);
-  sampler.SetTargetArea(area);
-  sampler.SetSourceMap(&cache);
-  sampler.SetTransform(&m);
-  TScopedPhase phase(phSampling);
-  sampler.Draw({0, 0, float(cache.Width()), float(cache.Height())});
+  SampleCache(shape, cache, target, area, isRoot, shape.CacheDpm(), 0, 0, context);
   if (context.DropCaches) shape.FreeCache();
 }
 

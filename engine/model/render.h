@@ -1,7 +1,10 @@
 #pragma once
 // The render recursion over the shape tree. A shape that is turned, translucent, mirrored,
 // flipped or carries effects renders into its own cache at the render resolution, and the
-// cache is resampled into the target; all other shapes paint straight into the target.
+// cache is resampled into the target; all other shapes paint straight into the target. A
+// cache beyond TDeviceContext::MaxCachePixels is painted, for each target, only where the
+// target shows it (same pixels as the whole cache), or, with bitmap effects, built whole at
+// the highest resolution that fits.
 
 #include "engine/model/device_context.h"
 #include "platform/core/geometry.h"

@@ -29,8 +29,8 @@ int32_t SaturatedNint(double v) {
   return static_cast<int32_t>(Round(std::clamp(v, -kMax, kMax)));
 }
 
-int32_t Clamped(int32_t v) {
-  return std::clamp(v, -kPositionLimit, kPositionLimit);
+int32_t Clamped(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -kPositionLimit, kPositionLimit));
 }
 
 TFloatPoint Apply(const TdtpTransform& t, double x, double y) {
@@ -65,6 +65,16 @@ bool IsSingular(const TdtpTransform& t) {
 }
 
 } // namespace
+
+int32_t StepAt(int32_t total, int32_t n, int32_t k) {
+  if (n <= 0) return 0;
+  int64_t q = total / n, r = total % n;
+  if (r < 0) {
+    q -= 1;
+    r += n;
+  }
+  return static_cast<int32_t>(k * q + k * r / n);
+}
 
 void SpreadSteps(int32_t total, int32_t n, int32_t* steps) {
   steps[0] = 0;
@@ -149,29 +159,48 @@ void TdtpMapSampler::PlanRun(int32_t x, int32_t y, int32_t count, TRunPlan& plan
   m_StartX.resize(std::max<size_t>(m_StartX.size(), static_cast<size_t>(s)));
   m_StartY.resize(m_StartX.size());
 
-  const double cx = x + 0.5, cy = y + 0.5;
+  const double cx = double(x) + m_TargetOriginX + 0.5, cy = double(y) + m_TargetOriginY + 0.5;
   plan.Stepped = false;
   if (inv.IsAffine()) {
-    // Steps along the run come from the pixel centres, once for every sub-sample.
+    // Steps along the run come from the pixel centres, once for every sub-sample. A run that
+    // is a piece of a longer one (see Draw) takes that run's steps, so its pixels sample as
+    // they would there.
+    const bool piece = m_WholeRunCount > 0;
+    const int32_t first = piece ? x - m_WholeRunStart : 0;
+    const int32_t whole = piece ? m_WholeRunCount : count;
+    const double wx = piece ? double(m_WholeRunStart) + m_TargetOriginX + 0.5 : cx;
     const size_t need = static_cast<size_t>(count);
     if (m_StepX.size() < need) m_StepX.resize(need);
     if (m_StepY.size() < need) m_StepY.resize(need);
-    int32_t totalX = 0, totalY = 0;
-    if (count > 1) {
-      const TFloatPoint p0 = Apply(inv, cx, cy);
-      const TFloatPoint p1 = Apply(inv, cx + count - 1, cy);
-      totalX = SaturatedNint((double(p1.X) - double(p0.X)) * 256.0);
-      totalY = SaturatedNint((double(p1.Y) - double(p0.Y)) * 256.0);
-      SpreadSteps(totalX, count - 1, m_StepX.data());
-      SpreadSteps(totalY, count - 1, m_StepY.data());
+    int32_t totalX = 0, totalY = 0, skipX = 0, skipY = 0;
+    if (whole > 1) {
+      const TFloatPoint p0 = Apply(inv, wx, cy);
+      const TFloatPoint p1 = Apply(inv, wx + whole - 1, cy);
+      const int32_t allX = SaturatedNint((double(p1.X) - double(p0.X)) * 256.0);
+      const int32_t allY = SaturatedNint((double(p1.Y) - double(p0.Y)) * 256.0);
+      if (piece) {
+        skipX = StepAt(allX, whole - 1, first);
+        skipY = StepAt(allY, whole - 1, first);
+        for (int32_t i = 0; i < count; ++i) {
+          m_StepX[size_t(i)] = StepAt(allX, whole - 1, first + i) - skipX;
+          m_StepY[size_t(i)] = StepAt(allY, whole - 1, first + i) - skipY;
+        }
+        totalX = m_StepX[size_t(count - 1)];
+        totalY = m_StepY[size_t(count - 1)];
+      } else {
+        totalX = allX;
+        totalY = allY;
+        SpreadSteps(totalX, count - 1, m_StepX.data());
+        SpreadSteps(totalY, count - 1, m_StepY.data());
+      }
     } else {
       m_StepX[0] = m_StepY[0] = 0;
     }
     plan.Stepped = true;
     for (int k = 0; k < s; ++k) {
-      const TFloatPoint p = Apply(inv, cx + offsets[k].X, cy + offsets[k].Y);
-      const int64_t sx = SaturatedNint(double(p.X) * 256.0);
-      const int64_t sy = SaturatedNint(double(p.Y) * 256.0);
+      const TFloatPoint p = Apply(inv, wx + offsets[k].X, cy + offsets[k].Y);
+      const int64_t sx = int64_t(SaturatedNint(double(p.X) * 256.0)) - m_OriginX + skipX;
+      const int64_t sy = int64_t(SaturatedNint(double(p.Y) * 256.0)) - m_OriginY + skipY;
       m_StartX[k] = static_cast<int32_t>(sx);
       m_StartY[k] = static_cast<int32_t>(sy);
       // A run that reaches beyond the 32-bit position range (only under absurd scales)
@@ -188,8 +217,10 @@ void TdtpMapSampler::PlanRun(int32_t x, int32_t y, int32_t count, TRunPlan& plan
     for (int k = 0; k < s; ++k)
       for (int32_t i = 0; i < count; ++i) {
         const TFloatPoint p = Apply(inv, cx + offsets[k].X + i, cy + offsets[k].Y);
-        m_PosX[size_t(k) * count + i] = Clamped(SaturatedNint(double(p.X) * 256.0));
-        m_PosY[size_t(k) * count + i] = Clamped(SaturatedNint(double(p.Y) * 256.0));
+        m_PosX[size_t(k) * count + i] =
+            Clamped(int64_t(SaturatedNint(double(p.X) * 256.0)) - m_OriginX);
+        m_PosY[size_t(k) * count + i] =
+            Clamped(int64_t(SaturatedNint(double(p.Y) * 256.0)) - m_OriginY);
       }
   }
 }
@@ -322,11 +353,25 @@ void TdtpMapSampler::Draw(const TFloatRect& r) {
     minY = std::min(minY, double(c.Y));
     maxY = std::max(maxY, double(c.Y));
   }
-  const double left = std::max(std::floor(minX), 0.0);
-  const double right = std::min(std::ceil(maxX), target.Width() - 1.0);
-  const double top = std::max(std::floor(minY), 0.0);
-  const double bottom = std::min(std::ceil(maxY), target.Height() - 1.0);
+  // In a part of a larger target, a row's run is the one the larger target would sample;
+  // only its piece inside the part is sampled.
+  const bool part = m_TargetFrameWidth > 0;
+  const double frameRight = part ? m_TargetFrameWidth - 1.0 : target.Width() - 1.0;
+  const double runLeft = std::max(std::floor(minX), 0.0);
+  const double runRight = std::min(std::ceil(maxX), frameRight);
+  const double left = std::max(runLeft - m_TargetOriginX, 0.0);
+  const double right = std::min(runRight - m_TargetOriginX, target.Width() - 1.0);
+  const double top = std::max(std::floor(minY) - m_TargetOriginY, 0.0);
+  const double bottom = std::min(std::ceil(maxY) - m_TargetOriginY, target.Height() - 1.0);
   if (right < left || bottom < top) return;
+  struct TPieceReset {
+    TdtpMapSampler& s;
+    ~TPieceReset() { s.m_WholeRunCount = 0; }
+  } pieceReset{*this};
+  if (part) {
+    m_WholeRunStart = static_cast<int32_t>(runLeft - m_TargetOriginX);
+    m_WholeRunCount = static_cast<int32_t>(runRight - runLeft) + 1;
+  }
 
   const uint8_t master = m_SourceMap->MasterAlpha;
   if (master == 0) return;

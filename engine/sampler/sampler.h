@@ -28,6 +28,8 @@ struct TKernelTable;
 // as evenly as integers allow (rounding toward −∞, also for a negative total). n <= 0
 // gives the single entry 0.
 void SpreadSteps(int32_t total, int32_t n, int32_t* steps);
+// steps[k] of SpreadSteps(total, n, steps), alone.
+int32_t StepAt(int32_t total, int32_t n, int32_t k);
 
 // Entry k = nint(255 · (k / 255)^0.7): the weight table of the interpolated read.
 const uint8_t* SamplerGammaTable();
@@ -57,6 +59,14 @@ public:
   // The bitmap drawn into; not owned.
   void SetTargetMap(TBitmap32* bitmap) { m_TargetMap = bitmap; }
   TBitmap32* TargetMap() const { return m_TargetMap; }
+  // The target holds a part of a larger picture (frameWidth pixels wide), whose pixel
+  // (x, y) is the target's (0, 0); the transform maps into the larger picture, and Draw gives
+  // each target pixel exactly the sample its pixel there would get.
+  void SetTargetOrigin(int32_t x, int32_t y, int32_t frameWidth) {
+    m_TargetOriginX = x;
+    m_TargetOriginY = y;
+    m_TargetFrameWidth = frameWidth;
+  }
   // Kept for the caller; the drawing does not use it.
   void SetTargetArea(const TFloatRect& area) { m_TargetArea = area; }
   const TFloatRect& TargetArea() const { return m_TargetArea; }
@@ -77,6 +87,7 @@ protected:
   std::unique_ptr<TdtpTransform> m_Inverse;
   TBitmap32* m_TargetMap = nullptr;
   TFloatRect m_TargetArea;
+  int32_t m_TargetOriginX = 0, m_TargetOriginY = 0, m_TargetFrameWidth = 0;
 };
 
 class TdtpMapSampler : public TdtpSampler {
@@ -86,6 +97,13 @@ public:
   // The bitmap sampled; not owned.
   void SetSourceMap(const TBitmap32* bitmap) { m_SourceMap = bitmap; }
   const TBitmap32* SourceMap() const { return m_SourceMap; }
+  // The source holds a part of a larger picture, whose pixel (x, y) is the source's (0, 0);
+  // the transform maps the larger picture. Positions are shifted by whole pixels after they
+  // are rounded, so a part samples exactly as the larger picture would where it has pixels.
+  void SetSourceOrigin(int32_t x, int32_t y) {
+    m_OriginX = int64_t(x) * 256;
+    m_OriginY = int64_t(y) * 256;
+  }
 
   // n × n sub-samples per target pixel on a regular grid, n = 1 … 6; n = 1 samples each
   // pixel once at its centre. Other values raise "Illegal oversampling value" and change
@@ -117,6 +135,9 @@ private:
               int32_t count, int32_t& first, int32_t& last);
 
   const TBitmap32* m_SourceMap = nullptr;
+  // While Draw samples a piece of a longer run: that run's first pixel and length.
+  int32_t m_WholeRunStart = 0, m_WholeRunCount = 0;
+  int64_t m_OriginX = 0, m_OriginY = 0; // in 1/256 source pixel
   std::vector<TColor32> m_RunBuffer;
   std::vector<TColor32> m_SubSampleBuffer;
   std::vector<uint16_t> m_Sums;

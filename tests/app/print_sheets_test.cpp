@@ -202,5 +202,28 @@ TEST_F(PrintSheets, RebuildingReplacesTheCopies) {
   EXPECT_EQ(inside.Pages(0)->ShapeCount(), 2);
 }
 
+// Each sheet printed into a file gets a name of its own, so printing the second sheet never
+// overwrites the first.
+TEST(SheetFileName, NamedAfterTheCardAndTheSheet) {
+  const struct {
+    const char* Card;
+    const char* Folder;
+    TSheetSide Side;
+    const char* Expected;
+  } cases[] = {
+      {"/home/anna/Karten/Geburtstag.wqx", "/home/anna", ssInside,
+       "/home/anna/Karten/Geburtstag-innen.pdf"},
+      {"/home/anna/Karten/Geburtstag.wqx", "/home/anna", ssOutside,
+       "/home/anna/Karten/Geburtstag-aussen.pdf"},
+      {"/tmp/Grüße zum Fest.wqx", "/home/anna", ssOutside, "/tmp/Grüße zum Fest-aussen.pdf"},
+      {"/tmp/karte.v2.wqx", "/x", ssInside, "/tmp/karte.v2-innen.pdf"},
+      {"", "/home/anna", ssInside, "/home/anna/Unbenannt-innen.pdf"},
+      {"", "/home/anna", ssOutside, "/home/anna/Unbenannt-aussen.pdf"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SheetFileName(c.Card, c.Side, c.Folder), c.Expected) << c.Card << " " << c.Side;
+  EXPECT_NE(SheetFileName("/a/k.wqx", ssInside, "/"), SheetFileName("/a/k.wqx", ssOutside, "/"));
+}
+
 } // namespace
 } // namespace dtp::card

@@ -3,6 +3,7 @@
 // the print dialog builds, shows, prints and empties its two sheets.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageSetupDialog>
@@ -142,6 +143,9 @@ class PrintingTest : public QObject {
 
 private slots:
   void initTestCase();
+  void everyQualityPrintsEverySheet_data();
+  void everyQualityPrintsEverySheet();
+  void sheetsPrintIntoFilesOfTheirOwn();
   void sheetsPrintedToPdfMatchTheCliRendering_data();
   void sheetsPrintedToPdfMatchTheCliRendering();
   void printerOffsetPutsTheSheetOnThePaper();
@@ -167,6 +171,115 @@ void PrintingTest::initTestCase() {
   // Keeps the PDF files and pictures for a look when a comparison fails.
   m_Dir.setAutoRemove(qEnvironmentVariableIsEmpty("KARTOLINO_KEEP_TEST_FILES"));
   if (!m_Dir.autoRemove()) qInfo("test files in %s", qPrintable(m_Dir.path()));
+}
+
+void PrintingTest::everyQualityPrintsEverySheet_data() {
+  QTest::addColumn<int>("quality");
+  QTest::addColumn<int>("format");
+  for (int q = dtp::pqLow; q <= dtp::pqDevice; ++q)
+    for (int f = 0; f < dtp::card::kCardFormatCount; ++f)
+      QTest::newRow(qPrintable(QStringLiteral("quality %1, format %2").arg(q).arg(f))) << q << f;
+}
+
+// Every row of "Druckqualität" prints both sheets of every format: one page with the card on
+// it, no error. "maximal" renders at the printer's resolution; at the 1200 dpi of Qt's PDF
+// printer a turned A4 page is a 139-Mpixel picture, beyond what one bitmap may hold.
+void PrintingTest::everyQualityPrintsEverySheet() {
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  QFETCH(int, quality);
+  QFETCH(int, format);
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, format);
+  DecorateCard(card);
+  dtp::card::TCardSettings settings;
+  settings.PrintQualityLevel = quality;
+  // Only "maximal" depends on the printer's resolution; the others render at their own and
+  // are stretched onto the paper.
+  const int dpi = quality == dtp::pqDevice ? 300 : 36;
+  for (TSheetSide side : {ssInside, ssOutside}) {
+    dtp::TdtpDocument sheet;
+    dtp::card::PrepareSheetDocument(sheet);
+    dtp::card::ApplyPrintSettings(sheet, settings);
+    QCOMPARE(int(sheet.PrintQuality()), quality);
+    if (!dtp::card::BuildSheet(card, format, side, sheet)) continue;
+    const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
+    const QString pdf =
+        m_Dir.filePath(QStringLiteral("q%1-f%2-%3.pdf").arg(quality).arg(format).arg(int(side)));
+    {
+      QPrinter qprinter(QPrinter::HighResolution);
+      kartolino::SetUpPdfPrinter(qprinter, pdf, size.Width, size.Height, dpi);
+      kartolino::QtPrinter printer(qprinter);
+      try {
+        sheet.PrintAll(printer);
+      } catch (const std::exception& e) {
+        QFAIL(e.what());
+      }
+      QCOMPARE(printer.SheetCount(), 1);
+    }
+    QCOMPARE(ReadPdfInfo(pdf).Pages, 1);
+    // Each card page has its own colour and a dark marker: a blank or half-printed sheet
+    // lacks them.
+    const QImage printed = Rasterize(pdf, pdf.chopped(4), 18);
+    QVERIFY(!printed.isNull());
+    int dark = 0, coloured = 0;
+    for (int y = 0; y < printed.height(); ++y)
+      for (int x = 0; x < printed.width(); ++x) {
+        const QRgb p = printed.pixel(x, y);
+        dark += qGray(p) < 64;
+        coloured += p != qRgb(255, 255, 255);
+      }
+    const int copies = int(dtp::card::SheetPlacements(format, side).size());
+    QVERIFY2(dark >= copies, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+    QVERIFY2(coloured > printed.width() * printed.height() / 2,
+             qPrintable(QStringLiteral("%1 of %2 pixels coloured")
+                            .arg(coloured)
+                            .arg(printed.width() * printed.height())));
+    QFile::remove(pdf);
+  }
+}
+
+// Printed into files, the two sheets go into two files named after the card, beside it; the
+// second never overwrites the first.
+void PrintingTest::sheetsPrintIntoFilesOfTheirOwn() {
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  constexpr int kFormat = 7;
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, kFormat);
+  DecorateCard(card);
+  const QString folder = m_Dir.filePath(QStringLiteral("karten"));
+  QVERIFY(QDir().mkpath(folder));
+  PrintPreviewDialog dialog;
+  dialog.Prepare(card, kFormat, DeviceQuality(), folder + QStringLiteral("/Geburtstag.wqx"));
+  // As left by an earlier job: printing into a file, under that job's name.
+  kartolino::SetUpPdfPrinter(dialog.Printer(), m_Dir.filePath(QStringLiteral("alt.pdf")), 148, 210,
+                             kDpi);
+  QStringList offered;
+  for (TSheetSide side : {ssInside, ssOutside}) {
+    kartolino::test::WhenModal<QDialog>([&](QDialog* d) {
+      offered << dialog.Printer().outputFileName();
+      d->accept();
+    });
+    QVERIFY(dialog.PrintSheet(side));
+  }
+  const QStringList expected{folder + QStringLiteral("/Geburtstag-innen.pdf"),
+                             folder + QStringLiteral("/Geburtstag-aussen.pdf")};
+  QCOMPARE(offered, expected);
+  QVERIFY(!QFile::exists(m_Dir.filePath(QStringLiteral("alt.pdf"))));
+  QCOMPARE(ReadPdfInfo(expected[0]).Title, PrintPreviewDialog::JobTitle(ssInside));
+  QCOMPARE(ReadPdfInfo(expected[1]).Title, PrintPreviewDialog::JobTitle(ssOutside));
+
+  // A card without a file: "Unbenannt-…" in the home folder (only offered here).
+  PrintPreviewDialog unnamed;
+  unnamed.Prepare(card, kFormat, DeviceQuality());
+  kartolino::SetUpPdfPrinter(unnamed.Printer(), m_Dir.filePath(QStringLiteral("alt.pdf")), 148, 210,
+                             kDpi);
+  QString offeredUnnamed;
+  kartolino::test::WhenModal<QDialog>([&](QDialog* d) {
+    offeredUnnamed = unnamed.Printer().outputFileName();
+    d->reject();
+  });
+  QVERIFY(!unnamed.PrintSheet(ssOutside));
+  QCOMPARE(offeredUnnamed, QDir::homePath() + QStringLiteral("/Unbenannt-aussen.pdf"));
 }
 
 void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering_data() {
@@ -486,11 +599,15 @@ void PrintingTest::printDialogPrintsToPdf() {
   dtp::card::BuildNewCard(card, kFormat);
   DecorateCard(card);
   PrintPreviewDialog dialog;
-  dialog.Prepare(card, kFormat, DeviceQuality());
+  const QString cardFile = m_Dir.filePath(QStringLiteral("dialog-%1.wqx").arg(sideValue));
+  dialog.Prepare(card, kFormat, DeviceQuality(), cardFile);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  const QString pdf = m_Dir.filePath(QStringLiteral("dialog-%1.pdf").arg(sideValue));
-  kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 148, 210, kDpi);
+  // The sheet goes into the card's own file for it, whatever the printer held before.
+  const QString pdf =
+      QString::fromStdString(dtp::card::SheetFileName(cardFile.toStdString(), side, std::string()));
+  kartolino::SetUpPdfPrinter(dialog.Printer(), m_Dir.filePath(QStringLiteral("before.pdf")), 148,
+                             210, kDpi);
 
   bool sawPrintDialog = false, clickedPrint = false;
   kartolino::test::WhenModal<QDialog>([&](QDialog* d) {
@@ -576,8 +693,10 @@ void PrintingTest::cancellingThePrintDialogPrintsNothing() {
   dtp::card::BuildNewCard(card, 8);
   DecorateCard(card);
   PrintPreviewDialog dialog;
-  dialog.Prepare(card, 8, DeviceQuality());
-  const QString pdf = m_Dir.filePath(QStringLiteral("cancelled.pdf"));
+  const QString cardFile = m_Dir.filePath(QStringLiteral("cancelled.wqx"));
+  dialog.Prepare(card, 8, DeviceQuality(), cardFile);
+  const QString pdf = QString::fromStdString(
+      dtp::card::SheetFileName(cardFile.toStdString(), ssInside, std::string()));
   kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 105, 148, kDpi);
   kartolino::test::WhenModal<QDialog>([](QDialog* d) { d->reject(); });
   QVERIFY(!dialog.PrintSheet(ssInside));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -198,14 +199,16 @@ void SessionTest::aPersonMakesACard() {
 
   // The print preview; the outside sheet printed into a PDF file.
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
-  const QString pdf = m_Dir.filePath("Aussenseite.pdf");
+  // Printed into a file, the sheet goes beside the card, named after it.
+  const QString pdf =
+      QFileInfo(saved).absolutePath() + "/" + QFileInfo(saved).completeBaseName() + "-aussen.pdf";
   bool printed = false, sawPrintDialog = false;
   WhenModal<PrintPreviewDialog>([&](PrintPreviewDialog* preview) {
     QCOMPARE(preview->windowTitle(), QString("Drucken"));
     QCOMPARE(preview->Sheet(dtp::card::ssOutside).Pages(0)->ShapeCount(), 4);
     // The printer's dialog, left at printing into a file, answered with its print button.
     preview->Printer().setOutputFormat(QPrinter::PdfFormat);
-    preview->Printer().setOutputFileName(pdf);
+    preview->Printer().setOutputFileName(m_Dir.filePath("Aussenseite.pdf"));
     WhenModal<QPrintDialog>([&](QPrintDialog* d) {
       sawPrintDialog = true;
       for (QPushButton* b : d->findChildren<QPushButton*>())

@@ -41,7 +41,11 @@ void TdtpTextBaseShape::BeginEdit() {
   m_Editor = std::make_unique<TdtpLineEdit>(DocumentHost());
   m_Editor->SetText(m_Text);
   m_Editor->OnChange = [this](TdtpLineEdit* editor) {
-    SetText(editor->Text());
+    {
+      // The edit becomes one undo step when it ends; keys leave no steps of their own.
+      TDisableUndoGuard quiet(m_Document);
+      SetText(editor->Text());
+    }
     m_SelStart = editor->SelStart();
     m_SelLength = editor->SelLength();
     m_CaretIndex = editor->CaretPos();
@@ -57,7 +61,18 @@ void TdtpTextBaseShape::BeginEdit() {
 }
 
 void TdtpTextBaseShape::EndEdit(bool accept) {
-  if (!accept) SetText(m_SavedText);
+  // Keys changed the text unrecorded. A cancelled edit goes back to the text it began with;
+  // an accepted one goes back too and sets its text again as one undo step (with whatever
+  // the new text resizes).
+  const std::u16string edited = m_Text;
+  if (!accept || (m_Editor && edited != m_SavedText)) {
+    TDisableUndoGuard quiet(m_Document);
+    SetText(m_SavedText);
+  }
+  if (accept && m_Editor && edited != m_SavedText) {
+    TUndoGuard step(m_Document);
+    SetText(edited);
+  }
   StopCaretTimer();
   m_Editor.reset();
   m_SelStart = m_SelLength = 0;

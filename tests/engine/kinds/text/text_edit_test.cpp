@@ -291,14 +291,63 @@ TEST_F(InPlaceEditing, NotEditableEndsAtOnce) {
   EXPECT_EQ(text->Editor(), nullptr);
 }
 
-TEST_F(InPlaceEditing, EditingIsOneUndoEntryPerChange) {
+// An edit in place is one undo step from entering the shape to leaving it, whatever the keys
+// did in between; a cancelled edit leaves no step at all.
+TEST_F(InPlaceEditing, AnEditIsOneUndoStep) {
+  const struct {
+    const char* What;
+    std::u16string_view Typed;
+    uint16_t LeaveKey;
+    std::u16string_view After; // the text once the edit ended
+    int Steps;                 // undo steps the edit left
+  } cases[] = {
+      {"typed and left with F2", u"Hallo", vkF2, u"Hallo", 1},
+      {"typed and left with Tab", u"Hallo", vkTab, u"Hallo", 1},
+      {"typed words and left with Return", u"Hallo Welt", vkReturn, u"Hallo Welt", 1},
+      {"cancelled with Esc", u"Hallo", vkEscape, u"ab\r\ncdef", 0},
+      {"typed the same text back", u"", vkF2, u"ab\r\ncdef", 0},
+  };
+  for (const auto& c : cases) {
+    text->SetText(u"ab\r\ncdef");
+    doc.ClearUndo();
+    doc.EditShape(text);
+    if (c.Typed.empty()) {
+      Key(vkEnd); // nothing replaced: the text stays as it was
+    } else {
+      Type(c.Typed);
+    }
+    Key(c.LeaveKey);
+    ASSERT_EQ(doc.EditShape(), nullptr) << c.What;
+    EXPECT_EQ(text->Text(), c.After) << c.What;
+    EXPECT_EQ(doc.UndoCount() > 0 ? 1 : 0, c.Steps) << c.What;
+    if (c.Steps == 0) {
+      EXPECT_FALSE(doc.CanUndo()) << c.What;
+      continue;
+    }
+    // One undo takes the whole edit back, one redo brings it again.
+    ASSERT_TRUE(doc.Undo()) << c.What;
+    EXPECT_EQ(text->Text(), u"ab\r\ncdef") << c.What;
+    EXPECT_FALSE(doc.CanUndo()) << c.What;
+    ASSERT_TRUE(doc.Redo()) << c.What;
+    EXPECT_EQ(text->Text(), c.After) << c.What;
+  }
+}
+
+// Two edits of the same shape are two steps, undone one after the other.
+TEST_F(InPlaceEditing, TwoEditsAreTwoSteps) {
   doc.EditShape(text);
-  Type(u"ab");
+  Type(u"Hallo");
   Key(vkF2);
-  EXPECT_EQ(doc.UndoCount(), 2);
+  doc.EditShape(text);
+  Key(vkEnd);
+  Type(u" Welt");
+  text->EditMouseDown(mbLeft, 0, -5000, -5000); // a click outside ends the edit
+  EXPECT_EQ(text->Text(), u"Hallo Welt");
   ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(text->Text(), u"Hallo");
   ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(text->Text(), u"ab\r\ncdef");
+  EXPECT_FALSE(doc.CanUndo());
 }
 
 TEST_F(InPlaceEditing, SelectionAndCaretArePainted) {
