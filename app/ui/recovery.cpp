@@ -135,7 +135,7 @@ bool Recovery::TakeLock() {
 
 bool Recovery::AutoSave() {
   TdtpDocument& card = m_Window.Card();
-  if (m_Window.Settings().AutoSaveMinutes <= 0 || !card.Modified()) {
+  if (m_Window.Settings().AutoSaveMinutes <= 0 || !card.HasUnsavedChanges()) {
     Discard();
     return false;
   }
@@ -265,7 +265,7 @@ void Recovery::RunTestHooks() {
                .arg(card.Modified() ? 1 : 0));
   }
   if (hooks.contains("close")) {
-    if (m_Window.Card().Modified() && m_Window.Settings().AutoSaveMinutes > 0)
+    if (m_Window.Card().HasUnsavedChanges() && m_Window.Settings().AutoSaveMinutes > 0)
       m_CloseAfterAutoSave = true;
     else
       QTimer::singleShot(0, this, &Recovery::CloseForTest);
@@ -274,15 +274,16 @@ void Recovery::RunTestHooks() {
 
 void Recovery::CloseForTest() {
   m_CloseAfterAutoSave = false;
-  // The save question is answered "No" (or "Discard", whichever it offers).
+  // The save question is answered with its button of the "no" role ("Nein").
   auto* answer = new QTimer(this);
   connect(answer, &QTimer::timeout, this, [] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    if (QAbstractButton* no = box->button(QMessageBox::No))
-      no->click();
-    else if (QAbstractButton* discard = box->button(QMessageBox::Discard))
-      discard->click();
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QMessageBox::NoRole) {
+        b->click();
+        return;
+      }
   });
   answer->start(50);
   m_Window.close();
