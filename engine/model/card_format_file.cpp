@@ -70,30 +70,9 @@ std::vector<std::string> ReadLines(const std::string& fileName) {
 // Written the way a card is saved: a crash or a full disk while the companion is written
 // must not cost the format the card already had.
 void WriteWhole(const std::string& fileName, const std::string& text, IStorageFileSystem& files) {
-  // Replace what a symbolic link points to, not the link.
-  std::error_code ec;
-  namespace fs = std::filesystem;
-  std::string target = fileName;
-  if (fs::is_symlink(fs::path(fileName), ec)) {
-    const fs::path resolved = fs::weakly_canonical(fs::path(fileName), ec);
-    if (!ec) target = resolved.string();
-  }
-  fs::path folder = fs::path(target).parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temporary;
-  try {
-    std::unique_ptr<IStorageFile> file = files.CreateTemporary(target, temporary);
-    file->Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    file->Sync();
-    file->Close();
-    file.reset();
-    files.Rename(temporary, target);
-    temporary.clear();
-  } catch (...) {
-    if (!temporary.empty()) files.Remove(temporary);
-    throw;
-  }
-  files.SyncFolder(folder.string());
+  ReplaceFile(files, SaveTarget(fileName), [&text](IStorageFile& file) {
+    file.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  });
 }
 
 } // namespace

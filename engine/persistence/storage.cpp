@@ -321,37 +321,18 @@ void TvqStorage::SaveToFile(const std::string& fileName) {
 }
 
 void TvqStorage::SaveCompactToFile(const std::string& fileName) {
-  // Replace what a symbolic link points to, not the link.
-  std::error_code ec;
-  const std::string target =
-      fs::is_symlink(fs::path(fileName), ec) ? FullPath(fileName).string() : fileName;
-  fs::path folder = fs::path(target).parent_path();
-  if (folder.empty()) folder = ".";
-
+  const std::string target = SaveTarget(fileName);
   TvqFileLock lock(target);
-  IStorageFileSystem& files = m_FileSystem ? *m_FileSystem : DefaultStorageFileSystem();
-  std::string temporary;
-  try {
-    std::unique_ptr<IStorageFile> file = files.CreateTemporary(target, temporary);
-    files.RemoveStaleTemporaries(target, temporary);
-    storage::WriteCompact(
-        m_Index,
-        [this](const TvqIndexItem& item, int64_t offset, uint8_t* data, size_t size) {
-          ReadBlock(item, offset, data, size);
-        },
-        [&file](const uint8_t* data, size_t size) { file->Write(data, size); }, m_Buffer);
-    file->Sync();
-    file->Close();
-    // Held until renamed: its lock tells other saves of this card that it is in use.
-    files.Rename(temporary, target);
-    temporary.clear();
-  } catch (...) {
-    if (!temporary.empty()) files.Remove(temporary);
-    throw;
-  }
-  // The new file is in place; a failure here means it may not survive a power loss, which
-  // is still a failed save.
-  files.SyncFolder(folder.string());
+  ReplaceFile(m_FileSystem ? *m_FileSystem : DefaultStorageFileSystem(), target,
+              [this](IStorageFile& file) {
+                storage::WriteCompact(
+                    m_Index,
+                    [this](const TvqIndexItem& item, int64_t offset, uint8_t* data, size_t size) {
+                      ReadBlock(item, offset, data, size);
+                    },
+                    [&file](const uint8_t* data, size_t size) { file.Write(data, size); },
+                    m_Buffer);
+              });
 }
 
 void TvqStorage::SaveToStream(TvqStream& stream) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <string_view>
 #include <sys/file.h>
@@ -179,6 +180,35 @@ public:
 IStorageFileSystem& DefaultStorageFileSystem() {
   static TPosixFileSystem fileSystem;
   return fileSystem;
+}
+
+std::string SaveTarget(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::path(fileName), ec)) return fileName;
+  std::filesystem::path full = std::filesystem::weakly_canonical(fileName, ec);
+  if (ec) full = std::filesystem::absolute(fileName, ec).lexically_normal();
+  return full.string();
+}
+
+void ReplaceFile(IStorageFileSystem& files, const std::string& target,
+                 const std::function<void(IStorageFile&)>& write) {
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temporary;
+  try {
+    std::unique_ptr<IStorageFile> file = files.CreateTemporary(target, temporary);
+    files.RemoveStaleTemporaries(target, temporary);
+    write(*file);
+    file->Sync();
+    file->Close();
+    // Held until renamed: its lock tells other saves of this file that it is in use.
+    files.Rename(temporary, target);
+    temporary.clear();
+  } catch (...) {
+    if (!temporary.empty()) files.Remove(temporary);
+    throw;
+  }
+  files.SyncFolder(folder.string());
 }
 
 } // namespace dtp

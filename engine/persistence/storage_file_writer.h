@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,5 +47,15 @@ public:
 // until its IStorageFile is destroyed, so a save running in another process never takes
 // it for a stale one.
 IStorageFileSystem& DefaultStorageFileSystem();
+
+// The file a save replaces: what a symbolic link points to, not the link.
+std::string SaveTarget(const std::string& fileName);
+
+// Replaces `target` by what `write` puts into a new file beside it: earlier saves' leftovers
+// removed, the new file synced, closed and renamed over the target while still held, the
+// folder synced. A failure before the rename removes the new file and leaves the target as
+// it was; a failure of the folder sync is still a failed save.
+void ReplaceFile(IStorageFileSystem& files, const std::string& target,
+                 const std::function<void(IStorageFile&)>& write);
 
 } // namespace dtp
