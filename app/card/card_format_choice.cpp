@@ -27,8 +27,9 @@ bool PagesMatchCardFormat(TdtpDocument& doc, int index) {
   for (int i = 0; i < doc.PageCount(); ++i) {
     TdtpPage& page = *doc.Pages(i);
     page.EnsureLoaded();
-    const TCardPageSpec& spec = format.Pages[static_cast<size_t>(i)];
-    if (!SameSize(page.PageWidth(), spec.Width) || !SameSize(page.PageHeight(), spec.Height))
+    const TCardPageSpec& expected = format.Pages[static_cast<size_t>(i)];
+    if (!SameSize(page.PageWidth(), expected.Width) ||
+        !SameSize(page.PageHeight(), expected.Height))
       return false;
   }
   return true;
