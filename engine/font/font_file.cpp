@@ -11,6 +11,7 @@
 #include "engine/font/font_engine.h"
 #include "platform/core/bytes.h"
 #include "platform/core/errors.h"
+#include "platform/core/limits.h"
 
 namespace dtp {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kMsgCorrupt = "Font file is corrupt or incorrect";
 constexpr const char* kMsgVersion = "Font file has unknown version";
+constexpr const char* kMsgGlyphTooLarge = "Font file has a glyph with too many points";
 constexpr uint16_t kVersion = 256;
 
 // The fewest bytes a font and a glyph take, to check a count against what is left before
@@ -48,8 +50,13 @@ void WriteOutline(TByteWriter& w, const TPolygon32& outline) {
 std::unique_ptr<TPolygon32> ReadOutline(TByteReader& r) {
   auto outline = std::make_unique<TPolygon32>();
   const uint32_t contours = ReadCount(r, 4);
+  if (contours > limits::kMaxGlyphContours) throw EDtpError(kMsgGlyphTooLarge);
+  uint64_t total = 0;
   for (uint32_t c = 0; c < contours; ++c) {
     const uint32_t points = ReadCount(r, kPointSize);
+    // Checked before the points are read: every use of the glyph fills its outline.
+    total += points;
+    if (total > uint64_t(limits::kMaxGlyphPoints)) throw EDtpError(kMsgGlyphTooLarge);
     outline->NewLine();
     auto& contour = outline->Points().back();
     contour.reserve(points);

@@ -161,6 +161,7 @@ void TvqStorage::Reset() {
   m_Source.reset();
   m_SourceFileName.clear();
   m_Index.clear();
+  m_Names.Clear();
   m_Work = std::make_unique<TvqMemoryStream>();
 }
 
@@ -251,6 +252,7 @@ void TvqStorage::DoLoadFromFile(const std::string& fileName) {
     m_Source = std::make_unique<TvqFileStream>(fileName, fmOpenRead);
     m_SourceFileName = fileName;
     m_Index = storage::ReadIndex(*m_Source, true);
+    m_Names.Rebuild(m_Index);
     const std::vector<uint8_t> header = storage::LiveHeader();
     const std::vector<uint8_t> index = storage::LiveIndex(m_Index);
     m_Work->WriteAt(0, header.data(), header.size());
@@ -277,6 +279,7 @@ void TvqStorage::DoOpenDirect(const std::string& fileName) {
     if (FileExists(fileName)) {
       m_Work = std::make_unique<TvqFileStream>(fileName, fmOpenReadWrite);
       m_Index = storage::ReadIndex(*m_Work, false);
+      m_Names.Rebuild(m_Index);
     } else {
       m_Work = std::make_unique<TvqFileStream>(fileName, fmCreate);
       created = true;
@@ -307,6 +310,7 @@ void TvqStorage::LoadFromStream(const TvqStream& stream) {
     SetWorkSize(size);
     storage::CopyBlock(stream, 0, *m_Work, 0, size, m_Buffer);
     m_Index = storage::ReadIndex(*m_Work, false);
+    m_Names.Rebuild(m_Index);
   } catch (...) {
     Reset();
     throw;
@@ -358,9 +362,7 @@ void TvqStorage::ReadBlock(const TvqIndexItem& item, int64_t offset, uint8_t* da
 }
 
 int TvqStorage::Find(std::string_view name) const {
-  for (size_t i = 0; i < m_Index.size(); ++i)
-    if (SameText(m_Index[i].Name, name)) return static_cast<int>(i);
-  return -1;
+  return m_Names.Find(name);
 }
 
 void TvqStorage::ReadStream(std::string_view name, TvqStream& stream) const {
@@ -397,9 +399,14 @@ void TvqStorage::WriteData(std::string_view name, const TvqStream& stream) {
     const int64_t offset = storage::Allocate(m_Index, size);
     if (offset + size > storage::UsedSize(m_Index)) SetWorkSize(offset + size);
     storage::CopyBlock(stream, 0, *m_Work, offset, size, m_Buffer);
-    if (found < 0) m_Index.push_back({});
-    TvqIndexItem& item = m_Index[found < 0 ? m_Index.size() - 1 : static_cast<size_t>(found)];
-    item = {std::string(name), false, offset, size};
+    if (found < 0) {
+      m_Index.push_back({std::string(name), false, offset, size});
+      m_Names.Appended(m_Index);
+    } else {
+      // The entry keeps the name it is indexed under.
+      TvqIndexItem& item = m_Index[static_cast<size_t>(found)];
+      item = {std::string(name), false, offset, size};
+    }
   } else {
     TvqIndexItem& existing = m_Index[static_cast<size_t>(found)];
     if (size > existing.Size) {
@@ -422,7 +429,9 @@ void TvqStorage::DeleteStream(std::string_view name) {
   TOperation op(*this);
   const int found = Find(name);
   if (found < 0) return;
+  const std::string removed = m_Index[static_cast<size_t>(found)].Name;
   m_Index.erase(m_Index.begin() + found);
+  m_Names.Erased(m_Index, static_cast<size_t>(found), removed);
   SetWorkSize(storage::UsedSize(m_Index));
   WriteIndex();
 }
@@ -445,6 +454,7 @@ void TvqStorage::RenameStream(std::string_view from, std::string_view to) {
     if (static_cast<int>(i) == found) index.back().Name = std::string(to);
   }
   m_Index = std::move(index);
+  m_Names.Rebuild(m_Index);
   if (replaced) SetWorkSize(std::max(storage::UsedSize(m_Index), LiveIndexEnd()));
   WriteIndex();
 }
@@ -502,6 +512,16 @@ void TvqStorage::SetWorkSize(int64_t size) {
 
 void TvqStorage::WriteIndex() {
   const int64_t limit = storage::IndexSizeEstimate(m_Index) + 6;
+  // Empty parts in front of the index have no bytes to move; they all go past it in one
+  // pass (one at a time, a card listing many of them would take quadratic time).
+  const int64_t emptyTarget = std::max(limit, storage::UsedSize(m_Index));
+  bool emptyMoved = false;
+  for (TvqIndexItem& item : m_Index)
+    if (!item.InSource && item.Size == 0 && item.Offset < limit) {
+      item.Offset = emptyTarget;
+      emptyMoved = true;
+    }
+  if (emptyMoved && emptyTarget > m_Work->Size()) SetWorkSize(emptyTarget);
   for (;;) {
     TvqIndexItem* lowest = nullptr;
     for (TvqIndexItem& item : m_Index)

@@ -104,6 +104,7 @@ private:
   int32_t m_MemoryCache = kDefaultMemoryCache;
 
   std::vector<TvqIndexItem> m_Index;
+  storage::TNameIndex m_Names; // kept in step with every change of m_Index's names or order
   std::unique_ptr<TvqStream> m_Work;
   std::string m_WorkFileName;
   bool m_WorkFileTemporary = true;

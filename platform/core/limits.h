@@ -14,5 +14,13 @@ constexpr int kMaxXmlDepth = 256;
 constexpr int64_t kMaxBase64Bytes = int64_t(64) << 20;
 constexpr int64_t kMaxMetafileRecords = 1'000'000;
 constexpr int64_t kMaxMetafilePoints = 10'000'000;
+// What one metafile playback may cost, in pixels touched (lines walked, areas filled) per
+// pixel of the picture's visible box, and never less than the floor: a picture that would
+// need more is refused, so one crafted record list cannot keep a render busy for minutes.
+constexpr int64_t kMetafileWorkPerPixel = 256;
+constexpr int64_t kMetafileWorkFloor = int64_t(1) << 26;
+// A glyph outline: real glyphs have a few thousand points at most.
+constexpr int64_t kMaxGlyphPoints = 20'000;
+constexpr int64_t kMaxGlyphContours = 4'096;
 
 } // namespace dtp::limits

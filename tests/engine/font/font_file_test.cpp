@@ -146,6 +146,55 @@ TEST(FontFile, CorruptFilesRaiseAndAddNothing) {
   }
 }
 
+// A one-font file with glyph 'x' of the given contours, each of `points` points.
+std::vector<uint8_t> GlyphOfContours(uint32_t contours, uint32_t points) {
+  std::vector<uint8_t> b;
+  TByteWriter w(b);
+  w.Chars("FNT").UInt16(256).UInt32(1).UInt32(1).Chars("X").UInt8(0);
+  w.Int32(900).Int32(100).Int32(1).UInt32(1);
+  w.UInt16('x').Int32(500).Int32(500).Int32(0).Int32(0).Int32(0).Int32(0).UInt8(1);
+  w.UInt32(contours);
+  for (uint32_t c = 0; c < contours; ++c) {
+    w.UInt32(points);
+    for (uint32_t i = 0; i < points; ++i) w.Int32(static_cast<int32_t>(i % 977) << 10).Int32(c);
+  }
+  return b;
+}
+
+TEST(FontFile, GlyphsBeyondThePointAndContourCapsAreRefused) {
+  // A glyph of millions of points made every letter of a curved text fill it: minutes and
+  // gigabytes for ten letters.
+  constexpr const char* kTooLarge = "Font file has a glyph with too many points";
+  struct Case {
+    const char* name;
+    uint32_t contours, points;
+    const char* message; // nullptr: loads
+  };
+  const Case cases[] = {
+      {"20,000 points in one contour", 1, 20'000, nullptr},
+      {"20,001 points in one contour", 1, 20'001, kTooLarge},
+      {"two contours of 10,001 points", 2, 10'001, kTooLarge},
+      {"4,096 contours", 4'096, 3, nullptr},
+      {"4,097 contours", 4'097, 0, kTooLarge},
+      {"3,000,000 points", 1, 3'000'000, kTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TdtpFontManager m;
+    m.Fonts.push_back(test::HandFont(&m));
+    try {
+      m.LoadFromStream(GlyphOfContours(c.contours, c.points));
+      EXPECT_EQ(c.message, nullptr) << "no error";
+      ASSERT_EQ(m.Fonts.size(), 2u);
+      EXPECT_EQ(m.Fonts[1]->GetGlyph(u'x')->Outline->PointCount(), size_t(c.contours) * c.points);
+    } catch (const EDtpError& e) {
+      ASSERT_NE(c.message, nullptr) << e.what();
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(m.Fonts.size(), 1u);
+    }
+  }
+}
+
 TEST(FontFile, EveryTruncationRaisesAndAddsNothing) {
   const std::vector<uint8_t> whole = SmallFile();
   for (size_t n = 0; n < whole.size(); ++n) {

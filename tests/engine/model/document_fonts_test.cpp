@@ -6,6 +6,7 @@
 #include "engine/model/document.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/storage_stream.h"
+#include "platform/core/bytes.h"
 #include "tests/engine/font/font_test_support.h"
 
 namespace dtp {
@@ -45,6 +46,28 @@ TEST(DocumentFonts, ACorruptFontPartStillOpensTheCard) {
   std::vector<uint8_t> spoilt = parts.ReadStream("Fonts.dat");
   spoilt.resize(spoilt.size() / 2);
   parts.WriteStream("Fonts.dat", spoilt);
+  TvqMemoryStream card;
+  parts.SaveToStream(card);
+
+  TdtpDocument loaded;
+  EXPECT_NO_THROW(loaded.LoadFromStream(card));
+  EXPECT_EQ(loaded.PageCount(), 1);
+  EXPECT_TRUE(loaded.FontManager().Fonts.empty());
+}
+
+TEST(DocumentFonts, AFontPartWithAHugeGlyphOpensTheCardWithTheInstalledFonts) {
+  // One glyph of three million points: refused like any damaged font part.
+  std::vector<uint8_t> fonts;
+  TByteWriter w(fonts);
+  w.Chars("FNT").UInt16(256).UInt32(1).UInt32(4).Chars("Hand").UInt8(0);
+  w.Int32(800).Int32(200).Int32(1).UInt32(1);
+  w.UInt16('a').Int32(500).Int32(500).Int32(0).Int32(0).Int32(0).Int32(0).UInt8(1);
+  constexpr uint32_t kPoints = 3'000'000;
+  w.UInt32(1).UInt32(kPoints);
+  for (uint32_t i = 0; i < kPoints; ++i) w.Int32(static_cast<int32_t>(i)).Int32(0);
+  TvqStorage parts;
+  parts.LoadFromStream(CardWithFonts(true));
+  parts.WriteStream("Fonts.dat", fonts);
   TvqMemoryStream card;
   parts.SaveToStream(card);
 

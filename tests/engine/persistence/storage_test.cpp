@@ -399,6 +399,94 @@ TEST(StorageNames, IsTemporaryName) {
     EXPECT_EQ(TvqStorage::IsTemporaryName(name), expected) << name;
 }
 
+// A compact container file listing `count` empty parts "Part<n>.dat" and, last, "Last.xml"
+// holding "end"; built byte by byte, as a crafted card would be.
+Bytes ManyEmptyParts(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back("Part" + std::to_string(i) + ".dat");
+  Bytes out = {'S', 'T', 'O', 'R', 1, 1};
+  auto put = [&out](int64_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  put(69, 8);
+  out.resize(69, ' ');
+  put(count + 1, 4);
+  size_t dataAt = out.size() + 20 + 8;
+  for (const std::string& n : names) dataAt += 20 + n.size();
+  for (const std::string& n : names) {
+    put(0, 8);
+    put(0, 8);
+    put(static_cast<int64_t>(n.size()), 4);
+    out.insert(out.end(), n.begin(), n.end());
+  }
+  put(static_cast<int64_t>(dataAt), 8);
+  put(3, 8);
+  put(8, 4);
+  for (char c : std::string("Last.xml")) out.push_back(static_cast<uint8_t>(c));
+  for (char c : std::string("end")) out.push_back(static_cast<uint8_t>(c));
+  return out;
+}
+
+TEST(StorageNames, AHundredThousandPartsAreFoundByName) {
+  // Every look-up once searched the index from the start: reading each part of such a card
+  // took quadratic time.
+  constexpr int kParts = 100'000;
+  const Bytes file = ManyEmptyParts(kParts);
+  TScratchFolder dir;
+  test::WriteFile(dir.File("many.wqx"), file);
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "from a file" : "from a stream");
+    TvqStorage s;
+    if (fromFile)
+      s.LoadFromFile(dir.File("many.wqx"));
+    else
+      s.LoadFromStream(TvqMemoryStream(file));
+    ASSERT_EQ(s.StreamCount(), kParts + 1);
+    int found = 0;
+    for (int i = 0; i < s.StreamCount(); ++i) found += s.StreamExists(s.StreamNames(i)) ? 1 : 0;
+    EXPECT_EQ(found, kParts + 1);
+    EXPECT_TRUE(s.ReadStream("PART99999.DAT").empty());
+    EXPECT_EQ(s.ReadStream("last.XML"), B("end"));
+    EXPECT_FALSE(s.StreamExists("Part100000.dat"));
+    // An edit moves the empty parts past the growing index in one pass.
+    s.DeleteStream("Part5.dat");
+    s.WriteStream("New.xml", B("new"));
+    EXPECT_EQ(s.StreamNames(5), "Part6.dat");
+    EXPECT_TRUE(s.StreamExists("part6.dat"));
+    EXPECT_FALSE(s.StreamExists("Part5.dat"));
+    TvqStorage t;
+    t.LoadFromStream(TvqMemoryStream(SaveBytes(s)));
+    EXPECT_EQ(t.StreamCount(), kParts + 1);
+    EXPECT_EQ(t.ReadStream("Last.xml"), B("end"));
+    EXPECT_EQ(t.ReadStream("New.xml"), B("new"));
+  }
+}
+
+TEST(StorageNames, ANameListedTwiceFindsItsFirstEntryUntilThatIsGone) {
+  // A damaged or foreign card may list a name twice; the first entry is the part, and once
+  // it is deleted the second one is.
+  TvqStorage s;
+  s.WriteStream("Dup.xml", B("first"));
+  s.WriteStream("Xup.xml", B("second"));
+  s.WriteStream("Zzz.xml", B("third"));
+  Bytes bytes = SaveBytes(s);
+  const std::string from = "Xup.xml";
+  const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+  ASSERT_NE(at, bytes.end());
+  *at = 'D';
+  *(at + 1) = 'U';
+  TvqStorage t;
+  t.LoadFromStream(TvqMemoryStream(bytes));
+  ASSERT_EQ(t.StreamCount(), 3);
+  EXPECT_EQ(t.ReadStream("dup.xml"), B("first"));
+  t.DeleteStream("DUP.XML");
+  EXPECT_EQ(t.ReadStream("dup.xml"), B("second"));
+  EXPECT_EQ(t.ReadStream("Zzz.xml"), B("third"));
+  t.DeleteStream("Dup.xml");
+  EXPECT_FALSE(t.StreamExists("Dup.xml"));
+  EXPECT_EQ(t.ReadStream("Zzz.xml"), B("third"));
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening and binding
 
