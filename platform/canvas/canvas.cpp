@@ -87,6 +87,9 @@ TColor32 Rgb(TColor c) {
   return Color32FromColor(c) & 0x00FFFFFFu;
 }
 
+// Segments of a wide pen's path stroked at once (a multiple of the stroker's own pieces).
+constexpr size_t kStrokePiece = 8000;
+
 int PenWidth(const TPen& pen) {
   return std::max(1, pen.Width);
 }
@@ -173,12 +176,29 @@ void TCanvas::PenPath(TMask& mask, std::span<const TPoint> points, bool closed) 
     return;
   }
   // Wide pens are solid and centred on the path through the pixel centres.
-  TPolygon32 path;
-  path.Closed = closed;
-  for (const TPoint& p : points) path.Add(p.X + 0.5, p.Y + 0.5);
-  TPolygon32 stroke = path.StrokeOutline(static_cast<TFixed>(width * (kFixedOne / 2)));
-  stroke.Antialiased = false;
-  mask.Fill(stroke, 2);
+  const auto strokePath = [&](std::span<const TPoint> part, bool shut) {
+    TPolygon32 path;
+    path.Closed = shut;
+    for (const TPoint& p : part) path.Add(p.X + 0.5, p.Y + 0.5);
+    TPolygon32 stroke = path.StrokeOutline(static_cast<TFixed>(width * (kFixedOne / 2)));
+    stroke.Antialiased = false;
+    mask.Fill(stroke, 2);
+  };
+  if (points.size() <= kStrokePiece) return strokePath(points, closed);
+  // A long path goes to the stroker in pieces sharing their end points, so no outline of
+  // millions of points is held at once. The stroker itself strokes long paths as open
+  // pieces of a length kStrokePiece is a multiple of, their round ends covering the joins:
+  // the pixels are the same.
+  std::vector<TPoint> ring;
+  if (closed) {
+    ring.assign(points.begin(), points.end());
+    ring.push_back(points.front());
+    points = ring;
+  }
+  for (size_t s = 0; s + 1 < points.size(); s += kStrokePiece) {
+    const size_t e = std::min(points.size() - 1, s + kStrokePiece);
+    strokePath(points.subspan(s, e - s + 1), false);
+  }
 }
 
 // The bitmap, or the part of it inside the clip rectangle.

@@ -30,6 +30,9 @@ constexpr const char* kMsgMetafileCorrupted = "The metafile is corrupted";
 constexpr const char* kMsgMetafileTooManyRecords = "The metafile has too many records";
 constexpr const char* kMsgMetafileTooManyPoints = "The metafile has too many points";
 constexpr const char* kMsgMetafileBadSize = "The metafile has no valid size";
+// Raised by Play once drawing the records would exceed the work one playback may do (see
+// limits.h); what was drawn before stays.
+constexpr const char* kMsgMetafileTooMuchWork = "The metafile needs too much work to draw";
 
 class TMetafile {
 public:
@@ -50,6 +53,8 @@ public:
   // for this record (the player selects its own objects back afterwards).
   using TRecordHook = std::function<void(TCanvas& canvas, uint32_t recordType)>;
   // Plays every record in order, the picture's frame mapped onto `box` (canvas pixels).
+  // Raises EMetafileError(kMsgMetafileTooMuchWork) at the first record that would take the
+  // playback past its work budget.
   virtual void Play(TCanvas& canvas, const TRect& box, const TRecordHook& hook = {}) const = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/limits.h"
 #include "platform/core/numeric.h"
 #include "platform/fonts/font_face.h"
 #include "platform/metafile/metafile_records.h"
@@ -23,11 +24,11 @@ TPoint ToPixel(const TFloatPoint& p) {
   return {ToPixel(p.X), ToPixel(p.Y)};
 }
 
-std::vector<TPoint> ToPixels(std::span<const TFloatPoint> points) {
-  std::vector<TPoint> out;
-  out.reserve(points.size());
-  for (const TFloatPoint& p : points) out.push_back(ToPixel(p));
-  return out;
+// The part of r inside the bitmap, as a product of its sides (0 when empty).
+int64_t AreaInside(const TBitmap32& bitmap, int64_t l, int64_t t, int64_t r, int64_t b) {
+  l = std::clamp<int64_t>(l, 0, bitmap.Width()), r = std::clamp<int64_t>(r, 0, bitmap.Width());
+  t = std::clamp<int64_t>(t, 0, bitmap.Height()), b = std::clamp<int64_t>(b, 0, bitmap.Height());
+  return std::max<int64_t>(0, r - l) * std::max<int64_t>(0, b - t);
 }
 
 TObjectPtr MakePen(TColor color, uint32_t style) {
@@ -43,6 +44,16 @@ TObjectPtr MakeBrush(TColor color, uint32_t style) {
 }
 
 } // namespace
+
+std::vector<TPoint> PixelPath(std::span<const TFloatPoint> points) {
+  std::vector<TPoint> out;
+  for (const TFloatPoint& p : points) {
+    const TPoint q = ToPixel(p);
+    if (out.empty() || !(q == out.back())) out.push_back(q);
+  }
+  if (out.size() == 1 && points.size() >= 2) out.push_back(out.front());
+  return out;
+}
 
 TObjectPtr StockObject(uint32_t index) {
   switch (index) {
@@ -111,6 +122,16 @@ TPlayer::TPlayer(TCanvas& canvas, const TRect& box, bool enhanced, const TFrame&
     Dc.WinOrgX = frame.Left, Dc.WinOrgY = frame.Top;
     Dc.WinExtX = frame.Width, Dc.WinExtY = frame.Height;
   }
+  // The budget grows with the part of the box that can be seen: a picture drawn large may
+  // do more than its thumbnail.
+  int64_t l = std::min(box.Left, box.Right), t = std::min(box.Top, box.Bottom);
+  int64_t r = std::max(box.Left, box.Right), b = std::max(box.Top, box.Bottom);
+  if (m_CanvasClip) {
+    l = std::max<int64_t>(l, m_CanvasClip->Left), t = std::max<int64_t>(t, m_CanvasClip->Top);
+    r = std::min<int64_t>(r, m_CanvasClip->Right), b = std::min<int64_t>(b, m_CanvasClip->Bottom);
+  }
+  m_Budget = std::max(limits::kMetafileWorkFloor,
+                      limits::kMetafileWorkPerPixel * AreaInside(canvas.Bitmap(), l, t, r, b));
 }
 
 TPlayer::~TPlayer() {
@@ -353,6 +374,67 @@ void TPlayer::ExcludeClip(double l, double t, double r, double b) {
 
 // --- drawing ---
 
+void TPlayer::Spend(int64_t cost) {
+  m_Spent += cost;
+  if (m_Spent > m_Budget) throw EMetafileError(kMsgMetafileTooMuchWork);
+}
+
+void TPlayer::ChargeArea(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t extra) {
+  Spend(AreaInside(m_Canvas.Bitmap(), std::min(left, right), std::min(top, bottom),
+                   std::max(left, right), std::max(top, bottom)) +
+        extra);
+}
+
+void TPlayer::Charge(std::span<const TPoint> points, bool closed) {
+  const int counts[] = {static_cast<int>(points.size())};
+  ChargeParts(points, closed ? std::span<const int>(counts) : std::span<const int>(), closed);
+}
+
+// The canvas allocates and sweeps one mask of the extent the pen can reach; a one-pixel pen
+// walks each segment (cut to the mask beyond 2^16 pixels), a wide one fills each segment's
+// stroke, which cannot cover more than the mask, crossing its rows; a fill crosses each
+// edge's rows.
+void TPlayer::ChargeParts(std::span<const TPoint> points, std::span<const int> counts,
+                          bool closed) {
+  if (points.empty()) return;
+  const TPen& pen = m_Canvas.Pen;
+  const bool stroke = pen.Style != psClear;
+  const bool fill = closed && m_Canvas.Brush.Style != bsClear;
+  const int64_t width = std::max(1, pen.Width);
+  int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  for (const TPoint& p : points) {
+    x0 = std::min<int64_t>(x0, p.X), y0 = std::min<int64_t>(y0, p.Y);
+    x1 = std::max<int64_t>(x1, p.X), y1 = std::max<int64_t>(y1, p.Y);
+  }
+  const TBitmap32& bitmap = m_Canvas.Bitmap();
+  const int64_t mask = AreaInside(bitmap, x0 - width, y0 - width, x1 + width + 1, y1 + width + 1);
+  const int64_t rows = std::clamp<int64_t>(y1 - y0 + 2 * width + 1, 0, bitmap.Height());
+  int64_t cost = mask + static_cast<int64_t>(points.size());
+  const auto segment = [&](TPoint a, TPoint b) {
+    const int64_t dx = std::llabs(int64_t(b.X) - a.X), dy = std::llabs(int64_t(b.Y) - a.Y);
+    if (stroke)
+      cost += width == 1 ? std::min<int64_t>(std::max(dx, dy), int64_t(1) << 16)
+                         : std::min<int64_t>((std::max(dx, dy) + width) * width, mask) +
+                               std::min(dy + width, rows);
+    if (fill) cost += std::min(dy, rows);
+  };
+  const auto part = [&](std::span<const TPoint> p, bool shut) {
+    for (size_t i = 0; i + 1 < p.size(); ++i) segment(p[i], p[i + 1]);
+    if (shut && p.size() >= 2) segment(p.back(), p.front());
+  };
+  if (counts.empty()) {
+    part(points, false);
+  } else {
+    size_t at = 0;
+    for (const int c : counts) {
+      const size_t n = std::min(static_cast<size_t>(std::max(c, 0)), points.size() - at);
+      part(points.subspan(at, n), true);
+      at += n;
+    }
+  }
+  Spend(cost);
+}
+
 // Hatches on an opaque background first paint the background colour.
 void TPlayer::FillBackground(const std::function<void()>& draw) {
   const TBrush brush = m_Canvas.Brush;
@@ -373,11 +455,16 @@ void TPlayer::Shape(std::vector<TFloatPoint> points, bool closed) {
     m_Path.push_back({std::move(points), closed});
     return;
   }
-  const std::vector<TPoint> px = ToPixels(points);
-  if (closed)
-    FillBackground([&] { m_Canvas.Polygon(px); });
-  else
+  const std::vector<TPoint> px = PixelPath(points);
+  if (closed) {
+    FillBackground([&] {
+      Charge(px, true);
+      m_Canvas.Polygon(px);
+    });
+  } else {
+    Charge(px, false);
     m_Canvas.Polyline(px);
+  }
 }
 
 void TPlayer::MoveTo(double x, double y) {
@@ -392,6 +479,8 @@ void TPlayer::LineTo(double x, double y) {
     m_Path.back().Points.push_back(to);
   } else {
     const TPoint a = ToPixel(Dev(Dc.CurX, Dc.CurY)), b = ToPixel(to);
+    const TPoint line[] = {a, b};
+    Charge(line, false);
     m_Canvas.MoveTo(a.X, a.Y);
     m_Canvas.LineTo(b.X, b.Y);
   }
@@ -427,13 +516,20 @@ void TPlayer::PolyPoly(std::span<const TFloatPoint> points, std::span<const uint
   }
   std::vector<TPoint> px;
   std::vector<int> parts;
+  std::vector<TFloatPoint> dev;
   for (const uint32_t c : counts) {
     const size_t n = std::min<size_t>(c, points.size() - at);
-    for (const TFloatPoint& p : points.subspan(at, n)) px.push_back(ToPixel(Dev(p.X, p.Y)));
-    parts.push_back(static_cast<int>(n));
+    dev.clear();
+    for (const TFloatPoint& p : points.subspan(at, n)) dev.push_back(Dev(p.X, p.Y));
+    const std::vector<TPoint> part = PixelPath(dev);
+    px.insert(px.end(), part.begin(), part.end());
+    parts.push_back(static_cast<int>(part.size()));
     at += n;
   }
-  FillBackground([&] { m_Canvas.PolyPolygon(px, parts); });
+  FillBackground([&] {
+    ChargeParts(px, parts, true);
+    m_Canvas.PolyPolygon(px, parts);
+  });
 }
 
 void TPlayer::Bezier(std::span<const TFloatPoint> points, bool fromCurrent) {
@@ -468,7 +564,11 @@ bool Aligned(const TMatrix& m) {
 void TPlayer::Rectangle(double l, double t, double r, double b) {
   if (!m_InPath && Aligned(m_Xf)) {
     const TPoint a = ToPixel(Dev(l, t)), c = ToPixel(Dev(r, b));
-    FillBackground([&] { m_Canvas.Rectangle(a.X, a.Y, c.X, c.Y); });
+    const TPoint corners[] = {a, {c.X, a.Y}, c, {a.X, c.Y}};
+    FillBackground([&] {
+      Charge(corners, true);
+      m_Canvas.Rectangle(a.X, a.Y, c.X, c.Y);
+    });
     return;
   }
   Shape({Dev(l, t), Dev(r, t), Dev(r, b), Dev(l, b)}, true);
@@ -477,7 +577,11 @@ void TPlayer::Rectangle(double l, double t, double r, double b) {
 void TPlayer::Ellipse(double l, double t, double r, double b) {
   if (!m_InPath && Aligned(m_Xf)) {
     const TPoint a = ToPixel(Dev(l, t)), c = ToPixel(Dev(r, b));
-    FillBackground([&] { m_Canvas.Ellipse(a.X, a.Y, c.X, c.Y); });
+    const TPoint corners[] = {a, {c.X, a.Y}, c, {a.X, c.Y}};
+    FillBackground([&] {
+      Charge(corners, true);
+      m_Canvas.Ellipse(a.X, a.Y, c.X, c.Y);
+    });
     return;
   }
   std::vector<TFloatPoint> dev;
@@ -613,6 +717,10 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
     p.Y -= float(extent.Y * font.AscentShare);
   }
   const TPoint at = ToPixel(p);
+  // Every letter is laid out and drawn, seen or not.
+  ChargeArea(at.X, at.Y, int64_t(at.X) + extent.X + std::abs(extent.Y) / 2,
+             int64_t(at.Y) + extent.Y,
+             static_cast<int64_t>(text.size()) * std::max(1, std::abs(f.Height)));
   if (Dc.BkMode == OPAQUE) { // an opaque background fills the text's cells first
     const TBrush brush = m_Canvas.Brush;
     m_Canvas.Brush.Color = Dc.BkColor;
@@ -628,7 +736,9 @@ void TPlayer::Blit(double x, double y, double w, double h, const TBitmap32* pict
   const TPoint a = ToPixel(Dev(x, y)), c = ToPixel(Dev(x + w, y + h));
   const bool usesSource = (((rop >> 2) ^ rop) & 0x330000) != 0;
   if (usesSource) {
-    if (picture) m_Canvas.StretchDraw({a.X, a.Y, c.X, c.Y}, *picture);
+    if (!picture) return;
+    ChargeArea(a.X, a.Y, c.X, c.Y);
+    m_Canvas.StretchDraw({a.X, a.Y, c.X, c.Y}, *picture);
     return;
   }
   const TBrush brush = m_Canvas.Brush;
@@ -637,6 +747,7 @@ void TPlayer::Blit(double x, double y, double w, double h, const TBitmap32* pict
   if (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS) {
     const TPen pen = m_Canvas.Pen;
     m_Canvas.Pen.Style = psClear;
+    ChargeArea(a.X, a.Y, c.X, c.Y, 1);
     // The clear pen leaves the right and bottom edges out; widen by one to cover them.
     m_Canvas.Rectangle(std::min(a.X, c.X), std::min(a.Y, c.Y), std::max(a.X, c.X) + 1,
                        std::max(a.Y, c.Y) + 1);
@@ -674,16 +785,21 @@ void TPlayer::DrawFigures(const std::vector<TFigure>& figures, bool fill, bool s
     std::vector<TPoint> px;
     std::vector<int> counts;
     for (const TFigure& f : figures) {
-      for (const TFloatPoint& p : f.Points) px.push_back(ToPixel(p));
-      counts.push_back(static_cast<int>(f.Points.size()));
+      const std::vector<TPoint> part = PixelPath(f.Points);
+      px.insert(px.end(), part.begin(), part.end());
+      counts.push_back(static_cast<int>(part.size()));
     }
     if (!stroke) m_Canvas.Pen.Style = psClear;
-    FillBackground([&] { m_Canvas.PolyPolygon(px, counts); });
+    FillBackground([&] {
+      ChargeParts(px, counts, true);
+      m_Canvas.PolyPolygon(px, counts);
+    });
   } else if (stroke) {
     m_Canvas.Brush.Style = bsClear;
     m_Canvas.Brush.Bitmap = nullptr;
     for (const TFigure& f : figures) {
-      const std::vector<TPoint> px = ToPixels(f.Points);
+      const std::vector<TPoint> px = PixelPath(f.Points);
+      Charge(px, f.Closed);
       if (f.Closed)
         m_Canvas.Polygon(px);
       else

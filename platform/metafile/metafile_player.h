@@ -149,6 +149,15 @@ private:
   // A shape in canvas pixels: into the path while one is recorded, drawn otherwise.
   void Shape(std::vector<TFloatPoint> points, bool closed);
   void DrawFigures(const std::vector<TFigure>& figures, bool fill, bool stroke);
+  // Counts what the next canvas call over these pixel points will cost (its mask, the pen
+  // along every segment, the fill's edges) and raises once the playback's budget is spent.
+  // A closed path is filled unless the brush is clear.
+  void Charge(std::span<const TPoint> points, bool closed);
+  // Several parts drawn in one call (closed: a poly-polygon; no counts: one open path).
+  void ChargeParts(std::span<const TPoint> points, std::span<const int> counts, bool closed);
+  // The same for a call that touches the pixels of `area` (text, pictures).
+  void ChargeArea(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t extra = 0);
+  void Spend(int64_t cost);
   void FillBackground(const std::function<void()>& draw);
   void ApplyClip();
 
@@ -163,7 +172,14 @@ private:
   bool m_InPath = false;
   std::vector<TFigure> m_Path;
   std::optional<TRect> m_CanvasClip; // the caller's clip, restored at the end
+  int64_t m_Budget = 0;              // the work this playback may do, in pixels touched
+  int64_t m_Spent = 0;
 };
+
+// Canvas pixels of points, a run of points in one pixel kept once: the zero-length
+// segments between them draw nothing. A path that had two points or more keeps two, so a
+// wide pen still draws its dot.
+std::vector<TPoint> PixelPath(std::span<const TFloatPoint> points);
 
 // A DIB (header, colours, then bits) as a top-down bitmap; null when it is not one we can
 // read or breaks the picture limits.

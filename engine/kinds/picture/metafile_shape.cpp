@@ -106,7 +106,13 @@ void TdtpExposedMetafile::PaintCanvas(TCanvas& canvas, const TDeviceContext& /*c
       if (pen) c.Pen = m_Pen;
       if (brush) c.Brush = m_Brush;
     };
-  metafile->Play(canvas, box, hook);
+  try {
+    metafile->Play(canvas, box, hook);
+  } catch (const EMetafileError& e) {
+    // A picture that would take too long to draw stops where its work budget ran out; the
+    // page around it still draws.
+    ReportError(e.what());
+  }
 }
 
 void TdtpExposedMetafile::SetPen(const TPen& pen) {
