@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/kinds/picture/metafile_shape.h"
+#include "engine/model/document.h"
 #include "engine/model/render.h"
+#include "platform/metafile/metafile_builder.h"
 #include "platform/xml/xml.h"
 #include "tests/engine/kinds/picture/picture_fixture.h"
 #include "tests/engine/persistence/storage_fixture.h"
@@ -66,6 +68,29 @@ TBitmap32 Draw(TdtpExposedMetafile& s) {
   c.ScreenDpm = c.RenderDpm = 1;
   PaintInto(s, bmp, {0, 0, 90, 30}, c);
   return bmp;
+}
+
+TEST(MetafileShape, APictureBeyondItsWorkBudgetIsReportedAndStops) {
+  // Twenty thousand lines with a pen wider than the page: the playback stops once its
+  // budget is spent instead of drawing for minutes, and the card hears why.
+  TMetafileBuilder b(true, {0, 0, 90, 30});
+  b.SelectObject(b.CreatePen(PS_SOLID, 16384, 0x0000FF));
+  b.MoveTo(0, 0);
+  for (int i = 0; i < 20'000; ++i) b.LineTo(i % 2 ? 0 : 90, i % 2 ? 0 : 30);
+  const std::vector<uint8_t> bytes = b.Finish();
+
+  TdtpDocument doc;
+  std::vector<std::string> errors;
+  doc.OnLoadError = [&](TdtpDocument*, TdtpShape*, const std::string& e) { errors.push_back(e); };
+  auto owned = std::make_unique<TdtpExposedMetafile>();
+  TdtpExposedMetafile& s = *owned;
+  doc.AddShape(std::move(owned));
+  s.Image().SetExtension(".emf");
+  s.Image().Data().Write(bytes.data(), bytes.size());
+  s.SetBounds(0, 0, 90, 30);
+  const TBitmap32 bmp = Draw(s);
+  EXPECT_EQ(errors, std::vector<std::string>{kMsgMetafileTooMuchWork});
+  EXPECT_EQ(bmp.Pixel(45, 15), 0xFFFF0000u) << "what was drawn before stays";
 }
 
 TEST(MetafileShape, OverridesApplyToEveryRecordAndOnlyWhileSet) {
