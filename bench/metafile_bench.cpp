@@ -69,6 +69,29 @@ void BM_MetafileMillionTinyRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_MetafileMillionTinyRecords)->Unit(benchmark::kMillisecond);
 
+// A crafted EMF: one polyline of a million points hopping across the picture, played into
+// the A5 page. Its drawing would walk billions of pixels; the playback's work budget stops
+// it before the record is drawn.
+void BM_MetafilePolylineOfAMillionPoints(benchmark::State& state) {
+  dtp::TMetafileBuilder b(true, {0, 0, 559, 794});
+  b.SelectObject(b.CreatePen(0, 1, 0x202020));
+  std::vector<dtp::TPoint> points(1'000'000);
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = {int32_t((i * 37) % 559), int32_t((i * 53) % 794)};
+  b.Polyline(points);
+  const auto metafile = dtp::TMetafile::Load(b.Finish());
+  dtp::TBitmap32 page(1748, 2480);
+  dtp::TCanvas canvas(page);
+  for (auto _ : state) {
+    try {
+      metafile->Play(canvas, {0, 0, 1748, 2480});
+    } catch (const dtp::EMetafileError&) {
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MetafilePolylineOfAMillionPoints)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
