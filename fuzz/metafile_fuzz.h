@@ -1,10 +1,11 @@
 #pragma once
 // Arbitrary bytes through the metafile reader and player: a refused file must raise
-// EMetafileError; a loaded one must play into a small canvas without anything else
-// escaping.
+// EMetafileError; a loaded one must play into a small canvas, stopping at most because its
+// work budget ran out, without anything else escaping.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/canvas/canvas.h"
 #include "platform/metafile/metafile.h"
@@ -18,6 +19,10 @@ inline int FuzzMetafile(const uint8_t* data, size_t size) {
   }
   dtp::TBitmap32 bitmap(48, 32);
   dtp::TCanvas canvas(bitmap);
-  m->Play(canvas, {2, 2, 46, 30});
+  try {
+    m->Play(canvas, {2, 2, 46, 30});
+  } catch (const dtp::EMetafileError& e) {
+    if (std::string_view(e.what()) != dtp::kMsgMetafileTooMuchWork) throw;
+  }
   return 0;
 }
