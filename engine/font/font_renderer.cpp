@@ -141,14 +141,21 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
     if (first->OriginX < 0) pen -= first->OriginX * s * kFixedOne;
   }
   int orientation = 0;
+  // Outside the fixed range a glyph has no place of its own: it would be held at the
+  // range's end on top of the others. The line ends where the pen leaves the range, so a
+  // pasted letter of a million characters lays out no more glyphs than fit it; a glyph
+  // before the range's start keeps its placement but no contours.
+  const double rangeEnd = static_cast<double>(INT32_MAX);
   for (const char16_t ch : text) {
+    if (pen > rangeEnd) break;
     const TdtpGlyph* g = Font->GetGlyph(ch);
     const TMapper map{s, pen, base};
     TdtpGlyphPlacement placement;
     placement.Start = RoundFixed(pen);
     placement.End = RoundFixed(g->BlackBoxX * s * kFixedOne + pen);
     placement.FirstContour = UsedContours(polygon);
-    if (g->Outline) {
+    const bool placed = pen >= -rangeEnd;
+    if (g->Outline && placed) {
       for (const auto& contour : g->Outline->Points()) {
         // A contour without points (possible in a font file) would be merged into the next.
         if (contour.empty()) continue;
@@ -163,11 +170,11 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
     }
     if (orientation == 0) orientation = g->Orientation();
     const double width = g->Advance + sp;
-    if (Font->Style & fsUnderline) {
+    if (placed && (Font->Style & fsUnderline)) {
       AddBar(polygon, map, width, Font->Descent - 105.0, Font->Descent - 30.0, orientation);
       ++placement.ContourCount;
     }
-    if (Font->Style & fsStrikeout) {
+    if (placed && (Font->Style & fsStrikeout)) {
       const int32_t h = -(Font->Ascent / 2);
       AddBar(polygon, map, width, h + 200.0, h + 255.0, orientation);
       ++placement.ContourCount;
