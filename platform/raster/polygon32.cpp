@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <queue>
 
 #include "platform/core/cpu.h"
@@ -82,13 +83,13 @@ constexpr int32_t kStripRows = 32;
 // both sides): at most a quarter of the band's points.
 constexpr size_t kBandPoints = 256;
 
-// A contour of more than kBusyContourPoints points in a strip (a star of thousands of
-// spikes, a stored scribble) straddles every band cut, so its rows keep very many cells
-// whatever the bands (a glyph's contour, even bent, stays well below that). Such a strip is split
-// across its columns, each half from its contours clipped there, until a part is at most kStripRows
-// pixels wide or holds at most kStripPoints points: the cells of a row are then few, and the
-// rasteriser's work stays proportional to the cells of the fill.
-constexpr size_t kBusyContourPoints = 4 * kBandPoints;
+// A contour that crosses each row of a strip more than kBusyCrossings times on average (a
+// star of thousands of spikes, a stored scribble) straddles every band cut, so its rows
+// keep very many cells whatever the bands (a glyph crosses a row a few times). Such a strip
+// is split across its columns, each half from its contours clipped there, until a part is
+// at most kStripRows pixels wide or holds at most kStripPoints points: the cells of a row
+// are then few, and the rasteriser's work stays proportional to the cells of the fill.
+constexpr int64_t kBusyCrossings = 64;
 
 struct TSpanContext {
   const TPolygon32::TSpanSink* Sink;
@@ -277,21 +278,26 @@ void RenderBands(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TR
 
 // The points and contours ToFt would give, without building them.
 struct TFtCounts {
-  size_t Points = 0, Contours = 0, LargestContour = 0;
+  size_t Points = 0, Contours = 0;
+  int64_t MostRowsCrossed = 0; // of one contour, summed over its edges, in 1/64 pixel
 };
 TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints) {
   TFtCounts r;
   for (const auto& c : contours) {
     size_t n = 0;
-    FT_Vector last{};
+    FT_Vector last{}, first{};
+    int64_t crossed = 0;
     for (const TFixedPoint& p : c) {
       const FT_Vector v{polygon_ft::To26Dot6(p.X), polygon_ft::To26Dot6(p.Y)};
       if (n > 0 && last.x == v.x && last.y == v.y) continue;
+      if (n == 0) first = v;
+      if (n > 0) crossed += std::abs(static_cast<int64_t>(v.y) - last.y);
       last = v, ++n;
     }
     if (n < minPoints) continue;
     r.Points += n, ++r.Contours;
-    r.LargestContour = std::max(r.LargestContour, n);
+    crossed += std::abs(static_cast<int64_t>(first.y) - last.y);
+    r.MostRowsCrossed = std::max(r.MostRowsCrossed, crossed);
   }
   return r;
 }
@@ -314,7 +320,7 @@ const TKernelSet<TStripRenderer>& StripRenderers() {
   return set;
 }
 
-// `busy`: a part enclosing this one had a contour too large for the bands.
+// `busy`: a part enclosing this one had a contour crossing its rows too often for the bands.
 void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFillMode mode,
                     bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink,
                     bool busy = false) {
@@ -324,7 +330,7 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
   if (counts.Contours == 0) return;
   const bool tooMany = counts.Points > kMaxOutlinePoints || counts.Contours > kMaxOutlinePoints;
   const bool strips = counts.Points > kStripPoints && clip.Bottom - clip.Top > kStripRows;
-  busy = busy || counts.LargestContour > kBusyContourPoints;
+  busy = busy || counts.MostRowsCrossed > kBusyCrossings * 64 * (clip.Bottom - clip.Top);
   const bool columns = busy && counts.Points > kStripPoints && clip.Right - clip.Left > kStripRows;
   if (tooMany || strips || columns) {
     // Split the clip on a pixel boundary and render each half from its contours clipped

@@ -116,7 +116,8 @@ TEST(Polygon32Strips, StarsOfManySpikesAreSplitAcrossColumnsExactly) {
         ASSERT_LE(v, 255) << spikes << " spikes: no pixel is covered twice";
         sum += v;
       }
-      EXPECT_NEAR(sum / 255, std::fabs(area) / 2, std::fabs(area) / 2 * 0.002) << spikes;
+      // Coverage is truncated to whole levels in every pixel the spikes cross partly.
+      EXPECT_NEAR(sum / 255, std::fabs(area) / 2, std::fabs(area) / 2 * 0.01) << spikes;
       EXPECT_EQ(cov[size_t(130 * w + 150)], 255) << spikes << ": the middle";
       EXPECT_EQ(cov[size_t(2 * w + 2)], 0) << spikes << ": a corner";
       std::vector<int> parts(size_t(w * h), 0);

@@ -283,9 +283,12 @@ TEST_F(TextShapes, LongPastedBlocksLayOutAndDrawTheirFirstLines) {
     bool Wrap;
     int64_t Characters;
   };
-  const Case cases[] = {{false, true, 100'000}, {false, true, 1'000'000},
-                        {true, true, 100'000},  {true, true, 1'000'000},
-                        {true, false, 100'000}, {true, false, 1'000'000}};
+  // Word wrap at a million characters is checked on every kind of measure by the layout
+  // tests; here each block once at the sizes of the cards found.
+  const Case cases[] = {{false, true, 100'000},
+                        {false, true, 1'000'000},
+                        {true, true, 100'000},
+                        {true, false, 1'000'000}};
   const std::u16string unit = u"Herzliche Grüße und alles Gute zum Geburtstag! ";
   for (const Case& c : cases) {
     std::u16string text;

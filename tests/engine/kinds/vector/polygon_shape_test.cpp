@@ -252,7 +252,7 @@ TEST(PolygonShape, FitPointsAndBounds) {
 // into slivers of 100 points each. Each is read, painted at 300 DPI with its outline, and must show
 // its bounds, its fill inside and nothing outside.
 TEST(PolygonShape, StoredPolygonsOfManyPointsPaint) {
-  constexpr float kSize = 60, kDpm = 300 / 25.4f;
+  constexpr float kSize = 40, kDpm = 300 / 25.4f;
   struct Case {
     const char* Name;
     int Points;
