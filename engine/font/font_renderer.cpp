@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/font/font_engine.h"
+#include "platform/core/limits.h"
 #include "platform/core/numeric.h"
 #include "platform/fonts/font_face.h"
 
@@ -146,8 +147,14 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
   // pasted letter of a million characters lays out no more glyphs than fit it; a glyph
   // before the range's start keeps its placement but no contours.
   const double rangeEnd = static_cast<double>(INT32_MAX);
+  const size_t pointsBefore = polygon.PointCount();
+  size_t points = pointsBefore;
   for (const char16_t ch : text) {
-    if (pen > rangeEnd) break;
+    // The line also ends when its glyphs have filled the outline limit (characters spaced
+    // to no advance stay in the range).
+    if (pen > rangeEnd ||
+        static_cast<int64_t>(points - pointsBefore) > limits::kMaxTextOutlinePoints)
+      break;
     const TdtpGlyph* g = Font->GetGlyph(ch);
     const TMapper map{s, pen, base};
     TdtpGlyphPlacement placement;
@@ -165,6 +172,7 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
         } else {
           for (const TFixedPoint p : contour) polygon.Add(map(p));
         }
+        points += polygon.Points().back().size();
         ++placement.ContourCount;
       }
     }
@@ -172,11 +180,13 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
     const double width = g->Advance + sp;
     if (placed && (Font->Style & fsUnderline)) {
       AddBar(polygon, map, width, Font->Descent - 105.0, Font->Descent - 30.0, orientation);
+      points += 4;
       ++placement.ContourCount;
     }
     if (placed && (Font->Style & fsStrikeout)) {
       const int32_t h = -(Font->Ascent / 2);
       AddBar(polygon, map, width, h + 200.0, h + 255.0, orientation);
+      points += 4;
       ++placement.ContourCount;
     }
     if (Placements) Placements->push_back(placement);

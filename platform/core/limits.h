@@ -14,5 +14,8 @@ constexpr int kMaxXmlDepth = 256;
 constexpr int64_t kMaxBase64Bytes = int64_t(64) << 20;
 constexpr int64_t kMaxMetafileRecords = 1'000'000;
 constexpr int64_t kMaxMetafilePoints = 10'000'000;
+// Points of one laid-out line of glyph outlines (64 MiB): characters spaced to no advance
+// would otherwise pile up without end.
+constexpr int64_t kMaxTextOutlinePoints = 8'000'000;
 
 } // namespace dtp::limits
