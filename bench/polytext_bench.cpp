@@ -1,6 +1,7 @@
 // A 40-character heading curved by 20 degrees, laid out and filled at 300 DPI: cold (a new
 // document, so a new font manager whose glyph outlines are loaded afresh) and warm (the
-// same shape laid out again and painted), with the two halves of the warm case apart.
+// same shape laid out again and painted), with the two halves of the warm case apart; and a
+// curved letter of 10^4 and 10^5 characters painted into an A5 page.
 #include <benchmark/benchmark.h>
 
 #include <memory>

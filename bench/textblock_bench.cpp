@@ -1,6 +1,7 @@
 // A text block of 20 lines measured (its text set again, so spans are built and measured
 // and the block sized) and drawn at 300 DPI: the block drawn with the platform's text output
-// and the block drawn from glyph outlines.
+// and the block drawn from glyph outlines; and a pasted letter of 10^5 and 10^6 characters
+// word-wrapped by both kinds.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -5,7 +5,9 @@
 //
 // Our side is timed whole (Paint after a new pixel mapping: points, polygons and stroke
 // outline rebuilt, then fill and outline drawn) and in its two halves: building the
-// polygons, and drawing prebuilt polygons. Throughput is page pixels per second.
+// polygons, and drawing prebuilt polygons. Throughput is page pixels per second. Then stored
+// polygons of many points as a card file brings them: a circle, a star of thin spikes and a
+// scribble.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -272,9 +274,10 @@ BENCHMARK_CAPTURE(KartolinoStoredPolygon, Star, pfStar)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
+// Every edge of a scribble crosses much of the page: its cost follows the rows its edges
+// cross (some 5 * 10^7 cells with the outline for 10^4 points), kept to one size here.
 BENCHMARK_CAPTURE(KartolinoStoredPolygon, Scribble, pfScribble)
     ->Arg(1'000)
-    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
