@@ -1,6 +1,7 @@
 // A 40-character heading curved by 20 degrees, laid out and filled at 300 DPI: cold (a new
 // document, so a new font manager whose glyph outlines are loaded afresh) and warm (the
-// same shape laid out again and painted), with the two halves of the warm case apart.
+// same shape laid out again and painted), with the two halves of the warm case apart; and a
+// curved letter of 10^4 and 10^5 characters painted into an A5 page.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/engine_classes.h"
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/model/document.h"
+#include "engine/model/render.h"
 #include "platform/raster/bitmap32.h"
 
 namespace {
@@ -102,6 +104,35 @@ void BM_CurvedHeadingPaintOnly(benchmark::State& state) {
       benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CurvedHeadingPaintOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A curved text of state.range(0) characters (a pasted letter), laid out and painted into an
+// A5 page at 300 DPI the way the page paints a shape far larger than itself.
+void BM_CurvedLetter(benchmark::State& state) {
+  RegisterEngineClasses();
+  std::u16string text;
+  while (static_cast<int64_t>(text.size()) < state.range(0)) text += kHeading;
+  text.resize(static_cast<size_t>(state.range(0)));
+  TdtpDocument doc;
+  auto s = std::make_unique<TdtpCurvedText>();
+  TdtpCurvedText* shape = s.get();
+  doc.AddShape(std::move(s));
+  shape->SetFontName("Liberation Sans");
+  shape->SetFontHeight(12);
+  shape->SetCurveAngle(20);
+  TBitmap32 page(static_cast<int>(148 * kDpm), static_cast<int>(210 * kDpm));
+  TDeviceContext c;
+  c.ScreenDpm = c.RenderDpm = kDpm;
+  const std::u16string texts[2] = {text, text.substr(1)};
+  int k = 0;
+  for (auto _ : state) {
+    shape->SetText(texts[k ^= 1]);
+    page.Clear(0);
+    PaintInto(*shape, page, {0, 0, 148, 210}, c);
+    benchmark::DoNotOptimize(page.Pixel(0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CurvedLetter)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // A text block of 20 lines measured (its text set again, so spans are built and measured
 // and the block sized) and drawn at 300 DPI: the block drawn with the platform's text output
-// and the block drawn from glyph outlines.
+// and the block drawn from glyph outlines; and a pasted letter of 10^5 and 10^6 characters
+// word-wrapped by both kinds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -80,6 +81,49 @@ template <class T> void BM_Draw(benchmark::State& state) {
       benchmark::Counter::kIsRate);
 }
 
+// A word-wrapped block of state.range(0) characters in one paragraph (a card's long letter
+// pasted without line breaks), 120 mm wide: the whole text laid out into its lines.
+std::u16string Paragraph(int64_t n) {
+  static const std::u16string words[] = {u"Herzliche ", u"Grüße ", u"und ",         u"alles ",
+                                         u"Gute ",      u"zum ",   u"Geburtstag, ", u"liebe-Oma! "};
+  std::u16string text;
+  text.reserve(static_cast<size_t>(n));
+  for (size_t i = 0; static_cast<int64_t>(text.size()) < n; ++i) text += words[i % 8];
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+template <class T> void BM_WrapParagraph(benchmark::State& state) {
+  RegisterEngineClasses();
+  TdtpDocument doc;
+  auto s = std::make_unique<T>();
+  T* shape = s.get();
+  doc.AddShape(std::move(s));
+  shape->SetFontName("Liberation Serif");
+  shape->SetFontHeight(4.5f);
+  shape->SetAutoSize(false);
+  shape->SetBounds(10, 10, 120, 80);
+  shape->SetWordWrap(true);
+  const std::u16string texts[2] = {Paragraph(state.range(0)), Paragraph(state.range(0) - 1)};
+  int k = 0;
+  for (auto _ : state) {
+    shape->SetText(texts[k ^= 1]);
+    benchmark::DoNotOptimize(shape->SpanCount());
+  }
+  state.counters["lines"] = shape->SpanCount();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_WrapParagraph<TdtpMemoShape>)
+    ->Name("TextBlockWrap")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapParagraph<TdtpPolygonMemo>)
+    ->Name("OutlineBlockWrap")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Measure<TdtpMemoShape>)->Name("TextBlockMeasure")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw<TdtpMemoShape>)->Name("TextBlockDraw")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Measure<TdtpPolygonMemo>)->Name("OutlineBlockMeasure")->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 //
 // Our side is timed whole (Paint after a new pixel mapping: points, polygons and stroke
 // outline rebuilt, then fill and outline drawn) and in its two halves: building the
-// polygons, and drawing prebuilt polygons. Throughput is page pixels per second.
+// polygons, and drawing prebuilt polygons. Throughput is page pixels per second. Then stored
+// polygons of many points as a card file brings them: a circle, a star of thin spikes and a
+// scribble.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -17,6 +19,7 @@
 #include "engine/model/render.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/bitmap32.h"
+#include "platform/xml/xml.h"
 
 namespace {
 
@@ -192,6 +195,63 @@ void CairoCurves(benchmark::State& state, bool ellipse) {
   SetRate(state);
 }
 
+// A stored polygon of state.range(0) points filling the page's box, as a card file brings it
+// (loaded through the shape's XML), painted with its outline at 600 DPI.
+enum TPointsForm { pfCircle, pfStar, pfScribble };
+
+TFloatPath StoredPath(int64_t n, TPointsForm form) {
+  TFloatContour c;
+  c.reserve(static_cast<size_t>(n));
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int64_t i = 0; i < n; ++i) {
+    const double t = 2 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    double r = 1;
+    if (form == pfStar) r = (i % 2) ? 1 : 0.3;
+    if (form == pfScribble) {
+      c.push_back({kW * next(), kH * next()});
+      continue;
+    }
+    c.push_back({static_cast<float>(kW / 2 * (1 + r * std::cos(t))),
+                 static_cast<float>(kH / 2 * (1 + r * std::sin(t)))});
+  }
+  return {c};
+}
+
+void KartolinoStoredPolygon(benchmark::State& state, TPointsForm form) {
+  auto shape = std::make_unique<TdtpPolygonShape>();
+  xml::TXmlDocument x;
+  xml::TXmlNode root = x.CreateRoot("shape");
+  root.WriteFloat("DocLeft", kLeft, 0);
+  root.WriteFloat("DocTop", kTop, 0);
+  root.WriteFloat("DocWidth", kW, 0);
+  root.WriteFloat("DocHeight", kH, 0);
+  root.WriteFloat("OutlineWidth", kOutline, 0);
+  root.WriteInteger("FillAlpha", 255, 0);
+  root.WriteColor("FillColor", 0x30A0E0, 0);
+  root.WriteBool("UseFill", true, false);
+  root.WriteBool("UseOutline", true, false);
+  root.WriteBool("StorePoints", true, false);
+  xml::TXmlNode line = root.AddChild("Polygon").AddChild("Line");
+  const TFloatPath path = StoredPath(state.range(0), form);
+  for (const TFloatPoint& p : path[0]) {
+    xml::TXmlNode point = line.AddChild("Point");
+    point.WriteFloat("X", p.X, 0);
+    point.WriteFloat("Y", p.Y, 0);
+  }
+  TBitmap32& page = Page();
+  const TDeviceContext c = Context();
+  for (auto _ : state) {
+    shape->LoadFromXml(root);
+    PaintInto(*shape, page, kArea, c);
+    benchmark::DoNotOptimize(page.Bits());
+  }
+  SetRate(state);
+}
+
 #define VECTOR(fn, name, ellipse)                                                                  \
   BENCHMARK_CAPTURE(fn, name, ellipse)->Unit(benchmark::kMillisecond)->MinTime(2)
 
@@ -205,6 +265,20 @@ VECTOR(CairoSamePoints, RoundRect, false);
 VECTOR(CairoCurves, RoundRect, false);
 VECTOR(KartolinoBuild, RoundRect, false);
 VECTOR(KartolinoDraw, RoundRect, false);
+BENCHMARK_CAPTURE(KartolinoStoredPolygon, Circle, pfCircle)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(KartolinoStoredPolygon, Star, pfStar)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+// Every edge of a scribble crosses much of the page: its cost follows the rows its edges
+// cross (some 5 * 10^7 cells with the outline for 10^4 points), kept to one size here.
+BENCHMARK_CAPTURE(KartolinoStoredPolygon, Scribble, pfScribble)
+    ->Arg(1'000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -180,7 +180,9 @@ public:
   void GetCharPositions(std::u16string_view text, std::vector<double>& positions) const;
   void MeasureText(std::u16string_view text, double& width, double& height) const;
   // Appends the string's contours, the pen starting at (x, y) (baseline), everything
-  // scaled by `scale` output pixels per output unit.
+  // scaled by `scale` output pixels per output unit. Only glyphs whose pen lies in the
+  // 16.16 range are laid out: the line ends where the pen passes the range's end, or once
+  // its contours hold limits::kMaxTextOutlinePoints points.
   void RenderText(std::u16string_view text, TPolygon32& polygon, double x, double y,
                   double scale) const;
 };

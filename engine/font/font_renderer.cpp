@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/font/font_engine.h"
+#include "platform/core/limits.h"
 #include "platform/core/numeric.h"
 #include "platform/fonts/font_face.h"
 
@@ -141,14 +142,27 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
     if (first->OriginX < 0) pen -= first->OriginX * s * kFixedOne;
   }
   int orientation = 0;
+  // Outside the fixed range a glyph has no place of its own: it would be held at the
+  // range's end on top of the others. The line ends where the pen leaves the range, so a
+  // pasted letter of a million characters lays out no more glyphs than fit it; a glyph
+  // before the range's start keeps its placement but no contours.
+  const double rangeEnd = static_cast<double>(INT32_MAX);
+  const size_t pointsBefore = polygon.PointCount();
+  size_t points = pointsBefore;
   for (const char16_t ch : text) {
+    // The line also ends when its glyphs have filled the outline limit (characters spaced
+    // to no advance stay in the range).
+    if (pen > rangeEnd ||
+        static_cast<int64_t>(points - pointsBefore) > limits::kMaxTextOutlinePoints)
+      break;
     const TdtpGlyph* g = Font->GetGlyph(ch);
     const TMapper map{s, pen, base};
     TdtpGlyphPlacement placement;
     placement.Start = RoundFixed(pen);
     placement.End = RoundFixed(g->BlackBoxX * s * kFixedOne + pen);
     placement.FirstContour = UsedContours(polygon);
-    if (g->Outline) {
+    const bool placed = pen >= -rangeEnd;
+    if (g->Outline && placed) {
       for (const auto& contour : g->Outline->Points()) {
         // A contour without points (possible in a font file) would be merged into the next.
         if (contour.empty()) continue;
@@ -158,18 +172,21 @@ void TdtpFontRenderer::RenderText(std::u16string_view text, TPolygon32& polygon,
         } else {
           for (const TFixedPoint p : contour) polygon.Add(map(p));
         }
+        points += polygon.Points().back().size();
         ++placement.ContourCount;
       }
     }
     if (orientation == 0) orientation = g->Orientation();
     const double width = g->Advance + sp;
-    if (Font->Style & fsUnderline) {
+    if (placed && (Font->Style & fsUnderline)) {
       AddBar(polygon, map, width, Font->Descent - 105.0, Font->Descent - 30.0, orientation);
+      points += 4;
       ++placement.ContourCount;
     }
-    if (Font->Style & fsStrikeout) {
+    if (placed && (Font->Style & fsStrikeout)) {
       const int32_t h = -(Font->Ascent / 2);
       AddBar(polygon, map, width, h + 200.0, h + 255.0, orientation);
+      points += 4;
       ++placement.ContourCount;
     }
     if (Placements) Placements->push_back(placement);

@@ -22,5 +22,8 @@ constexpr int64_t kMetafileWorkFloor = int64_t(1) << 26;
 // A glyph outline: real glyphs have a few thousand points at most.
 constexpr int64_t kMaxGlyphPoints = 20'000;
 constexpr int64_t kMaxGlyphContours = 4'096;
+// Points of one laid-out line of glyph outlines (64 MiB): characters spaced to no advance
+// would otherwise pile up without end.
+constexpr int64_t kMaxTextOutlinePoints = 8'000'000;
 
 } // namespace dtp::limits

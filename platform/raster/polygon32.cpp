@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <queue>
 
 #include "platform/core/cpu.h"
@@ -81,6 +82,14 @@ constexpr int32_t kStripRows = 32;
 // much cover as it adds. A cut goes where few contours straddle it (they are rendered on
 // both sides): at most a quarter of the band's points.
 constexpr size_t kBandPoints = 256;
+
+// A contour that crosses each row of a strip more than kBusyCrossings times on average (a
+// star of thousands of spikes, a stored scribble) straddles every band cut, so its rows
+// keep very many cells whatever the bands (a glyph crosses a row a few times). Such a strip
+// is split across its columns, each half from its contours clipped there, until a part is
+// at most kStripRows pixels wide or holds at most kStripPoints points: the cells of a row
+// are then few, and the rasteriser's work stays proportional to the cells of the fill.
+constexpr int64_t kBusyCrossings = 64;
 
 struct TSpanContext {
   const TPolygon32::TSpanSink* Sink;
@@ -270,19 +279,25 @@ void RenderBands(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TR
 // The points and contours ToFt would give, without building them.
 struct TFtCounts {
   size_t Points = 0, Contours = 0;
+  int64_t MostRowsCrossed = 0; // of one contour, summed over its edges, in 1/64 pixel
 };
 TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints) {
   TFtCounts r;
   for (const auto& c : contours) {
     size_t n = 0;
-    FT_Vector last{};
+    FT_Vector last{}, first{};
+    int64_t crossed = 0;
     for (const TFixedPoint& p : c) {
       const FT_Vector v{polygon_ft::To26Dot6(p.X), polygon_ft::To26Dot6(p.Y)};
       if (n > 0 && last.x == v.x && last.y == v.y) continue;
+      if (n == 0) first = v;
+      if (n > 0) crossed += std::abs(static_cast<int64_t>(v.y) - last.y);
       last = v, ++n;
     }
     if (n < minPoints) continue;
     r.Points += n, ++r.Contours;
+    crossed += std::abs(static_cast<int64_t>(first.y) - last.y);
+    r.MostRowsCrossed = std::max(r.MostRowsCrossed, crossed);
   }
   return r;
 }
@@ -305,20 +320,25 @@ const TKernelSet<TStripRenderer>& StripRenderers() {
   return set;
 }
 
+// `busy`: a part enclosing this one had a contour crossing its rows too often for the bands.
 void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFillMode mode,
-                    bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink) {
+                    bool antialiased, const TRect& clip, const TPolygon32::TSpanSink& sink,
+                    bool busy = false) {
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
   // Whether to split is decided on the counts alone: the outline is built for a leaf only.
   const TFtCounts counts = CountFt(contours, 3);
   if (counts.Contours == 0) return;
   const bool tooMany = counts.Points > kMaxOutlinePoints || counts.Contours > kMaxOutlinePoints;
   const bool strips = counts.Points > kStripPoints && clip.Bottom - clip.Top > kStripRows;
-  if (tooMany || strips) {
+  busy = busy || counts.MostRowsCrossed > kBusyCrossings * 64 * (clip.Bottom - clip.Top);
+  const bool columns = busy && counts.Points > kStripPoints && clip.Right - clip.Left > kStripRows;
+  if (tooMany || strips || columns) {
     // Split the clip on a pixel boundary and render each half from its contours clipped
     // there: across the rows for speed, across the longer side when there are too many
-    // points for one outline. Only the vertices made on the cut are rounded (to 1/64
-    // pixel), so pixels beside a cut may move by a few levels of coverage.
-    const bool vertical = tooMany && (clip.Right - clip.Left) >= (clip.Bottom - clip.Top);
+    // points for one outline, across the columns when a strip is still busy. Only the
+    // vertices made on the cut are rounded (to 1/64 pixel), so pixels beside a cut may move
+    // by a few levels of coverage.
+    const bool vertical = tooMany ? (clip.Right - clip.Left) >= (clip.Bottom - clip.Top) : !strips;
     const int32_t lo = vertical ? clip.Left : clip.Top, hi = vertical ? clip.Right : clip.Bottom;
     if (hi - lo >= 2) {
       const int32_t mid = lo + (hi - lo) / 2;
@@ -326,8 +346,8 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
       TRect a = clip, b = clip;
       (vertical ? a.Right : a.Bottom) = mid;
       (vertical ? b.Left : b.Top) = mid;
-      RenderContours(ClipContours(contours, vertical, at, true), mode, antialiased, a, sink);
-      RenderContours(ClipContours(contours, vertical, at, false), mode, antialiased, b, sink);
+      RenderContours(ClipContours(contours, vertical, at, true), mode, antialiased, a, sink, busy);
+      RenderContours(ClipContours(contours, vertical, at, false), mode, antialiased, b, sink, busy);
       return;
     }
   }

@@ -2,7 +2,9 @@
 // covered once, with the coverage of the whole polygon, also across strip boundaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/raster/polygon32.h"
@@ -85,6 +87,50 @@ TEST(Polygon32Strips, HolesAndSlantedEdgesAcrossStrips) {
   for (int k = 0; k < 4; ++k)
     area += pts[k][0] * pts[(k + 1) % 4][1] - pts[(k + 1) % 4][0] * pts[k][1];
   EXPECT_NEAR(sum / 255, std::fabs(area) / 2, std::fabs(area) / 2 * 0.002);
+}
+
+TEST(Polygon32Strips, StarsOfManySpikesAreSplitAcrossColumnsExactly) {
+  // One contour whose rows each cross hundreds of edges is cut across its columns too: no
+  // pixel may be covered twice, the coverage must add up to the area, and a star rendered
+  // whole must match the sum of its parts rendered under four quarter clips.
+  const int w = 300, h = 260;
+  for (const int spikes : {600, 5000}) {
+    for (TPolyFillMode mode : {pfAlternate, pfWinding}) {
+      TPolygon32 p;
+      p.FillMode = mode;
+      double area = 0;
+      std::vector<std::pair<double, double>> pts;
+      for (int i = 0; i < 2 * spikes; ++i) {
+        const double t = 3.14159265358979 * i / spikes, r = i % 2 ? 125 : 40;
+        pts.emplace_back(150.3 + r * std::cos(t), 130.1 + r * std::sin(t));
+      }
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const auto [ax, ay] = pts[i];
+        const auto [bx, by] = pts[(i + 1) % pts.size()];
+        p.Add(ax, ay);
+        area += ax * by - bx * ay;
+      }
+      const auto cov = Coverage(p, w, h);
+      double sum = 0;
+      for (int v : cov) {
+        ASSERT_LE(v, 255) << spikes << " spikes: no pixel is covered twice";
+        sum += v;
+      }
+      // Coverage is truncated to whole levels in every pixel the spikes cross partly.
+      EXPECT_NEAR(sum / 255, std::fabs(area) / 2, std::fabs(area) / 2 * 0.01) << spikes;
+      EXPECT_EQ(cov[size_t(130 * w + 150)], 255) << spikes << ": the middle";
+      EXPECT_EQ(cov[size_t(2 * w + 2)], 0) << spikes << ": a corner";
+      std::vector<int> parts(size_t(w * h), 0);
+      for (const TRect& q : {TRect{0, 0, 150, 130}, TRect{150, 0, w, 130}, TRect{0, 130, 150, h},
+                             TRect{150, 130, w, h}})
+        p.Render(q, [&](int y, int x, int len, uint8_t c) {
+          for (int i = 0; i < len; ++i) parts[size_t(y * w + x + i)] += c;
+        });
+      int worst = 0;
+      for (size_t i = 0; i < cov.size(); ++i) worst = std::max(worst, std::abs(cov[i] - parts[i]));
+      EXPECT_LE(worst, 4) << spikes << " spikes, mode " << mode;
+    }
+  }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The text block drawn from glyph outlines of the document's shared fonts.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/font/font_engine.h"
 #include "engine/kinds/text/text_shape.h"
@@ -104,9 +105,13 @@ void TdtpPolygonMemo::Paint(TBitmap32& bitmap, const TDeviceContext&) {
   polygon.FillMode = pfWinding;
   const double scale = m_DeviceTransform.m00;
   const TColor32 color = Color32FromColor(GetFontColor()) | 0xFF000000u;
+  // Ink reaches at most about a line above and below the baseline: lines further from the
+  // bitmap (a long block of which the page shows a part) are not laid out.
+  const double reach = 2 * std::max(r.LineHeight(), r.Size) * std::fabs(scale) + 2;
   for (const auto& span : m_Spans) {
     // Only the baseline origin is transformed: a turned block is painted in its own frame.
     const TFloatPoint o = LocalToDevice({span->X, span->Y + static_cast<float>(r.AscentHeight())});
+    if (o.Y < -reach || o.Y > bitmap.Height() + reach) continue;
     polygon.Clear();
     r.RenderText(span->SpanText(), polygon, o.X, o.Y, scale);
     polygon.DrawFill(bitmap, color);

@@ -1,6 +1,7 @@
 #include "engine/kinds/text/polygon_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/model/document.h"
 #include "platform/core/text.h"
@@ -82,12 +83,29 @@ void TdtpPolygonText::Paint(TBitmap32& bitmap, const TDeviceContext& /*context*/
   t.Matrix[1][0] = FixedFromFloat(m.m01);
   t.Matrix[1][1] = FixedFromFloat(m.m11);
   t.Matrix[1][2] = FixedFromFloat(m.m21);
+  // Only the contours that reach the bitmap are copied: the page may show a small part of
+  // a very long line.
   TPolygon32 device;
   device.Antialiased = true;
   device.FillMode = pfWinding;
-  device.Points() = m_TextOutline.Points();
-  for (TPolygon32::TContour& c : device.Points())
-    for (TFixedPoint& p : c) p = t.Transform(p);
+  const int64_t right = int64_t{bitmap.Width() + 1} << 16,
+                bottom = int64_t{bitmap.Height() + 1} << 16;
+  const int64_t before = -(int64_t{1} << 16);
+  TPolygon32::TContour c;
+  for (const TPolygon32::TContour& source : m_TextOutline.Points()) {
+    if (source.empty()) continue;
+    c.resize(source.size());
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    for (size_t i = 0; i < source.size(); ++i) {
+      const TFixedPoint p = t.Transform(source[i]);
+      c[i] = p;
+      x0 = std::min<int64_t>(x0, p.X), x1 = std::max<int64_t>(x1, p.X);
+      y0 = std::min<int64_t>(y0, p.Y), y1 = std::max<int64_t>(y1, p.Y);
+    }
+    if (x1 < before || y1 < before || x0 > right || y0 > bottom) continue;
+    device.NewLine();
+    for (const TFixedPoint& p : c) device.Add(p);
+  }
   device.DrawFill(bitmap, Color32FromColor(GetFontColor()));
 }
 

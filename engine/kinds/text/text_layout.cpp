@@ -74,6 +74,14 @@ void TdtpTextBaseShape::BuildSpans() {
 // whole rest is tried first and then the fitting end of the sequence is found by galloping
 // from the short end and bisecting; once no blank or hyphen is left, the sequence is just
 // every length down to 1 and is not spelled out.
+//
+// A line far longer than the shape is wide (a letter pasted as one paragraph) must not be
+// measured whole, nor its cuts walked, for every span: a window of the rest is doubled
+// from kFirstWindow characters until it no longer fits, and the sequence is started from
+// the window instead of the whole rest. This gives the same span: no candidate at least
+// as long as the window fits, and below the window's length the two sequences meet at
+// the window's own first cut and agree from there on. Each span so costs about the
+// characters of a few lines, and the whole paragraph stays linear in its length.
 void TdtpTextBaseShape::WrapLine(int64_t a, int64_t end) {
   const std::u16string& text = m_Text;
   const auto isCut = [&](int64_t i) {
@@ -87,11 +95,24 @@ void TdtpTextBaseShape::WrapLine(int64_t a, int64_t end) {
     if (isCut(i)) last = i;
     lastCut[static_cast<size_t>(i - lineStart)] = last;
   }
+  constexpr int64_t kFirstWindow = 64;
   std::vector<int64_t> jumps;
   while (a < end) {
     const auto at = [&](int64_t i) { return text[static_cast<size_t>(a + i)]; };
+    const auto fits = [&](int64_t length) {
+      if (length <= 1) return true;
+      float w = 0, h = 0;
+      MeasureText(static_cast<int>(a + 1), static_cast<int>(length), w, h);
+      return w < m_DocWidth;
+    };
+    int64_t window = end - a;
+    for (int64_t w = kFirstWindow; w < end - a; w *= 2)
+      if (!fits(w)) {
+        window = w;
+        break;
+      }
     jumps.clear();
-    int64_t c = end - a;
+    int64_t c = window;
     jumps.push_back(c);
     while (c > 1) {
       const int64_t found = lastCut[static_cast<size_t>(a + c - 1 - lineStart)];
@@ -110,12 +131,6 @@ void TdtpTextBaseShape::WrapLine(int64_t a, int64_t end) {
       const int64_t length = jumps.back() - (i - j + 1);
       // Only the first character of the tail can be a blank left to trim.
       return length == 1 && at(0) == u' ' ? 0 : length;
-    };
-    const auto fits = [&](int64_t length) {
-      if (length <= 1) return true;
-      float w = 0, h = 0;
-      MeasureText(static_cast<int>(a + 1), static_cast<int>(length), w, h);
-      return w < m_DocWidth;
     };
     int64_t found = 0;
     if (!fits(candidate(0))) {

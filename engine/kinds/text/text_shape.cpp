@@ -115,6 +115,17 @@ void TdtpTextShape::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
   font.Color = 0xFFFFFF;
   font.Height = PixelHeight(GetFontHeight(), d); // the cell height
   for (const auto& span : m_Spans) {
+    // Writing is clipped to the span's box: a box above or below the bitmap (a long block
+    // of which the page shows a part) draws nothing and is not fitted.
+    float top = 0, bottom = 0;
+    for (int k = 0; k < 4; ++k) {
+      const float y = LocalToDevice({span->X + (k & 1 ? span->Width : 0.0f),
+                                     span->Y + (k & 2 ? span->Height : 0.0f)})
+                          .Y;
+      top = k ? std::min(top, y) : y;
+      bottom = k ? std::max(bottom, y) : y;
+    }
+    if (bottom < -1.0f || top > bitmap.Height() + 1.0f) continue;
     const std::u16string text = span->SpanText();
     if (text.empty()) continue;
     const float dx = FitFont(font, text, *span, d);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/font/font_engine.h"
+#include "platform/core/limits.h"
 #include "platform/fonts/font_face.h"
 #include "tests/engine/font/font_test_support.h"
 
@@ -34,6 +36,51 @@ struct TLayout {
     r.RenderText(text, polygon, x, y, 1);
   }
 };
+
+// A line that cannot be placed whole: laying out stops where the pen leaves the fixed range
+// or where the outline is full, instead of piling the rest of a pasted letter up at one
+// spot.
+TEST(FontRenderer, LineEndsWhereItsGlyphsCanNoLongerBePlaced) {
+  struct Case {
+    const char* Name;
+    double Size;
+    double Spacing;
+    size_t Characters;
+    size_t Placed; // 0: as many as the outline limit allows
+    double MaxSegment = 0;
+  };
+  const Case cases[] = {
+      {"fits", 10, 0, 1000, 1000},
+      // 600 units of a 100000-unit em: the second pen is past 32767.
+      {"second glyph past the range", 100'000, 0, 1000, 1},
+      // 60 per glyph: 32767 / 60 = 546.1, so glyph 547 starts past the range.
+      {"past the range after 547", 100, 0, 1'000'000, 547},
+      // Edges split every 0.01 unit: 2000 points a glyph.
+      {"no advance", 10, -0.6, 1'000'000, 0, 0.01},
+  };
+  for (const Case& c : cases) {
+    TLayout l;
+    l.r.Size = c.Size;
+    l.r.CharSpacing = c.Spacing;
+    l.r.MaxSegment = c.MaxSegment;
+    l.Render(std::u16string(c.Characters, u'a'));
+    if (c.Placed) {
+      EXPECT_EQ(l.placements.size(), c.Placed) << c.Name;
+    } else {
+      EXPECT_GT(l.placements.size(), 3000u) << c.Name;
+      EXPECT_LT(l.placements.size(), c.Characters) << c.Name;
+    }
+    // The limit, and the last glyph that reached it (2000 points at most).
+    EXPECT_LE(static_cast<int64_t>(l.polygon.PointCount()), limits::kMaxTextOutlinePoints + 2000)
+        << c.Name;
+    // Only the glyph across the range's end may reach it.
+    int held = 0;
+    for (const auto& contour : l.polygon.Points())
+      held += std::any_of(contour.begin(), contour.end(),
+                          [](const TFixedPoint& p) { return p.X == INT32_MAX; });
+    EXPECT_LE(held, 1) << c.Name << ": glyphs piled up at the range's end";
+  }
+}
 
 TEST(FontRenderer, HeightsComeFromTheFont) {
   TLayout l;

@@ -10,6 +10,7 @@
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/model/render.h"
 #include "platform/core/numeric.h"
 #include "platform/xml/xml.h"
 
@@ -81,6 +82,48 @@ TEST_F(PolygonTextTest, StraightCurvedTextHugsTheInkWhereThePlainOneTakesTheAdva
   const TInk moved = InkOf(curved->TextOutline());
   EXPECT_EQ(moved.Left, 0);
   EXPECT_EQ(moved.Top, 0);
+}
+
+// A pasted letter as one curved line: the outline holds no more glyphs than the fixed
+// range has room for, however long the text, and the page still shows its first letters.
+TEST_F(PolygonTextTest, CurvedLetterKeepsOnlyTheGlyphsTheRangeCanPlace) {
+  struct Case {
+    int64_t Characters;
+    float Angle;
+    uint8_t Method;
+  };
+  const Case cases[] = {{100'000, 20, 1}, {1'000'000, 20, 1}, {1'000'000, 0, 0}};
+  const std::u16string unit = u"Herzliche Grüße zum Geburtstag! ";
+  // A 12 mm line of these letters is at least 2 mm per character: 32768 mm hold fewer
+  // than 16384 of them.
+  constexpr size_t kRoom = 16384;
+  for (const Case& c : cases) {
+    std::u16string text;
+    while (static_cast<int64_t>(text.size()) < c.Characters) text += unit;
+    text.resize(static_cast<size_t>(c.Characters));
+    auto* s = Add<TdtpCurvedText>(u"x");
+    s->SetTransformMethod(c.Method);
+    s->SetCurveAngle(c.Angle);
+    s->SetText(text);
+    const std::string row = std::to_string(c.Characters) + " characters";
+    ASSERT_GT(s->Placements().size(), 1000u) << row;
+    EXPECT_LT(s->Placements().size(), kRoom) << row;
+    // About 200 points per glyph at most, subdivided at 1 mm: the outline's memory
+    // follows the glyphs placed, not the characters.
+    EXPECT_LT(s->TextOutline().PointCount(), 200 * kRoom) << row;
+    // The first 40 mm of the line at 300 DPI: its letters are drawn.
+    const float dpm = 300 / 25.4f;
+    const TFloatRect area{0, 0, 40, s->DocHeight()};
+    TBitmap32 page(static_cast<int>(40 * dpm), static_cast<int>(s->DocHeight() * dpm) + 1);
+    TDeviceContext context;
+    context.ScreenDpm = context.RenderDpm = dpm;
+    PaintInto(*s, page, area, context);
+    int64_t ink = 0;
+    for (int y = 0; y < page.Height(); ++y)
+      for (int x = 0; x < page.Width(); ++x) ink += (page.Pixel(x, y) >> 24) > 128;
+    EXPECT_GT(ink, int64_t{page.Width()} * page.Height() / 20) << row;
+    doc.ExtractShape(s);
+  }
 }
 
 TEST_F(PolygonTextTest, EmptyAndBlankTextsTable) {

@@ -25,6 +25,7 @@ public:
   std::string ClassName() const override { return StaticClassName(); }
   void MeasureText(int, int count, float& width, float& height) override {
     ++Measures;
+    MeasuredCharacters += count;
     width = count == 0 ? 3.0f : 2.0f * static_cast<float>(count);
     height = GetFontHeight();
   }
@@ -33,6 +34,7 @@ public:
       m_CharPositions[static_cast<size_t>(span.CharPos - 1 + i)].X = 2.0f * static_cast<float>(i);
   }
   int Measures = 0;
+  int64_t MeasuredCharacters = 0;
 };
 
 std::vector<std::u16string> SpanTexts(const TdtpTextBaseShape& s) {
@@ -107,6 +109,103 @@ TEST(TextLayout, WordWrapMeasuresFewTimesOnLongText) {
   EXPECT_GT(t.SpanCount(), 100);
   EXPECT_LT(t.Measures, 40 * t.SpanCount());
   for (int i = 0; i < t.SpanCount(); ++i) EXPECT_LT(t.Spans(i)->Width, 100.0f) << i;
+}
+
+// The spans a wrapped single line must get, found the plain way: for every span the
+// candidates from the whole rest down (the part before the last blank or hyphen, trailing
+// blanks trimmed, then one character less at a time), the first one that fits or is one
+// character long; blanks after the cut are skipped. Characters are 2 mm wide.
+std::vector<std::u16string> PlainWrap(const std::u16string& text, float width) {
+  std::vector<std::u16string> spans;
+  const auto n = static_cast<int64_t>(text.size());
+  const auto fits = [&](int64_t length) { return length <= 1 || 2.0f * length < width; };
+  int64_t a = 0;
+  while (a < n) {
+    int64_t c = n - a;
+    while (!fits(c)) {
+      int64_t d = c - 1;
+      while (d > 0 && text[size_t(a + d)] != u' ' && text[size_t(a + d)] != u'-') --d;
+      if (d == 0) {
+        --c; // no cut left: one character less
+        if (c == 1 && text[size_t(a)] == u' ') c = 0;
+        continue;
+      }
+      while (d > 0 && text[size_t(a + d - 1)] == u' ') --d;
+      c = d;
+    }
+    spans.push_back(text.substr(size_t(a), size_t(c)));
+    int64_t k = c;
+    while (a + k < n && text[size_t(a + k)] == u' ') ++k;
+    a += std::max<int64_t>(k, 1);
+  }
+  return spans;
+}
+
+TEST(TextLayout, WordWrapAgreesWithThePlainCandidateWalk) {
+  // Random lines of letters, blanks and hyphens, long enough that the measured window
+  // grows several times, in boxes from a single character to wider than the line.
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::u16string text;
+    const uint32_t length = 1 + next(round < 100 ? 40 : 700);
+    for (uint32_t i = 0; i < length; ++i) {
+      const uint32_t r = next(10);
+      text += r < 2 ? u' ' : r == 2 ? u'-' : static_cast<char16_t>(u'a' + next(26));
+    }
+    const float width = static_cast<float>(next(round < 100 ? 30 : 600));
+    TFixedText t(true, true);
+    t.SetAutoSize(false);
+    t.SetBounds(0, 0, width, 10);
+    t.SetText(text);
+    ASSERT_EQ(SpanTexts(t), PlainWrap(text, width))
+        << "width " << width << ", text " << Utf16ToUtf8(text);
+  }
+}
+
+// A pasted letter of up to a million characters in one paragraph: every character is
+// measured a bounded number of times, however long the paragraph.
+TEST(TextLayout, WordWrapOfALongParagraphMeasuresEachCharacterFewTimes) {
+  struct Case {
+    const char* Name;
+    std::u16string Unit;
+    int64_t Length;
+  };
+  const Case cases[] = {
+      {"words", u"Herzliche Grüße und alles Gute ", 100'000},
+      {"words", u"Herzliche Grüße und alles Gute ", 1'000'000},
+      {"hyphens", u"Geburtstags-Grüße-", 1'000'000},
+      {"no blank", u"x", 1'000'000},
+      {"blank runs", u"ab      ", 1'000'000},
+  };
+  for (const Case& c : cases) {
+    std::u16string text;
+    while (static_cast<int64_t>(text.size()) < c.Length) text += c.Unit;
+    text.resize(static_cast<size_t>(c.Length));
+    TFixedText t(true, true);
+    t.SetAutoSize(false);
+    t.SetBounds(0, 0, 100, 10);
+    t.MeasuredCharacters = 0;
+    t.SetText(text);
+    EXPECT_LT(t.MeasuredCharacters, 64 * c.Length) << c.Name << " " << c.Length;
+    // The spans cover the text in order, each fits, and only blanks lie between them.
+    int64_t expected = 1;
+    for (int i = 0; i < t.SpanCount(); ++i) {
+      const TdtpTextSpan& span = *t.Spans(i);
+      while (expected < span.CharPos) {
+        ASSERT_EQ(text[size_t(expected - 1)], u' ') << c.Name << " span " << i;
+        ++expected;
+      }
+      ASSERT_EQ(span.CharPos, expected) << c.Name << " span " << i;
+      ASSERT_LT(span.Width, 100.0f) << c.Name << " span " << i;
+      expected += span.CharCount;
+    }
+    while (expected <= c.Length && text[size_t(expected - 1)] == u' ') ++expected;
+    EXPECT_EQ(expected, c.Length + 1) << c.Name << ": the last line ends the text";
+  }
 }
 
 TEST(TextLayout, AwkwardCharactersLayOut) {

@@ -275,6 +275,56 @@ TEST_F(TextShapes, GoldenTurnedPolygonBlock) {
   EXPECT_TRUE(MatchesGolden("polygon_memo_turned", RenderPageOnDesk(doc, dtPrinter, 6, 1), 8));
 }
 
+// A letter pasted into a block as one paragraph: laid out into its lines (or kept as one
+// line without word wrap), then the page that shows the block's start rendered at 300 DPI.
+TEST_F(TextShapes, LongPastedBlocksLayOutAndDrawTheirFirstLines) {
+  struct Case {
+    bool Outline; // the polygon block, else the block of platform text
+    bool Wrap;
+    int64_t Characters;
+  };
+  // Word wrap at a million characters is checked on every kind of measure by the layout
+  // tests; here each block once at the sizes of the cards found.
+  const Case cases[] = {{false, true, 100'000},
+                        {false, true, 1'000'000},
+                        {true, true, 100'000},
+                        {true, false, 1'000'000}};
+  const std::u16string unit = u"Herzliche Grüße und alles Gute zum Geburtstag! ";
+  for (const Case& c : cases) {
+    std::u16string text;
+    while (static_cast<int64_t>(text.size()) < c.Characters) text += unit;
+    text.resize(static_cast<size_t>(c.Characters));
+    TdtpMemoShape* m = c.Outline ? Add<TdtpPolygonMemo>(u"") : Add<TdtpMemoShape>(u"");
+    m->SetFontName("Liberation Sans");
+    m->SetFontHeight(4);
+    m->SetFontColor(0);
+    m->SetAutoSize(!c.Wrap);
+    m->SetBounds(5, 5, 70, 30);
+    m->SetWordWrap(c.Wrap);
+    m->SetText(text);
+    const std::string row = std::string(c.Outline ? "polygon block " : "block ") +
+                            (c.Wrap ? "wrapped, " : "one line, ") + std::to_string(c.Characters);
+    if (c.Wrap) {
+      // About 35 characters to a line of 70 mm at 4 mm: every line is used.
+      EXPECT_GT(m->SpanCount(), c.Characters / 60) << row;
+      EXPECT_LT(m->SpanCount(), c.Characters / 20) << row;
+    } else {
+      EXPECT_EQ(m->SpanCount(), 1) << row;
+    }
+    const TdtpTextSpan& last = *m->Spans(m->SpanCount() - 1);
+    EXPECT_EQ(last.CharPos + last.CharCount - 1, c.Characters) << row << ": the text's end";
+    const float dpm = 300 / 25.4f;
+    const TBitmap32 page = RenderPageOnDesk(doc, dtPrinter, dpm);
+    // Ink in the band of the first line, left of the box's middle.
+    int64_t ink = 0;
+    const int y0 = int(5 * dpm), y1 = int((5 + m->Spans(0)->Height) * dpm);
+    for (int y = y0; y < y1; ++y)
+      for (int x = int(5 * dpm); x < int(40 * dpm); ++x) ink += (page.Pixel(x, y) & 0xFF) < 128;
+    EXPECT_GT(ink, 200) << row;
+    doc.ExtractShape(m);
+  }
+}
+
 // --- the placeholder ---------------------------------------------------------------------
 
 TEST_F(TextShapes, PlaceholderIsARectangleAndWords) {

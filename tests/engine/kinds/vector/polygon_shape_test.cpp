@@ -9,6 +9,7 @@
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/kinds/vector/polygon_shape.h"
 #include "engine/model/document.h"
+#include "platform/core/numeric.h"
 #include "platform/xml/values.h"
 #include "tests/engine/kinds/vector/vector_fixture.h"
 
@@ -244,6 +245,56 @@ TEST(PolygonShape, FitPointsAndBounds) {
   EXPECT_EQ(empty.GetPointBounds(), (TFloatRect{-1, 4, 3, 7}));
   empty.ClearPoints();
   EXPECT_EQ(empty.Points(), TFloatPath(1));
+}
+
+// Stored polygons of a card made elsewhere, with as many points as a file may bring:
+// a circle, a star of thin spikes (every row crosses thousands of edges) and the star cut
+// into slivers of 100 points each. Each is read, painted at 300 DPI with its outline, and must show
+// its bounds, its fill inside and nothing outside.
+TEST(PolygonShape, StoredPolygonsOfManyPointsPaint) {
+  constexpr float kSize = 40, kDpm = 300 / 25.4f;
+  struct Case {
+    const char* Name;
+    int Points;
+    double Inner; // radius of the star's inner points, 1 for a circle
+    int PerContour;
+  };
+  const Case cases[] = {
+      {"circle", 100'000, 1, 100'000},
+      {"star", 100'000, 0.3, 100'000},
+      {"star", 10'000, 0.3, 10'000},
+      {"slivers", 100'000, 0.3, 100},
+  };
+  for (const Case& c : cases) {
+    TFloatPath path(1);
+    for (int i = 0; i < c.Points; ++i) {
+      if (i > 0 && i % c.PerContour == 0) path.emplace_back();
+      const double t = 2 * kPi * i / c.Points, r = (i % 2 ? 1 : c.Inner) * kSize / 2;
+      path.back().push_back({static_cast<float>(kSize / 2 + r * std::cos(t)),
+                             static_cast<float>(kSize / 2 + r * std::sin(t))});
+    }
+    TdtpPolygonShape s;
+    LoadStoredPoints(s, path, kSize, kSize);
+    const TFloatRect b = s.GetPointBounds();
+    EXPECT_NEAR(b.Left, 0, 1e-3) << c.Name;
+    EXPECT_NEAR(b.Top, 0, 1e-3) << c.Name;
+    EXPECT_NEAR(b.Right, kSize, 1e-3) << c.Name;
+    EXPECT_NEAR(b.Bottom, kSize, 1e-3) << c.Name;
+    const TBitmap32 bmp = PaintAt(s, kDpm, 1);
+    const auto at = [&](float x, float y) {
+      return bmp.Pixel(static_cast<int>((x + 1) * kDpm), static_cast<int>((y + 1) * kDpm));
+    };
+    if (c.PerContour == c.Points) {
+      EXPECT_EQ(at(kSize / 2, kSize / 2), 0xFF0000FFu) << c.Name << ": blue in the middle";
+    } else {
+      // Each sliver is a thin wedge of the ring: the middle is outside all of them.
+      EXPECT_EQ(at(kSize / 2, kSize / 2) >> 24, 0u) << c.Name << ": the middle is outside";
+    }
+    EXPECT_EQ(at(1, 1) >> 24, 0u) << c.Name << ": the corner stays empty";
+    EXPECT_EQ(at(kSize - 1, kSize - 1) >> 24, 0u) << c.Name;
+    // Just inside the rightmost point the outline covers everything.
+    EXPECT_EQ(at(kSize - 0.1f, kSize / 2), 0xFF000000u) << c.Name << ": the outline";
+  }
 }
 
 // Pixels of a 40 × 30 rectangle painted at 4 px/mm with 1 mm of room: the box runs from
