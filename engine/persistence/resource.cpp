@@ -515,7 +515,11 @@ void TdtpResource::SaveToXml(xml::TXmlNode node) {
     break;
   }
   node.WriteString("ArchiveName", m_ArchiveName);
-  node.WriteString("FileName", m_FileName);
+  // Where the card holds the data the name only tells where it came from: the file's own
+  // name, never a path of the machine that made the card.
+  node.WriteString("FileName", m_Storage == rsExternal
+                                   ? m_FileName
+                                   : std::filesystem::path(m_FileName).filename().string());
   node.WriteString("Storage", ResourceStorageText(m_Storage));
 }
 
