@@ -16,6 +16,7 @@
 #include "engine/model/page.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/storage_file_writer.h"
+#include "platform/metafile/metafile_builder.h"
 #include "tests/engine/kinds/picture/picture_fixture.h"
 #include "tests/engine/persistence/resource_fixture.h"
 #include "tests/engine/persistence/storage_fixture.h"
@@ -172,6 +173,35 @@ TEST(OutsideFiles, NothingButARegularPictureFileIsRead) {
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->Image().OutsideProblem(), FormatMessage(c.message, {c.stored})) << c.stored;
     EXPECT_EQ(shape->Image().Data().Size(), 0) << c.stored;
+  }
+}
+
+TEST(OutsideFiles, EveryPictureFormatTheProgramReadsIsRead) {
+  TScratchFolder dir;
+  for (const char* ext : {".bmp", ".jpg", ".png", ".gif", ".qzp"})
+    test::WritePictureFile(dir.File(std::string("bild") + ext),
+                           test::SolidPicture(5, 3, kPictureColour));
+  const auto metafile = [&](const std::string& name, bool enhanced, int unitsPerInch) {
+    TMetafileBuilder b(enhanced, {0, 0, 20, 10}, unitsPerInch);
+    b.Rectangle(1, 1, 19, 9);
+    const std::vector<uint8_t> bytes = b.Finish();
+    test::WriteBytes(dir.File(name), bytes);
+  };
+  metafile("bild.emf", true, 96);
+  metafile("bild.wmf", false, 96);
+  metafile("schlicht.wmf", false, 0);
+  // The name's extension does not decide: the bytes do.
+  fs::copy_file(dir.File("bild.png"), dir.File("bild.txt"));
+  for (const char* name : {"bild.bmp", "bild.jpg", "bild.png", "bild.gif", "bild.qzp", "bild.emf",
+                           "bild.wmf", "schlicht.wmf", "bild.txt"}) {
+    xml::TXmlDocument doc;
+    xml::TXmlNode node = doc.CreateRoot("Image");
+    node.WriteString("FileName", dir.File(name));
+    node.WriteString("Storage", "External");
+    TdtpResource r;
+    r.LoadFromXml(node);
+    EXPECT_EQ(r.OutsideState(), ofsReadable) << name;
+    EXPECT_EQ(r.Data().Size(), int64_t(fs::file_size(dir.File(name)))) << name;
   }
 }
 
