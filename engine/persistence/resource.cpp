@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <span>
 #include <system_error>
 
 #include "engine/codecs/raster_formats.h"
@@ -14,9 +13,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
 #include "platform/core/phase_timer.h"
-#include "platform/core/regular_file.h"
 #include "platform/core/text.h"
-#include "platform/metafile/metafile.h"
 
 namespace dtp {
 
@@ -24,46 +21,9 @@ namespace {
 
 constexpr const char* kStorageTexts[] = {"None", "External", "Archive", "Embedded"};
 
-constexpr const char* kOutsideStateTexts[] = {"readable",
-                                              "missing",
-                                              "not a regular file",
-                                              "not a picture",
-                                              "too large",
-                                              "cannot be read",
-                                              "outside the card's folder, not read"};
-// Enough of a file's start to tell every picture format the program reads.
-constexpr size_t kSignatureBytes = 64;
-
 bool FileExists(const std::string& name) {
   std::error_code ec;
   return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
-
-// A name that is an extension alone (".qzp") stands for a resource without a file.
-bool NamesFile(const std::string& name) {
-  return !name.empty() && name != ExtractFileExt(name);
-}
-
-bool IsPictureHead(std::span<const uint8_t> head) {
-  return HasRasterSignature(head) || TMetafile::HasSignature(head);
-}
-
-// Whether `path` lies in the folder of `cardFile` or below it, both taken as the system
-// finds them (symbolic links followed).
-bool InFolderOf(const std::string& cardFile, const std::string& path) {
-  namespace fs = std::filesystem;
-  if (cardFile.empty() || path.empty()) return false;
-  std::error_code ec;
-  const fs::path folder = fs::weakly_canonical(fs::absolute(cardFile, ec).parent_path(), ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) return false;
-  const fs::path rel = target.lexically_relative(folder);
-  return !rel.empty() && rel != "." && *rel.begin() != "..";
-}
-
-[[noreturn]] void Refuse(TOutsideFileState state, const char* message, const std::string& name) {
-  throw EOutsideFileError(state, FormatMessage(message, {name}));
 }
 
 // A new part name for the extension; containers that cannot make one get the same form.
@@ -81,10 +41,6 @@ std::string NewPartName(IStreamStorage& container, const std::string& extension)
 }
 
 } // namespace
-
-const char* OutsideFileStateText(TOutsideFileState state) {
-  return state <= ofsRefused ? kOutsideStateTexts[state] : kOutsideStateTexts[ofsRefused];
-}
 
 const char* ResourceStorageText(TdtpResourceStorage storage) {
   return storage <= rsEmbedded ? kStorageTexts[storage] : kStorageTexts[rsEmbedded];
@@ -240,33 +196,10 @@ void TdtpResource::Flush() {
 // ---------------------------------------------------------------------------------------
 // data places
 
-void TdtpResource::ReadFile() {
-  TRegularFile file(ResolvedFileName());
-  if (file.State() == rfsMissing) Refuse(ofsMissing, kMsgResourceFileMissing, m_FileName);
-  if (file.State() != rfsOk) Refuse(ofsNotRegular, kMsgOutsideFileNotRegular, m_FileName);
-  std::vector<uint8_t> bytes;
-  try {
-    file.Read(kSignatureBytes, bytes);
-    // A file the user chose is read as chosen (a picture that does not decode draws
-    // nothing); one a card names must look like a picture before more of it is read.
-    if (!m_UserChosen && !IsPictureHead(bytes))
-      Refuse(ofsNotPicture, kMsgOutsideFileNotPicture, m_FileName);
-    if (file.Size() > limits::kMaxPictureBytes)
-      Refuse(ofsTooLarge, kMsgOutsideFileTooLarge, m_FileName);
-    // One byte beyond the limit tells a file that grew since it was opened.
-    file.Read(static_cast<size_t>(limits::kMaxPictureBytes) + 1 - bytes.size(), bytes);
-  } catch (const EStreamError&) {
-    Refuse(ofsUnreadable, kMsgOutsideFileUnreadable, m_FileName);
-  }
-  if (static_cast<int64_t>(bytes.size()) > limits::kMaxPictureBytes)
-    Refuse(ofsTooLarge, kMsgOutsideFileTooLarge, m_FileName);
-  m_Data.Assign(bytes.data(), bytes.size());
-}
-
 void TdtpResource::ReadExternal() {
   m_Data.Clear();
   m_DataModified = false;
-  if (!NamesFile(m_FileName)) return;
+  if (!IsFileName(m_FileName)) return;
   m_OutsideState = ofsRefused;
   if (OutsideFileAllowed()) {
     m_OutsideState = ofsReadable;
@@ -303,7 +236,7 @@ void TdtpResource::ReadArchive() {
 }
 
 void TdtpResource::WriteExternal() {
-  if (!m_DataModified || !NamesFile(m_FileName)) return;
+  if (!m_DataModified || !IsFileName(m_FileName)) return;
   const std::string path = ResolvedFileName();
   // An outside file is never overwritten.
   std::error_code ec;
@@ -435,57 +368,20 @@ void TdtpResource::GetResourceNames(std::vector<std::string>& list) const {
 
 bool TdtpResource::HasContent() const {
   if (m_Obj || m_ObjectModified || m_Data.Size() > 0) return true;
-  if (m_Storage == rsExternal) return NamesFile(m_FileName);
+  if (m_Storage == rsExternal) return IsFileName(m_FileName);
   if (m_Storage == rsArchive) return !m_ArchiveName.empty();
   return false;
 }
 
 bool TdtpResource::IsMissing() const {
   if (m_Storage == rsExternal)
-    return NamesFile(m_FileName) && OutsideFileAllowed() && !FileExists(ResolvedFileName());
+    return IsFileName(m_FileName) && OutsideFileAllowed() && !FileExists(ResolvedFileName());
   if (m_Storage == rsArchive) {
     if (m_Data.Size() > 0 || m_DataModified) return false;
     const IStreamStorage* container = StorageContainer();
     return m_ArchiveName.empty() || !container || !container->StreamExists(m_ArchiveName);
   }
   return false;
-}
-
-std::string TdtpResource::ResolvedFileName() const {
-  if (!NamesFile(m_FileName)) return {};
-  const std::filesystem::path name(m_FileName);
-  const std::string card = m_Document ? m_Document->CardFileName() : std::string();
-  if (name.is_absolute() || card.empty()) return m_FileName;
-  return (std::filesystem::path(card).parent_path() / name).lexically_normal().string();
-}
-
-bool TdtpResource::OutsideFileAllowed() const {
-  if (m_UserChosen || !m_Document || m_Document->OutsideFilesAllowed()) return true;
-  return InFolderOf(m_Document->CardFileName(), ResolvedFileName());
-}
-
-std::string TdtpResource::OutsideProblem() const {
-  const char* message = nullptr;
-  switch (m_OutsideState) {
-  case ofsMissing:
-    message = kMsgResourceFileMissing;
-    break;
-  case ofsNotRegular:
-    message = kMsgOutsideFileNotRegular;
-    break;
-  case ofsNotPicture:
-    message = kMsgOutsideFileNotPicture;
-    break;
-  case ofsTooLarge:
-    message = kMsgOutsideFileTooLarge;
-    break;
-  case ofsUnreadable:
-    message = kMsgOutsideFileUnreadable;
-    break;
-  default:
-    return {};
-  }
-  return FormatMessage(message, {m_FileName});
 }
 
 // ---------------------------------------------------------------------------------------

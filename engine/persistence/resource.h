@@ -130,6 +130,8 @@ public:
   // file that may not be read counts as not missing: nothing looks for it.
   bool IsMissing() const;
 
+  // False for a name that is an extension alone (".qzp"): a resource without a file.
+  static bool IsFileName(const std::string& name);
   // Where the outside file is looked for: FileName itself when absolute or when the card has
   // no file, else FileName in the folder of the card's file. Empty when FileName names no
   // file (an extension alone).
