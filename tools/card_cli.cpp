@@ -117,7 +117,8 @@ void WriteShapeTree(const TdtpShape& shape, int depth, std::ostream& out) {
   }
 }
 
-// "60 x 60 px, Archive TMP0123456.qzp"; a picture that does not decode says why.
+// "60 x 60 px, Archive TMP0123456.qzp"; a picture that does not decode says why, an
+// outside file that was not read what became of it.
 std::string DescribePicture(TdtpBitmapResource& resource) {
   std::string text;
   try {
@@ -128,29 +129,48 @@ std::string DescribePicture(TdtpBitmapResource& resource) {
   } catch (const std::exception& e) {
     text = std::string("unreadable (") + e.what() + ")";
   }
+  if (resource.Storage() == rsExternal && resource.OutsideState() != ofsReadable)
+    text = OutsideFileStateText(resource.OutsideState());
   text += std::string(", ") + ResourceStorageText(resource.Storage());
   if (resource.Storage() == rsArchive) text += " " + resource.ArchiveName();
   if (resource.Storage() == rsExternal) text += " " + resource.FileName();
   return text;
 }
 
-// Counts a picture resource and adds what is wrong with it to `problems`.
-void CheckPicture(TdtpBitmapResource& resource, const std::string& where,
-                  std::vector<std::string>& problems, int& resources) {
+// Counts a resource (picture, clip-art, texture), decodes it and adds what is wrong with it
+// to `problems`. An outside file that was not read is told by the list of outside files.
+void CheckResource(TdtpResource& resource, const std::string& where,
+                   std::vector<std::string>& problems, int& resources) {
   if (!resource.HasContent()) return;
   ++resources;
-  if (resource.IsMissing()) {
-    problems.push_back(
-        where + ": " + ResourceStorageText(resource.Storage()) + " picture " +
-        (resource.Storage() == rsExternal ? resource.FileName() : resource.ArchiveName()) +
-        " is missing");
+  if (resource.Storage() != rsExternal && resource.IsMissing()) {
+    problems.push_back(where + ": " + ResourceStorageText(resource.Storage()) + " picture " +
+                       resource.ArchiveName() + " is missing");
     return;
   }
   try {
-    TLockedBitmap picture(&resource);
-    if (!picture || picture->Empty()) problems.push_back(where + ": the picture is empty");
+    TResourceLock lock(resource);
+    TResourceObject* object = resource.GetObject();
+    if (resource.Storage() == rsExternal && resource.OutsideState() != ofsReadable) return;
+    const auto* picture = dynamic_cast<TBitmapObject*>(object);
+    if (!object || (picture && picture->Bitmap.Empty()))
+      problems.push_back(where + ": the picture is empty");
   } catch (const std::exception& e) {
     problems.push_back(where + ": " + e.what());
+  }
+}
+
+// Every outside file the card named, where it was looked for and what became of it; each
+// one that could not be read although it was to be read is a problem.
+void ListOutsideFiles(const TdtpDocument& doc, std::ostream& out,
+                      std::vector<std::string>& problems) {
+  if (doc.OutsideFiles().empty()) return;
+  out << "outside files:\n";
+  for (const TOutsideFile& f : doc.OutsideFiles()) {
+    out << "  " << f.Stored << " -> " << f.Resolved << ": " << OutsideFileStateText(f.State)
+        << "\n";
+    if (f.State != ofsReadable && f.State != ofsRefused)
+      problems.push_back("outside file " + f.Stored + ": " + OutsideFileStateText(f.State));
   }
 }
 
@@ -161,13 +181,21 @@ const TvqStorage& Archive(const TdtpDocument& doc) {
   return *archive;
 }
 
-void LoadCard(TdtpDocument& doc, const std::string& file) {
-  doc.LoadFromFile(file);
+// The card and whether it may read outside files beyond its own folder.
+struct TCardArgs {
+  std::string Card;
+  bool AllowOutsideFiles = false;
+};
+
+void LoadCard(TdtpDocument& doc, const TCardArgs& card) {
+  doc.LoadFromFile(card.Card);
+  doc.SetOutsideFilesAllowed(card.AllowOutsideFiles);
 }
 
-int Info(const std::string& file, std::ostream& out) {
+int Info(const TCardArgs& card, std::ostream& out) {
+  const std::string& file = card.Card;
   TdtpDocument doc;
-  LoadCard(doc, file);
+  LoadCard(doc, card);
   const TvqStorage& archive = Archive(doc);
   std::ostringstream text;
   text << "card: " << file << "\n";
@@ -205,7 +233,8 @@ int Info(const std::string& file, std::ostream& out) {
   return kExitOk;
 }
 
-int Check(const std::string& file, std::ostream& out, std::ostream& err) {
+int Check(const TCardArgs& card, std::ostream& out, std::ostream& err) {
+  const std::string& file = card.Card;
   std::vector<std::string> problems;
   TdtpDocument doc;
   // What the engine reads past (a child shape it drops, a picture it leaves out) it
@@ -218,7 +247,7 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
       where = shape->ClassName() + QuotedName(*shape);
     problems.push_back(where + ": " + error);
   };
-  LoadCard(doc, file);
+  LoadCard(doc, card);
   const TvqStorage& archive = Archive(doc);
 
   for (int i = 0; i < archive.StreamCount(); ++i) {
@@ -237,14 +266,19 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
   }
 
   int resources = 0;
-  CheckPicture(doc.DefaultBgrImage(), "default background", problems, resources);
+  CheckResource(doc.DefaultBgrImage(), "default background", problems, resources);
   for (int p = 0; p < doc.PageCount(); ++p) {
     const std::string where = "page " + std::to_string(p + 1);
     try {
       doc.LoadPage(p);
       TdtpPage& page = *doc.Pages(p);
       if (!page.IsDefaultPage())
-        CheckPicture(page.BackgroundImage(), where + " background", problems, resources);
+        CheckResource(page.BackgroundImage(), where + " background", problems, resources);
+      // Every picture, clip-art and texture of the shapes, decoded: painting would pass
+      // over one that does not decode without a word.
+      std::vector<TdtpResource*> shapeResources;
+      page.TdtpShape::GetResources(shapeResources);
+      for (TdtpResource* r : shapeResources) CheckResource(*r, where, problems, resources);
       // Archive parts the shapes name (the page's own picture is checked above).
       std::vector<std::string> names;
       page.TdtpShape::GetResourceNames(names);
@@ -260,6 +294,7 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
     }
   }
 
+  ListOutsideFiles(doc, out, problems);
   if (!problems.empty()) {
     // Painting meets a problem of loading again; each is told once, in the order found.
     std::vector<std::string> told;
@@ -298,12 +333,14 @@ void WritePng(const std::string& file, const TBitmap32& picture) {
 }
 
 struct TRenderArgs {
-  std::string Card;
+  TCardArgs Card;
   std::string Output;
   int Page = 1;
   double Dpi = kDefaultDpi;
   bool Timings = false;
 };
+
+constexpr const char* kAllowOutsideFiles = "--allow-outside-files";
 
 TRenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
   TRenderArgs r;
@@ -324,17 +361,19 @@ TRenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
         throw TUsageError{"--dpi takes a resolution above 0 and up to " + Number(kMaxRenderDpi)};
     } else if (a == "--timings") {
       r.Timings = true;
+    } else if (a == kAllowOutsideFiles) {
+      r.Card.AllowOutsideFiles = true;
     } else if (a == "-o" || a == "--output") {
       r.Output = value();
     } else if (!a.empty() && a[0] == '-') {
       throw TUsageError{"unknown option " + a};
-    } else if (r.Card.empty()) {
-      r.Card = a;
+    } else if (r.Card.Card.empty()) {
+      r.Card.Card = a;
     } else {
       throw TUsageError{"render takes one card file"};
     }
   }
-  if (r.Card.empty()) throw TUsageError{"render needs a card file"};
+  if (r.Card.Card.empty()) throw TUsageError{"render needs a card file"};
   if (r.Output.empty()) throw TUsageError{"render needs -o OUT.png"};
   return r;
 }
@@ -385,7 +424,7 @@ int Render(const TRenderArgs& r, std::ostream& out, std::ostream& err) {
 }
 
 struct TSheetsArgs {
-  std::string Card;
+  TCardArgs Card;
   std::string Prefix;
   int Format = -1; // from the companion file
   double Dpi = kDefaultDpi;
@@ -409,17 +448,19 @@ TSheetsArgs ParseSheetsArgs(const std::vector<std::string>& args) {
       r.Dpi = ParseNumber(a, value());
       if (r.Dpi <= 0 || r.Dpi > kMaxRenderDpi)
         throw TUsageError{"--dpi takes a resolution above 0 and up to " + Number(kMaxRenderDpi)};
+    } else if (a == kAllowOutsideFiles) {
+      r.Card.AllowOutsideFiles = true;
     } else if (a == "-o" || a == "--output") {
       r.Prefix = value();
     } else if (!a.empty() && a[0] == '-') {
       throw TUsageError{"unknown option " + a};
-    } else if (r.Card.empty()) {
-      r.Card = a;
+    } else if (r.Card.Card.empty()) {
+      r.Card.Card = a;
     } else {
       throw TUsageError{"sheets takes one card file"};
     }
   }
-  if (r.Card.empty()) throw TUsageError{"sheets needs a card file"};
+  if (r.Card.Card.empty()) throw TUsageError{"sheets needs a card file"};
   if (r.Prefix.empty()) throw TUsageError{"sheets needs -o PREFIX"};
   return r;
 }
@@ -430,7 +471,7 @@ int Sheets(const TSheetsArgs& r, std::ostream& out) {
   int format = r.Format;
   if (format < 0) {
     // As the card designer decides it when it opens the card.
-    const card::TCardFormatChoice choice = card::ChooseCardFormat(doc, r.Card);
+    const card::TCardFormatChoice choice = card::ChooseCardFormat(doc, r.Card.Card);
     format = choice.Index;
     if (choice.Source == card::cfsPages)
       out << "card format " << format << " taken from the card's pages (the companion file "
@@ -459,10 +500,18 @@ int Sheets(const TSheetsArgs& r, std::ostream& out) {
   return kExitOk;
 }
 
-std::string OneCard(const std::vector<std::string>& args) {
-  if (args.size() != 2 || args[1].empty() || args[1][0] == '-')
-    throw TUsageError{args[0] + " takes one card file"};
-  return args[1];
+TCardArgs OneCard(const std::vector<std::string>& args) {
+  TCardArgs r;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == kAllowOutsideFiles)
+      r.AllowOutsideFiles = true;
+    else if (!r.Card.empty() || args[i].empty() || args[i][0] == '-')
+      throw TUsageError{args[0] + " takes one card file"};
+    else
+      r.Card = args[i];
+  }
+  if (r.Card.empty()) throw TUsageError{args[0] + " takes one card file"};
+  return r;
 }
 
 } // namespace
@@ -486,6 +535,10 @@ std::string UsageText() {
     << "                     PREFIX-outside.png (format 0 to 8, default from the card's\n"
     << "                     companion file, else from its pages)\n"
     << "  help               this text\n"
+    << "\n"
+    << "Every command that reads a card takes --allow-outside-files: pictures the card names\n"
+    << "outside its own folder are read only then (else they are drawn as missing); check\n"
+    << "lists every outside file the card names and whether it could be read.\n"
     << "\n"
     << "exit codes: 0 success, 1 the card cannot be read, checked or rendered,\n"
     << "            2 wrong arguments\n";
@@ -520,21 +573,23 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return kExitOk;
     }
     if (command == "info") {
-      card = OneCard(args);
-      return Info(card, out);
+      const TCardArgs r = OneCard(args);
+      card = r.Card;
+      return Info(r, out);
     }
     if (command == "check") {
-      card = OneCard(args);
-      return Check(card, out, err);
+      const TCardArgs r = OneCard(args);
+      card = r.Card;
+      return Check(r, out, err);
     }
     if (command == "sheets") {
       const TSheetsArgs r = ParseSheetsArgs(args);
-      card = r.Card;
+      card = r.Card.Card;
       return Sheets(r, out);
     }
     if (command == "render") {
       const TRenderArgs r = ParseRenderArgs(args);
-      card = r.Card;
+      card = r.Card.Card;
       return Render(r, out, err);
     }
     throw TUsageError{"unknown command \"" + command + "\""};

@@ -6,6 +6,9 @@
 //   kartolino-cli render CARD.wqx [--page N] [--dpi D] [--timings] -o OUT.png
 //   kartolino-cli sheets CARD.wqx [--format N] [--dpi D] -o PREFIX
 //
+//   Each also takes --allow-outside-files: only then are pictures the card names outside
+//   its own folder read.
+//
 // The commands live here, apart from main(), so that tests run them in-process.
 
 #include <ostream>

@@ -55,6 +55,10 @@ void TakeCardDefaults(TdtpDocument& card, TdtpDocument& sheet) {
   sheet.SetDefaultPageColor(card.DefaultPageColor());
   sheet.SetDefaultGridColor(card.DefaultGridColor());
   sheet.SetDefaultBackgroundTiled(card.DefaultBackgroundTiled());
+  // The card's pages read their outside files as the card does: from its folder, and
+  // beyond it only where the card may.
+  sheet.SetCardFileName(card.CardFileName());
+  sheet.SetOutsideFilesAllowed(card.OutsideFilesAllowed());
   const TLockedBitmap background = TLockedBitmap::TryLock(&card.DefaultBgrImage());
   sheet.SetDefaultBackground(background.get());
 }

@@ -88,8 +88,11 @@ public:
   // Asks for a card file and opens it; false when nothing was opened.
   bool LoadCard();
   // Opens a card file: on failure the error is shown and the open card stays as it was.
-  // Does not ask about the open card's changes; OpenRequestedCard does.
-  bool OpenCard(const QString& fileName);
+  // Does not ask about the open card's changes; OpenRequestedCard does. `cardName` is the
+  // card's own file when `fileName` is a copy of it (a recovered card): its pictures are
+  // looked for beside the card, not beside the copy. A card that names pictures outside its
+  // folder asks once whether to show them.
+  bool OpenCard(const QString& fileName, const QString& cardName = {});
   // Opens a card handed over from outside (the command line, the desktop), after asking
   // about the open card's unsaved changes; false when nothing was opened.
   bool OpenRequestedCard(const QString& fileName);
@@ -166,6 +169,8 @@ private:
   // Applies a preference of the user's (the grid) to the card without making a saved
   // card one with changes to save.
   void KeepSavedState(const std::function<void()>& apply);
+  // Asks whether the open card may show the pictures it names outside its own folder.
+  void AskForOutsideFiles();
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;
   DocumentView* m_View = nullptr;

@@ -30,6 +30,11 @@ namespace {
 
 constexpr int kNoticeTime = 15000; // ms
 const char* const kCardFilter = "Grusskarte (*.wqx)";
+// "%1": the names of the files, one a line.
+const char* const kOutsideFilesQuestion =
+    "Diese Karte verweist auf Bilder außerhalb ihres Ordners:\n%1\nAnzeigen?";
+// Names beyond these are counted, not listed.
+constexpr int kShownOutsideFiles = 8;
 
 // The folder that holds the user's documents folder.
 QString CardFolder() {
@@ -136,7 +141,7 @@ bool MainWindow::LoadCard() {
   return opened;
 }
 
-bool MainWindow::OpenCard(const QString& fileName) {
+bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   QElapsedTimer clock;
   clock.start();
   // The card is read into a document of its own; only when that succeeded does it take
@@ -148,6 +153,7 @@ bool MainWindow::OpenCard(const QString& fileName) {
   card::TCardFormatChoice format;
   try {
     loaded->LoadFromFile(path);
+    if (!cardName.isEmpty()) loaded->SetCardFileName(LocalPath(cardName));
     // Every page is read now: a page that cannot be read refuses the card here, instead of
     // showing up empty later (and being saved empty over the unreadable one). A page's
     // name, which the page list shows, is stored with the page, too.
@@ -172,12 +178,41 @@ bool MainWindow::OpenCard(const QString& fileName) {
   ApplyGrid();
   m_Card->ZoomToPage();
   UpdateControls();
+  AskForOutsideFiles();
   // A format the companion did not give is said once; the next save writes the companion.
   if (const std::string notice = card::CardFormatNotice(format); !notice.empty())
     statusBar()->showMessage(QString::fromUtf8(notice), kNoticeTime);
   if (qEnvironmentVariableIsSet("KARTOLINO_TIMINGS"))
     qInfo("opening %s: %.1f ms", qPrintable(fileName), clock.nsecsElapsed() / 1e6);
   return true;
+}
+
+void MainWindow::AskForOutsideFiles() {
+  QStringList names;
+  for (const TOutsideFile& file : m_Card->RefusedOutsideFiles()) {
+    const QString name = QString::fromUtf8(file.Stored);
+    if (!names.contains(name)) names << name;
+  }
+  if (names.isEmpty()) return;
+  QString list = QStringList(names.mid(0, kShownOutsideFiles)).join("\n");
+  if (names.size() > kShownOutsideFiles)
+    list += QString("\n… und %1 weitere").arg(names.size() - kShownOutsideFiles);
+  QMessageBox box(QMessageBox::Question, "Kartolino", QString(kOutsideFilesQuestion).arg(list),
+                  QMessageBox::NoButton, this);
+  box.setObjectName("outsideFilesQuestion");
+  QPushButton* yes = box.addButton("Ja", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Nein", QMessageBox::NoRole);
+  yes->setObjectName("yesButton");
+  no->setObjectName("noButton");
+  // A card from someone else shows another's files only when the user says so.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  if (box.clickedButton() != yes) return;
+  // Showing them is no change of the card.
+  KeepSavedState([this] { m_Card->SetOutsideFilesAllowed(true); });
+  for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
+  m_View->viewport()->update();
 }
 
 bool MainWindow::SaveCard() {

@@ -223,7 +223,7 @@ bool Recovery::OfferLeftovers() {
     // Closed without an answer: asked again at the next start.
     if (box.clickedButton() != restore) continue;
     // A copy that cannot be read is shown as an error and kept.
-    if (!m_Window.OpenCard(file)) continue;
+    if (!m_Window.OpenCard(file, original)) continue;
     // The copy is the unsaved state of its original: saving goes there, not here.
     m_Window.m_FileName = original;
     m_Window.Card().SetModified(true);

@@ -90,6 +90,15 @@ void RegisterRasterFormat(const TRasterClass& rasterClass, const std::string& de
   list.push_back({&rasterClass, description, rasterClass.ClassName, Lower(extensions), flags});
 }
 
+bool HasRasterSignature(std::span<const uint8_t> head) {
+  const auto starts = [head](std::initializer_list<uint8_t> prefix) {
+    return head.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), head.begin());
+  };
+  return starts({'B', 'M'}) || starts({0xFF, 0xD8, 0xFF}) ||
+         starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}) || starts({'G', 'I', 'F', '8'}) ||
+         starts({'Q', 'Z', 'P', 0});
+}
+
 const TRasterClass* FindRasterFormat(const std::string& fileName) {
   return FindByExtension(ExtractFileExt(fileName), 0);
 }

@@ -77,6 +77,11 @@ uint16_t RasterFormatFlags(const TRasterClass& rasterClass);
 const TRasterClass* FindWriteFormat(const std::string& extension);
 const std::vector<TRasterClassHolder>& RasterFormats();
 
+// Whether `head`, the first bytes of a file (eight are enough), begins the way a picture of
+// a built-in format does (BMP, JPEG, PNG, GIF, QZP): how an outside file is judged before
+// more of it is read.
+bool HasRasterSignature(std::span<const uint8_t> head);
+
 // ".JPG" of "/a/b.c/Photo.JPG"; empty when the name has no extension.
 std::string ExtractFileExt(const std::string& fileName);
 

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "engine/persistence/storage_file_writer.h"
 #include "platform/core/errors.h"
+#include "platform/core/regular_file.h"
 
 namespace dtp {
 
@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kSection = "SETUP";
 constexpr std::string_view kKey = "ART";
 // A companion larger than this is not one of ours; it reads as missing.
-constexpr std::streamoff kMaxSize = 65536;
+constexpr int64_t kMaxSize = 65536;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -52,17 +52,24 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
   return true;
 }
 
+// Counted by the bytes read, not by the size the file reports: a device reports none and
+// never ends, and a FIFO is not opened as one at all.
 std::vector<std::string> ReadLines(const std::string& fileName) {
   std::vector<std::string> lines;
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in) return lines;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxSize) return lines;
-  in.seekg(0);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  std::vector<uint8_t> bytes;
+  try {
+    if (ReadRegularFile(fileName, kMaxSize, bytes) != rfsOk) return lines;
+  } catch (const EStreamError&) {
+    return lines;
+  }
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
   return lines;
 }

@@ -137,6 +137,10 @@ void TdtpDocument::Clear() {
   m_Storage = m_OwnStorage.get();
   m_DefaultBgrImage->SetStorage(rsEmbedded);
   m_DefaultBgrImage->Clear();
+  m_CardFileName.clear();
+  m_OutsideFilesAllowed = true;
+  m_OutsideFiles.clear();
+  m_OutsideFileIndex.clear();
   SetDefaults();
   m_Modified = true;
   m_SavedPosition = kSavedStateLost;

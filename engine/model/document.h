@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,24 @@ public:
   void SaveCopyToFile(const std::string& fileName);
   virtual void SaveToStream(TvqStream& stream);
   const std::string& Version() const { return m_Version; }
+
+  // --- outside files (document_outside.cpp) -------------------------------------------
+  // The card's file: set by LoadFromFile and SaveToFile (not by a copy), emptied by Clear.
+  // Relative outside names are read from its folder.
+  std::string CardFileName() const override { return m_CardFileName; }
+  void SetCardFileName(const std::string& fileName) { m_CardFileName = fileName; }
+  // A card read by LoadFromFile reads outside files beyond its own folder only once this is
+  // set; a card made in this session (or emptied by Clear) may read them.
+  bool OutsideFilesAllowed() const override { return m_OutsideFilesAllowed; }
+  // Allowing draws every page again (thumbnails too), so that pictures not read before are
+  // read now. Not a change of the card.
+  void SetOutsideFilesAllowed(bool value);
+  void NoteOutsideFile(const TOutsideFile& file) override;
+  // Every outside file the card's pictures looked for, in the order first met, with how the
+  // latest look went.
+  const std::vector<TOutsideFile>& OutsideFiles() const { return m_OutsideFiles; }
+  // Those not read because they lie beyond the card's folder.
+  std::vector<TOutsideFile> RefusedOutsideFiles() const;
 
   // --- view scale ---------------------------------------------------------------------
   float ScreenDpm() const { return m_ScreenDpm; }
@@ -636,6 +655,10 @@ protected:
   bool m_Modified = false;
   uint32_t m_LastModifiedTick = 0;
   std::unique_ptr<TvqStorage> m_OwnStorage;
+  std::string m_CardFileName;
+  bool m_OutsideFilesAllowed = true;
+  std::vector<TOutsideFile> m_OutsideFiles;
+  std::map<std::string, size_t> m_OutsideFileIndex; // resolved + '\n' + stored
   IStreamStorage* m_Storage = nullptr;
   TdtpShape* m_EditShape = nullptr;
   TdtpShape* m_FocusedShape = nullptr;

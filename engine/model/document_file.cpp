@@ -334,6 +334,10 @@ void TdtpDocument::LoadFromFile(const std::string& fileName) {
   Clear();
   m_OwnStorage = std::move(storage);
   m_Storage = m_OwnStorage.get();
+  // A card from a file may come from anyone: its outside files beyond its own folder wait
+  // until allowed.
+  m_CardFileName = fileName;
+  m_OutsideFilesAllowed = false;
   LoadFromArchive();
 }
 
@@ -366,6 +370,7 @@ void TdtpDocument::SaveArchive(const std::function<void(TvqStorage&)>& write) {
 
 void TdtpDocument::SaveToFile(const std::string& fileName) {
   SaveArchive([&](TvqStorage& archive) { archive.SaveToFile(fileName); });
+  m_CardFileName = fileName;
 }
 
 void TdtpDocument::SaveCopyToFile(const std::string& fileName) {

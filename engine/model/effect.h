@@ -31,6 +31,7 @@
 namespace dtp {
 
 class TdtpEffectShape;
+class TdtpResource;
 
 class TdtpEffect {
 public:
@@ -61,6 +62,8 @@ public:
   virtual std::string GetDisplayName() const;
   // Names of the container parts the effect keeps (textures); the base keeps none.
   virtual void GetResourceNames(std::vector<std::string>& /*list*/) const {}
+  // The resources the effect keeps (textures); the base keeps none.
+  virtual void GetResources(std::vector<TdtpResource*>& /*list*/) const {}
   // A value that is missing or does not parse reads as its default.
   virtual void LoadFromXml(xml::TXmlNode node);
   virtual void SaveToXml(xml::TXmlNode node) const;

@@ -125,6 +125,11 @@ void TdtpEffectShape::SetDocument(TdtpDocument* doc) {
   for (auto& e : m_Effects) e->SetShape(this);
 }
 
+void TdtpEffectShape::GetResources(std::vector<TdtpResource*>& list) const {
+  TdtpShape::GetResources(list);
+  for (const auto& e : m_Effects) e->GetResources(list);
+}
+
 void TdtpEffectShape::GetResourceNames(std::vector<std::string>& list) const {
   TdtpShape::GetResourceNames(list);
   for (const auto& e : m_Effects) e->GetResourceNames(list);

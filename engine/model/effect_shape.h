@@ -44,6 +44,7 @@ public:
   // document's container.
   void SetDocument(TdtpDocument* doc) override;
   void GetResourceNames(std::vector<std::string>& list) const override;
+  void GetResources(std::vector<TdtpResource*>& list) const override;
   bool HasBitmapEffects() const override;
   void PostProcess(TBitmap32& bitmap, const TDeviceContext& context) override;
   void AdjustMargins(float& left, float& top, float& bottom, float& right) const override;

@@ -215,6 +215,11 @@ void TdtpPage::SetDocument(TdtpDocument* doc) {
   m_BackgroundImage->SetDocument(doc);
 }
 
+void TdtpPage::GetResources(std::vector<TdtpResource*>& list) const {
+  TdtpShape::GetResources(list);
+  list.push_back(m_BackgroundImage.get());
+}
+
 void TdtpPage::GetResourceNames(std::vector<std::string>& list) const {
   TdtpShape::GetResourceNames(list);
   // A picture not yet written has no part name; a copy of the page needs both.

@@ -113,6 +113,7 @@ public:
   // --- overridden shape operations ----------------------------------------------------
   TFloatPoint SnapPoint(TFloatPoint p) const override;
   void GetResourceNames(std::vector<std::string>& list) const override;
+  void GetResources(std::vector<TdtpResource*>& list) const override;
   void SetDocument(TdtpDocument* doc) override;
   void SetModified(bool flag) override;
   void SetBoundsAndAngle(float x, float y, float w, float h, float a) override;

@@ -160,6 +160,10 @@ void TdtpShape::SetParent(TdtpShape* shape) {
   Invalidate();
 }
 
+void TdtpShape::GetResources(std::vector<TdtpResource*>& list) const {
+  for (const auto& c : m_Shapes) c->GetResources(list);
+}
+
 void TdtpShape::GetResourceNames(std::vector<std::string>& list) const {
   for (const auto& c : m_Shapes) c->GetResourceNames(list);
 }

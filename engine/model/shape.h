@@ -66,6 +66,7 @@
 namespace dtp {
 
 class TdtpDocument;
+class TdtpResource;
 class TdtpShape;
 class TCanvas;
 class IDocumentHost;
@@ -161,6 +162,9 @@ public:
   virtual void SetMasterAlpha(int a);
   // Appends the names of the container parts the shape and its children use.
   virtual void GetResourceNames(std::vector<std::string>& list) const;
+  // Appends every resource (picture, clip-art, texture) of the shape, its effects and its
+  // children, each bound to the shape's document.
+  virtual void GetResources(std::vector<TdtpResource*>& list) const;
   // Undo records carry the OLD value in its text form; without a document, or while undo
   // and redo recording are both off, nothing is recorded. A null child records nothing.
   virtual void RecordStyleUndo(TdtpCommandKind kind, const std::string& name, uint8_t style);

@@ -196,20 +196,23 @@ void TdtpResource::Flush() {
 // ---------------------------------------------------------------------------------------
 // data places
 
-void TdtpResource::ReadFile() {
-  TRasterFileStream file(m_FileName, TRasterFileStream::fmOpenRead);
-  const int64_t size = file.Size();
-  if (size > limits::kMaxPictureBytes) throw EStreamError("Stream read error");
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!bytes.empty()) file.ReadBuffer(bytes.data(), bytes.size());
-  m_Data.Assign(bytes.data(), bytes.size());
-}
-
 void TdtpResource::ReadExternal() {
   m_Data.Clear();
   m_DataModified = false;
-  if (!FileExists(m_FileName)) return;
-  ReadFile();
+  if (!IsFileName(m_FileName)) return;
+  m_OutsideState = ofsRefused;
+  if (OutsideFileAllowed()) {
+    m_OutsideState = ofsReadable;
+    try {
+      ReadFile();
+    } catch (const EOutsideFileError& e) {
+      m_OutsideState = e.State;
+      m_Data.Clear();
+    }
+  }
+  if (m_Document && m_Storage == rsExternal)
+    m_Document->NoteOutsideFile({m_FileName, ResolvedFileName(), m_OutsideState});
+  if (m_OutsideState != ofsReadable) return;
   m_DataLoaded = true;
   // Archive data gets a part name of its own when it is written (WriteArchive): naming
   // the part after the outside file would let two resources share, and overwrite, a part.
@@ -233,11 +236,13 @@ void TdtpResource::ReadArchive() {
 }
 
 void TdtpResource::WriteExternal() {
-  if (!m_DataModified || m_FileName.empty() || m_FileName[0] == '.') return;
+  if (!m_DataModified || !IsFileName(m_FileName)) return;
+  const std::string path = ResolvedFileName();
   // An outside file is never overwritten.
-  if (std::filesystem::exists(m_FileName)) return;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
   const std::vector<uint8_t> bytes = m_Data.Bytes();
-  TRasterFileStream file(m_FileName, TRasterFileStream::fmCreate);
+  TRasterFileStream file(path, TRasterFileStream::fmCreate);
   if (!bytes.empty()) file.Write(bytes.data(), bytes.size());
   file.Close();
   m_DataModified = false;
@@ -300,6 +305,8 @@ void TdtpResource::Clear() {
   m_ObjectModified = false;
   m_DataModified = false;
   m_DataLoaded = false;
+  m_UserChosen = false;
+  m_OutsideState = ofsReadable;
   if (m_Obj) {
     m_Obj.reset();
     FireObjectChange();
@@ -321,7 +328,13 @@ void TdtpResource::LoadFromFile(const std::string& fileName) {
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
   m_FileName = ec ? fileName : full.lexically_normal().string();
+  m_UserChosen = true;
   ReadExternal();
+  if (m_OutsideState != ofsReadable) {
+    const EOutsideFileError error(m_OutsideState, OutsideProblem());
+    Clear();
+    throw error;
+  }
   if (m_Data.Size() > 0 && m_DataModified && m_Storage == rsArchive) WriteArchive();
   if (OnChange) OnChange(this);
   FireObjectChange();
@@ -355,14 +368,14 @@ void TdtpResource::GetResourceNames(std::vector<std::string>& list) const {
 
 bool TdtpResource::HasContent() const {
   if (m_Obj || m_ObjectModified || m_Data.Size() > 0) return true;
-  if (m_Storage == rsExternal) return !m_FileName.empty() && m_FileName[0] != '.';
+  if (m_Storage == rsExternal) return IsFileName(m_FileName);
   if (m_Storage == rsArchive) return !m_ArchiveName.empty();
   return false;
 }
 
 bool TdtpResource::IsMissing() const {
   if (m_Storage == rsExternal)
-    return !m_FileName.empty() && m_FileName[0] != '.' && !FileExists(m_FileName);
+    return IsFileName(m_FileName) && OutsideFileAllowed() && !FileExists(ResolvedFileName());
   if (m_Storage == rsArchive) {
     if (m_Data.Size() > 0 || m_DataModified) return false;
     const IStreamStorage* container = StorageContainer();
@@ -398,7 +411,11 @@ void TdtpResource::SaveToXml(xml::TXmlNode node) {
     break;
   }
   node.WriteString("ArchiveName", m_ArchiveName);
-  node.WriteString("FileName", m_FileName);
+  // Where the card holds the data the name only tells where it came from: the file's own
+  // name, never a path of the machine that made the card.
+  node.WriteString("FileName", m_Storage == rsExternal
+                                   ? m_FileName
+                                   : std::filesystem::path(m_FileName).filename().string());
   node.WriteString("Storage", ResourceStorageText(m_Storage));
 }
 
@@ -469,14 +486,13 @@ TdtpBitmapResource::~TdtpBitmapResource() {
 }
 
 void TdtpBitmapResource::ReadFile() {
+  // The file is judged (and read) the same way whatever its format.
+  TdtpResource::ReadFile();
   const TRasterClass* format = FindRasterFormat(FileName());
-  if (format && (RasterFormatFlags(*format) & rfReadStream)) {
-    TdtpResource::ReadFile();
-    return;
-  }
+  if (format && (RasterFormatFlags(*format) & rfReadStream)) return;
   TBitmap32 picture;
   TdtpImageFiler reader;
-  reader.SetFileName(FileName());
+  reader.SetFileName(ResolvedFileName());
   reader.Load(&picture);
   Data().Clear();
   TdtpImageFiler writer;
@@ -618,8 +634,8 @@ void ReadPictureElement(xml::TXmlNode element, TdtpBitmapResource& image,
     } else {
       const std::string archiveName = element.ReadString("ArchiveName");
       image.LoadFromXml(element);
-      if (image.Storage() == rsExternal && image.IsMissing())
-        report(FormatMessage(kMsgResourceFileMissing, {image.FileName()}));
+      if (image.Storage() == rsExternal && !image.OutsideProblem().empty())
+        report(image.OutsideProblem());
       else if (image.Storage() == rsArchive && !archiveName.empty() && image.Data().Size() == 0)
         report(FormatMessage("Stream \"%s\" not found in the storage", {archiveName}));
     }

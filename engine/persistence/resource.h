@@ -20,13 +20,12 @@
 #include <vector>
 
 #include "engine/persistence/map_stream.h"
+#include "engine/persistence/stream_storage.h"
+#include "platform/core/errors.h"
 #include "platform/raster/bitmap32.h"
 #include "platform/xml/xml.h"
 
 namespace dtp {
-
-class IStorageOwner;
-class IStreamStorage;
 
 // Where the data of a resource lives; the XML holds the text of the value.
 enum TdtpResourceStorage : uint8_t { rsNone, rsExternal, rsArchive, rsEmbedded };
@@ -40,6 +39,19 @@ inline constexpr const char* kMsgUnsupportedEncoding = "Unsupported binary encod
 inline constexpr const char* kMsgNoLoadMethod = "No method for object loading defined";
 inline constexpr const char* kMsgNoStoreMethod = "No method for object storing defined";
 inline constexpr const char* kMsgEmbeddedDataTruncated = "Embedded data is shorter than its size";
+// Why an outside file was not read (besides kMsgResourceFileMissing); "%s" is its name.
+inline constexpr const char* kMsgOutsideFileNotRegular = "Not a regular file: %s";
+inline constexpr const char* kMsgOutsideFileNotPicture = "Not a picture file: %s";
+inline constexpr const char* kMsgOutsideFileTooLarge = "File too large: %s";
+inline constexpr const char* kMsgOutsideFileUnreadable = "Cannot read file: %s";
+
+// An outside file that was not read, and why.
+class EOutsideFileError : public EDtpError {
+public:
+  EOutsideFileError(TOutsideFileState state, const std::string& message)
+      : EDtpError(message), State(state) {}
+  TOutsideFileState State;
+};
 
 // What a resource decodes its data into.
 class TResourceObject {
@@ -70,7 +82,10 @@ public:
   // Encodes Obj into Data / decodes Data into a new Obj; the base has no method for either.
   virtual void StoreObject();
   virtual void LoadObject();
-  // Data := the whole content of FileName.
+  // Data := the whole content of FileName (see ResolvedFileName), read only from a regular
+  // file within the picture limit and, unless the user chose it, only when its first bytes
+  // are a picture format the program reads; raises EOutsideFileError otherwise, before more
+  // than those first bytes are read.
   virtual void ReadFile();
   // Bytes the decoded object occupies.
   virtual int64_t ObjectSize() const;
@@ -94,8 +109,9 @@ public:
   // decoder's error and leaves no object.
   TResourceObject* GetObject();
   void SetObject(std::unique_ptr<TResourceObject> object);
-  // Clears the resource and reads the file; raises "File does not exist: %s" (the resource
-  // then stays cleared and no event fires).
+  // Clears the resource and reads the file, which the user chose and so is read wherever
+  // it is; raises "File does not exist: %s" or, for a file that is not a regular one or is
+  // too large, EOutsideFileError (the resource then stays cleared and no event fires).
   void LoadFromFile(const std::string& fileName);
   TdtpResourceStorage Storage() const { return m_Storage; }
   void SetStorage(TdtpResourceStorage mode);
@@ -110,8 +126,24 @@ public:
 
   // True when there is something to save: data, an object, or a place that holds them.
   bool HasContent() const;
-  // True when the outside file or archive part the resource names is not there.
+  // True when the outside file or archive part the resource names is not there. An outside
+  // file that may not be read counts as not missing: nothing looks for it.
   bool IsMissing() const;
+
+  // False for a name that is an extension alone (".qzp"): a resource without a file.
+  static bool IsFileName(const std::string& name);
+  // Where the outside file is looked for: FileName itself when absolute or when the card has
+  // no file, else FileName in the folder of the card's file. Empty when FileName names no
+  // file (an extension alone).
+  std::string ResolvedFileName() const;
+  // Whether the card may read that file: one the user chose in this session, one in the
+  // card's folder (symbolic links count by their target), or any once the card allows it.
+  bool OutsideFileAllowed() const;
+  // How the last read of the outside file went; ofsReadable until one did not.
+  TOutsideFileState OutsideState() const { return m_OutsideState; }
+  // The message for an outside file that could not be read; empty when it was read or was
+  // not to be read.
+  std::string OutsideProblem() const;
 
   int32_t AccessCount() const { return m_AccessCount.load(); }
   const std::string& ArchiveName() const { return m_ArchiveName; }
@@ -164,6 +196,8 @@ private:
   IStorageOwner* m_Document = nullptr;
   std::unique_ptr<TResourceObject> m_Obj;
   bool m_Listed = false;
+  bool m_UserChosen = false;
+  TOutsideFileState m_OutsideState = ofsReadable;
 };
 
 class TdtpBitmapResource : public TdtpResource {

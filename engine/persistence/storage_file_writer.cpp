@@ -184,10 +184,16 @@ IStorageFileSystem& DefaultStorageFileSystem() {
 
 std::string SaveTarget(const std::string& fileName) {
   std::error_code ec;
-  if (!std::filesystem::is_symlink(std::filesystem::path(fileName), ec)) return fileName;
-  std::filesystem::path full = std::filesystem::weakly_canonical(fileName, ec);
-  if (ec) full = std::filesystem::absolute(fileName, ec).lexically_normal();
-  return full.string();
+  std::string target = fileName;
+  if (std::filesystem::is_symlink(std::filesystem::path(fileName), ec)) {
+    std::filesystem::path full = std::filesystem::weakly_canonical(fileName, ec);
+    if (ec) full = std::filesystem::absolute(fileName, ec).lexically_normal();
+    target = full.string();
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw EDtpError(FormatMessage(kMsgSaveTargetNotRegular, {target}));
+  return target;
 }
 
 void ReplaceFile(IStorageFileSystem& files, const std::string& target,

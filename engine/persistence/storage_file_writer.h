@@ -48,7 +48,14 @@ public:
 // it for a stale one.
 IStorageFileSystem& DefaultStorageFileSystem();
 
-// The file a save replaces: what a symbolic link points to, not the link.
+// Raised, before anything is opened, for a save whose target exists but is not a regular
+// file (a FIFO, a device, a folder): replacing it would take its place, opening it could
+// block or read from the device.
+inline constexpr const char* kMsgSaveTargetNotRegular =
+    "Cannot save to \"%s\": it is not a regular file";
+
+// The file a save replaces: what a symbolic link points to, not the link. Raises
+// kMsgSaveTargetNotRegular for a target that exists and is not a regular file.
 std::string SaveTarget(const std::string& fileName);
 
 // Replaces `target` by what `write` puts into a new file beside it: earlier saves' leftovers

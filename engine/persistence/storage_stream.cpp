@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/persistence/storage_file_writer.h"
 #include "platform/core/errors.h"
 
 namespace dtp {
@@ -62,7 +63,8 @@ void TvqConstMemoryStream::WriteAt(int64_t, const void*, size_t) {
 }
 
 TvqFileStream::TvqFileStream(const std::string& fileName, TvqFileMode mode) : m_FileName(fileName) {
-  int flags = O_CLOEXEC;
+  // Non-blocking so that a FIFO in the card's place is refused below instead of waiting.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
   case fmOpenRead:
     flags |= O_RDONLY;
@@ -148,7 +150,15 @@ void TvqFileStream::WriteAt(int64_t position, const void* buffer, size_t count) 
 }
 
 TvqFileLock::TvqFileLock(const std::string& fileName) {
-  m_Handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is locked: opening anything else (a FIFO, a device) could block or
+  // act on the device; the save refuses such a target before it comes here.
+  m_Handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  struct stat st {};
+  if (m_Handle >= 0 && (::fstat(m_Handle, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(m_Handle);
+    m_Handle = -1;
+    throw EDtpError(FormatMessage(kMsgSaveTargetNotRegular, {fileName}));
+  }
   if (m_Handle >= 0 && ::flock(m_Handle, LOCK_EX | LOCK_NB) != 0) {
     ::close(m_Handle);
     m_Handle = -1;

@@ -232,20 +232,39 @@ void TMetafileData::LoadWmf() {
 
 } // namespace
 
+namespace {
+
+enum TMetafileKind { mkNone, mkEmf, mkWmf };
+
+TMetafileKind KindOf(std::span<const uint8_t> d) {
+  const auto u32 = [&](size_t at) { return LoadLE<uint32_t>(d.subspan(at).first<4>()); };
+  if (d.size() >= 44 && u32(0) == EMR_HEADER && u32(40) == ENHMETA_SIGNATURE) return mkEmf;
+  if (d.size() >= 22 && u32(0) == META_PLACEABLE_KEY) return mkWmf;
+  if (d.size() >= 18 && (d[0] == MEMORYMETAFILE || d[0] == DISKMETAFILE) && d[1] == 0 &&
+      d[2] == 9 && d[3] == 0)
+    return mkWmf;
+  return mkNone;
+}
+
+} // namespace
+
+bool TMetafile::HasSignature(std::span<const uint8_t> head) {
+  return KindOf(head) != mkNone;
+}
+
 std::unique_ptr<TMetafile> TMetafile::Load(std::span<const uint8_t> data) {
   auto m = std::make_unique<TMetafileData>();
   m->m_Bytes.assign(data.begin(), data.end());
-  const std::span<const uint8_t> d = m->m_Bytes;
-  const auto u32 = [&](size_t at) { return LoadLE<uint32_t>(d.subspan(at).first<4>()); };
-  if (d.size() >= 44 && u32(0) == EMR_HEADER && u32(40) == ENHMETA_SIGNATURE)
+  switch (KindOf(m->m_Bytes)) {
+  case mkEmf:
     m->LoadEmf();
-  else if (d.size() >= 22 && u32(0) == META_PLACEABLE_KEY)
+    break;
+  case mkWmf:
     m->LoadWmf();
-  else if (d.size() >= 18 && (d[0] == MEMORYMETAFILE || d[0] == DISKMETAFILE) && d[1] == 0 &&
-           d[2] == 9 && d[3] == 0)
-    m->LoadWmf();
-  else
+    break;
+  default:
     Fail(kMsgMetafileUnknown);
+  }
   return m;
 }
 

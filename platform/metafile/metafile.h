@@ -41,6 +41,9 @@ public:
   // WMF (placeable or plain) or EMF, told apart by their headers. Raises EMetafileError
   // for anything else or for a structure that lies.
   static std::unique_ptr<TMetafile> Load(std::span<const uint8_t> data);
+  // Whether `head`, the first bytes of a file (44 are enough), has the header Load looks
+  // for: how an outside file is judged before more of it is read.
+  static bool HasSignature(std::span<const uint8_t> head);
 
   virtual bool Enhanced() const = 0;
   // The picture's size in pixels of the screen the metafile class assumes (96 per inch):

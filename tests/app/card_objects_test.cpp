@@ -278,9 +278,10 @@ TEST_F(CardObjects, BackgroundIsReplacedNotStacked) {
   EXPECT_THROW(SetBackground(m_Doc, kAssets + "img/fehlt.png", true), std::exception);
   EXPECT_EQ(BackgroundOf(page).FileName, second);
 
-  // One undo step brings the first background back.
+  // One undo step brings the first background back (with the picture's own name only: the
+  // picture lives in the card).
   m_Doc.Undo();
-  EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).FileName, first);
+  EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).FileName, "hintergrund-rosa.png");
 
   RemoveBackground(m_Doc);
   EXPECT_FALSE(BackgroundOf(*m_Doc.CurrentPage()).Present);

@@ -8,6 +8,7 @@
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/storage.h"
 #include "tools/card_cli.h"
 
 namespace dtp {
@@ -22,6 +23,27 @@ TEST(SampleCard, PassesTheCheck) {
        {kSample, std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/benchmark.wqx"}) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"check", card}, out, err), cli::kExitOk) << card << ": " << err.str();
+  }
+}
+
+TEST(SampleCard, KeepsNoPathOfTheMachineThatMadeIt) {
+  for (const std::string& card :
+       {kSample, std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/benchmark.wqx"}) {
+    TvqStorage storage;
+    storage.LoadFromFile(card);
+    int names = 0;
+    for (int i = 0; i < storage.StreamCount(); ++i) {
+      const std::vector<uint8_t> bytes = storage.ReadStream(storage.StreamNames(i));
+      const std::string text(bytes.begin(), bytes.end());
+      const std::string open = "<FileName>", close = "</FileName>";
+      for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t from = at + open.size();
+        const std::string name = text.substr(from, text.find(close, from) - from);
+        ++names;
+        EXPECT_EQ(name.find('/'), std::string::npos) << card << ": " << name;
+      }
+    }
+    EXPECT_GT(names, 0) << card;
   }
 }
 

@@ -37,6 +37,11 @@ void TdtpTextureEffect::SetShape(TdtpEffectShape* shape) {
   AttachDocument();
 }
 
+void TdtpTextureEffect::GetResources(std::vector<TdtpResource*>& list) const {
+  AttachDocument();
+  list.push_back(m_Texture.get());
+}
+
 void TdtpTextureEffect::GetResourceNames(std::vector<std::string>& list) const {
   AttachDocument();
   // An archive texture whose part is not written yet gets it now: the names are what undo

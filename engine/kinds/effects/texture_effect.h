@@ -27,6 +27,7 @@ public:
   void SetShape(TdtpEffectShape* shape) override;
   // The container part of a texture kept in the archive.
   void GetResourceNames(std::vector<std::string>& list) const override;
+  void GetResources(std::vector<TdtpResource*>& list) const override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
   // The values through XML, then the picture through the resource's own copy, so that a

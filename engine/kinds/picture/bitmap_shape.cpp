@@ -50,6 +50,12 @@ void TdtpBitmapShape::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
                   context.Quality, dmBlend, bitmap.CombineMode, 255);
 }
 
+void TdtpBitmapShape::GetResources(std::vector<TdtpResource*>& list) const {
+  TdtpEffectShape::GetResources(list);
+  if (m_Image->Document() != m_Document) m_Image->SetDocument(m_Document);
+  list.push_back(m_Image.get());
+}
+
 void TdtpBitmapShape::GetResourceNames(std::vector<std::string>& list) const {
   TdtpEffectShape::GetResourceNames(list);
   if (m_Image->Document() != m_Document) m_Image->SetDocument(m_Document);

@@ -28,6 +28,7 @@ public:
 
   void Paint(TBitmap32& bitmap, const TDeviceContext& context) override;
   void GetResourceNames(std::vector<std::string>& list) const override;
+  void GetResources(std::vector<TdtpResource*>& list) const override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
   int StorageMode() const override { return m_Image->Storage(); }

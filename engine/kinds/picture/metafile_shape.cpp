@@ -164,6 +164,12 @@ void TdtpExposedMetafile::SetOverridePen(bool value) {
   Changed();
 }
 
+void TdtpExposedMetafile::GetResources(std::vector<TdtpResource*>& list) const {
+  TdtpEffectShape::GetResources(list);
+  AttachDocument();
+  list.push_back(m_Image.get());
+}
+
 void TdtpExposedMetafile::GetResourceNames(std::vector<std::string>& list) const {
   TdtpEffectShape::GetResourceNames(list);
   AttachDocument();

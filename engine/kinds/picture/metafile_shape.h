@@ -60,6 +60,7 @@ public:
   bool UsesCanvas() const override { return true; }
   void PaintCanvas(TCanvas& canvas, const TDeviceContext& context) override;
   void GetResourceNames(std::vector<std::string>& list) const override;
+  void GetResources(std::vector<TdtpResource*>& list) const override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
 

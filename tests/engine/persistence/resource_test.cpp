@@ -63,7 +63,9 @@ TEST(Resource, LoadingAJpgKeepsTheFileBytesAndEmbedsThem) {
   TdtpBitmapResource back;
   back.LoadFromXml(node);
   EXPECT_EQ(back.Data().Bytes(), file);
-  EXPECT_EQ(back.FileName(), r.FileName());
+  // Kept in the card, the picture keeps only its file's own name, not the path it came from.
+  EXPECT_EQ(back.FileName(), "photo.jpg");
+  EXPECT_NE(r.FileName(), "photo.jpg");
 }
 
 TEST(Resource, ASetPictureIsEncodedAsQzpAndReadBackExactly) {
