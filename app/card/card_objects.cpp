@@ -266,7 +266,13 @@ void SetBackground(TdtpDocument& doc, const std::string& fileName, bool tiled) {
   // Everything that can fail happens before the page changes.
   auto texture = std::make_unique<TdtpTextureEffect>();
   texture->SetReplace(0);
-  texture->Texture().LoadFromFile(fileName);
+  // The name the card keeps for its own picture is the file's own name only: choosing it
+  // again (to change the tiling) keeps that picture instead of looking for the file.
+  auto* current = SlotEffect<TdtpTextureEffect>(PageBackground(*page), TBackgroundSlot::Texture);
+  if (current && current->Texture().FileName() == fileName && current->Texture().HasContent())
+    texture->Texture().Assign(current->Texture());
+  else
+    texture->Texture().LoadFromFile(fileName);
   texture->SetTiled(tiled);
   texture->SetEnabled(true);
   auto rect = std::make_unique<TdtpRectangleShape>();

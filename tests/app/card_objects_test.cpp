@@ -283,6 +283,19 @@ TEST_F(CardObjects, BackgroundIsReplacedNotStacked) {
   m_Doc.Undo();
   EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).FileName, "hintergrund-rosa.png");
 
+  // Choosing the kept picture again by that name (the dialog shows it) only changes the
+  // tiling: the picture stays, though no file of that name is at hand.
+  SetBackground(m_Doc, "hintergrund-rosa.png", true);
+  EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).FileName, "hintergrund-rosa.png");
+  EXPECT_TRUE(BackgroundOf(*m_Doc.CurrentPage()).Tiled);
+  auto* kept =
+      SlotEffect<TdtpTextureEffect>(PageBackground(*m_Doc.CurrentPage()), TBackgroundSlot::Texture);
+  ASSERT_TRUE(kept);
+  TBitmap32* picture = kept->Texture().Bitmap();
+  ASSERT_TRUE(picture);
+  EXPECT_GT(picture->Width(), 0);
+  m_Doc.Undo();
+
   RemoveBackground(m_Doc);
   EXPECT_FALSE(BackgroundOf(*m_Doc.CurrentPage()).Present);
   EXPECT_EQ(m_Doc.CurrentPage()->ShapeCount(), 1);
