@@ -233,6 +233,21 @@ int Info(const TCardArgs& card, std::ostream& out) {
   return kExitOk;
 }
 
+// Where a load or draw error happened: "page 2" or the shape's class and name.
+std::string ErrorPlace(const TdtpShape* shape) {
+  if (const auto* page = dynamic_cast<const TdtpPage*>(shape))
+    return "page " + std::to_string(page->Index() + 1);
+  return shape ? shape->ClassName() + QuotedName(*shape) : "a shape";
+}
+
+// A render still writes its picture when a picture in it cannot be read or drawn (it shows
+// as missing); each such error is told as a warning.
+void WarnOfErrors(TdtpDocument& doc, std::ostream& err) {
+  doc.OnLoadError = [&err](TdtpDocument*, TdtpShape* shape, const std::string& error) {
+    err << "warning: " << ErrorPlace(shape) << ": " << error << "\n";
+  };
+}
+
 int Check(const TCardArgs& card, std::ostream& out, std::ostream& err) {
   const std::string& file = card.Card;
   std::vector<std::string> problems;
@@ -240,12 +255,7 @@ int Check(const TCardArgs& card, std::ostream& out, std::ostream& err) {
   // What the engine reads past (a child shape it drops, a picture it leaves out) it
   // reports here; for the check each is a problem.
   doc.OnLoadError = [&](TdtpDocument*, TdtpShape* shape, const std::string& error) {
-    std::string where = "a shape";
-    if (const auto* page = dynamic_cast<const TdtpPage*>(shape))
-      where = "page " + std::to_string(page->Index() + 1);
-    else if (shape)
-      where = shape->ClassName() + QuotedName(*shape);
-    problems.push_back(where + ": " + error);
+    problems.push_back(ErrorPlace(shape) + ": " + error);
   };
   LoadCard(doc, card);
   const TvqStorage& archive = Archive(doc);
@@ -405,6 +415,7 @@ int Render(const TRenderArgs& r, std::ostream& out, std::ostream& err) {
     TPhaseTimer::SetEnabled(true);
   }
   TdtpDocument doc;
+  WarnOfErrors(doc, err);
   LoadCard(doc, r.Card);
   if (r.Page > doc.PageCount())
     throw TUsageError{"the card has " + std::to_string(doc.PageCount()) + " pages, not " +
@@ -465,8 +476,9 @@ TSheetsArgs ParseSheetsArgs(const std::vector<std::string>& args) {
   return r;
 }
 
-int Sheets(const TSheetsArgs& r, std::ostream& out) {
+int Sheets(const TSheetsArgs& r, std::ostream& out, std::ostream& err) {
   TdtpDocument doc;
+  WarnOfErrors(doc, err);
   LoadCard(doc, r.Card);
   int format = r.Format;
   if (format < 0) {
@@ -485,6 +497,7 @@ int Sheets(const TSheetsArgs& r, std::ostream& out) {
   for (const auto& [side, word] : sides) {
     TdtpDocument sheet;
     card::PrepareSheetDocument(sheet);
+    WarnOfErrors(sheet, err);
     card::ApplyPrintSettings(sheet, settings);
     if (!card::BuildSheet(doc, format, side, sheet)) {
       out << "format " << format << " has no " << word << " sheet\n";
@@ -585,7 +598,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "sheets") {
       const TSheetsArgs r = ParseSheetsArgs(args);
       card = r.Card.Card;
-      return Sheets(r, out);
+      return Sheets(r, out, err);
     }
     if (command == "render") {
       const TRenderArgs r = ParseRenderArgs(args);

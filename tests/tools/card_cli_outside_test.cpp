@@ -14,6 +14,7 @@
 #include "engine/model/document.h"
 #include "engine/persistence/storage.h"
 #include "platform/metafile/metafile.h"
+#include "platform/metafile/metafile_builder.h"
 #include "tests/engine/kinds/picture/picture_fixture.h"
 #include "tests/engine/persistence/resource_fixture.h"
 #include "tests/engine/persistence/storage_fixture.h"
@@ -171,6 +172,38 @@ TEST_F(CardCliOutside, CheckDecodesEveryClipArtAndReportsTheDecodersMessage) {
   EXPECT_EQ(r.Code, cli::kExitCardError);
   EXPECT_EQ(r.Out, "");
   EXPECT_NE(r.Err.find(card + ": page 1: " + message + "\n"), std::string::npos) << r.Err;
+}
+
+TEST_F(CardCliOutside, RenderAndSheetsTellOfAClipArtStoppedByItsWorkBudget) {
+  // Twenty thousand lines with a pen wider than the page: the picture stops drawing when
+  // its work budget is spent; the page and the sheets are still written, with a warning.
+  TMetafileBuilder b(true, {0, 0, 90, 30});
+  b.SelectObject(b.CreatePen(PS_SOLID, 16384, 0x0000FF));
+  b.MoveTo(0, 0);
+  for (int i = 0; i < 20'000; ++i) b.LineTo(i % 2 ? 0 : 90, i % 2 ? 0 : 30);
+  const std::string file = root.File("schwer.emf");
+  test::WriteBytes(file, b.Finish());
+  {
+    TdtpDocument doc;
+    doc.SetPageCount(1);
+    doc.SetCurrentPageIndex(0);
+    auto shape = std::make_unique<TdtpExposedMetafile>();
+    TdtpExposedMetafile* s = shape.get();
+    doc.AddShape(std::move(shape));
+    s->Image().LoadFromFile(file);
+    s->SetBounds(5, 5, 90, 30);
+    doc.SaveToFile(card);
+  }
+  const std::string warning = std::string("warning: TdtpExposedMetafile");
+  const TResult render = RunCli({"render", card, "--dpi", "50", "-o", root.File("seite.png")});
+  EXPECT_EQ(render.Code, cli::kExitOk) << render.Err;
+  EXPECT_TRUE(fs::exists(root.File("seite.png")));
+  EXPECT_NE(render.Err.find(warning), std::string::npos) << render.Err;
+  EXPECT_NE(render.Err.find(std::string(kMsgMetafileTooMuchWork) + "\n"), std::string::npos)
+      << render.Err;
+  const TResult sheets = RunCli({"sheets", card, "--dpi", "50", "-o", root.File("bogen")});
+  EXPECT_EQ(sheets.Code, cli::kExitOk) << sheets.Err;
+  EXPECT_NE(sheets.Err.find(kMsgMetafileTooMuchWork), std::string::npos) << sheets.Err;
 }
 
 TEST_F(CardCliOutside, ACompanionThatIsNoRegularFileIsNotRead) {
