@@ -14,5 +14,7 @@ constexpr int kMaxXmlDepth = 256;
 constexpr int64_t kMaxBase64Bytes = int64_t(64) << 20;
 constexpr int64_t kMaxMetafileRecords = 1'000'000;
 constexpr int64_t kMaxMetafilePoints = 10'000'000;
+// Shape caches held together while pages are drawn, printed or shown (render budget).
+constexpr int64_t kMaxCacheBytes = int64_t(512) << 20;
 
 } // namespace dtp::limits
