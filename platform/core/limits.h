@@ -16,5 +16,9 @@ constexpr int64_t kMaxMetafileRecords = 1'000'000;
 constexpr int64_t kMaxMetafilePoints = 10'000'000;
 // Shape caches held together while pages are drawn, printed or shown (render budget).
 constexpr int64_t kMaxCacheBytes = int64_t(512) << 20;
+// The largest thumbnail side a card may ask for; a stored one of another size is dropped.
+constexpr int64_t kMaxThumbnailSide = 1024;
+// Decoded stored thumbnails of one card together.
+constexpr int64_t kMaxThumbnailTotalBytes = int64_t(32) << 20;
 
 } // namespace dtp::limits

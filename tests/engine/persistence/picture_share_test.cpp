@@ -13,9 +13,9 @@
 #include "engine/model/page.h"
 #include "engine/persistence/picture_share.h"
 #include "engine/persistence/resource.h"
-#include "platform/core/bytes.h"
 #include "platform/xml/xml.h"
 #include "tests/engine/persistence/storage_fixture.h"
+#include "tests/support/huge_picture.h"
 #include "tests/support/memory_storage.h"
 #include "tests/support/render_page.h"
 
@@ -25,27 +25,6 @@ namespace {
 constexpr int kSide = 10000;
 constexpr int64_t kDecodedBytes = int64_t(kSide) * kSide * 4;
 constexpr TColor32 kBlue = 0xFF0000FFu;
-
-// A 1 KB-sized RLE8 bitmap of kSide × kSide pixels: a run of index 1 (red) at the bottom
-// left, then the end of the picture, so every other pixel keeps index 0 (blue).
-std::vector<uint8_t> HugeRleBmp() {
-  std::vector<uint8_t> b(14 + 40 + 8);
-  const uint8_t rle[] = {10, 1, 0, 1};
-  StoreLE<uint16_t>(std::span(b).subspan<0, 2>(), 0x4D42);
-  StoreLE<uint32_t>(std::span(b).subspan<2, 4>(), uint32_t(b.size() + sizeof rle));
-  StoreLE<uint32_t>(std::span(b).subspan<10, 4>(), uint32_t(b.size()));
-  StoreLE<uint32_t>(std::span(b).subspan<14, 4>(), 40);
-  StoreLE<int32_t>(std::span(b).subspan<18, 4>(), kSide);
-  StoreLE<int32_t>(std::span(b).subspan<22, 4>(), kSide);
-  StoreLE<uint16_t>(std::span(b).subspan<26, 2>(), 1);
-  StoreLE<uint16_t>(std::span(b).subspan<28, 2>(), 8);
-  StoreLE<uint32_t>(std::span(b).subspan<30, 4>(), 1);          // RLE8
-  StoreLE<uint32_t>(std::span(b).subspan<46, 4>(), 2);          // colours used
-  StoreLE<uint32_t>(std::span(b).subspan<54, 4>(), 0x000000FF); // blue
-  StoreLE<uint32_t>(std::span(b).subspan<58, 4>(), 0x00FF0000); // red
-  b.insert(b.end(), std::begin(rle), std::end(rle));
-  return b;
-}
 
 void LoadArchivePicture(TdtpBitmapResource& r, const std::string& part) {
   xml::TXmlDocument x;
@@ -60,7 +39,7 @@ void LoadArchivePicture(TdtpBitmapResource& r, const std::string& part) {
 class SharedPicturePart : public ::testing::Test {
 protected:
   void SetUp() override {
-    storage.WriteStream("Bild.bmp", HugeRleBmp());
+    storage.WriteStream("Bild.bmp", test::HugeRleBmp(kSide));
     doc.SetStorage(&storage);
     doc.SetPageWidth(40);
     doc.SetPageHeight(20);
@@ -125,7 +104,7 @@ TEST_F(SharedPicturePart, ChangingOneCopyLeavesTheOthersAndThePart) {
   EXPECT_EQ(other->Pixel(0, kSide - 1), 0xFFFF0000u);
   // The change went to a part of its own; the part the others name is as it was.
   EXPECT_NE(first.ArchiveName(), "Bild.bmp");
-  EXPECT_EQ(storage.ReadStream("Bild.bmp"), HugeRleBmp());
+  EXPECT_EQ(storage.ReadStream("Bild.bmp"), test::HugeRleBmp(kSide));
   // A resource that reads the part later gets the stored picture, not the change.
   TdtpBitmapResource later;
   later.SetDocument(&doc);
@@ -139,7 +118,7 @@ TEST(SharedPictureFile, ResourcesNamingOneOutsideFileShareBytesAndPicture) {
   test::TScratchFolder folder;
   const std::string file = folder.File("bild.bmp");
   {
-    const std::vector<uint8_t> bytes = HugeRleBmp();
+    const std::vector<uint8_t> bytes = test::HugeRleBmp(kSide);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
