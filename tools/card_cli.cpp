@@ -153,7 +153,7 @@ void CheckResource(TdtpResource& resource, const std::string& where,
     TResourceObject* object = resource.GetObject();
     if (resource.Storage() == rsExternal && resource.OutsideState() != ofsReadable) return;
     const auto* picture = dynamic_cast<TBitmapObject*>(object);
-    if (!object || (picture && picture->Bitmap.Empty()))
+    if (!object || (picture && (!picture->Picture || picture->Picture->Empty())))
       problems.push_back(where + ": the picture is empty");
   } catch (const std::exception& e) {
     problems.push_back(where + ": " + e.what());

@@ -93,6 +93,56 @@ void DecodeRle(const std::vector<uint8_t>& data, bool rle4, int64_t w, int64_t h
   consumed = std::min(i, n);
 }
 
+// The file header and the information header up to the bit masks; the stream is left
+// after the information header.
+struct THeader {
+  uint32_t OffBits = 0, HeaderSize = 0;
+  bool Core = false, TopDown = false;
+  int64_t Width = 0, Height = 0;
+  uint32_t Planes = 0, Bpp = 0, Compression = kRgb, ColorsUsed = 0;
+  uint8_t Info[124] = {};
+};
+
+THeader ReadHeader(TRasterStream& s) {
+  THeader r;
+  uint8_t fh[14];
+  ReadOrTruncated(s, fh, sizeof fh);
+  if (fh[0] != 'B' || fh[1] != 'M') Invalid("wrong signature");
+  TByteReader file = HeaderFields(fh);
+  file.Skip(10); // signature, file size, reserved
+  r.OffBits = file.UInt32();
+
+  uint8_t* ih = r.Info;
+  ReadOrTruncated(s, ih, 4);
+  r.HeaderSize = LoadLE<uint32_t>(std::span(r.Info).first<4>());
+  const uint32_t headerSize = r.HeaderSize;
+  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
+      headerSize != 108 && headerSize != 124)
+    Invalid("unknown header size");
+  ReadOrTruncated(s, ih + 4, headerSize - 4);
+  TByteReader info = HeaderFields(std::span(ih, headerSize));
+  info.Skip(4);
+
+  r.Core = headerSize == 12;
+  if (r.Core) {
+    r.Width = info.UInt16();
+    r.Height = info.UInt16();
+    r.Planes = info.UInt16();
+    r.Bpp = info.UInt16();
+  } else {
+    r.Width = info.Int32();
+    r.Height = info.Int32();
+    r.Planes = info.UInt16();
+    r.Bpp = info.UInt16();
+    r.Compression = info.UInt32();
+    info.Skip(12); // image size, resolution
+    r.ColorsUsed = info.UInt32();
+  }
+  r.TopDown = r.Height < 0;
+  if (r.TopDown) r.Height = -r.Height;
+  return r;
+}
+
 std::unique_ptr<TdtpRaster> CreateBmp() {
   return std::make_unique<TdtpBmpFormat>();
 }
@@ -102,6 +152,14 @@ std::unique_ptr<TdtpRaster> CreateBmp() {
 const TRasterClass& TdtpBmpFormat::Class() {
   static const TRasterClass c{"TdtpBmpFormat", &CreateBmp, &TdtpBmpFormat::CanRead};
   return c;
+}
+
+void TdtpBmpFormat::ReadSize(TRasterStream& stream, int64_t& width, int64_t& height) {
+  const int64_t start = stream.Position();
+  const THeader header = ReadHeader(stream);
+  stream.SetPosition(start);
+  width = header.Width;
+  height = header.Height;
 }
 
 void TdtpBmpFormat::SetBitsPerPixel(int value) {
@@ -115,43 +173,15 @@ void TdtpBmpFormat::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int
   TRasterStream& s = *stream;
   const int64_t start = s.Position();
 
-  uint8_t fh[14];
-  ReadOrTruncated(s, fh, sizeof fh);
-  if (fh[0] != 'B' || fh[1] != 'M') Invalid("wrong signature");
-  TByteReader file = HeaderFields(fh);
-  file.Skip(10); // signature, file size, reserved
-  const uint32_t offBits = file.UInt32();
-
-  uint8_t ih[124] = {};
-  ReadOrTruncated(s, ih, 4);
-  const uint32_t headerSize = LoadLE<uint32_t>(std::span(ih).first<4>());
-  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 &&
-      headerSize != 108 && headerSize != 124)
-    Invalid("unknown header size");
-  ReadOrTruncated(s, ih + 4, headerSize - 4);
-  TByteReader info = HeaderFields(std::span(ih, headerSize));
-  info.Skip(4);
-
-  const bool core = headerSize == 12;
-  int64_t w, h;
-  uint32_t planes, bpp, compression = kRgb, colorsUsed = 0;
-  if (core) {
-    w = info.UInt16();
-    h = info.UInt16();
-    planes = info.UInt16();
-    bpp = info.UInt16();
-  } else {
-    w = info.Int32();
-    h = info.Int32();
-    planes = info.UInt16();
-    bpp = info.UInt16();
-    compression = info.UInt32();
-    info.Skip(12); // image size, resolution
-    colorsUsed = info.UInt32();
-    info.Skip(4); // important colours
-  }
-  const bool topDown = h < 0;
-  if (topDown) h = -h;
+  const THeader header = ReadHeader(s);
+  const uint32_t offBits = header.OffBits, headerSize = header.HeaderSize;
+  const bool core = header.Core, topDown = header.TopDown;
+  const int64_t w = header.Width, h = header.Height;
+  const uint32_t planes = header.Planes, bpp = header.Bpp, compression = header.Compression,
+                 colorsUsed = header.ColorsUsed;
+  // Bit masks of a V2 header and later follow the 40 bytes every such header starts with.
+  TByteReader info = HeaderFields(std::span(header.Info, headerSize));
+  info.Skip(core ? headerSize : 40);
   if (planes != 1) Invalid("plane count is not 1");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     Invalid("unsupported bit depth");

@@ -128,6 +128,9 @@ public:
   TdtpBmpFormat() : TdtpRaster(Class()) {}
   static const TRasterClass& Class();
   static bool CanRead(TRasterStream*) { return true; }
+  // The picture's size from its headers alone, before anything is allocated for its pixels;
+  // raises what reading the headers raises. The stream's position is kept.
+  static void ReadSize(TRasterStream& stream, int64_t& width, int64_t& height);
 
   // 32 (default: keeps alpha) or 24 bits per pixel when writing.
   int BitsPerPixel() const { return m_BitsPerPixel; }

@@ -303,7 +303,7 @@ public:
   TdtpBitmapResource& DefaultBgrImage() const { return *m_DefaultBgrImage; }
   // The decoded default picture or none, without the resource lock: valid only while
   // nothing can unload it (see TdtpPage::BackgroundBitmap).
-  TBitmap32* DefaultBackground() const;
+  const TBitmap32* DefaultBackground() const;
   // A copy of the picture becomes the default background (kept in Index.xml); none
   // clears it.
   void SetDefaultBackground(const TBitmap32* bitmap);

@@ -15,9 +15,11 @@
 #include "engine/font/font_engine.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/picture_share.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
+#include "platform/core/limits.h"
 #include "platform/core/phase_timer.h"
 
 namespace dtp {
@@ -32,8 +34,7 @@ constexpr const char* kNoCopyOfDirect = "A card opened directly cannot be copied
 constexpr const char* kFileNotFound = "Cannot find file \"%s\"";
 // Part numbers have four digits; higher numbers cannot come from a page list.
 constexpr int kMaxPartNumber = 9999;
-// A thumbnail side beyond this is not a preview but a request for a huge allocation.
-constexpr int64_t kMaxThumbnailSide = 1024;
+using limits::kMaxThumbnailSide;
 
 // The number N of "PageNNNN…", 0 when the four characters are not all digits.
 int PagePartNumber(const std::string& name) {
@@ -81,15 +82,20 @@ void ParseIndex(const IStreamStorage& storage, xml::TXmlDocument& doc) {
 
 // A thumbnail part that cannot be read leaves the page without one: it is only a picture of
 // the page, drawn again when it is asked for, so it never costs the user the card. One of
-// another size than the card's thumbnails is not a picture this card made.
+// another size than the card's thumbnails is not a picture this card made, and is dropped
+// from its header alone, before its pixels are decoded.
 std::unique_ptr<TBitmap32> ReadThumbnail(const IStreamStorage& storage, int number, int width,
                                          int height) {
   try {
     const std::vector<uint8_t> bytes = storage.ReadStream(ThumbPartName(number));
     if (bytes.empty()) return nullptr;
     TRasterViewStream in(bytes);
+    int64_t w = 0, h = 0;
+    TdtpBmpFormat::ReadSize(in, w, h);
+    if (w != std::max(1, width) || h != std::max(1, height)) return nullptr;
     auto bitmap = std::make_unique<TBitmap32>();
     TdtpBmpFormat().LoadFromStream(&in, *bitmap, 0, 0, 0);
+    CountDecode(int64_t(bitmap->Width()) * bitmap->Height() * 4);
     if (bitmap->Width() != std::max(1, width) || bitmap->Height() != std::max(1, height))
       return nullptr;
     return bitmap;
@@ -229,13 +235,20 @@ void TdtpDocument::LoadFromArchive() {
   if (count > kMaxPageCount) throw EDtpError("Invalid page count");
   if (m_FontEmbedding) ReadEmbeddedFonts(*m_Storage, *m_FontManager);
 
+  // The stored thumbnails together stay within their total; pages beyond it are drawn
+  // again when their thumbnail is asked for.
+  const int64_t thumbBytes =
+      int64_t(std::max(1, m_ThumbnailWidth)) * std::max(1, m_ThumbnailHeight) * 4;
+  int64_t thumbTotal = 0;
   for (int c = 0; c < count; ++c) {
     if (OnProgress) OnProgress(this, ptLoad, c + 1, count, static_cast<float>(c) / count);
     auto page = std::make_unique<TdtpPage>();
     page->SetContentLoaded(false);
-    if (m_StoreThumbnails)
-      if (auto thumb = ReadThumbnail(*m_Storage, c + 1, m_ThumbnailWidth, m_ThumbnailHeight))
+    if (m_StoreThumbnails && thumbTotal + thumbBytes <= limits::kMaxThumbnailTotalBytes)
+      if (auto thumb = ReadThumbnail(*m_Storage, c + 1, m_ThumbnailWidth, m_ThumbnailHeight)) {
         page->SetThumbnail(thumb.get());
+        thumbTotal += thumbBytes;
+      }
     AddPage(std::move(page));
   }
   SetCurrentPageIndex(0);

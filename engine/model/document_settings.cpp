@@ -41,7 +41,7 @@ void TdtpDocument::SetDefaultPageColor(TColor c) {
   Repaint();
 }
 
-TBitmap32* TdtpDocument::DefaultBackground() const {
+const TBitmap32* TdtpDocument::DefaultBackground() const {
   try {
     TLockedBitmap picture(m_DefaultBgrImage.get());
     return picture.get();

@@ -1,5 +1,7 @@
 #include "engine/model/effect.h"
 
+#include <atomic>
+
 #include "engine/model/class_provider.h"
 #include "engine/model/document.h"
 #include "engine/model/effect_shape.h"
@@ -11,7 +13,35 @@
 
 namespace dtp {
 
-TdtpEffect::~TdtpEffect() = default;
+namespace {
+
+std::atomic<int64_t> g_SnapshotLive{0};
+std::atomic<int64_t> g_SnapshotPeak{0};
+
+int64_t PixelBytes(const TBitmap32* bitmap) {
+  return bitmap ? int64_t(bitmap->Width()) * bitmap->Height() * 4 : 0;
+}
+
+} // namespace
+
+TSnapshotCounters SnapshotCounters() {
+  return {g_SnapshotLive.load(), g_SnapshotPeak.load()};
+}
+
+void ResetSnapshotPeak() {
+  g_SnapshotPeak = g_SnapshotLive.load();
+}
+
+void CountSnapshotBytes(int64_t bytes) {
+  const int64_t live = g_SnapshotLive += bytes;
+  int64_t peak = g_SnapshotPeak.load();
+  while (live > peak && !g_SnapshotPeak.compare_exchange_weak(peak, live)) {
+  }
+}
+
+TdtpEffect::~TdtpEffect() {
+  FreeSnapshot();
+}
 
 void TdtpEffect::InvalidateArea() {
   if (m_Shape) m_Shape->Invalidate();
@@ -83,7 +113,13 @@ void TdtpEffect::Assign(const TdtpEffect& source) {
 
 void TdtpEffect::TakeSnapshot(const TBitmap32& bitmap) {
   if (!m_Snapshot) m_Snapshot = std::make_unique<TBitmap32>();
+  CountSnapshotBytes(PixelBytes(&bitmap) - PixelBytes(m_Snapshot.get()));
   m_Snapshot->Assign(bitmap);
+}
+
+void TdtpEffect::FreeSnapshot() {
+  CountSnapshotBytes(-PixelBytes(m_Snapshot.get()));
+  m_Snapshot.reset();
 }
 
 const TBitmap32* TdtpEffect::SourceBitmap(const TBitmap32& bitmap) const {

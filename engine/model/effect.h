@@ -94,12 +94,13 @@ public:
   // This effect's index in its shape's chain, -1 without a shape.
   int IndexInChain() const;
 
-  // The chain runner's per-render state.
+  // The chain runner's per-render state: a snapshot is kept only while a later enabled
+  // effect still has to read it.
   bool KeepSnapshot() const { return m_KeepSnapshot; }
   void SetKeepSnapshot(bool v) { m_KeepSnapshot = v; }
   TBitmap32* Snapshot() const { return m_Snapshot.get(); }
   void TakeSnapshot(const TBitmap32& bitmap);
-  void FreeSnapshot() { m_Snapshot.reset(); }
+  void FreeSnapshot();
 
 protected:
   // The bitmap a mask-reading effect reads for `Source` during a chain run: the bitmap
@@ -115,6 +116,17 @@ protected:
 };
 
 using TdtpEffectPtr = std::unique_ptr<TdtpEffect>;
+
+// Pixel bytes of the effects' snapshots and unprocessed copies held now, over every chain,
+// and the most held at one time since the last reset.
+struct TSnapshotCounters {
+  int64_t Live = 0;
+  int64_t Peak = 0;
+};
+TSnapshotCounters SnapshotCounters();
+void ResetSnapshotPeak();
+// Counts a snapshot of `bytes` taken (positive) or freed (negative).
+void CountSnapshotBytes(int64_t bytes);
 
 // The effect class registry: a class is its name, a factory and whether the application
 // offers it to users.

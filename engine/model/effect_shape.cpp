@@ -152,22 +152,45 @@ void TdtpEffectShape::PostProcess(TBitmap32& bitmap, const TDeviceContext& conte
           e->SetKeepSnapshot(false);
           e->FreeSnapshot();
         }
-        shape.m_UnprocessedCopy.reset();
+        shape.FreeUnprocessedCopy();
       }
     } runState{*this};
-    for (auto& e : m_Effects) {
-      const int32_t source = e->Source();
-      if (source == -1 && !m_UnprocessedCopy)
-        m_UnprocessedCopy = std::make_unique<TBitmap32>(bitmap);
-      else if (TdtpEffect* named = source >= 0 ? Effects(source) : nullptr)
-        named->SetKeepSnapshot(true);
+    // An effect reads the snapshot of an earlier effect; one naming itself or a later effect
+    // finds none (it does not exist yet when the reader runs), so it costs none. Each
+    // snapshot goes as soon as its last reader has run.
+    const size_t n = m_Effects.size();
+    std::vector<std::vector<size_t>> freeAfter(n);
+    std::vector<int64_t> lastReader(n, -1);
+    int64_t lastUnprocessedReader = -1;
+    for (size_t k = 0; k < n; ++k) {
+      if (!m_Effects[k]->Enabled()) continue;
+      const int32_t source = m_Effects[k]->Source();
+      if (source == -1) lastUnprocessedReader = int64_t(k);
+      if (source >= 0 && size_t(source) < k) lastReader[size_t(source)] = int64_t(k);
     }
-    for (auto& e : m_Effects) {
-      if (e->Enabled()) e->Apply(bitmap, context);
-      if (e->KeepSnapshot()) e->TakeSnapshot(bitmap);
+    for (size_t k = 0; k < n; ++k) {
+      m_Effects[k]->SetKeepSnapshot(lastReader[k] >= 0);
+      if (lastReader[k] >= 0) freeAfter[size_t(lastReader[k])].push_back(k);
+    }
+    if (lastUnprocessedReader >= 0) {
+      m_UnprocessedCopy = std::make_unique<TBitmap32>(bitmap);
+      CountSnapshotBytes(int64_t(bitmap.Width()) * bitmap.Height() * 4);
+    }
+    for (size_t k = 0; k < n; ++k) {
+      TdtpEffect& e = *m_Effects[k];
+      if (e.Enabled()) e.Apply(bitmap, context);
+      if (e.KeepSnapshot()) e.TakeSnapshot(bitmap);
+      for (const size_t done : freeAfter[k]) m_Effects[done]->FreeSnapshot();
+      if (int64_t(k) == lastUnprocessedReader) FreeUnprocessedCopy();
     }
   }
   TdtpShape::PostProcess(bitmap, context);
+}
+
+void TdtpEffectShape::FreeUnprocessedCopy() {
+  if (!m_UnprocessedCopy) return;
+  CountSnapshotBytes(-int64_t(m_UnprocessedCopy->Width()) * m_UnprocessedCopy->Height() * 4);
+  m_UnprocessedCopy.reset();
 }
 
 void TdtpEffectShape::AdjustMargins(float& left, float& top, float& bottom, float& right) const {

@@ -37,7 +37,8 @@ public:
   // document or with undo and redo recording off, nothing is recorded.
   void RecordEffectUndo(TdtpCommandKind kind, const TdtpEffect* effect, const std::string& oldValue,
                         const std::string& name, int index);
-  // During one chain run: the shape's picture before the first effect (Source -1).
+  // During one chain run, until the last effect reading it has run: the shape's picture
+  // before the first effect (Source -1).
   const TBitmap32* UnprocessedCopy() const { return m_UnprocessedCopy.get(); }
 
   // Tells every effect again who owns it, so effects that keep resources reach the new
@@ -54,6 +55,7 @@ public:
   bool ExecuteCommand(const TdtpCommand& command) override;
 
 private:
+  void FreeUnprocessedCopy();
   std::vector<std::unique_ptr<TdtpEffect>> m_Effects;
   std::unique_ptr<TBitmap32> m_UnprocessedCopy;
 };

@@ -98,7 +98,7 @@ TLockedBitmap TdtpPage::LockedBackgroundBitmap() {
   }
 }
 
-TBitmap32* TdtpPage::BackgroundBitmap() {
+const TBitmap32* TdtpPage::BackgroundBitmap() {
   TLockedBitmap picture = LockedBackgroundBitmap();
   return picture.get();
 }

@@ -92,7 +92,7 @@ public:
   TLockedBitmap LockedBackgroundBitmap();
   // The effective picture without the lock: valid only while nothing can unload it (the
   // resource thread is not running, or the caller holds the resource lock).
-  TBitmap32* BackgroundBitmap();
+  const TBitmap32* BackgroundBitmap();
   // Makes the page independent of the defaults and gives it a copy of the picture as its
   // own background (kept in the page XML); none clears the own picture.
   void SetBackgroundImage(const TBitmap32* bitmap);

@@ -9,6 +9,7 @@
 #include "engine/model/page.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
+#include "platform/raster/resample.h"
 
 namespace dtp {
 
@@ -78,8 +79,12 @@ void TdtpPage::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
       bitmap.FillRect(r.Left, r.Top, r.Right, r.Bottom, Color32FromColor(PageColor()));
     // The handle keeps the picture locked, so the resource thread cannot unload it mid-draw.
     if (TLockedBitmap image = LockedBackgroundBitmap(); image && !image->Empty()) {
-      image->StretchFilter = context.Quality;
-      image->DrawMode = dmBlend;
+      // The picture may be shared with other pages and shapes: it is drawn with settings of
+      // its own here instead of changing the picture's.
+      const auto draw = [&](const TRect& to, const TRect& from) {
+        StretchTransfer(bitmap, to, bitmap.BoundsRect(), *image, from, context.Quality, dmBlend,
+                        image->CombineMode, image->MasterAlpha);
+      };
       if (BackgroundTiled()) {
         const double scale = context.ScreenDpm / kPixelsPerMm150;
         const double tw = image->Width() * scale, th = image->Height() * scale;
@@ -122,12 +127,12 @@ void TdtpPage::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
               const int sw = part(tile.Width(), right - left, tw, image->Width());
               const int sh = part(tile.Height(), bottom - top, th, image->Height());
               if (sw <= 0 || sh <= 0) continue;
-              bitmap.Draw(tile, TRect{0, 0, sw, sh}, *image);
+              draw(tile, TRect{0, 0, sw, sh});
             }
           }
         }
       } else {
-        bitmap.Draw(r, TRect{0, 0, image->Width(), image->Height()}, *image);
+        draw(r, TRect{0, 0, image->Width(), image->Height()});
       }
     }
   }

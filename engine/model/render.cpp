@@ -1,7 +1,11 @@
 #include "engine/model/render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <list>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/model/bitmap_utils.h"
 #include "engine/model/shape.h"
@@ -15,6 +19,79 @@
 namespace dtp {
 
 namespace {
+
+// The caches the render recursion built. A cache under construction counts but is not in
+// the order list: only caches already composed into their targets may be released.
+class TCacheLedger {
+public:
+  // Never destroyed: shapes that outlive static destruction still forget their caches.
+  static TCacheLedger& Instance() {
+    static TCacheLedger* ledger = new TCacheLedger;
+    return *ledger;
+  }
+
+  // Releases composed caches, least recently used first, until `bytes` more fit the budget.
+  void MakeRoom(int64_t bytes, int64_t budget) {
+    for (;;) {
+      TdtpShape* oldest = nullptr;
+      {
+        std::lock_guard lock(m_Lock);
+        if (m_Live + bytes <= budget || m_Order.empty()) return;
+        oldest = m_Order.front();
+      }
+      oldest->FreeCache(); // forgets it
+      std::lock_guard lock(m_Lock);
+      // A shape whose FreeCache keeps its cache is not asked again.
+      if (!m_Order.empty() && m_Order.front() == oldest) Forget(*oldest);
+    }
+  }
+  // The shape builds a cache of `bytes`.
+  void Building(const TdtpShape& shape, int64_t bytes) {
+    std::lock_guard lock(m_Lock);
+    Forget(shape);
+    m_Entries[&shape] = {bytes, m_Order.end()};
+    m_Live += bytes;
+    m_Peak = std::max(m_Peak, m_Live);
+  }
+  // The shape's cache was composed into its target: it is the most recently used.
+  void Composed(TdtpShape& shape) {
+    std::lock_guard lock(m_Lock);
+    const auto it = m_Entries.find(&shape);
+    if (it == m_Entries.end()) return;
+    if (it->second.At != m_Order.end()) m_Order.erase(it->second.At);
+    it->second.At = m_Order.insert(m_Order.end(), &shape);
+  }
+  void Forget(const TdtpShape& shape) {
+    std::lock_guard lock(m_Lock);
+    const auto it = m_Entries.find(&shape);
+    if (it == m_Entries.end()) return;
+    if (it->second.At != m_Order.end()) m_Order.erase(it->second.At);
+    m_Live -= it->second.Bytes;
+    m_Entries.erase(it);
+  }
+  int64_t Budget() const { return m_Budget.load(); }
+  void SetBudget(int64_t bytes) { m_Budget = bytes > 0 ? bytes : limits::kMaxCacheBytes; }
+  TCacheCounters Counters() {
+    std::lock_guard lock(m_Lock);
+    return {m_Live, m_Peak};
+  }
+  void ResetPeak() {
+    std::lock_guard lock(m_Lock);
+    m_Peak = m_Live;
+  }
+
+private:
+  struct TEntry {
+    int64_t Bytes = 0;
+    std::list<TdtpShape*>::iterator At;
+  };
+  std::recursive_mutex m_Lock;
+  std::list<TdtpShape*> m_Order; // composed caches, least recently used first
+  std::unordered_map<const TdtpShape*, TEntry> m_Entries;
+  int64_t m_Live = 0;
+  int64_t m_Peak = 0;
+  std::atomic<int64_t> m_Budget{limits::kMaxCacheBytes};
+};
 
 // Touching counts as overlapping. A rectangle with a NaN or infinite edge meets nothing: a
 // shape whose size a card gave as such has nothing that could be drawn or cached.
@@ -251,11 +328,17 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
   }
   const bool reuse = shape.CacheBitmap() && shape.CacheDpm() > 0 && want <= shape.CacheDpm() &&
                      !(want < shape.CacheDpm() && context.ExactResolution);
+  TCacheLedger& ledger = TCacheLedger::Instance();
   if (!reuse) {
     if (IDocumentHost* host = shape.DocumentHost()) host->SetCursor(crAppStart);
     const float d = want;
-    shape.SetCacheDpm(d);
     const TCacheGeometry g = CacheGeometry(shape, d);
+    // The old cache goes first, then composed ones as far as the new one needs the room.
+    shape.FreeCache();
+    const int64_t bytes = (int64_t(g.L) + g.R) * (int64_t(g.T) + g.B) * 4;
+    ledger.MakeRoom(bytes, ledger.Budget());
+    ledger.Building(shape, bytes);
+    shape.SetCacheDpm(d);
     TBitmap32& cache = shape.EnsureCacheBitmap();
     cache.SetSize(g.L + g.R, g.T + g.B);
     cache.Clear(context.BackColor);
@@ -270,7 +353,28 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
   TBitmap32& cache = *shape.CacheBitmap();
   cache.MasterAlpha = static_cast<uint8_t>(std::clamp(shape.MasterAlpha(), 0, 255));
   SampleCache(shape, cache, target, area, isRoot, shape.CacheDpm(), 0, 0, context);
+  ledger.Composed(shape);
   if (context.DropCaches) shape.FreeCache();
+}
+
+TCacheCounters CacheCounters() {
+  return TCacheLedger::Instance().Counters();
+}
+
+void ResetCachePeak() {
+  TCacheLedger::Instance().ResetPeak();
+}
+
+int64_t CacheBudget() {
+  return TCacheLedger::Instance().Budget();
+}
+
+void SetCacheBudget(int64_t bytes) {
+  TCacheLedger::Instance().SetBudget(bytes);
+}
+
+void ForgetCache(const TdtpShape& shape) {
+  TCacheLedger::Instance().Forget(shape);
 }
 
 } // namespace dtp

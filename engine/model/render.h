@@ -5,6 +5,13 @@
 // cache beyond TDeviceContext::MaxCachePixels is painted, for each target, only where the
 // target shows it (same pixels as the whole cache), or, with bitmap effects, built whole at
 // the highest resolution that fits.
+//
+// The caches are kept between renders, within a budget (SetCacheBudget): before
+// a new cache is built, the caches of shapes already composed into their targets are
+// released, least recently used first, until the new one fits; they are built again when
+// next needed.
+
+#include <cstdint>
 
 #include "engine/model/device_context.h"
 #include "platform/core/geometry.h"
@@ -30,5 +37,19 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
 // Paints the shape and its children into a bitmap covering `rect` of the shape's frame.
 void PaintInto(TdtpShape& shape, TBitmap32& bitmap, const TFloatRect& rect,
                const TDeviceContext& context);
+
+// Pixel bytes of the shape caches held now and the most held at one time since the reset.
+struct TCacheCounters {
+  int64_t Live = 0;
+  int64_t Peak = 0;
+};
+TCacheCounters CacheCounters();
+void ResetCachePeak();
+// Bytes all shape caches of the process may hold together: limits::kMaxCacheBytes unless the
+// host sets another value (0 or less restores it).
+int64_t CacheBudget();
+void SetCacheBudget(int64_t bytes);
+// The shape dropped its cache or goes away: its bytes leave the count.
+void ForgetCache(const TdtpShape& shape);
 
 } // namespace dtp

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/model/document.h"
+#include "engine/model/render.h"
 #include "engine/model/shape_internal.h"
 #include "platform/core/brackets.h"
 #include "platform/core/errors.h"
@@ -32,7 +33,9 @@ struct TShapeUpdate {
 
 TdtpShape::TdtpShape() : m_Constraints(std::make_unique<TFloatSizeConstraint>()) {}
 
-TdtpShape::~TdtpShape() = default;
+TdtpShape::~TdtpShape() {
+  ForgetCache(*this);
+}
 
 std::unique_ptr<TdtpShape> TdtpShape::CreateFromXml(xml::TXmlNode node) {
   if (!node) throw EDtpError("XML Node is not assigned");
@@ -239,6 +242,7 @@ void TdtpShape::RebuildAll() {
 void TdtpShape::FreeCache() {
   m_CacheBitmap.reset();
   m_CacheDpm = 0;
+  ForgetCache(*this);
 }
 
 void TdtpShape::FreeCaches() {

@@ -1,10 +1,13 @@
 #pragma once
 // TMapStream: the memory stream a resource keeps its encoded bytes in. The bytes live in
 // separately mapped pages, so a large picture needs no large contiguous block and pages
-// that are no longer needed go straight back to the system.
+// that are no longer needed go straight back to the system. Streams assigned from one
+// another share their pages until one of them changes (copy on write), so one picture read
+// by many resources is held once.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/codecs/raster_stream.h"
@@ -42,16 +45,35 @@ public:
   void Clear() { SetSize(0); }
 
   int64_t PageSize() const { return m_PageSize; }
-  size_t PageCount() const { return m_Pages.size(); }
+  size_t PageCount() const;
 
   // All bytes, for callers that need them in one piece.
   std::vector<uint8_t> Bytes() const;
+  // The source's bytes; with the same page size the pages are shared, not copied.
   void Assign(const TMapStream& source);
   void Assign(const uint8_t* data, size_t count);
 
+  // A handle on the stream's bytes that keeps nothing alive: a stream assigned from it shares
+  // the bytes as long as some stream still holds them. The bytes never change from then on
+  // (a change of this stream goes to a copy).
+  struct TWeakBytes {
+    std::weak_ptr<const void> Pages;
+    int64_t Size = 0;
+    int64_t PageSize = 0;
+  };
+  TWeakBytes WeakBytes() const;
+  // False (and the stream unchanged) when no stream holds those bytes any more.
+  bool Assign(const TWeakBytes& bytes);
+  // True while the pages may be read elsewhere: shared with another stream or handed out
+  // as weak bytes. A change then goes to a copy.
+  bool Shared() const;
+
 private:
+  struct TPages;
+  // Makes the pages this stream's own before they change.
+  void Own();
   int64_t m_PageSize;
-  std::vector<uint8_t*> m_Pages;
+  std::shared_ptr<TPages> m_Pages;
   int64_t m_Size = 0;
   int64_t m_Position = 0;
 };

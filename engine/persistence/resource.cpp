@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/codecs/raster_formats.h"
+#include "engine/persistence/picture_share.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/stream_storage.h"
@@ -161,6 +162,7 @@ void TdtpResource::DecodeObject() {
 
 void TdtpResource::StoreIfModified() {
   if (!m_ObjectModified) return;
+  m_SourceKey.clear();
   m_Data.Clear();
   if (m_Obj) {
     if (OnStoreObject)
@@ -222,11 +224,17 @@ void TdtpResource::ReadExternal() {
 void TdtpResource::ReadArchive() {
   m_Data.Clear();
   m_DataModified = false;
+  m_SourceKey.clear();
   IStreamStorage* container = StorageContainer();
-  if (!m_ArchiveName.empty() && container) {
+  std::string key = ArchiveSourceKey(container, m_ArchiveName);
+  if (FindSharedBytes(key, m_Data)) {
+    m_SourceKey = std::move(key);
+  } else if (!key.empty()) {
     try {
       const std::vector<uint8_t> bytes = container->ReadStream(m_ArchiveName);
       m_Data.Assign(bytes.data(), bytes.size());
+      PublishSharedBytes(key, m_Data);
+      m_SourceKey = std::move(key);
     } catch (const std::exception&) {
       m_Data.Clear();
     }
@@ -252,7 +260,14 @@ void TdtpResource::WriteArchive() {
   IStreamStorage* container = StorageContainer();
   if (!m_DataModified || !container) return;
   if (m_Data.Size() > 0) {
+    // A part other resources name as well (a card may name one part many times) keeps
+    // what they read from it; this resource's changed data gets a part of its own.
+    if (!m_ArchiveName.empty() &&
+        TdtpResourceThread::Instance().PartNamedByOther(this, container, m_ArchiveName))
+      m_ArchiveName.clear();
     if (m_ArchiveName.empty()) m_ArchiveName = NewPartName(*container, GetExtension());
+    ForgetSharedSource(ArchiveSourceKey(container, m_ArchiveName));
+    m_SourceKey.clear();
     container->WriteStream(m_ArchiveName, m_Data.Bytes());
   } else {
     if (!m_ArchiveName.empty()) container->DeleteStream(m_ArchiveName);
@@ -300,6 +315,7 @@ void TdtpResource::FireObjectChange() {
 void TdtpResource::Clear() {
   TResourceLock lock(*this);
   m_Data.Clear();
+  m_SourceKey.clear();
   m_ArchiveName.clear();
   m_FileName.clear();
   m_ObjectModified = false;
@@ -470,6 +486,7 @@ void TdtpResource::Assign(TdtpResource& source) {
   if ((m_Storage == rsExternal && otherDocument) || m_Storage == rsArchive) {
     source.EnsureData();
     m_Data.Assign(source.m_Data);
+    m_SourceKey = source.m_SourceKey;
     m_DataModified = true;
   }
 }
@@ -504,15 +521,23 @@ void TdtpBitmapResource::ReadFile() {
 
 void TdtpBitmapResource::LoadObject() {
   auto object = std::make_unique<TBitmapObject>();
-  TdtpImageFiler filer;
-  filer.SetStream(&Data());
-  filer.SetExtension(GetExtension());
-  filer.SetPageIndex(0);
-  try {
-    filer.Load(&object->Bitmap);
-  } catch (...) {
-    ReplaceObject(nullptr);
-    throw;
+  // Another resource that read the same source holds its picture already.
+  object->Picture = FindSharedPicture(SourceKey());
+  if (!object->Picture) {
+    auto picture = std::make_shared<TBitmap32>();
+    TdtpImageFiler filer;
+    filer.SetStream(&Data());
+    filer.SetExtension(GetExtension());
+    filer.SetPageIndex(0);
+    try {
+      filer.Load(picture.get());
+    } catch (...) {
+      ReplaceObject(nullptr);
+      throw;
+    }
+    CountDecode(int64_t(picture->Width()) * picture->Height() * 4);
+    PublishSharedPicture(SourceKey(), picture);
+    object->Picture = std::move(picture);
   }
   ReplaceObject(std::move(object));
 }
@@ -526,17 +551,31 @@ void TdtpBitmapResource::StoreObject() {
   TdtpImageFiler filer;
   filer.SetStream(&Data());
   filer.SetExtension(GetExtension());
-  filer.Save(&object->Bitmap);
+  if (object->Picture) filer.Save(object->Picture.get());
 }
 
 int64_t TdtpBitmapResource::ObjectSize() const {
   const auto* object = dynamic_cast<const TBitmapObject*>(Obj());
-  return object ? int64_t(object->Bitmap.Width()) * object->Bitmap.Height() * 4 : 0;
+  if (!object || !object->Picture) return 0;
+  return int64_t(object->Picture->Width()) * object->Picture->Height() * 4;
+}
+
+const TBitmap32* TdtpBitmapResource::Picture() {
+  auto* object = dynamic_cast<TBitmapObject*>(GetObject());
+  return object ? object->Picture.get() : nullptr;
 }
 
 TBitmap32* TdtpBitmapResource::Bitmap() {
+  TResourceLock lock(*this);
   auto* object = dynamic_cast<TBitmapObject*>(GetObject());
-  return object ? &object->Bitmap : nullptr;
+  if (!object || !object->Picture) return nullptr;
+  // The caller may change the picture: neither other resources nor later readers of the
+  // same source may see that.
+  if (object->Picture.use_count() > 1)
+    object->Picture = std::make_shared<TBitmap32>(*object->Picture);
+  else if (FindSharedPicture(SourceKey()) == object->Picture)
+    ForgetSharedSource(SourceKey());
+  return object->Picture.get();
 }
 
 void TdtpBitmapResource::SetBitmap(const TBitmap32* bitmap) {
@@ -552,8 +591,9 @@ void TdtpBitmapResource::SetBitmap(const TBitmap32* bitmap) {
       if (GetExtension().empty()) SetExtension(".qzp");
       Touch();
     }
+    // A new picture of this resource's own; one another resource shares stays as it is.
     auto* object = static_cast<TBitmapObject*>(Obj());
-    object->Bitmap = *bitmap;
+    object->Picture = std::make_shared<TBitmap32>(*bitmap);
     SetObjectModified(true);
   }
   TResourceLock lock(*this);
@@ -573,7 +613,7 @@ TLockedBitmap::TLockedBitmap(TdtpBitmapResource* resource) {
   if (!resource) return;
   resource->Lock();
   try {
-    m_Bitmap = resource->Bitmap();
+    m_Bitmap = resource->Picture();
   } catch (...) {
     resource->Unlock();
     throw;

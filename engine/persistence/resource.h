@@ -11,6 +11,10 @@
 // Every public operation runs under Lock (the process-wide resource lock). Code that keeps
 // using a decoded object holds Lock for the whole use (TLockedBitmap does that), so the
 // thread cannot unload it meanwhile.
+//
+// Resources that read the same stored part or outside file share its encoded bytes and its
+// decoded picture (picture_share.h); a resource about to change its picture gets a copy of
+// its own first, so a change never reaches another resource.
 
 #include <atomic>
 #include <cstdint>
@@ -61,7 +65,9 @@ public:
 
 class TBitmapObject : public TResourceObject {
 public:
-  TBitmap32 Bitmap;
+  // Possibly shared with other resources of the same source: changed only through
+  // TdtpBitmapResource::Bitmap, which makes it the resource's own first.
+  std::shared_ptr<TBitmap32> Picture;
 };
 
 class TdtpResource {
@@ -183,6 +189,10 @@ protected:
   void Touch();
   void ReplaceObject(std::unique_ptr<TResourceObject> object) { m_Obj = std::move(object); }
   void SetObjectModified(bool v) { m_ObjectModified = v; }
+  // The source the data was read from unchanged (picture_share.h); empty once the data is
+  // anything else.
+  const std::string& SourceKey() const { return m_SourceKey; }
+  void SetSourceKey(std::string key) { m_SourceKey = std::move(key); }
 
 private:
   std::atomic<int32_t> m_AccessCount{0};
@@ -195,6 +205,7 @@ private:
   TdtpResourceStorage m_Storage = rsEmbedded;
   IStorageOwner* m_Document = nullptr;
   std::unique_ptr<TResourceObject> m_Obj;
+  std::string m_SourceKey;
   bool m_Listed = false;
   bool m_UserChosen = false;
   TOutsideFileState m_OutsideState = ofsReadable;
@@ -214,7 +225,10 @@ public:
   void ReadFile() override;
   int64_t ObjectSize() const override;
 
-  // The decoded picture, decoding on demand; nullptr without data.
+  // The decoded picture for reading, decoding on demand; nullptr without data.
+  const TBitmap32* Picture();
+  // The same for changing it in place (call BitmapChanged after): a picture shared with
+  // other resources is copied first.
   TBitmap32* Bitmap();
   // Copies the picture in (".qzp" becomes the extension of a resource without one);
   // nullptr clears the resource.
@@ -238,15 +252,15 @@ public:
   // Like the constructor, but a picture that does not decode gives an empty handle.
   static TLockedBitmap TryLock(TdtpBitmapResource* resource) noexcept;
 
-  TBitmap32* get() const { return m_Bitmap; }
-  TBitmap32* operator->() const { return m_Bitmap; }
-  TBitmap32& operator*() const { return *m_Bitmap; }
+  const TBitmap32* get() const { return m_Bitmap; }
+  const TBitmap32* operator->() const { return m_Bitmap; }
+  const TBitmap32& operator*() const { return *m_Bitmap; }
   explicit operator bool() const { return m_Bitmap != nullptr; }
 
 private:
   void Release() noexcept;
   TdtpBitmapResource* m_Resource = nullptr;
-  TBitmap32* m_Bitmap = nullptr;
+  const TBitmap32* m_Bitmap = nullptr;
 };
 
 // A resource's Lock for a scope.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/codecs/raster_formats.h"
+#include "engine/persistence/picture_share.h"
 #include "engine/persistence/resource.h"
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
@@ -58,7 +59,10 @@ bool TdtpResource::IsFileName(const std::string& name) {
 }
 
 void TdtpResource::ReadFile() {
-  TRegularFile file(ResolvedFileName());
+  m_SourceKey.clear();
+  std::string key;
+  const std::string resolved = ResolvedFileName();
+  TRegularFile file(resolved);
   if (file.State() == rfsMissing) Refuse(ofsMissing, kMsgResourceFileMissing, m_FileName);
   if (file.State() != rfsOk) Refuse(ofsNotRegular, kMsgOutsideFileNotRegular, m_FileName);
   std::vector<uint8_t> bytes;
@@ -70,6 +74,12 @@ void TdtpResource::ReadFile() {
       Refuse(ofsNotPicture, kMsgOutsideFileNotPicture, m_FileName);
     if (file.Size() > limits::kMaxPictureBytes)
       Refuse(ofsTooLarge, kMsgOutsideFileTooLarge, m_FileName);
+    // Another resource that read the same file as it is now lends its bytes.
+    key = FileSourceKey(resolved);
+    if (FindSharedBytes(key, m_Data)) {
+      m_SourceKey = std::move(key);
+      return;
+    }
     // One byte beyond the limit tells a file that grew since it was opened.
     file.Read(static_cast<size_t>(limits::kMaxPictureBytes) + 1 - bytes.size(), bytes);
   } catch (const EStreamError&) {
@@ -78,6 +88,8 @@ void TdtpResource::ReadFile() {
   if (static_cast<int64_t>(bytes.size()) > limits::kMaxPictureBytes)
     Refuse(ofsTooLarge, kMsgOutsideFileTooLarge, m_FileName);
   m_Data.Assign(bytes.data(), bytes.size());
+  PublishSharedBytes(key, m_Data);
+  m_SourceKey = std::move(key);
 }
 
 std::string TdtpResource::ResolvedFileName() const {

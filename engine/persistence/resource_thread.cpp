@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/persistence/resource.h"
+#include "platform/core/text.h"
 
 namespace dtp {
 
@@ -138,6 +139,15 @@ int TdtpResourceThread::IndexOf(const TdtpResource* resource) {
   std::lock_guard lock(m_Lock);
   const auto it = std::find(m_List.begin(), m_List.end(), resource);
   return it == m_List.end() ? -1 : static_cast<int>(it - m_List.begin());
+}
+
+bool TdtpResourceThread::PartNamedByOther(const TdtpResource* self, const IStreamStorage* container,
+                                          const std::string& name) {
+  std::lock_guard lock(m_Lock);
+  return std::any_of(m_List.begin(), m_List.end(), [&](const TdtpResource* r) {
+    return r != self && r->Storage() == rsArchive && r->StorageContainer() == container &&
+           SameText(r->ArchiveName(), name);
+  });
 }
 
 void LockResources() {

@@ -10,12 +10,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace dtp {
 
 class TdtpResource;
+class IStreamStorage;
 
 class TdtpResourceThread {
 public:
@@ -56,6 +58,9 @@ public:
   int TrimCount() const { return m_TrimCount.load(); }
   bool IsListed(const TdtpResource* resource);
   int IndexOf(const TdtpResource* resource);
+  // True when a listed archive resource other than `self` names part `name` of `container`.
+  bool PartNamedByOther(const TdtpResource* self, const IStreamStorage* container,
+                        const std::string& name);
 
 private:
   TdtpResourceThread() = default;

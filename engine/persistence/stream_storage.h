@@ -3,6 +3,7 @@
 // file's storage): test, read, write and delete a stream by name. Names compare without
 // regard to letter case.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,13 @@ namespace dtp {
 
 class IStreamStorage {
 public:
+  IStreamStorage() : m_Identity(NextIdentity()) {}
+  IStreamStorage(const IStreamStorage&) : m_Identity(NextIdentity()) {}
+  IStreamStorage& operator=(const IStreamStorage&) { return *this; }
   virtual ~IStreamStorage() = default;
+  // Unique in the process for the container's lifetime and never reused, so what was read
+  // from one container is never taken for another's part of the same name.
+  uint64_t Identity() const { return m_Identity; }
   virtual bool StreamExists(std::string_view name) const = 0;
   // Raises when the stream does not exist.
   virtual std::vector<uint8_t> ReadStream(std::string_view name) const = 0;
@@ -27,6 +34,13 @@ public:
     WriteStream(to, data);
     DeleteStream(from);
   }
+
+private:
+  static uint64_t NextIdentity() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+  }
+  uint64_t m_Identity;
 };
 
 // How reading an outside file a card names went.

@@ -25,5 +25,11 @@ constexpr int64_t kMaxGlyphContours = 4'096;
 // Points of one laid-out line of glyph outlines (64 MiB): characters spaced to no advance
 // would otherwise pile up without end.
 constexpr int64_t kMaxTextOutlinePoints = 8'000'000;
+// Shape caches held together while pages are drawn, printed or shown (render budget).
+constexpr int64_t kMaxCacheBytes = int64_t(512) << 20;
+// The largest thumbnail side a card may ask for; a stored one of another size is dropped.
+constexpr int64_t kMaxThumbnailSide = 1024;
+// Decoded stored thumbnails of one card together.
+constexpr int64_t kMaxThumbnailTotalBytes = int64_t(32) << 20;
 
 } // namespace dtp::limits

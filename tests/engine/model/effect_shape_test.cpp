@@ -123,6 +123,47 @@ TEST_F(EffectChain, SourcesNameTheBitmapAtTheirTurn) {
   }
 }
 
+// Long chains keep a snapshot only while a later effect still reads it: ten thousand
+// effects each naming itself take none, a chain where each names the one before holds two
+// at most, and every reader still sees what the rule says.
+TEST_F(EffectChain, SnapshotsLiveOnlyUntilTheirLastReaderHasRun) {
+  constexpr int kCount = 10000;
+  constexpr int kSide = 64;
+  constexpr int64_t kBitmapBytes = int64_t(kSide) * kSide * 4;
+  const auto colour = [](int i) { return 0xFF000000u | uint32_t(i * 7919 % 0xFFFFFF); };
+  struct Case {
+    const char* what;
+    int (*source)(int index);
+    int64_t peak;
+  };
+  const Case cases[] = {
+      {"each naming itself", [](int i) { return i; }, 0},
+      {"each naming a later effect", [](int i) { return i + 1; }, 0},
+      {"each naming the one before", [](int i) { return i - 1; }, 2 * kBitmapBytes},
+      {"all naming the first", [](int i) { return i == 0 ? -2 : 0; }, kBitmapBytes},
+  };
+  for (const Case& c : cases) {
+    shape.Clear();
+    for (int i = 0; i < kCount; ++i) shape.AddEffect(Stamp(colour(i), true, c.source(i)));
+    TBitmap32 bitmap(kSide, kSide);
+    bitmap.Clear(kBlue);
+    ResetSnapshotPeak();
+    const int64_t before = SnapshotCounters().Live;
+    shape.PostProcess(bitmap, TDeviceContext{});
+    EXPECT_LE(SnapshotCounters().Peak - before, c.peak) << c.what;
+    EXPECT_EQ(SnapshotCounters().Live, before) << c.what << ": nothing outlives the run";
+    EXPECT_EQ(bitmap.Pixel(0, 0), colour(kCount - 1)) << c.what;
+    for (const int i : {1, 2, kCount / 2, kCount - 1}) {
+      const int source = c.source(i);
+      const bool earlier = source >= 0 && source < i;
+      EXPECT_EQ(At(i).SeenMask, earlier || source == -2) << c.what << " " << i;
+      if (earlier) {
+        EXPECT_EQ(At(i).SeenPixel, colour(source)) << c.what << " " << i;
+      }
+    }
+  }
+}
+
 TEST_F(EffectChain, DisabledEffectsLeaveTheShapeUncachedAndMarginsFollowEveryEffect) {
   for (int i = 0; i < 7; ++i) {
     auto e = Stamp(kRed, false);

@@ -1,0 +1,43 @@
+#pragma once
+// One copy of each picture source in the process. Resources that name the same stored part
+// (the same container and part name) or the same outside file (the same path, size and
+// modification time) share its encoded bytes and its decoded picture; the table holds
+// only weak references, so a source nobody names any more goes with its last resource.
+//
+// Called under the resource lock (resource.h); the table has its own lock as well.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/persistence/map_stream.h"
+#include "platform/raster/bitmap32.h"
+
+namespace dtp {
+
+class IStreamStorage;
+
+// The key of a part of a container; empty without a container or a name.
+std::string ArchiveSourceKey(const IStreamStorage* container, const std::string& partName);
+// The key of an outside file as it is now; empty when the file cannot be looked at.
+std::string FileSourceKey(const std::string& fileName);
+
+// Shares the bytes last published under `key` into `data`; false when there are none.
+bool FindSharedBytes(const std::string& key, TMapStream& data);
+void PublishSharedBytes(const std::string& key, const TMapStream& data);
+// The picture last published under `key` while some resource still holds it.
+std::shared_ptr<TBitmap32> FindSharedPicture(const std::string& key);
+void PublishSharedPicture(const std::string& key, const std::shared_ptr<TBitmap32>& picture);
+// The source changed: what was published under `key` is not handed out again.
+void ForgetSharedSource(const std::string& key);
+
+// What the resource layer decoded since the last reset: pictures and their pixel bytes.
+struct TDecodeCounters {
+  int64_t Decodes = 0;
+  int64_t DecodedBytes = 0;
+};
+TDecodeCounters DecodeCounters();
+void CountDecode(int64_t bytes);
+void ResetDecodeCounters();
+
+} // namespace dtp
