@@ -19,6 +19,7 @@ int64_t Floor(double v) {
 struct TEdge {
   double X0, Y0, X1, Y1;
   double DxDy;
+  double DyDx; // of its length across, |1 / DxDy|
   int32_t Sign;
 
   // x where the edge crosses y (Y0 <= y <= Y1): the same y always gives the same x, so the
@@ -48,7 +49,7 @@ public:
       const int64_t row = Floor(y);
       const double rowEnd = std::min(y1, static_cast<double>(row + 1));
       const double xn = e.XAt(rowEnd);
-      Row(static_cast<size_t>(row - m_Top), x, y, xn, rowEnd, e.Sign);
+      Row(static_cast<size_t>(row - m_Top), x, y, xn, rowEnd, e);
       y = rowEnd, x = xn;
     }
   }
@@ -57,6 +58,7 @@ public:
   // clears the row for the next strip.
   void Sweep(size_t rows, TPolyFillMode mode, bool antialiased, const TPolygon32::TSpanSink& sink) {
     const auto width = static_cast<size_t>(m_Clip.Right - m_Clip.Left);
+    const bool evenOdd = mode == pfAlternate;
     for (size_t r = 0; r < rows; ++r) {
       const int y = m_Top + static_cast<int>(r);
       TCell* cells = &m_Cells[r * m_Stride];
@@ -64,10 +66,16 @@ public:
       m_LeftCover[r] = 0;
       int runStart = 0;
       int runCoverage = 0;
+      // The coverage of pixels no edge reaches changes only with the cover.
+      int plain = Coverage(2 * cover, evenOdd, antialiased);
       for (size_t i = 0; i < width; ++i) {
-        cover += cells[i].Cover;
-        const int coverage = Coverage(2 * cover - cells[i].Area, mode == pfAlternate, antialiased);
-        cells[i] = {};
+        int coverage = plain;
+        if (cells[i].Cover != 0 || cells[i].Area != 0) {
+          cover += cells[i].Cover;
+          plain = Coverage(2 * cover, evenOdd, antialiased);
+          coverage = Coverage(2 * cover - cells[i].Area, evenOdd, antialiased);
+          cells[i] = {};
+        }
         if (coverage == runCoverage) continue;
         const int x = m_Clip.Left + static_cast<int>(i);
         if (runCoverage) sink(y, runStart, x - runStart, static_cast<uint8_t>(runCoverage));
@@ -102,7 +110,8 @@ private:
   }
 
   // The piece of an edge within one row, from (xa, ya) to (xb, yb) with ya < yb.
-  void Row(size_t row, double xa, double ya, double xb, double yb, int32_t sign) {
+  void Row(size_t row, double xa, double ya, double xb, double yb, const TEdge& e) {
+    const int32_t sign = e.Sign;
     const double left = m_Clip.Left, right = m_Clip.Right;
     if (xa >= right && xb >= right) return; // changes no pixel of the clip
     if (xa <= left && xb <= left) {
@@ -126,12 +135,12 @@ private:
       }
       if (xa > right) ya = yAt(right), xa = right;
     }
-    Cells(row, xa, ya, xb, yb, sign);
+    Cells(row, xa, ya, xb, yb, e.DyDx, sign);
   }
 
   // Deposits a row piece inside the clip (an end on its right side reaches the spare cell
   // past it) cell by cell.
-  void Cells(size_t row, double xa, double ya, double xb, double yb, int32_t sign) {
+  void Cells(size_t row, double xa, double ya, double xb, double yb, double step, int32_t sign) {
     int64_t cx = Floor(xa);
     const int64_t ex = Floor(xb);
     const double fxa = xa - static_cast<double>(cx), fxb = xb - static_cast<double>(ex);
@@ -139,18 +148,17 @@ private:
       Add(row, cx, yb - ya, fxa + fxb, sign);
       return;
     }
-    // The y where the piece crosses each cell side.
-    const double step = (yb - ya) / std::abs(xb - xa);
+    // The y where the piece crosses each cell side, from the edge's slope.
     double y = ya, fx = fxa;
     if (xa < xb) {
       for (; cx < ex; ++cx) {
-        const double yn = ya + (static_cast<double>(cx + 1) - xa) * step;
+        const double yn = std::clamp(ya + (static_cast<double>(cx + 1) - xa) * step, y, yb);
         Add(row, cx, yn - y, fx + 1, sign);
         y = yn, fx = 0;
       }
     } else {
       for (; cx > ex; --cx) {
-        const double yn = ya + (xa - static_cast<double>(cx)) * step;
+        const double yn = std::clamp(ya + (xa - static_cast<double>(cx)) * step, y, yb);
         Add(row, cx, yn - y, fx, sign);
         y = yn, fx = 1;
       }
@@ -188,7 +196,8 @@ std::vector<TEdge> Edges(const std::vector<TPolygon32::TContour>& contours, cons
           std::min(ax, bx) >= int64_t(clip.Right) * 64)
         continue;
       const double x0 = ax / 64.0, y0 = ay / 64.0, x1 = bx / 64.0, y1 = by / 64.0;
-      edges.push_back({x0, y0, x1, y1, (x1 - x0) / (y1 - y0), sign});
+      const double dxdy = (x1 - x0) / (y1 - y0);
+      edges.push_back({x0, y0, x1, y1, dxdy, std::abs((y1 - y0) / (x1 - x0)), sign});
     }
   }
   std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.Y0 < b.Y0; });

@@ -15,9 +15,9 @@
 
 namespace dtp::polygon_dense {
 
-// The cells of one strip's buffer (16 bytes each): as many rows of the clip as fit, at
-// least one.
-constexpr size_t kStripCells = size_t(1) << 16;
+// The cells of one strip's buffer (16 bytes each, 4 MiB in all): as many rows of the clip
+// as fit, at least one.
+constexpr size_t kStripCells = size_t(1) << 18;
 
 // Calls sink(y, x, length, coverage) for each run of equally covered pixels of the closed
 // contours inside clip, as TPolygon32::Render does. Contours of fewer than three distinct
