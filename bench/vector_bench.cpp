@@ -274,10 +274,11 @@ BENCHMARK_CAPTURE(KartolinoStoredPolygon, Star, pfStar)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
-// Every edge of a scribble crosses much of the page: its cost follows the rows its edges
-// cross (some 5 * 10^7 cells with the outline for 10^4 points), kept to one size here.
+// Every edge of a scribble crosses much of the page: its cost follows the cells its edges
+// cross (some 10^7 with the outline for 10^3 points, 10^8 for 10^4).
 BENCHMARK_CAPTURE(KartolinoStoredPolygon, Scribble, pfScribble)
     ->Arg(1'000)
+    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/errors.h"
 #include "platform/raster/blend.h"
 #include "platform/raster/blend_kernels.h"
+#include "platform/raster/polygon32_dense.h"
 #include "platform/raster/polygon32_ft.h"
 
 namespace dtp {
@@ -276,34 +277,55 @@ void RenderBands(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TR
   }
 }
 
-// The points and contours ToFt would give, without building them.
+// The points and contours ToFt would give, without building them, and how busy the rows of
+// the clip are.
 struct TFtCounts {
   size_t Points = 0, Contours = 0;
-  int64_t MostRowsCrossed = 0; // of one contour, summed over its edges, in 1/64 pixel
+  // Within the clip's rows, in 1/64 pixel: the rows one contour crosses, summed over its
+  // edges, at most; and about the cells of all edges (|dx| + |dy| of their parts there).
+  int64_t MostRowsCrossed = 0, Cells = 0;
 };
-TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints) {
+TFtCounts CountFt(const std::vector<TPolygon32::TContour>& contours, size_t minPoints,
+                  const TRect& clip) {
+  const int64_t top = int64_t(clip.Top) * 64, bottom = int64_t(clip.Bottom) * 64;
   TFtCounts r;
   for (const auto& c : contours) {
     size_t n = 0;
     FT_Vector last{}, first{};
     int64_t crossed = 0;
+    double cells = 0;
+    const auto edge = [&](const FT_Vector& a, const FT_Vector& b) {
+      const int64_t lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+      const int64_t dx = std::abs(static_cast<int64_t>(b.x) - a.x);
+      if (lo == hi) {
+        if (lo >= top && lo < bottom) cells += static_cast<double>(dx);
+        return;
+      }
+      const int64_t inside = std::min(hi, bottom) - std::max(lo, top);
+      if (inside <= 0) return;
+      crossed += inside;
+      cells += static_cast<double>(inside) * (1 + static_cast<double>(dx) / (hi - lo));
+    };
     for (const TFixedPoint& p : c) {
       const FT_Vector v{polygon_ft::To26Dot6(p.X), polygon_ft::To26Dot6(p.Y)};
       if (n > 0 && last.x == v.x && last.y == v.y) continue;
       if (n == 0) first = v;
-      if (n > 0) crossed += std::abs(static_cast<int64_t>(v.y) - last.y);
+      if (n > 0) edge(last, v);
       last = v, ++n;
     }
     if (n < minPoints) continue;
     r.Points += n, ++r.Contours;
-    crossed += std::abs(static_cast<int64_t>(first.y) - last.y);
+    edge(last, first);
     r.MostRowsCrossed = std::max(r.MostRowsCrossed, crossed);
+    r.Cells += static_cast<int64_t>(std::min(cells, 1e15));
   }
   return r;
 }
 
 // The reference renders a strip as one outline; the other levels cut it into bands of pixel
-// columns, which gives the same coverage faster for long strips.
+// columns, which gives the same coverage faster for long strips, and hand busy parts to the
+// dense rasteriser, which agrees with the smooth one up to a level or two in pixels an edge
+// crosses.
 void RenderWholeStrip(TFtContours& ft, TPolyFillMode mode, bool antialiased, const TRect& clip,
                       const TPolygon32::TSpanSink& sink) {
   std::vector<short> ends(ft.Ends.size());
@@ -311,12 +333,14 @@ void RenderWholeStrip(TFtContours& ft, TPolyFillMode mode, bool antialiased, con
   RenderOutline(ft.Points.data(), ends.data(), ends.size(), mode, antialiased, clip, sink);
 }
 
-using TStripRenderer = void (*)(TFtContours&, TPolyFillMode, bool, const TRect&,
-                                const TPolygon32::TSpanSink&);
+struct TStripRenderers {
+  void (*Strip)(TFtContours&, TPolyFillMode, bool, const TRect&, const TPolygon32::TSpanSink&);
+  bool Dense;
+};
 
-const TKernelSet<TStripRenderer>& StripRenderers() {
-  static const TStripRenderer reference = RenderWholeStrip, banded = RenderBands;
-  static const TKernelSet<TStripRenderer> set(reference, &banded, nullptr, isAvx2);
+const TKernelSet<TStripRenderers>& StripRenderers() {
+  static const TStripRenderers reference{RenderWholeStrip, false}, banded{RenderBands, true};
+  static const TKernelSet<TStripRenderers> set(reference, &banded, nullptr, isAvx2);
   return set;
 }
 
@@ -326,11 +350,25 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
                     bool busy = false) {
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
   // Whether to split is decided on the counts alone: the outline is built for a leaf only.
-  const TFtCounts counts = CountFt(contours, 3);
+  const TFtCounts counts = CountFt(contours, 3, clip);
   if (counts.Contours == 0) return;
   const bool tooMany = counts.Points > kMaxOutlinePoints || counts.Contours > kMaxOutlinePoints;
   const bool strips = counts.Points > kStripPoints && clip.Bottom - clip.Top > kStripRows;
-  busy = busy || counts.MostRowsCrossed > kBusyCrossings * 64 * (clip.Bottom - clip.Top);
+  const int64_t rows = clip.Bottom - clip.Top, width = clip.Right - clip.Left;
+  busy = busy || counts.MostRowsCrossed > kBusyCrossings * 64 * rows;
+  const TStripRenderers& renderers = StripRenderers().Active();
+  if (busy && renderers.Dense) {
+    // Yet an edge crossing many pixels is clipped again at every split, and a scribble's
+    // edges cross much of the page: a busy part whose rows hold many cells for its width
+    // (the square of the cells per row, about what keeping a row sorted costs, against the
+    // width, what sweeping a row costs) goes to the dense rasteriser instead, whose work is
+    // its cells and its pixels.
+    const int64_t cellsPerRow = std::min(counts.Cells / 64 / rows, width);
+    if (cellsPerRow * cellsPerRow >= width) {
+      polygon_dense::Render(contours, mode, antialiased, clip, sink);
+      return;
+    }
+  }
   const bool columns = busy && counts.Points > kStripPoints && clip.Right - clip.Left > kStripRows;
   if (tooMany || strips || columns) {
     // Split the clip on a pixel boundary and render each half from its contours clipped
@@ -358,7 +396,7 @@ void RenderContours(const std::vector<TPolygon32::TContour>& contours, TPolyFill
     if (ft.Ends.empty()) return;
     ft.Points.resize(ft.Ends.back());
   }
-  StripRenderers().Active()(ft, mode, antialiased, clip, sink);
+  renderers.Strip(ft, mode, antialiased, clip, sink);
 }
 
 } // namespace

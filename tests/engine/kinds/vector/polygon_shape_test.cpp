@@ -249,8 +249,10 @@ TEST(PolygonShape, FitPointsAndBounds) {
 
 // Stored polygons of a card made elsewhere, with as many points as a file may bring:
 // a circle, a star of thin spikes (every row crosses thousands of edges) and the star cut
-// into slivers of 100 points each. Each is read, painted at 300 DPI with its outline, and must show
-// its bounds, its fill inside and nothing outside.
+// into slivers of 100 points each, and a scribble of chords between random points of the
+// circle, every third point the middle (every row crosses thousands of edges, each across
+// hundreds of pixels). Each is read, painted at 300 DPI with its outline, and must show its
+// bounds, its fill inside (the scribble: its outline in the middle) and nothing outside.
 TEST(PolygonShape, StoredPolygonsOfManyPointsPaint) {
   constexpr float kSize = 40, kDpm = 300 / 25.4f;
   struct Case {
@@ -258,18 +260,23 @@ TEST(PolygonShape, StoredPolygonsOfManyPointsPaint) {
     int Points;
     double Inner; // radius of the star's inner points, 1 for a circle
     int PerContour;
+    bool Scribble = false;
   };
   const Case cases[] = {
-      {"circle", 100'000, 1, 100'000},
-      {"star", 100'000, 0.3, 100'000},
-      {"star", 10'000, 0.3, 10'000},
-      {"slivers", 100'000, 0.3, 100},
+      {"circle", 100'000, 1, 100'000},         {"star", 100'000, 0.3, 100'000},
+      {"star", 10'000, 0.3, 10'000},           {"slivers", 100'000, 0.3, 100},
+      {"scribble", 100'000, 1, 100'000, true},
   };
+  uint32_t seed = 12345;
   for (const Case& c : cases) {
     TFloatPath path(1);
     for (int i = 0; i < c.Points; ++i) {
       if (i > 0 && i % c.PerContour == 0) path.emplace_back();
-      const double t = 2 * kPi * i / c.Points, r = (i % 2 ? 1 : c.Inner) * kSize / 2;
+      double t = 2 * kPi * i / c.Points, r = (i % 2 ? 1 : c.Inner) * kSize / 2;
+      if (c.Scribble) {
+        seed = seed * 1664525u + 1013904223u;
+        t = 2 * kPi * (seed >> 8) / 16777216.0, r = i % 3 ? kSize / 2 : 0;
+      }
       path.back().push_back({static_cast<float>(kSize / 2 + r * std::cos(t)),
                              static_cast<float>(kSize / 2 + r * std::sin(t))});
     }
@@ -284,7 +291,9 @@ TEST(PolygonShape, StoredPolygonsOfManyPointsPaint) {
     const auto at = [&](float x, float y) {
       return bmp.Pixel(static_cast<int>((x + 1) * kDpm), static_cast<int>((y + 1) * kDpm));
     };
-    if (c.PerContour == c.Points) {
+    if (c.Scribble) {
+      EXPECT_EQ(at(kSize / 2, kSize / 2) >> 24, 255u) << c.Name << ": painted in the middle";
+    } else if (c.PerContour == c.Points) {
       EXPECT_EQ(at(kSize / 2, kSize / 2), 0xFF0000FFu) << c.Name << ": blue in the middle";
     } else {
       // Each sliver is a thin wedge of the ring: the middle is outside all of them.
