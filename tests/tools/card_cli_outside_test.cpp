@@ -18,6 +18,7 @@
 #include "tests/engine/kinds/picture/picture_fixture.h"
 #include "tests/engine/persistence/resource_fixture.h"
 #include "tests/engine/persistence/storage_fixture.h"
+#include "tests/tools/cli_run.h"
 #include "tools/card_cli.h"
 
 namespace dtp {
@@ -28,16 +29,8 @@ using test::TScratchFolder;
 
 constexpr TColor32 kPictureColour = 0xFF20C040u;
 
-struct TResult {
-  int Code;
-  std::string Out, Err;
-};
-
-TResult RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using TResult = test::TCliResult;
+using test::RunCli;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -75,6 +68,20 @@ void WriteCardNaming(const std::string& card, const std::vector<std::string>& st
   for (size_t i = 0; i < stored.size(); ++i) xml = Replaced(xml, placeholders[i], stored[i]);
   storage.WriteStream("Page0001.xml", std::vector<uint8_t>(xml.begin(), xml.end()));
   storage.SaveToFile(card);
+}
+
+// Writes `card`, one page with the clip-art `file` kept in the card, width × height mm.
+void WriteCardWithClipArt(const std::string& card, const std::string& file, float width,
+                          float height) {
+  TdtpDocument doc;
+  doc.SetPageCount(1);
+  doc.SetCurrentPageIndex(0);
+  auto shape = std::make_unique<TdtpExposedMetafile>();
+  TdtpExposedMetafile* s = shape.get();
+  doc.AddShape(std::move(shape));
+  s->Image().LoadFromFile(file);
+  s->SetBounds(5, 5, width, height);
+  doc.SaveToFile(card);
 }
 
 // A card folder with a picture beside the card, a FIFO, a text file and a picture in a
@@ -157,17 +164,7 @@ TEST_F(CardCliOutside, CheckDecodesEveryClipArtAndReportsTheDecodersMessage) {
   ASSERT_FALSE(message.empty());
   const std::string file = root.File("kaputt.emf");
   test::WriteBytes(file, emf);
-  {
-    TdtpDocument doc;
-    doc.SetPageCount(1);
-    doc.SetCurrentPageIndex(0);
-    auto shape = std::make_unique<TdtpExposedMetafile>();
-    TdtpExposedMetafile* s = shape.get();
-    doc.AddShape(std::move(shape));
-    s->Image().LoadFromFile(file);
-    s->SetBounds(5, 5, 10, 10);
-    doc.SaveToFile(card);
-  }
+  WriteCardWithClipArt(card, file, 10, 10);
   const TResult r = RunCli({"check", card});
   EXPECT_EQ(r.Code, cli::kExitCardError);
   EXPECT_EQ(r.Out, "");
@@ -183,22 +180,11 @@ TEST_F(CardCliOutside, RenderAndSheetsTellOfAClipArtStoppedByItsWorkBudget) {
   for (int i = 0; i < 20'000; ++i) b.LineTo(i % 2 ? 0 : 90, i % 2 ? 0 : 30);
   const std::string file = root.File("schwer.emf");
   test::WriteBytes(file, b.Finish());
-  {
-    TdtpDocument doc;
-    doc.SetPageCount(1);
-    doc.SetCurrentPageIndex(0);
-    auto shape = std::make_unique<TdtpExposedMetafile>();
-    TdtpExposedMetafile* s = shape.get();
-    doc.AddShape(std::move(shape));
-    s->Image().LoadFromFile(file);
-    s->SetBounds(5, 5, 90, 30);
-    doc.SaveToFile(card);
-  }
-  const std::string warning = std::string("warning: TdtpExposedMetafile");
+  WriteCardWithClipArt(card, file, 90, 30);
   const TResult render = RunCli({"render", card, "--dpi", "50", "-o", root.File("seite.png")});
   EXPECT_EQ(render.Code, cli::kExitOk) << render.Err;
   EXPECT_TRUE(fs::exists(root.File("seite.png")));
-  EXPECT_NE(render.Err.find(warning), std::string::npos) << render.Err;
+  EXPECT_NE(render.Err.find("warning: TdtpExposedMetafile"), std::string::npos) << render.Err;
   EXPECT_NE(render.Err.find(std::string(kMsgMetafileTooMuchWork) + "\n"), std::string::npos)
       << render.Err;
   const TResult sheets = RunCli({"sheets", card, "--dpi", "50", "-o", root.File("bogen")});

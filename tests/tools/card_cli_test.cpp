@@ -1,3 +1,4 @@
+#include "tests/tools/cli_run.h"
 #include "tools/card_cli.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,8 @@ public:
   }
 };
 
-struct TResult {
-  int Code;
-  std::string Out, Err;
-};
-
-TResult RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using TResult = test::TCliResult;
+using test::RunCli;
 
 // Page 1 ("Vorne", default page 105 × 148 mm): a red shape at 20, 30 mm, 40 × 20 mm,
 // holding a turned child. Page 2 ("Innen", own settings 60 × 40 mm, blue): a translucent

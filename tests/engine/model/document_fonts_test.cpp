@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/font/font_engine.h"
@@ -40,41 +41,41 @@ TEST(DocumentFonts, EmbeddingWritesAndReadsTheFontPart) {
   }
 }
 
-TEST(DocumentFonts, ACorruptFontPartStillOpensTheCard) {
-  TvqStorage parts;
-  parts.LoadFromStream(CardWithFonts(true));
-  std::vector<uint8_t> spoilt = parts.ReadStream("Fonts.dat");
-  spoilt.resize(spoilt.size() / 2);
-  parts.WriteStream("Fonts.dat", spoilt);
-  TvqMemoryStream card;
-  parts.SaveToStream(card);
+// The card's font part cut off, or with one glyph of three million points: either is
+// refused like any damaged font part, and the card opens with the installed fonts.
+TEST(DocumentFonts, ADamagedFontPartStillOpensTheCardWithTheInstalledFonts) {
+  const auto halved = [](std::vector<uint8_t> fonts) {
+    fonts.resize(fonts.size() / 2);
+    return fonts;
+  };
+  const auto hugeGlyph = [](const std::vector<uint8_t>&) {
+    std::vector<uint8_t> fonts;
+    TByteWriter w(fonts);
+    w.Chars("FNT").UInt16(256).UInt32(1).UInt32(4).Chars("Hand").UInt8(0);
+    w.Int32(800).Int32(200).Int32(1).UInt32(1);
+    w.UInt16('a').Int32(500).Int32(500).Int32(0).Int32(0).Int32(0).Int32(0).UInt8(1);
+    constexpr uint32_t kPoints = 3'000'000;
+    w.UInt32(1).UInt32(kPoints);
+    for (uint32_t i = 0; i < kPoints; ++i) w.Int32(static_cast<int32_t>(i)).Int32(0);
+    return fonts;
+  };
+  const struct {
+    const char* Name;
+    std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> Spoil;
+  } cases[] = {{"cut off", halved}, {"a glyph of three million points", hugeGlyph}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TvqStorage parts;
+    parts.LoadFromStream(CardWithFonts(true));
+    parts.WriteStream("Fonts.dat", c.Spoil(parts.ReadStream("Fonts.dat")));
+    TvqMemoryStream card;
+    parts.SaveToStream(card);
 
-  TdtpDocument loaded;
-  EXPECT_NO_THROW(loaded.LoadFromStream(card));
-  EXPECT_EQ(loaded.PageCount(), 1);
-  EXPECT_TRUE(loaded.FontManager().Fonts.empty());
-}
-
-TEST(DocumentFonts, AFontPartWithAHugeGlyphOpensTheCardWithTheInstalledFonts) {
-  // One glyph of three million points: refused like any damaged font part.
-  std::vector<uint8_t> fonts;
-  TByteWriter w(fonts);
-  w.Chars("FNT").UInt16(256).UInt32(1).UInt32(4).Chars("Hand").UInt8(0);
-  w.Int32(800).Int32(200).Int32(1).UInt32(1);
-  w.UInt16('a').Int32(500).Int32(500).Int32(0).Int32(0).Int32(0).Int32(0).UInt8(1);
-  constexpr uint32_t kPoints = 3'000'000;
-  w.UInt32(1).UInt32(kPoints);
-  for (uint32_t i = 0; i < kPoints; ++i) w.Int32(static_cast<int32_t>(i)).Int32(0);
-  TvqStorage parts;
-  parts.LoadFromStream(CardWithFonts(true));
-  parts.WriteStream("Fonts.dat", fonts);
-  TvqMemoryStream card;
-  parts.SaveToStream(card);
-
-  TdtpDocument loaded;
-  EXPECT_NO_THROW(loaded.LoadFromStream(card));
-  EXPECT_EQ(loaded.PageCount(), 1);
-  EXPECT_TRUE(loaded.FontManager().Fonts.empty());
+    TdtpDocument loaded;
+    EXPECT_NO_THROW(loaded.LoadFromStream(card));
+    EXPECT_EQ(loaded.PageCount(), 1);
+    EXPECT_TRUE(loaded.FontManager().Fonts.empty());
+  }
 }
 
 TEST(DocumentFonts, ClearDropsTheStoredFontsButNotThoseAShapeHolds) {
