@@ -40,6 +40,7 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target $targets
 mkdir -p "$build/logs" "$build/results"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}
 
 run_target() {
   local t=$1
