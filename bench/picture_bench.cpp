@@ -62,7 +62,8 @@ struct TScene {
       TdtpImageFiler filer;
       filer.SetStream(&r->Data());
       filer.SetExtension(r->GetExtension());
-      filer.Load(&decoded->Bitmap);
+      decoded->Picture = std::make_shared<TBitmap32>();
+      filer.Load(decoded->Picture.get());
       object = std::move(decoded);
     };
     image.LoadFromFile(JpegFile()); // sizes the shape, which decodes once
