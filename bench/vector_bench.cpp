@@ -41,6 +41,18 @@ TBitmap32& Page() {
   return page;
 }
 
+// The page at 300 DPI, as a card is rendered for the screen's large views and for export.
+constexpr float kDpm300 = kDpm / 2;
+TBitmap32& Page300() {
+  static TBitmap32 page = [] {
+    TBitmap32 b(static_cast<int>(std::lround(kPageW * kDpm300)),
+                static_cast<int>(std::lround(kPageH * kDpm300)));
+    b.Clear(0xFFFFFFFFu);
+    return b;
+  }();
+  return page;
+}
+
 void SetRate(benchmark::State& state) {
   state.counters["Mpixel/s"] = benchmark::Counter(
       double(kPixW) * kPixH * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -196,7 +208,8 @@ void CairoCurves(benchmark::State& state, bool ellipse) {
 }
 
 // A stored polygon of state.range(0) points filling the page's box, as a card file brings it
-// (loaded through the shape's XML), painted with its outline at 600 DPI.
+// (loaded through the shape's XML), painted with its outline at state.range(1) DPI (600 or
+// 300).
 enum TPointsForm { pfCircle, pfStar, pfScribble };
 
 TFloatPath StoredPath(int64_t n, TPointsForm form) {
@@ -242,8 +255,10 @@ void KartolinoStoredPolygon(benchmark::State& state, TPointsForm form) {
     point.WriteFloat("X", p.X, 0);
     point.WriteFloat("Y", p.Y, 0);
   }
-  TBitmap32& page = Page();
-  const TDeviceContext c = Context();
+  const bool low = state.range(1) == 300;
+  TBitmap32& page = low ? Page300() : Page();
+  TDeviceContext c = Context();
+  if (low) c.ScreenDpm = c.RenderDpm = kDpm300;
   for (auto _ : state) {
     shape->LoadFromXml(root);
     PaintInto(*shape, page, kArea, c);
@@ -266,19 +281,22 @@ VECTOR(CairoCurves, RoundRect, false);
 VECTOR(KartolinoBuild, RoundRect, false);
 VECTOR(KartolinoDraw, RoundRect, false);
 BENCHMARK_CAPTURE(KartolinoStoredPolygon, Circle, pfCircle)
-    ->Arg(10'000)
-    ->Arg(100'000)
+    ->Args({10'000, 600})
+    ->Args({100'000, 600})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(KartolinoStoredPolygon, Star, pfStar)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
+    ->Args({1'000, 600})
+    ->Args({10'000, 600})
+    ->Args({100'000, 600})
+    ->Args({100'000, 300})
     ->Unit(benchmark::kMillisecond);
 // Every edge of a scribble crosses much of the page: its cost follows the cells its edges
 // cross (some 10^7 with the outline for 10^3 points, 10^8 for 10^4).
 BENCHMARK_CAPTURE(KartolinoStoredPolygon, Scribble, pfScribble)
-    ->Arg(1'000)
-    ->Arg(10'000)
+    ->Args({1'000, 600})
+    ->Args({10'000, 600})
+    ->Args({10'000, 300})
+    ->Args({100'000, 300})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
