@@ -14,6 +14,7 @@
 #include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
+#include "app/card/sheet_pdf.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/codecs/raster_stream.h"
 #include "engine/model/card_format_file.h"
@@ -53,48 +54,6 @@ std::string Hex8(uint32_t v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "$%08X", v);
   return buf;
-}
-
-// A printer whose sheet is a bitmap: every band is placed where a device would put it,
-// nearest-neighbour, over white paper.
-class TBitmapPrinter : public IPrinter {
-public:
-  explicit TBitmapPrinter(TBitmap32& sheet) : m_Sheet(sheet) {}
-  void SetTitle(const std::string&) override {}
-  void BeginDocument() override {}
-  void NewPage() override {}
-  void EndDocument() override {}
-  TPoint PhysicalSize() const override { return {m_Sheet.Width(), m_Sheet.Height()}; }
-  TPoint PhysicalOffset() const override { return {0, 0}; }
-  void StretchBand(const TBitmap32& band, const TRect& device) override {
-    const int w = device.Width(), h = device.Height();
-    if (w <= 0 || h <= 0 || band.Empty()) return;
-    for (int y = 0; y < h; ++y) {
-      const int ty = device.Top + y;
-      if (ty < 0 || ty >= m_Sheet.Height()) continue;
-      const int sy = static_cast<int>(int64_t(y) * band.Height() / h);
-      for (int x = 0; x < w; ++x) {
-        const int tx = device.Left + x;
-        if (tx < 0 || tx >= m_Sheet.Width()) continue;
-        const int sx = static_cast<int>(int64_t(x) * band.Width() / w);
-        m_Sheet.SetPixel(tx, ty, band.Pixel(sx, sy) | 0xFF000000u);
-      }
-    }
-  }
-
-private:
-  TBitmap32& m_Sheet;
-};
-
-// Pixels of a page side at a resolution, refused beyond the picture limits.
-int SidePixels(double mm, double dpm, const char* side) {
-  const double px = std::nearbyint(mm * dpm);
-  if (!std::isfinite(px) || px < 1)
-    throw EDtpError(std::string("The page's ") + side + " is " + Number(mm) + " mm");
-  if (px > limits::kMaxPictureSide)
-    throw EDtpError(std::string("The page is too large to render (") + side + " " + Number(px) +
-                    " pixels)");
-  return static_cast<int>(px);
 }
 
 std::string QuotedName(const TdtpShape& shape) {
@@ -476,10 +435,9 @@ TSheetsArgs ParseSheetsArgs(const std::vector<std::string>& args) {
   return r;
 }
 
-int Sheets(const TSheetsArgs& r, std::ostream& out, std::ostream& err) {
-  TdtpDocument doc;
-  WarnOfErrors(doc, err);
-  LoadCard(doc, r.Card);
+// The format the sheets are made for: as asked, or as the card designer decides it when it
+// opens the card (said on `out` when the companion file did not decide it).
+int SheetFormat(TdtpDocument& doc, const TSheetsArgs& r, std::ostream& out) {
   int format = r.Format;
   if (format < 0) {
     // As the card designer decides it when it opens the card.
@@ -491,6 +449,14 @@ int Sheets(const TSheetsArgs& r, std::ostream& out, std::ostream& err) {
     else if (choice.Source == card::cfsUnknown)
       out << "card format unknown (no companion file, pages of no format): using format 0\n";
   }
+  return format;
+}
+
+int Sheets(const TSheetsArgs& r, std::ostream& out, std::ostream& err) {
+  TdtpDocument doc;
+  WarnOfErrors(doc, err);
+  LoadCard(doc, r.Card);
+  const int format = SheetFormat(doc, r, out);
   const card::TCardSettings settings; // the print defaults
   const std::pair<card::TSheetSide, const char*> sides[] = {{card::ssInside, "inside"},
                                                             {card::ssOutside, "outside"}};
@@ -510,6 +476,53 @@ int Sheets(const TSheetsArgs& r, std::ostream& out, std::ostream& err) {
     out << file << ": " << word << " sheet of format " << format << ", " << picture.Width() << " x "
         << picture.Height() << " px at " << Number(r.Dpi) << " dpi\n";
   }
+  return kExitOk;
+}
+
+struct TPdfArgs {
+  TSheetsArgs Sheets;
+  card::TSheetPdfOptions Options;
+};
+
+// `pdf` takes what `sheets` takes (-o names the file) and the marks and the bleed.
+TPdfArgs ParsePdfArgs(const std::vector<std::string>& args) {
+  TPdfArgs r;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--marks") {
+      r.Options.Marks = true;
+    } else if (args[i] == "--bleed") {
+      if (i + 1 >= args.size()) throw TUsageError{"--bleed needs a value"};
+      const std::string& option = args[i];
+      r.Options.BleedMm = ParseNumber(option, args[++i]);
+      if (!(r.Options.BleedMm >= 0 && r.Options.BleedMm <= card::kMaxBleedMm))
+        throw TUsageError{"--bleed takes millimetres from 0 to " + Number(card::kMaxBleedMm)};
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  try {
+    r.Sheets = ParseSheetsArgs(rest);
+  } catch (TUsageError& e) {
+    if (e.Message.rfind("sheets ", 0) == 0) e.Message.replace(0, 6, "pdf");
+    if (e.Message == "pdf needs -o PREFIX") e.Message = "pdf needs -o OUT.pdf";
+    throw;
+  }
+  r.Options.Dpi = r.Sheets.Dpi;
+  return r;
+}
+
+int Pdf(TPdfArgs r, std::ostream& out, std::ostream& err) {
+  TdtpDocument doc;
+  WarnOfErrors(doc, err);
+  LoadCard(doc, r.Sheets.Card);
+  const int format = SheetFormat(doc, r.Sheets, out);
+  r.Options.Title = std::filesystem::path(r.Sheets.Card.Card).stem().string();
+  card::ExportSheetPdf(doc, format, card::TCardSettings(), r.Options, r.Sheets.Prefix);
+  out << r.Sheets.Prefix << ": the sheets of format " << format << " at " << Number(r.Sheets.Dpi)
+      << " dpi" << (r.Options.Marks ? ", with trim and fold marks" : "");
+  if (r.Options.BleedMm > 0) out << ", " << Number(r.Options.BleedMm) << " mm bleed";
+  out << "\n";
   return kExitOk;
 }
 
@@ -547,6 +560,10 @@ std::string UsageText() {
     << "                     the inside and outside print sheets as PREFIX-inside.png and\n"
     << "                     PREFIX-outside.png (format 0 to 8, default from the card's\n"
     << "                     companion file, else from its pages)\n"
+    << "  pdf CARD.wqx [--format N] [--dpi D] [--marks] [--bleed MM] -o OUT.pdf\n"
+    << "                     both sheets in one PDF, the outside sheet first; --marks adds\n"
+    << "                     trim and fold marks in a 10 mm margin around each sheet,\n"
+    << "                     --bleed (0 to 3 mm) lets the sheet's picture reach past the trim\n"
     << "  help               this text\n"
     << "\n"
     << "Every command that reads a card takes --allow-outside-files: pictures the card names\n"
@@ -556,21 +573,6 @@ std::string UsageText() {
     << "exit codes: 0 success, 1 the card cannot be read, checked or rendered,\n"
     << "            2 wrong arguments\n";
   return s.str();
-}
-
-void RenderPageAsPrinted(TdtpPage& page, float dpm, TBitmap32& out) {
-  page.EnsureLoaded();
-  if (!page.Document()) throw EDtpError("The page belongs to no document");
-  if (!std::isfinite(dpm) || dpm <= 0) throw EDtpError("Invalid resolution");
-  const int w = SidePixels(page.PageWidth(), dpm, "width");
-  const int h = SidePixels(page.PageHeight(), dpm, "height");
-  if (int64_t(w) * h > limits::kMaxPicturePixels)
-    throw EDtpError("The page is too large to render (" + std::to_string(w) + " x " +
-                    std::to_string(h) + " pixels)");
-  out.SetSize(w, h);
-  out.Clear(0xFFFFFFFFu);
-  TBitmapPrinter printer(out);
-  page.PrintTo(printer, TRect{0, 0, w, h}, false, false, 0, dpm);
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -599,6 +601,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       const TSheetsArgs r = ParseSheetsArgs(args);
       card = r.Card.Card;
       return Sheets(r, out, err);
+    }
+    if (command == "pdf") {
+      const TPdfArgs r = ParsePdfArgs(args);
+      card = r.Sheets.Card.Card;
+      return Pdf(r, out, err);
     }
     if (command == "render") {
       const TRenderArgs r = ParseRenderArgs(args);

@@ -5,6 +5,7 @@
 //   kartolino-cli check  CARD.wqx
 //   kartolino-cli render CARD.wqx [--page N] [--dpi D] [--timings] -o OUT.png
 //   kartolino-cli sheets CARD.wqx [--format N] [--dpi D] -o PREFIX
+//   kartolino-cli pdf    CARD.wqx [--format N] [--dpi D] [--marks] [--bleed MM] -o OUT.pdf
 //
 //   Each also takes --allow-outside-files: only then are pictures the card names outside
 //   its own folder read.
@@ -14,6 +15,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "app/card/page_raster.h"
 
 namespace dtp {
 class TBitmap32;
@@ -37,8 +40,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // The usage text (also printed by `kartolino-cli help`).
 std::string UsageText();
 
-// Renders a page the way a printer receives it: the print path in bands at `dpm`, the
-// bands put on white paper. The bitmap is (dpm × width) × (dpm × height) pixels, opaque.
-void RenderPageAsPrinted(TdtpPage& page, float dpm, TBitmap32& out);
+// The page as the printer receives it (the tests and the commands use the card layer's).
+using card::RenderPageAsPrinted;
 
 } // namespace dtp::cli

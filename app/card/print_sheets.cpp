@@ -1,7 +1,10 @@
 #include "app/card/print_sheets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 
 #include "app/card/card_formats.h"
 #include "engine/model/document.h"
@@ -30,7 +33,7 @@ const TFormatSheets kSheets[kCardFormatCount] = {
     {{{kInside, 90, 0, 148}, {kInside, 90, 0, 297}},
      {{kBack, 270, 105, 0},
       {kFront, 90, 105, 148},
-      {kBack, 270, 105, 148},
+      {kBack, 270, 105, 149}, // under the lower card's front and inside, as they lie
       {kFront, 90, 105, 297}}},
     {{{kInside, 270, 210, 0}}, {{kBack, 90, 0, 297}, {kFront, 90, 0, 148}}},
     {{{kInside, 0, 0, 0}}, {{kBack, 0, 0, 148}, {kFront, 180, 210, 148}}},
@@ -87,6 +90,75 @@ TSheetSize SheetSize(int format, TSheetSide side) {
 const std::vector<TSheetPlacement>& SheetPlacements(int format, TSheetSide side) {
   CardFormat(format);
   return side == ssInside ? kSheets[format].Inside : kSheets[format].Outside;
+}
+
+namespace {
+
+struct TPanel {
+  int Page;
+  double Left, Top, Right, Bottom;
+};
+
+// The rectangle a placed card page covers on the sheet (it turns about its top-left
+// corner, counter-clockwise, by a multiple of 90 degrees).
+TPanel PanelOf(const TSheetPlacement& p, const TCardPageSpec& page) {
+  const double a = p.Angle * std::numbers::pi / 180;
+  const double c = std::round(std::cos(a)), s = std::round(std::sin(a));
+  double xs[2], ys[2];
+  for (int i = 0; i < 2; ++i) {
+    const double u = i ? page.Width : 0, v = i ? page.Height : 0;
+    xs[i] = p.X + u * c + v * s;
+    ys[i] = p.Y - u * s + v * c;
+  }
+  return {p.Page, std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]),
+          std::max(ys[0], ys[1])};
+}
+
+// Panels closer than this meet (A4's 297 mm hold two panels of 148 mm with 1 mm between).
+constexpr double kMeetMm = 2;
+
+} // namespace
+
+std::vector<TSheetLine> SheetLines(int format) {
+  const TCardFormat& f = CardFormat(format);
+  std::vector<TPanel> panels;
+  for (const TSheetPlacement& p : SheetPlacements(format, ssOutside))
+    panels.push_back(PanelOf(p, f.Pages[static_cast<size_t>(p.Page)]));
+  std::vector<TSheetLine> lines;
+  // Adds a piece, joining it to a collinear line of the same kind it touches.
+  const auto add = [&lines](TSheetLine l) {
+    for (TSheetLine& o : lines) {
+      if (o.Cut != l.Cut) continue;
+      const bool vertical = l.X0 == l.X1 && o.X0 == o.X1 && std::abs(l.X0 - o.X0) < 0.01f;
+      const bool horizontal = l.Y0 == l.Y1 && o.Y0 == o.Y1 && std::abs(l.Y0 - o.Y0) < 0.01f;
+      if (vertical && l.Y0 <= o.Y1 + kMeetMm && o.Y0 <= l.Y1 + kMeetMm) {
+        o.Y0 = std::min(o.Y0, l.Y0), o.Y1 = std::max(o.Y1, l.Y1);
+        return;
+      }
+      if (horizontal && l.X0 <= o.X1 + kMeetMm && o.X0 <= l.X1 + kMeetMm) {
+        o.X0 = std::min(o.X0, l.X0), o.X1 = std::max(o.X1, l.X1);
+        return;
+      }
+    }
+    lines.push_back(l);
+  };
+  for (size_t i = 0; i < panels.size(); ++i)
+    for (size_t j = 0; j < panels.size(); ++j) {
+      const TPanel &a = panels[i], &b = panels[j];
+      const bool cut = a.Page == b.Page;
+      // b right of a, or b below a: each pair once.
+      const double gapX = b.Left - a.Right, gapY = b.Top - a.Bottom;
+      const double top = std::max(a.Top, b.Top), bottom = std::min(a.Bottom, b.Bottom);
+      const double left = std::max(a.Left, b.Left), right = std::min(a.Right, b.Right);
+      if (gapX > -0.01 && gapX < kMeetMm && bottom - top > kMeetMm) {
+        const auto x = static_cast<float>(a.Right + gapX / 2);
+        add({x, static_cast<float>(top), x, static_cast<float>(bottom), cut});
+      } else if (gapY > -0.01 && gapY < kMeetMm && right - left > kMeetMm) {
+        const auto y = static_cast<float>(a.Bottom + gapY / 2);
+        add({static_cast<float>(left), y, static_cast<float>(right), y, cut});
+      }
+    }
+  return lines;
 }
 
 void PrepareSheetDocument(TdtpDocument& sheet) {

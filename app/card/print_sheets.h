@@ -34,6 +34,19 @@ TSheetSize SheetSize(int format, TSheetSide side);
 // unknown format.
 const std::vector<TSheetPlacement>& SheetPlacements(int format, TSheetSide side);
 
+// A line across a sheet where it is folded, or cut (between two cards printed on one sheet),
+// in mm from the sheet's top-left corner; horizontal or vertical.
+struct TSheetLine {
+  float X0, Y0, X1, Y1;
+  bool Cut;
+};
+
+// The folds and cuts of format `format`'s sheets: where two panels of the outside sheet
+// meet (a fold between different pages, a cut between two copies of one page). Folds are
+// symmetric about the sheet's middle, so the inside sheet has the same lines. Collinear
+// pieces are joined; a format without an outside sheet has none.
+std::vector<TSheetLine> SheetLines(int format);
+
 // Sets up a document as a print sheet: one A4 page, designed as the print preview's.
 void PrepareSheetDocument(TdtpDocument& sheet);
 

@@ -62,7 +62,7 @@ const TSheetCase kSheetCases[] = {
     {0, 210, 297, "Innenseite 0 0 0; Innenseite 0 0 148",
      "Rückseite 0 0 0; Vorderseite 0 105 0; Rückseite 0 0 148; Vorderseite 0 105 148"},
     {1, 210, 297, "Innenseite 90 0 148; Innenseite 90 0 297",
-     "Rückseite 270 105 0; Vorderseite 90 105 148; Rückseite 270 105 148; "
+     "Rückseite 270 105 0; Vorderseite 90 105 148; Rückseite 270 105 149; "
      "Vorderseite 90 105 297"},
     {2, 210, 297, "Innenseite 270 210 0", "Rückseite 90 0 297; Vorderseite 90 0 148"},
     {3, 210, 297, "Innenseite 0 0 0", "Rückseite 0 0 148; Vorderseite 180 210 148"},
@@ -133,6 +133,18 @@ TEST_F(PrintSheets, EveryFormatPlacesTurnsAndTilesItsPages) {
       EXPECT_EQ(out.DocWidth(), c.Width);
       EXPECT_EQ(out.DocHeight(), c.Height);
       ExpectTiled(out);
+      // Every outside panel lies on the paper of one inside copy: the back of a card is
+      // printed where its inside is, not a millimetre beside it.
+      for (int i = 0; i < out.ShapeCount(); ++i) {
+        const TRectMm r = Covered(*out.Shapes(i));
+        bool within = false;
+        for (int j = 0; j < in.ShapeCount(); ++j) {
+          const TRectMm o = Covered(*in.Shapes(j));
+          within = within || (r.Left >= o.Left - 1e-3 && r.Top >= o.Top - 1e-3 &&
+                              r.Right <= o.Right + 1e-3 && r.Bottom <= o.Bottom + 1e-3);
+        }
+        EXPECT_TRUE(within) << "outside copy " << i;
+      }
     }
     // Copies carry the card page's content and no margins; the card is left as it was.
     for (TdtpDocument* d : {&inside, &outside}) {

@@ -1,0 +1,60 @@
+#pragma once
+// A PDF file of pages that hold pictures and thin lines: what a card's print sheets become
+// when they are taken to a copy shop. Pictures are kept without loss (Flate); lines are
+// vector strokes. Positions are in millimetres from the page's top-left corner.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/raster/bitmap32.h"
+
+namespace dtp::pdf {
+
+// A rectangle on a page in mm from its top-left corner.
+struct TMmRect {
+  double Left, Top, Width, Height;
+};
+
+class TPdfDocument {
+public:
+  // The document's title (UTF-8) and the program that made it, as the viewer shows them.
+  void SetTitle(const std::string& title) { m_Title = title; }
+  void SetCreator(const std::string& creator) { m_Creator = creator; }
+
+  // Starts a new page of the given size; what follows is drawn on it.
+  void BeginPage(double widthMm, double heightMm);
+  // Where the paper is cut (trim box) and how far the printing may reach past it (bleed
+  // box), for the programs of print shops; both default to the whole page.
+  void SetTrimBox(const TMmRect& box);
+  void SetBleedBox(const TMmRect& box);
+  // Places the picture's colours (alpha ignored) over `box`, pixel rows from the top.
+  void DrawPicture(const TBitmap32& picture, const TMmRect& box);
+  // A black line `widthMm` wide; dashed when `dashMm` > 0 (dash and gap of that length).
+  void StrokeLine(double x0, double y0, double x1, double y1, double widthMm, double dashMm = 0);
+
+  int PageCount() const { return static_cast<int>(m_Pages.size()); }
+  // The whole file.
+  std::string Bytes() const;
+
+private:
+  struct TPicture {
+    int Width, Height;
+    std::string Deflated; // RGB rows
+  };
+  struct TPage {
+    double Width, Height; // points
+    TMmRect Trim, Bleed;
+    std::string Content;
+    std::vector<TPicture> Pictures;
+  };
+  TPage& Current();
+
+  std::string m_Title, m_Creator;
+  std::vector<TPage> m_Pages;
+};
+
+// Points per millimetre.
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+} // namespace dtp::pdf
