@@ -36,6 +36,7 @@ build: deps
 bench: build
 	@for b in $(BUILD_REL)/bench/kartolino_bench*; do echo "== $$b"; $$b; done
 	@BENCH_CLI=$(CLI) BENCH_CARD=$(BENCH_CARD) scripts/bench_card.sh
+	@BENCH_CLI=$(CLI) scripts/bench_pdf.sh
 
 # With a display: the card designer (CARD=file.wqx opens that card). Without one: the
 # bundled sample card rendered headless, every page and both print sheets as PNGs under

@@ -15,8 +15,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   # the printing tests rasterize and inspect the PDF files they print
   poppler-utils
-  # benchmarks only: the peer libraries the raster and vector benchmarks compare against
-  libpixman-1-dev libcairo2-dev
+  # benchmarks only: the peer libraries the raster and vector benchmarks compare against,
+  # and /usr/bin/time for the peak memory of the whole-process runs
+  libpixman-1-dev libcairo2-dev time
   # fonts the tests and the sample card use
   fonts-liberation2 fonts-dejavu-core fonts-freefont-otf fontconfig
   # headless display for running the application and taking screenshots

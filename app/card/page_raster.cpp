@@ -1,9 +1,11 @@
 #include "app/card/page_raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -37,16 +39,21 @@ public:
   void StretchBand(const TBitmap32& band, const TRect& device) override {
     const int w = device.Width(), h = device.Height();
     if (w <= 0 || h <= 0 || band.Empty()) return;
-    for (int y = 0; y < h; ++y) {
-      const int ty = device.Top + y;
-      if (ty < 0 || ty >= m_Sheet.Height()) continue;
-      const int sy = static_cast<int>(int64_t(y) * band.Height() / h);
-      for (int x = 0; x < w; ++x) {
-        const int tx = device.Left + x;
-        if (tx < 0 || tx >= m_Sheet.Width()) continue;
-        const int sx = static_cast<int>(int64_t(x) * band.Width() / w);
-        m_Sheet.SetPixel(tx, ty, band.Pixel(sx, sy) | 0xFF000000u);
-      }
+    // Only the part of the device rectangle on the sheet is written.
+    const int x0 = std::max(0, -device.Left), x1 = std::min(w, m_Sheet.Width() - device.Left);
+    const int y0 = std::max(0, -device.Top), y1 = std::min(h, m_Sheet.Height() - device.Top);
+    if (x0 >= x1) return;
+    const bool same = w == band.Width();
+    std::vector<int> columns;
+    if (!same) {
+      columns.resize(static_cast<size_t>(w));
+      for (int x = 0; x < w; ++x)
+        columns[size_t(x)] = static_cast<int>(int64_t(x) * band.Width() / w);
+    }
+    for (int y = y0; y < y1; ++y) {
+      const TColor32* from = band.ScanLine(static_cast<int>(int64_t(y) * band.Height() / h));
+      TColor32* to = m_Sheet.ScanLine(device.Top + y) + device.Left;
+      for (int x = x0; x < x1; ++x) to[x] = from[same ? x : columns[size_t(x)]] | 0xFF000000u;
     }
   }
 

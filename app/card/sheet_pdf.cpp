@@ -1,6 +1,9 @@
 #include "app/card/sheet_pdf.h"
 
+#include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 #include "app/card/card_settings.h"
 #include "app/card/page_raster.h"
@@ -73,6 +76,15 @@ std::string SheetPdf(TdtpDocument& card, int format, const TCardSettings& settin
   pdf::TPdfDocument pdf;
   pdf.SetTitle(options.Title);
   pdf.SetCreator("Kartolino");
+  // A sheet's picture is compressed on another thread while the next sheet renders.
+  struct TSheetPage {
+    double Width, Height; // mm
+    pdf::TMmRect Box;     // of the picture, bleed included
+    std::future<pdf::TPdfPicture> Picture;
+  };
+  std::vector<TSheetPage> pages;
+  const double bleed = options.BleedMm;
+  const double margin = options.Marks ? kMarksMarginMm : bleed;
   for (TSheetSide side : {ssOutside, ssInside}) {
     TdtpDocument sheet;
     PrepareSheetDocument(sheet);
@@ -82,22 +94,24 @@ std::string SheetPdf(TdtpDocument& card, int format, const TCardSettings& settin
     TBitmap32 picture;
     RenderPageAsPrinted(page, dpm, picture);
     const double w = page.PageWidth(), h = page.PageHeight();
-    const double bleed = options.BleedMm;
-    const double margin = options.Marks ? kMarksMarginMm : bleed;
-    pdf.BeginPage(w + 2 * margin, h + 2 * margin);
-    pdf.SetTrimBox({margin, margin, w, h});
-    pdf.SetBleedBox({margin - bleed, margin - bleed, w + 2 * bleed, h + 2 * bleed});
     // The bleed in whole pixels at the picture's own scale, so the sheet's pixels lie
     // exactly on the trim box.
     const int border = static_cast<int>(std::lround(bleed * dpm));
     const double pxW = w / picture.Width(), pxH = h / picture.Height();
-    if (border > 0)
-      pdf.DrawPicture(Mirrored(picture, border), {margin - border * pxW, margin - border * pxH,
-                                                  (picture.Width() + 2 * border) * pxW,
-                                                  (picture.Height() + 2 * border) * pxH});
-    else
-      pdf.DrawPicture(picture, {margin, margin, w, h});
-    if (options.Marks) DrawMarks(pdf, format, w, h, margin, bleed + kMarkGapMm);
+    const pdf::TMmRect box{margin - border * pxW, margin - border * pxH,
+                           (picture.Width() + 2 * border) * pxW,
+                           (picture.Height() + 2 * border) * pxH};
+    if (border > 0) picture = Mirrored(picture, border);
+    pages.push_back({w, h, box, std::async(std::launch::async, [p = std::move(picture)] {
+                       return pdf::TPdfDocument::Compress(p);
+                     })});
+  }
+  for (TSheetPage& p : pages) {
+    pdf.BeginPage(p.Width + 2 * margin, p.Height + 2 * margin);
+    pdf.SetTrimBox({margin, margin, p.Width, p.Height});
+    pdf.SetBleedBox({margin - bleed, margin - bleed, p.Width + 2 * bleed, p.Height + 2 * bleed});
+    pdf.DrawPicture(p.Picture.get(), p.Box);
+    if (options.Marks) DrawMarks(pdf, format, p.Width, p.Height, margin, bleed + kMarkGapMm);
   }
   if (pdf.PageCount() == 0) throw EDtpError("The card has nothing to print");
   return pdf.Bytes();

@@ -105,11 +105,20 @@ void TPdfDocument::SetBleedBox(const TMmRect& box) {
   Current().Bleed = box;
 }
 
+TPdfPicture TPdfDocument::Compress(const TBitmap32& picture) {
+  if (picture.Empty()) return {};
+  return {picture.Width(), picture.Height(), Deflate(picture)};
+}
+
 void TPdfDocument::DrawPicture(const TBitmap32& picture, const TMmRect& box) {
+  DrawPicture(Compress(picture), box);
+}
+
+void TPdfDocument::DrawPicture(TPdfPicture picture, const TMmRect& box) {
   TPage& page = Current();
-  if (picture.Empty()) return;
+  if (picture.Width <= 0 || picture.Height <= 0) return;
   const std::string name = "/P" + std::to_string(page.Pictures.size());
-  page.Pictures.push_back({picture.Width(), picture.Height(), Deflate(picture)});
+  page.Pictures.push_back(std::move(picture));
   const double w = box.Width * kPointsPerMm, h = box.Height * kPointsPerMm;
   const double x = box.Left * kPointsPerMm, y = page.Height - box.Top * kPointsPerMm - h;
   page.Content +=
@@ -169,7 +178,7 @@ std::string TPdfDocument::Bytes() const {
     begin(self + 1);
     stream("", page.Content);
     for (size_t p = 0; p < page.Pictures.size(); ++p) {
-      const TPicture& picture = page.Pictures[p];
+      const TPdfPicture& picture = page.Pictures[p];
       begin(self + 2 + p);
       stream("/Type /XObject /Subtype /Image /Width " + std::to_string(picture.Width) +
                  " /Height " + std::to_string(picture.Height) +

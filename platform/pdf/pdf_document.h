@@ -16,8 +16,18 @@ struct TMmRect {
   double Left, Top, Width, Height;
 };
 
+// A picture's colours (alpha ignored) as the file keeps them: RGB rows, deflated.
+struct TPdfPicture {
+  int Width = 0, Height = 0;
+  std::string Deflated;
+};
+
 class TPdfDocument {
 public:
+  // Compresses a picture for DrawPicture; depends on nothing but the picture, so it may run
+  // on another thread while the next picture is made.
+  static TPdfPicture Compress(const TBitmap32& picture);
+
   // The document's title (UTF-8) and the program that made it, as the viewer shows them.
   void SetTitle(const std::string& title) { m_Title = title; }
   void SetCreator(const std::string& creator) { m_Creator = creator; }
@@ -30,6 +40,7 @@ public:
   void SetBleedBox(const TMmRect& box);
   // Places the picture's colours (alpha ignored) over `box`, pixel rows from the top.
   void DrawPicture(const TBitmap32& picture, const TMmRect& box);
+  void DrawPicture(TPdfPicture picture, const TMmRect& box);
   // A black line `widthMm` wide; dashed when `dashMm` > 0 (dash and gap of that length).
   void StrokeLine(double x0, double y0, double x1, double y1, double widthMm, double dashMm = 0);
 
@@ -38,15 +49,11 @@ public:
   std::string Bytes() const;
 
 private:
-  struct TPicture {
-    int Width, Height;
-    std::string Deflated; // RGB rows
-  };
   struct TPage {
     double Width, Height; // points
     TMmRect Trim, Bleed;
     std::string Content;
-    std::vector<TPicture> Pictures;
+    std::vector<TPdfPicture> Pictures;
   };
   TPage& Current();
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# make bench, the PDF step: `kartolino-cli pdf` of the sample card as a whole process (start,
+# load, both sheets rendered, compressed and written, exit) at 300 and at 600 dpi, BENCH_RUNS
+# times each; prints every run, the best wall time and that run's peak memory.
+#
+#   BENCH_CLI    the command-line tool (default build/release/tools/kartolino-cli)
+#   BENCH_CARD   the card (default assets/samples/beispielkarte.wqx)
+#   BENCH_RUNS   runs, the best counts (default 5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cli=${BENCH_CLI:-build/release/tools/kartolino-cli}
+card=${BENCH_PDF_CARD:-assets/samples/beispielkarte.wqx}
+runs=${BENCH_RUNS:-5}
+
+[ -x "$cli" ] || { echo "bench_pdf.sh: $cli is missing; build it first (make build)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "bench_pdf.sh: /usr/bin/time is missing (package time)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for dpi in 300 600; do
+  best="" peak=""
+  for i in $(seq 1 "$runs"); do
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$work/mem" "$cli" pdf "$card" --dpi "$dpi" -o "$work/card.pdf" >/dev/null
+    end=$(date +%s%N)
+    ms=$(( (end - start) / 1000000 ))
+    kb=$(tail -n 1 "$work/mem")
+    echo "pdf at $dpi dpi, run $i: $ms ms, peak $(( kb / 1024 )) MiB"
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms peak=$kb; fi
+  done
+  echo "== $card as PDF at $dpi dpi, whole process: best of $runs is $best ms, peak $(( peak / 1024 )) MiB ($(wc -c <"$work/card.pdf") bytes)"
+done
