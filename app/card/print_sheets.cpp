@@ -161,6 +161,14 @@ std::vector<TSheetLine> SheetLines(int format) {
   return lines;
 }
 
+TDuplexEdge DuplexEdge(int format) {
+  // Every two-sheet format lays the inside sheet out for a turn over the long edge: a side
+  // fold keeps top and bottom, and the top-folded formats (1, 3, 6, 7) place their inside
+  // upside down against the front already.
+  CardFormat(format);
+  return SheetPlacements(format, ssOutside).empty() ? deNone : deLongEdge;
+}
+
 void PrepareSheetDocument(TdtpDocument& sheet) {
   sheet.SetDefaultPageWidth(210);
   sheet.SetDefaultPageHeight(297);

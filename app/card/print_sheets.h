@@ -47,6 +47,14 @@ struct TSheetLine {
 // pieces are joined; a format without an outside sheet has none.
 std::vector<TSheetLine> SheetLines(int format);
 
+// How the paper turns between its two sides in a two-sided (duplex) print job, the outside
+// sheet first: over its long edge (left and right change places) or over its short edge
+// (top and bottom change places); none for a format with one sheet.
+enum TDuplexEdge { deNone, deLongEdge, deShortEdge };
+
+// The turn that puts each inside panel behind its outside panel, upright, in `format`.
+TDuplexEdge DuplexEdge(int format);
+
 // Sets up a document as a print sheet: one A4 page, designed as the print preview's.
 void PrepareSheetDocument(TdtpDocument& sheet);
 

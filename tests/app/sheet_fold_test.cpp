@@ -87,6 +87,86 @@ TEST_F(SheetFold, MarkersLandWhereThePanelsFold) {
   }
 }
 
+// The paper turned over `edge`: the inside sheet as seen from the outside side.
+TBitmap32 Turned(const TBitmap32& b, TDuplexEdge edge) {
+  TBitmap32 out(b.Width(), b.Height());
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const int tx = edge == deLongEdge ? b.Width() - 1 - x : x;
+      const int ty = edge == deShortEdge ? b.Height() - 1 - y : y;
+      out.SetPixel(tx, ty, b.Pixel(x, y));
+    }
+  return out;
+}
+
+// A duplex job of both sheets, the second turned over the format's edge, then folded: the
+// inside page lies behind the front as a reader opening the card finds it. Behind a point of
+// the front lies the inside point mirrored over the front's axis parallel to the fold (a
+// side fold keeps up and down, a top fold swaps them), so markers at two points of the
+// inside page, one below the other, must land behind the front's mirrored points.
+TEST_F(SheetFold, DuplexTurnPutsTheInsideBehindTheFront) {
+  constexpr int kFront = 0, kInside = 1;
+  for (int format = 0; format < kCardFormatCount; ++format) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    if (SheetPlacements(format, ssOutside).empty()) {
+      EXPECT_EQ(DuplexEdge(format), deNone);
+      continue;
+    }
+    const TDuplexEdge edge = DuplexEdge(format);
+    ASSERT_NE(edge, deNone);
+    TdtpDocument card;
+    BuildNewCard(card, format);
+    for (float v : {kMarker, 3 * kMarker}) {
+      auto marker = std::make_unique<TMarkerShape>();
+      marker->SetBounds(kMarker - 3, v - 3, 6, 6);
+      card.Pages(kInside)->AddShape(std::move(marker));
+    }
+    TdtpDocument sheet;
+    PrepareSheetDocument(sheet);
+    ASSERT_TRUE(BuildSheet(card, format, ssInside, sheet));
+    TBitmap32 inside;
+    cli::RenderPageAsPrinted(*sheet.Pages(0), kDpm, inside);
+    const TBitmap32 behind = Turned(inside, edge);
+
+    // The front's placement, its size, and whether the fold runs along its left or right
+    // edge (a side fold) or its top or bottom edge.
+    const float w = card.Pages(kFront)->DocWidth(), h = card.Pages(kFront)->DocHeight();
+    for (const TSheetPlacement& p : SheetPlacements(format, ssOutside)) {
+      if (p.Page != kFront) continue;
+      const double a = p.Angle * std::numbers::pi / 180;
+      const auto at = [&](double u, double v) {
+        return std::pair{p.X + u * std::cos(a) + v * std::sin(a),
+                         p.Y - u * std::sin(a) + v * std::cos(a)};
+      };
+      bool sideFold = false, found = false;
+      for (const TSheetLine& l : SheetLines(format)) {
+        if (l.Cut) continue;
+        for (double u : {0.0, double(w)}) {
+          const auto [x0, y0] = at(u, 0);
+          const auto [x1, y1] = at(u, h);
+          const bool onLine = l.X0 == l.X1 ? std::abs(x0 - l.X0) < 1 && std::abs(x1 - l.X0) < 1
+                                           : std::abs(y0 - l.Y0) < 1 && std::abs(y1 - l.Y0) < 1;
+          if (onLine) sideFold = true, found = true;
+        }
+        for (double v : {0.0, double(h)}) {
+          const auto [x0, y0] = at(0, v);
+          const auto [x1, y1] = at(w, v);
+          const bool onLine = l.X0 == l.X1 ? std::abs(x0 - l.X0) < 1 && std::abs(x1 - l.X0) < 1
+                                           : std::abs(y0 - l.Y0) < 1 && std::abs(y1 - l.Y0) < 1;
+          if (onLine) found = true;
+        }
+      }
+      ASSERT_TRUE(found) << "the front touches no fold";
+      for (float v : {kMarker, 3 * kMarker}) {
+        const auto [x, y] = sideFold ? at(w - kMarker, v) : at(kMarker, h - v);
+        EXPECT_TRUE(IsRed(behind, x, y))
+            << "inside marker " << v << " not behind the front at " << x << ", " << y
+            << (sideFold ? " (side fold)" : " (top fold)");
+      }
+    }
+  }
+}
+
 struct TCliResult {
   int Code;
   std::string Out, Err;
