@@ -63,15 +63,26 @@ dtp::TPoint QtPrinter::PhysicalOffset() const {
 
 void QtPrinter::StretchBand(const dtp::TBitmap32& band, const dtp::TRect& device) {
   if (!m_Painter || band.Empty() || device.Width() <= 0 || device.Height() <= 0) return;
-  // 0xAARRGGBB words are Qt's RGB32 layout; the image only borrows the band's memory (the
-  // print engines encode it at once). The alpha byte is ignored: bands carry colours, not
-  // coverage.
-  const QImage image(reinterpret_cast<const uchar*>(band.Bits()), band.Width(), band.Height(),
-                     band.Width() * 4, QImage::Format_RGB32);
+  // Bands lie side by side as pictures of their own. Where a band's edge falls inside a
+  // pixel of whoever rasterises the job (a printer at a lower resolution, a viewer), the
+  // pixel is covered only partly and blended with the paper: a faint grey line, 254 on
+  // white, around every part of the sheet that has content. Paper-white pixels are
+  // therefore left transparent, so the paper shows there and no edge falls on white.
+  const int w = band.Width(), h = band.Height();
+  QImage image(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y) {
+    const dtp::TColor32* from = band.ScanLine(y);
+    auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+    // Bands carry colours, not coverage.
+    for (int x = 0; x < w; ++x) {
+      const dtp::TColor32 c = from[x] & 0xFFFFFFu;
+      to[x] = c == 0xFFFFFFu ? c : c | 0xFF000000u;
+    }
+  }
   const QRect target(device.Left, device.Top, device.Width(), device.Height());
   // A band rendered at the device's resolution is copied pixel for pixel; only a scaled
   // band is smoothed.
-  const bool scaled = target.width() != image.width() || target.height() != image.height();
+  const bool scaled = target.width() != w || target.height() != h;
   m_Painter->setRenderHint(QPainter::SmoothPixmapTransform, scaled);
   m_Painter->drawImage(target, image);
 }
