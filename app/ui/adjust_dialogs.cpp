@@ -87,7 +87,7 @@ bool WaveDialog::Load(dtp::TdtpShape* shape) {
 void WaveDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return; // the window coming back, not the dialog being shown
-  // Showing saves the wave target's values for "Abbruch".
+  // Showing saves the wave target's values for "Abbrechen".
   m_HasSaved = false;
   if (const auto* wavy = dynamic_cast<dtp::TdtpWavyText*>(m_Target.Get(m_Host.Card()))) {
     m_Saved = {wavy->WaveX().Amplitude(), wavy->WaveX().WaveLength(), wavy->WaveY().Amplitude(),

@@ -29,7 +29,7 @@ namespace kartolino {
 class SpinBox;
 
 // "wellenförmiger Text": X and Y wave, each an amplitude and a length, of every selected
-// wavy text. "Abbruch" (also Escape) gives the wave target, the wavy text it was opened
+// wavy text. "Abbrechen" (also Escape) gives the wave target, the wavy text it was opened
 // for, back the four values it had when the dialog was shown, unless that text has left
 // the page.
 class WaveDialog : public QDialog {
@@ -46,7 +46,7 @@ public:
   QPushButton* CancelButton() const { return m_Cancel; }
   const ShapeRef& Target() const { return m_Target; }
 
-  // Escape and the window manager's close end the dialog like "Abbruch".
+  // Escape and the window manager's close end the dialog like "Abbrechen".
   void reject() override;
 
 protected:

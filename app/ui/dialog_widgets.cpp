@@ -55,7 +55,7 @@ QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
   ok->setDefault(true);
   row->addWidget(ok);
   if (cancel) {
-    *cancel = new QPushButton("Abbruch", parent);
+    *cancel = new QPushButton("Abbrechen", parent);
     (*cancel)->setObjectName("cancelButton");
     (*cancel)->setAutoDefault(false);
     row->addWidget(*cancel);

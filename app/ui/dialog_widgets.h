@@ -18,7 +18,7 @@ namespace kartolino {
 
 // --- the foot of a dialog --------------------------------------------------------------
 
-// The default button (`okText`) and, when `cancel` is given, "Abbruch" after it, right-aligned
+// The default button (`okText`) and, when `cancel` is given, "Abbrechen" after it, right-aligned
 // in a row; the caller connects them.
 QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
                          QPushButton** cancel = nullptr);

@@ -113,7 +113,7 @@ void FillDialog::Load(dtp::TdtpShape* shape) {
   auto* g = SlotEffect<dtp::TdtpGradientEffect>(shape, TTextSlot::Gradient);
   auto* x = SlotEffect<dtp::TdtpTextureEffect>(shape, TTextSlot::Texture);
   if (!IsLoadable(shape) || !h || !g || !x) {
-    // Nothing to give back on "Abbruch"; the actions still reach the selection.
+    // Nothing to give back on "Abbrechen"; the actions still reach the selection.
     m_Target = ShapeRef();
     return;
   }

@@ -32,7 +32,7 @@ void SetUpWindow(QDialog& dialog, const char* name, const char* caption, bool on
   dialog.setModal(true);
 }
 
-// The default button ("Hinzufügen" or "OK") ends the dialog with OK, "Abbruch" with Cancel.
+// The default button ("Hinzufügen" or "OK") ends the dialog with OK, "Abbrechen" with Cancel.
 QHBoxLayout* Buttons(QDialog& dialog, const char* okText, QPushButton*& ok, QPushButton*& cancel) {
   QHBoxLayout* row = FootButtons(&dialog, okText, ok, &cancel);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -136,7 +136,7 @@ private slots:
     CheckBox(wave.YLengthBox(), 0, 200, 1, 2, 0);
     QVERIFY(wave.OkButton()->isDefault());
     QCOMPARE(wave.OkButton()->text(), QString("OK"));
-    QCOMPARE(wave.CancelButton()->text(), QString("Abbruch"));
+    QCOMPARE(wave.CancelButton()->text(), QString("Abbrechen"));
 
     CheckBox(angle.AngleBox(), 0, 180, 1, 2, 20);
     QVERIFY(angle.OkButton()->isDefault());
@@ -195,7 +195,7 @@ private slots:
     QCOMPARE(curved->CurveAngle(), 20.0f);
     QVERIFY(!w.UpdateGuard());
 
-    // "Abbruch" restores the wave target alone.
+    // "Abbrechen" restores the wave target alone.
     d.CancelButton()->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(Waves(first), (std::array<float, 4>{3, 30, 1, 40}));
@@ -234,7 +234,7 @@ private slots:
     d.XAmplitudeBox()->setValue(6);
     QCOMPARE(target->WaveX().Amplitude(), 6.0f);
 
-    // The target is deleted while the dialog is open: "Abbruch" touches nothing (a use of
+    // The target is deleted while the dialog is open: "Abbrechen" touches nothing (a use of
     // the freed shape would stop the sanitizer build here).
     w.Card().RemoveShape(target);
     QVERIFY(!d.Target().Get(w.Card()));

@@ -1,6 +1,6 @@
 // The fill and shadow dialog "Text Effekte" with the real main window as its host, on texts,
 // vector shapes and pictures made as the insert commands make them: what it loads, the fill
-// kinds and the shadow on every selected shape, "Abbruch" on the fill target alone, a
+// kinds and the shadow on every selected shape, "Abbrechen" on the fill target alone, a
 // texture file that is gone, and the document's input while the dialog is open.
 #include <QCheckBox>
 #include <QColorDialog>
@@ -56,7 +56,7 @@ dtp::TdtpTextureEffect* X(dtp::TdtpShape* s) {
   return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::TTextSlot::Texture);
 }
 
-// Everything "Abbruch" gives back, as text for comparing.
+// Everything "Abbrechen" gives back, as text for comparing.
 QString State(dtp::TdtpShape* s) {
   return QString("colour %1 shadow %2 %3 %4 %5 %6 gradient %7 %8 %9 %10 %11 texture %12 %13")
       .arg(dtp::card::FillColorOf(s))
@@ -169,7 +169,7 @@ private slots:
   void closingEnablesTheDocument_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("OK") << "ok";
-    QTest::newRow("Abbruch") << "cancel";
+    QTest::newRow("Abbrechen") << "cancel";
     QTest::newRow("Escape") << "escape";
   }
 
@@ -188,7 +188,7 @@ private slots:
     QVERIFY(w->View().isEnabled());
   }
 
-  // Two texts: both take the gradient; "Abbruch" gives the first (the fill target) back
+  // Two texts: both take the gradient; "Abbrechen" gives the first (the fill target) back
   // and leaves the second with it.
   void gradientOnTwoTextsThenCancel() {
     auto w = Window();

@@ -67,7 +67,7 @@ private slots:
     QVERIFY(!w->isWindowModified());
     QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
     QCOMPARE(w->StatusText(),
-             QString("Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
+             QString("DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
     // A fresh card has nothing to save.
     QVERIFY(!w->Card().Modified());
     QVERIFY(!w->CloseNeedsQuestion());
@@ -189,7 +189,7 @@ private slots:
 
   void rulersAndPageList() {
     auto w = ShownWindow();
-    QCOMPARE(w->RulerCorner().toolTip(), QString("millimeter"));
+    QCOMPARE(w->RulerCorner().toolTip(), QString("Millimeter"));
     QCOMPARE(w->Pages().width(), 156);
     // Rulers above and left of the view, the page list right of it.
     QVERIFY(w->TopRuler().geometry().bottom() < w->LeftRuler().geometry().top() + 1);
