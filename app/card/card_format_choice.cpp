@@ -62,8 +62,8 @@ const char* CardFormatNoticeText(TCardFormatSource source) {
   case cfsUnknown:
     break;
   }
-  return QT_TRANSLATE_NOOP("CardFormat",
-                           "Das Kartenformat dieser Karte ist unbekannt; sie wird als %1 geöffnet.");
+  return QT_TRANSLATE_NOOP(
+      "CardFormat", "Das Kartenformat dieser Karte ist unbekannt; sie wird als %1 geöffnet.");
 }
 
 std::string CardFormatNotice(const TCardFormatChoice& choice) {

@@ -12,21 +12,31 @@ namespace dtp::card {
 namespace {
 
 const std::vector<TCardPageSpec> kOnceFoldedPortrait{
-    {QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 105, 148}, {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 148}, {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 105, 148}};
+    {QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 105, 148},
+    {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 148},
+    {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 105, 148}};
 const std::vector<TCardPageSpec> kOnceFoldedLandscape{
-    {QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105}, {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 148, 210}, {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 148, 105}};
+    {QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105},
+    {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 148, 210},
+    {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 148, 105}};
 
 // The names are stored with the pages as written here (German); the window shows them, like
 // the list texts, translated.
 const TCardFormat kFormats[kCardFormatCount] = {
-    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"), "0.bmp", kOnceFoldedPortrait},
-    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt"), "1.bmp", kOnceFoldedLandscape},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"),
+     "0.bmp", kOnceFoldedPortrait},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt"),
+     "1.bmp", kOnceFoldedLandscape},
     {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt"),
      "0.bmp",
-     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 210}, {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 297, 210}, {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 148, 210}}},
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 297, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 148, 210}}},
     {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt"),
      "1.bmp",
-     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 210, 148}, {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 297}, {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 210, 148}}},
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 210, 148},
+      {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 297},
+      {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 210, 148}}},
     {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt"),
      "4.bmp",
      {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 99, 210},
@@ -39,9 +49,13 @@ const TCardFormat kFormats[kCardFormatCount] = {
       {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 297},
       {QT_TRANSLATE_NOOP("CardPage", "Klappseite"), 210, 99},
       {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 210, 99}}},
-    {QT_TRANSLATE_NOOP("CardFormat", "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet"), "0.bmp", kOnceFoldedPortrait},
-    {QT_TRANSLATE_NOOP("CardFormat", "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet"), "1.bmp", kOnceFoldedLandscape},
-    {QT_TRANSLATE_NOOP("CardFormat", "Postkarte - DIN A6 (105x148 mm)"), "8.bmp", {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105}}},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet"), "0.bmp",
+     kOnceFoldedPortrait},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet"), "1.bmp",
+     kOnceFoldedLandscape},
+    {QT_TRANSLATE_NOOP("CardFormat", "Postkarte - DIN A6 (105x148 mm)"),
+     "8.bmp",
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105}}},
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The four small modeless property dialogs that adjust the selection while the user moves
-// their spin boxes: "wellenförmiger Text" (the waves of wavy texts),
-// "Drehwinkel Text" (the bend of curved texts), "Helligkeit, Kontrast, HSL" (the colour
-// effects of pictures) and "Alpha" (the opacity of any shape).
+// their spin boxes: "Wellenförmiger Text" (the waves of wavy texts), "Runder Text" (the
+// bend of curved texts), "Helligkeit und Farbe" (the colour effects of pictures) and
+// "Deckkraft" (the opacity of any shape).
 //
 // Each is created once and reused; Open() is its opener: nothing while the host's update
 // guard is set or while the dialog is visible; otherwise, with the guard held, it loads the

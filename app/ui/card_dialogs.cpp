@@ -31,11 +31,11 @@ constexpr Qt::WindowFlags kToolWindow =
 // The filters' own names (of the methods, the same in every language).
 const char* const kFilters[] = {"Nearest", "Draft",   "Linear",  "Cosine",
                                 "Spline",  "Lanczos", "Mitchell"};
-const char* const kQualities[] = {QT_TRANSLATE_NOOP("SettingsDialog", "minimal (schneller Ausdruck)"),
-                                  QT_TRANSLATE_NOOP("SettingsDialog", "mittel"),
-                                  QT_TRANSLATE_NOOP("SettingsDialog", "hoch (langsamer Ausdruck)"),
-                                  QT_TRANSLATE_NOOP("SettingsDialog",
-                                                    "maximal (sehr langsamer Ausdruck)")};
+const char* const kQualities[] = {
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "minimal (schneller Ausdruck)"),
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "mittel"),
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "hoch (langsamer Ausdruck)"),
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "maximal (sehr langsamer Ausdruck)")};
 
 QHBoxLayout* Buttons(QPushButton* ok, QPushButton* cancel) {
   auto* row = new QHBoxLayout;
@@ -55,8 +55,7 @@ FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   m_List->setObjectName("formatList");
   m_List->setEditable(false);
   m_List->setMaxVisibleItems(20);
-  for (int i = 0; i < dtp::card::kCardFormatCount; ++i)
-    m_List->addItem(CardFormatText(i));
+  for (int i = 0; i < dtp::card::kCardFormatCount; ++i) m_List->addItem(CardFormatText(i));
   m_Preview = new QLabel(this);
   m_Preview->setObjectName("formatPreview");
   m_Preview->setMinimumSize(260, 190);

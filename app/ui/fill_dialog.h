@@ -1,5 +1,5 @@
 #pragma once
-// "Text Effekte": the fill of the letters or of a vector shape's area (a colour, a texture
+// "Füllung und Schatten": the fill of the letters or of a vector shape's area (a colour, a texture
 // or a gradient: TTextSlot::Gradient and Texture, with the shape's own colour) and the
 // shadow (TTextSlot::Shadow) of every selected text and vector shape. The dialog is modeless but
 // switches the document's mouse and keyboard input off while it is open, so the selection it acts

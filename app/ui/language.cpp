@@ -52,6 +52,9 @@ QStringList AvailableLanguages() {
 }
 
 QString LanguageName(const QString& code) {
+  // Qt names a language with its most common country ("American English").
+  if (code == QStringLiteral("de")) return QStringLiteral("Deutsch");
+  if (code == QStringLiteral("en")) return QStringLiteral("English");
   const QLocale locale(code);
   QString name = locale.nativeLanguageName();
   if (name.isEmpty()) return code;

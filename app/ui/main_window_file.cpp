@@ -30,10 +30,11 @@ using namespace dtp;
 namespace {
 
 constexpr int kNoticeTime = 15000; // ms
-const char* const kCardFilter = QT_TRANSLATE_NOOP("MainWindow", "Grußkarten (*.wqx)");
+const char* const kCardFilter = QT_TRANSLATE_NOOP("kartolino::MainWindow", "Grußkarten (*.wqx)");
 // "%1": the names of the files, one a line.
-const char* const kOutsideFilesQuestion = QT_TRANSLATE_NOOP(
-    "MainWindow", "Diese Karte verweist auf Bilder außerhalb ihres Ordners:\n%1\nAnzeigen?");
+const char* const kOutsideFilesQuestion =
+    QT_TRANSLATE_NOOP("kartolino::MainWindow",
+                      "Diese Karte verweist auf Bilder außerhalb ihres Ordners:\n%1\nAnzeigen?");
 // Names beyond these are counted, not listed.
 constexpr int kShownOutsideFiles = 8;
 

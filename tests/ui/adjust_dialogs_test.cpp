@@ -1,5 +1,5 @@
 // The four small property dialogs with the real main window as their host:
-// "wellenförmiger Text", "Drehwinkel Text", "Helligkeit, Kontrast, HSL" and "Alpha" on
+// "Wellenförmiger Text", "Runder Text", "Helligkeit und Farbe" and "Deckkraft" on
 // shapes made as the insert commands make them.
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -125,10 +125,10 @@ private slots:
     AngleDialog angle(w, &w);
     BrightnessDialog bright(w, &w);
     OpacityDialog alpha(w, &w);
-    CheckToolWindow(wave, "wellenförmiger Text", false);
-    CheckToolWindow(angle, "Drehwinkel Text", false);
-    CheckToolWindow(bright, "Helligkeit, Kontrast, HSL", true);
-    CheckToolWindow(alpha, "Alpha", true);
+    CheckToolWindow(wave, "Wellenförmiger Text", false);
+    CheckToolWindow(angle, "Runder Text", false);
+    CheckToolWindow(bright, "Helligkeit und Farbe", true);
+    CheckToolWindow(alpha, "Deckkraft", true);
 
     CheckBox(wave.XAmplitudeBox(), 0, 10, 1, 2, 2);
     CheckBox(wave.XLengthBox(), 0, 200, 1, 2, 20);

@@ -1,5 +1,5 @@
-// The fill and shadow dialog "Text Effekte" with the real main window as its host, on texts,
-// vector shapes and pictures made as the insert commands make them: what it loads, the fill
+// The fill and shadow dialog "Füllung und Schatten" with the real main window as its host, on
+// texts, vector shapes and pictures made as the insert commands make them: what it loads, the fill
 // kinds and the shadow on every selected shape, "Abbrechen" on the fill target alone, a
 // texture file that is gone, and the document's input while the dialog is open.
 #include <QCheckBox>
@@ -91,7 +91,7 @@ private slots:
   void looksAsDescribed() {
     auto w = Window();
     FillDialog d(*w, w.get());
-    QCOMPARE(d.windowTitle(), QString("Text Effekte"));
+    QCOMPARE(d.windowTitle(), QString("Füllung und Schatten"));
     QCOMPARE(d.windowType(), Qt::Tool);
     QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
@@ -99,7 +99,7 @@ private slots:
     QVERIFY(!d.TiledBox()->isChecked());
     // The hints' line breaks show: as new lines in plain hints, as <br> in rich ones.
     QCOMPARE(d.ColorBoxWidget()->toolTip(),
-             QString("Textfarbe\n\nIhr Text wird in der gewählten Farbe dargestellt."));
+             QString("Farbe\n\nDas Objekt wird in der gewählten Farbe dargestellt."));
     QVERIFY(d.TiledBox()->toolTip().startsWith("<b>Nebeneinander anordnen</b><br><br>Falls"));
     QCOMPARE(d.BrowseButton()->toolTip(), QString("<b>Textur laden</b>"));
     QCOMPARE(d.Color2Box()->toolTip(), QString("Letzte Farbe im Farbverlauf."));

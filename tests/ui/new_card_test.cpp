@@ -90,7 +90,7 @@ private slots:
     // The changes are given up on purpose.
     AnswerQuestion("Nein");
     const FormatDialogSeen seen = RunNewCard(*w, row);
-    QCOMPARE(seen.Title, QString("Neue Visitenkarte"));
+    QCOMPARE(seen.Title, QString("Neue Karte"));
     QVERIFY(seen.Modal);
     QCOMPARE(seen.Entries.size(), 9);
     QCOMPARE(seen.Entries.value(row), text);
@@ -273,7 +273,7 @@ private slots:
     QTest::newRow("OK") << QStringList{} << true << 2 << 5 << 0 << 3 << "OK" << true << changed;
     // "Abbrechen" stores the values just as "OK" does.
     QTest::newRow("Abbrechen") << QStringList{} << true << 2 << 5 << 0 << 3 << "Abbrechen" << true
-                             << changed;
+                               << changed;
     QTest::newRow("title bar close")
         << QStringList{} << true << 2 << 5 << 0 << 3 << "close" << false << QStringList{};
     QTest::newRow("reject") << QStringList{"HG", "1"} << false << 2 << 5 << 0 << 3 << "reject"
