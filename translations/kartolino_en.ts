@@ -478,7 +478,7 @@ Design and print greeting cards and invitations.</translation>
     </message>
     <message>
         <source>Einfügen</source>
-        <translation>Paste</translation>
+        <translation>Insert</translation>
     </message>
     <message>
         <source>Ausrichtung</source>
@@ -914,7 +914,7 @@ behind it show.</translation>
     <name>kartolino::Recovery</name>
     <message>
         <source>dd.MM.yyyy &apos;um&apos; HH:mm &apos;Uhr&apos;</source>
-        <translation>d MMMM yyyy &apos;at&apos; HH:mm</translation>
+        <translation>d MMMM yyyy 'at' HH:mm</translation>
     </message>
     <message>
         <source>einer neuen Karte</source>
@@ -1002,6 +1002,34 @@ behind it show.</translation>
     <message>
         <source>Sprache (ab dem nächsten Start):</source>
         <translation>Language (from the next start):</translation>
+    </message>
+    <message>
+        <source>Nächster Nachbar</source>
+        <translation>Nearest neighbour</translation>
+    </message>
+    <message>
+        <source>Entwurf</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Kosinus</source>
+        <translation>Cosine</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>Spline</translation>
+    </message>
+    <message>
+        <source>Lanczos</source>
+        <translation>Lanczos</translation>
+    </message>
+    <message>
+        <source>Mitchell</source>
+        <translation>Mitchell</translation>
     </message>
 </context>
 <context>

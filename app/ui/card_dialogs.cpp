@@ -28,9 +28,14 @@ namespace {
 constexpr Qt::WindowFlags kToolWindow =
     Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-// The filters' own names (of the methods, the same in every language).
-const char* const kFilters[] = {"Nearest", "Draft",   "Linear",  "Cosine",
-                                "Spline",  "Lanczos", "Mitchell"};
+// The stretch filters sfNearest … sfMitchell; the last three are named after their makers.
+const char* const kFilters[] = {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Nächster Nachbar"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Entwurf"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Linear"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Kosinus"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Spline"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Lanczos"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Mitchell")};
 const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "minimal (schneller Ausdruck)"),
     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "mittel"),
@@ -113,16 +118,15 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   m_Spacing->setDecimals(2);
   // Stepped with the arrows only.
   if (auto* edit = m_Spacing->findChild<QLineEdit*>()) edit->setReadOnly(true);
-  const auto list = [this](const char* const* entries, int count, bool translated) {
+  const auto list = [this](const char* const* entries, int count) {
     auto* box = new QComboBox(this);
     box->setEditable(false);
-    for (int i = 0; i < count; ++i)
-      box->addItem(translated ? tr(entries[i]) : QString::fromUtf8(entries[i]));
+    for (int i = 0; i < count; ++i) box->addItem(tr(entries[i]));
     return box;
   };
-  m_DesignFilter = list(kFilters, 7, false);
-  m_PrintFilter = list(kFilters, 7, false);
-  m_Quality = list(kQualities, 4, true);
+  m_DesignFilter = list(kFilters, 7);
+  m_PrintFilter = list(kFilters, 7);
+  m_Quality = list(kQualities, 4);
   m_Language = new QComboBox(this);
   m_Language->setObjectName("languageList");
   m_Language->addItem(tr("wie das System"), QString());

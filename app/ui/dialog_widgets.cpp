@@ -409,7 +409,8 @@ void SizeBox::SetFamily(const QString& family) {
 int SizeBox::Size() const {
   const QString text = currentText().trimmed();
   bool ok = false;
-  double value = QLocale(QLocale::German).toDouble(text, &ok);
+  // The window's number form first ("10,5" in German), then the point form.
+  double value = locale().toDouble(text, &ok);
   if (!ok) value = QLocale::c().toDouble(text, &ok);
   if (!ok) return -1;
   return qRound(value);

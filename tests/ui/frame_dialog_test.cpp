@@ -138,7 +138,8 @@ private slots:
     QCOMPARE(box.Color(), dtp::clBlack);
     QCOMPARE(box.currentIndex(), 0);
     WhenModal<QColorDialog>([](QColorDialog* c) {
-      QVERIFY(c->testOption(QColorDialog::DontUseNativeDialog));
+      // The desktop's colour dialog where there is one (the tests run Qt's own).
+      QVERIFY(!c->testOption(QColorDialog::DontUseNativeDialog));
       c->setCurrentColor(QColor(1, 2, 3));
       c->accept();
     });

@@ -172,8 +172,8 @@ private slots:
       for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
       return list;
     };
-    const QStringList filters = {"Nearest", "Draft",   "Linear",  "Cosine",
-                                 "Spline",  "Lanczos", "Mitchell"};
+    const QStringList filters = {"Nächster Nachbar", "Entwurf", "Linear",  "Kosinus",
+                                 "Spline",           "Lanczos", "Mitchell"};
     QCOMPARE(entries(settings.DesignFilterList()), filters);
     QCOMPARE(entries(settings.PrintFilterList()), filters);
     QCOMPARE(entries(settings.QualityList()),
