@@ -42,7 +42,12 @@ QString LoadLanguageSetting() {
 void StoreLanguageSetting(const QString& code) {
   QSettings store(kOrganisation, kApplication);
   store.beginGroup(kGroup);
-  store.setValue(kLanguage, code);
+  // The system's language is the absence of a choice: nothing is written for it.
+  if (store.value(kLanguage).toString() == code) return;
+  if (code.isEmpty())
+    store.remove(kLanguage);
+  else
+    store.setValue(kLanguage, code);
   store.endGroup();
   store.sync();
 }

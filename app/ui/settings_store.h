@@ -12,6 +12,7 @@ namespace kartolino {
 dtp::card::TCardSettings LoadSettings();
 void StoreSettings(const dtp::card::TCardSettings& settings);
 
+// The language code chosen in the settings, empty for the system's (no key stored).
 QString LoadLanguageSetting();
 void StoreLanguageSetting(const QString& code);
 

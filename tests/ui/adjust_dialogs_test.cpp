@@ -151,7 +151,7 @@ private slots:
     QVERIFY(bright.OkButton()->isDefault());
 
     CheckBox(alpha.AlphaBox(), 0, 255, 1, 0, 20);
-    QVERIFY(alpha.AlphaBox()->toolTip().startsWith("Der Alpha Wert bestimmt ob und wie deutlich"));
+    QVERIFY(alpha.AlphaBox()->toolTip().startsWith("Die Deckkraft bestimmt, ob und wie deutlich"));
     QVERIFY(alpha.OkButton()->isDefault());
   }
 

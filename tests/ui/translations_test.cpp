@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 
 #include "app/ui/card_dialogs.h"
@@ -135,6 +136,42 @@ private slots:
     QFETCH(QStringList, system);
     QFETCH(QString, chosen);
     QCOMPARE(ChooseLanguage(setting, system), chosen);
+  }
+
+  // "Sprache" in the settings dialog: stored for the next start; the system's language
+  // is the absence of a choice.
+  void languageSetting_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("English chosen") << ""
+                                    << "en" << QVariant("en");
+    QTest::newRow("German chosen") << "en"
+                                   << "de" << QVariant("de");
+    QTest::newRow("back to the system's") << "en"
+                                          << "" << QVariant();
+    QTest::newRow("the system's kept") << ""
+                                       << "" << QVariant();
+  }
+  void languageSetting() {
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
+    QFETCH(QVariant, stored);
+    {
+      QSettings store("Zelvora", "Kartolino");
+      store.remove("SETUP/SPRACHE");
+      if (!before.isEmpty()) store.setValue("SETUP/SPRACHE", before);
+    }
+    auto w = ShownWindow();
+    QString shown;
+    WhenModal<SettingsDialog>([&shown, chosen](SettingsDialog* d) {
+      shown = d->Language();
+      d->LanguageList()->setCurrentIndex(d->LanguageList()->findData(chosen));
+      d->OkButton()->click();
+    });
+    w->EditSettings();
+    QCOMPARE(shown, before);
+    QCOMPARE(StoredSetting("SPRACHE"), stored);
   }
 
   void windowSpeaksOneLanguage_data() {
