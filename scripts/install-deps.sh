@@ -9,8 +9,9 @@ packages=(
   # libraries of the platform layer
   libpugixml-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
   libgif-dev zlib1g-dev
-  # application (Qt 6 Widgets, PrintSupport, Test)
-  qt6-base-dev
+  # application (Qt 6 Widgets, PrintSupport, Test); lupdate/lrelease for the program's
+  # catalogues and Qt's own German texts (dialogs, buttons, shortcut names)
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   # the printing tests rasterize and inspect the PDF files they print

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/card/card_formats.h"
+#include "app/card/translatable.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -52,17 +53,25 @@ TCardFormatChoice ChooseCardFormat(TdtpDocument& doc, const std::string& cardFil
   return {0, cfsUnknown};
 }
 
-std::string CardFormatNotice(const TCardFormatChoice& choice) {
-  switch (choice.Source) {
+const char* CardFormatNoticeText(TCardFormatSource source) {
+  switch (source) {
   case cfsCompanion:
-    return {};
+    return nullptr;
   case cfsPages:
-    return std::string("Kartenformat aus den Seiten bestimmt: ") + CardFormat(choice.Index).Text;
+    return QT_TRANSLATE_NOOP("CardFormat", "Kartenformat aus den Seiten bestimmt: %1");
   case cfsUnknown:
     break;
   }
-  return std::string("Das Kartenformat dieser Karte ist unbekannt; sie wird als ") +
-         CardFormat(0).Text + " geöffnet.";
+  return QT_TRANSLATE_NOOP(
+      "CardFormat", "Das Kartenformat dieser Karte ist unbekannt; sie wird als %1 geöffnet.");
+}
+
+std::string CardFormatNotice(const TCardFormatChoice& choice) {
+  const char* text = CardFormatNoticeText(choice.Source);
+  if (!text) return {};
+  std::string notice = text;
+  notice.replace(notice.find("%1"), 2, CardFormat(choice.Index).Text);
+  return notice;
 }
 
 } // namespace dtp::card

@@ -37,7 +37,9 @@ int CardFormatOfPages(TdtpDocument& doc);
 TCardFormatChoice ChooseCardFormat(TdtpDocument& doc, const std::string& cardFileName);
 
 // What the user is told about a format the companion did not give (German); empty for
-// cfsCompanion.
+// cfsCompanion. The text with "%1" for the format's list text, marked for translation in the
+// context "CardFormat" (null for cfsCompanion), and the text filled in.
+const char* CardFormatNoticeText(TCardFormatSource source);
 std::string CardFormatNotice(const TCardFormatChoice& choice);
 
 } // namespace dtp::card

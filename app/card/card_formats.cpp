@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/card/translatable.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "platform/core/errors.h"
@@ -11,35 +12,50 @@ namespace dtp::card {
 namespace {
 
 const std::vector<TCardPageSpec> kOnceFoldedPortrait{
-    {"Vorderseite", 105, 148}, {"Innenseite", 210, 148}, {"Rückseite", 105, 148}};
+    {QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 105, 148},
+    {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 148},
+    {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 105, 148}};
 const std::vector<TCardPageSpec> kOnceFoldedLandscape{
-    {"Vorderseite", 148, 105}, {"Innenseite", 148, 210}, {"Rückseite", 148, 105}};
+    {QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105},
+    {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 148, 210},
+    {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 148, 105}};
 
-// The list texts are shown exactly as users have always seen them, misspellings included.
+// The names are stored with the pages as written here (German); the window shows them, like
+// the list texts, translated.
 const TCardFormat kFormats[kCardFormatCount] = {
-    {"Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt", "0.bmp", kOnceFoldedPortrait},
-    {"Din A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt", "1.bmp", kOnceFoldedLandscape},
-    {"Din A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt",
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"),
+     "0.bmp", kOnceFoldedPortrait},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt"),
+     "1.bmp", kOnceFoldedLandscape},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt"),
      "0.bmp",
-     {{"Vorderseite", 148, 210}, {"Innenseite", 297, 210}, {"Rückseite", 148, 210}}},
-    {"Din A4 (gefaltet A5) - quer, 1 mal gefraltet, 1 Karte/Blatt",
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 297, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 148, 210}}},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt"),
      "1.bmp",
-     {{"Vorderseite", 210, 148}, {"Innenseite", 210, 297}, {"Rückseite", 210, 148}}},
-    {"Din A4 (210x297 mm) - hoch, 2 mal gefraltet, 1 Karte/Blatt",
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 210, 148},
+      {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 297},
+      {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 210, 148}}},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt"),
      "4.bmp",
-     {{"Vorderseite", 99, 210},
-      {"Innenseite", 297, 210},
-      {"Klappseite", 99, 210},
-      {"Rückseite", 99, 210}}},
-    {"Din A4 (210x297 mm) - quer, 2 mal gefraltet, 1 Karte/Blatt",
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 99, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 297, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Klappseite"), 99, 210},
+      {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 99, 210}}},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt"),
      "5.bmp",
-     {{"Vorderseite", 210, 99},
-      {"Innenseite", 210, 297},
-      {"Klappseite", 210, 99},
-      {"Rückseite", 210, 99}}},
-    {"Din A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp", kOnceFoldedPortrait},
-    {"Din A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp", kOnceFoldedLandscape},
-    {"Postkarte - Din A6 (105x148 mm)", "8.bmp", {{"Vorderseite", 148, 105}}},
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 210, 99},
+      {QT_TRANSLATE_NOOP("CardPage", "Innenseite"), 210, 297},
+      {QT_TRANSLATE_NOOP("CardPage", "Klappseite"), 210, 99},
+      {QT_TRANSLATE_NOOP("CardPage", "Rückseite"), 210, 99}}},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet"), "0.bmp",
+     kOnceFoldedPortrait},
+    {QT_TRANSLATE_NOOP("CardFormat", "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet"), "1.bmp",
+     kOnceFoldedLandscape},
+    {QT_TRANSLATE_NOOP("CardFormat", "Postkarte - DIN A6 (105x148 mm)"),
+     "8.bmp",
+     {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105}}},
 };
 
 } // namespace
@@ -89,7 +105,9 @@ void BuildStartupCard(TdtpDocument& doc) {
   doc.SetDefaultPageWidth(105);
   doc.SetDefaultPageHeight(148);
   doc.SetPageCount(3);
-  const char* names[] = {"Außenseite, vorne", "Innenseite", "Außenseite, hinten"};
+  const char* names[] = {QT_TRANSLATE_NOOP("CardPage", "Außenseite, vorne"),
+                         QT_TRANSLATE_NOOP("CardPage", "Innenseite"),
+                         QT_TRANSLATE_NOOP("CardPage", "Außenseite, hinten")};
   for (int i = 0; i < 3; ++i) {
     TdtpPage& page = *doc.Pages(i);
     page.SetDocWidth(i == 1 ? 210 : 105);

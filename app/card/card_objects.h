@@ -97,7 +97,7 @@ struct TTextOptions {
   float WaveYAmplitude = 0, WaveYLength = 0;
 };
 
-// Alignment list of the text block dialog: "links", "mitte", "rechts".
+// Alignment list of the text block dialog: "links", "zentriert", "rechts".
 enum class TBlockAlign { Left, Centre, Right };
 
 struct TTextBlockOptions {

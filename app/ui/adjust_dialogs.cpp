@@ -37,30 +37,30 @@ SpinBox* MakeBox(const char* name, double minimum, double maximum, double step, 
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-// "wellenförmiger Text"
+// "Wellenförmiger Text"
 
 WaveDialog::WaveDialog(DialogHost& host, QWidget* parent)
     : QDialog(parent, ToolWindowFlags(false)), m_Host(host) {
   setObjectName("waveDialog");
-  setWindowTitle("wellenförmiger Text");
+  setWindowTitle(tr("Wellenförmiger Text"));
   setModal(false);
   m_XAmplitude = MakeBox("waveXAmplitude", 0, 10, 1, 2, 2, this);
   m_XLength = MakeBox("waveXLength", 0, 200, 1, 2, 20, this);
   m_YAmplitude = MakeBox("waveYAmplitude", 0, 10, 1, 2, 0, this);
   m_YLength = MakeBox("waveYLength", 0, 200, 1, 2, 0, this);
-  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok, &m_Cancel);
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, &m_Cancel);
   for (SpinBox* box : {m_XAmplitude, m_XLength, m_YAmplitude, m_YLength})
     connect(box, &SpinBox::valueChanged, this, [this] { Apply(); });
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &WaveDialog::reject);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel("Amplitude:", this), 0, 1);
-  grid->addWidget(new QLabel("Länge:", this), 0, 2);
-  grid->addWidget(new QLabel("X Welle:", this), 1, 0);
+  grid->addWidget(new QLabel(tr("Amplitude:"), this), 0, 1);
+  grid->addWidget(new QLabel(tr("Länge:"), this), 0, 2);
+  grid->addWidget(new QLabel(tr("Welle in X:"), this), 1, 0);
   grid->addWidget(m_XAmplitude, 1, 1);
   grid->addWidget(m_XLength, 1, 2);
-  grid->addWidget(new QLabel("Y Welle:", this), 2, 0);
+  grid->addWidget(new QLabel(tr("Welle in Y:"), this), 2, 0);
   grid->addWidget(m_YAmplitude, 2, 1);
   grid->addWidget(m_YLength, 2, 2);
   auto* layout = new QVBoxLayout(this);
@@ -87,7 +87,7 @@ bool WaveDialog::Load(dtp::TdtpShape* shape) {
 void WaveDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return; // the window coming back, not the dialog being shown
-  // Showing saves the wave target's values for "Abbruch".
+  // Showing saves the wave target's values for "Abbrechen".
   m_HasSaved = false;
   if (const auto* wavy = dynamic_cast<dtp::TdtpWavyText*>(m_Target.Get(m_Host.Card()))) {
     m_Saved = {wavy->WaveX().Amplitude(), wavy->WaveX().WaveLength(), wavy->WaveY().Amplitude(),
@@ -135,19 +135,19 @@ void WaveDialog::reject() {
 }
 
 // ---------------------------------------------------------------------------------------
-// "Drehwinkel Text"
+// "Runder Text"
 
 AngleDialog::AngleDialog(DialogHost& host, QWidget* parent)
     : QDialog(parent, ToolWindowFlags(false)), m_Host(host) {
   setObjectName("angleDialog");
-  setWindowTitle("Drehwinkel Text");
+  setWindowTitle(tr("Runder Text"));
   setModal(false);
   m_Angle = MakeBox("curveAngle", 0, 180, 1, 2, 20, this);
-  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok);
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok);
   connect(m_Angle, &SpinBox::valueChanged, this, [this] { Apply(); });
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel("Winkel:", this));
+  row->addWidget(new QLabel(tr("Winkel:"), this));
   row->addWidget(m_Angle, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
@@ -185,7 +185,7 @@ void OpenRounding(DialogHost& host, WaveDialog& wave, AngleDialog& angle) {
 }
 
 // ---------------------------------------------------------------------------------------
-// "Helligkeit, Kontrast, HSL"
+// "Helligkeit und Farbe"
 
 namespace {
 
@@ -198,11 +198,14 @@ struct TRowInfo {
 };
 
 constexpr TRowInfo kRows[BrightnessDialog::RowCount] = {
-    {"brightness", "Helligkeit:", -200, 200, 1, 2, 20, 0},
-    {"contrast", "Kontrast:", 0, 5, 0.1, 2, 1, 1},
-    {"hue", "Hue:", -1, 1, 0.01, 3, 0, 0},
-    {"saturation", "Farbsättigung:", -1, 1, 0.01, 3, 0, 0},
-    {"lightness", "Helligkeit:", -1, 1, 0.01, 3, 0, 0},
+    {"brightness", QT_TRANSLATE_NOOP("kartolino::BrightnessDialog", "Helligkeit:"), -200, 200, 1, 2,
+     20, 0},
+    {"contrast", QT_TRANSLATE_NOOP("kartolino::BrightnessDialog", "Kontrast:"), 0, 5, 0.1, 2, 1, 1},
+    {"hue", QT_TRANSLATE_NOOP("kartolino::BrightnessDialog", "Farbton:"), -1, 1, 0.01, 3, 0, 0},
+    {"saturation", QT_TRANSLATE_NOOP("kartolino::BrightnessDialog", "Farbsättigung:"), -1, 1, 0.01,
+     3, 0, 0},
+    {"lightness", QT_TRANSLATE_NOOP("kartolino::BrightnessDialog", "Farbhelligkeit:"), -1, 1, 0.01,
+     3, 0, 0},
 };
 
 } // namespace
@@ -210,7 +213,7 @@ constexpr TRowInfo kRows[BrightnessDialog::RowCount] = {
 BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
     : QDialog(parent, ToolWindowFlags(true)), m_Host(host) {
   setObjectName("brightnessDialog");
-  setWindowTitle("Helligkeit, Kontrast, HSL");
+  setWindowTitle(tr("Helligkeit und Farbe"));
   setModal(false);
   auto* grid = new QGridLayout;
   const QIcon resetIcon = style()->standardIcon(QStyle::SP_BrowserReload);
@@ -223,9 +226,9 @@ BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
     reset->setObjectName(QString(rowInfo.Name) + "Reset");
     reset->setIcon(resetIcon);
     if (resetIcon.isNull()) reset->setText("0");
-    reset->setToolTip("Zurücksetzen");
-    reset->setAccessibleName("Zurücksetzen");
-    auto* label = new QLabel(rowInfo.Label, this);
+    reset->setToolTip(tr("Zurücksetzen"));
+    reset->setAccessibleName(tr("Zurücksetzen"));
+    auto* label = new QLabel(tr(rowInfo.Label), this);
     label->setBuddy(box);
     grid->addWidget(label, i, 0);
     grid->addWidget(box, i, 1);
@@ -237,7 +240,7 @@ BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
     m_Boxes[i] = box;
     m_Resets[i] = reset;
   }
-  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok);
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok);
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
@@ -299,18 +302,18 @@ void BrightnessDialog::done(int result) {
 }
 
 // ---------------------------------------------------------------------------------------
-// "Alpha"
+// "Deckkraft"
 
 OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
     : QDialog(parent, ToolWindowFlags(true)), m_Host(host) {
   setObjectName("opacityDialog");
-  setWindowTitle("Alpha");
+  setWindowTitle(tr("Deckkraft"));
   setModal(false);
   m_Alpha = MakeBox("masterAlpha", 0, 255, 1, 0, 20, this);
-  m_Alpha->setToolTip("Der Alpha Wert bestimmt ob und wie deutlich Objekte hinter dem "
-                      "gewählten\nObjekt durchscheinen. Je kleiner der Wert umso deutlicher "
-                      "werden\nHintergrundobjekte sichtbar.");
-  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok);
+  m_Alpha->setToolTip(tr("Die Deckkraft bestimmt, ob und wie deutlich Objekte hinter dem "
+                         "gewählten\nObjekt durchscheinen. Je kleiner der Wert, umso deutlicher "
+                         "werden\nHintergrundobjekte sichtbar."));
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok);
   // The box's action ignores the update guard: loading a new value gives it to every
   // selected shape (errors raised there belong to the opener, so it is called directly).
   connect(m_Alpha, &SpinBox::valueChanged, this, [this] {
@@ -322,6 +325,9 @@ OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
   });
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(tr("Deckkraft (0 bis 255):"), this);
+  label->setBuddy(m_Alpha);
+  layout->addWidget(label);
   layout->addWidget(m_Alpha);
   layout->addLayout(buttons);
 }

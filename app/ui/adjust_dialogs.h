@@ -1,8 +1,8 @@
 #pragma once
 // The four small modeless property dialogs that adjust the selection while the user moves
-// their spin boxes: "wellenförmiger Text" (the waves of wavy texts),
-// "Drehwinkel Text" (the bend of curved texts), "Helligkeit, Kontrast, HSL" (the colour
-// effects of pictures) and "Alpha" (the opacity of any shape).
+// their spin boxes: "Wellenförmiger Text" (the waves of wavy texts), "Runder Text" (the
+// bend of curved texts), "Helligkeit und Farbe" (the colour effects of pictures) and
+// "Deckkraft" (the opacity of any shape).
 //
 // Each is created once and reused; Open() is its opener: nothing while the host's update
 // guard is set or while the dialog is visible; otherwise, with the guard held, it loads the
@@ -29,7 +29,7 @@ namespace kartolino {
 class SpinBox;
 
 // "wellenförmiger Text": X and Y wave, each an amplitude and a length, of every selected
-// wavy text. "Abbruch" (also Escape) gives the wave target, the wavy text it was opened
+// wavy text. "Abbrechen" (also Escape) gives the wave target, the wavy text it was opened
 // for, back the four values it had when the dialog was shown, unless that text has left
 // the page.
 class WaveDialog : public QDialog {
@@ -46,7 +46,7 @@ public:
   QPushButton* CancelButton() const { return m_Cancel; }
   const ShapeRef& Target() const { return m_Target; }
 
-  // Escape and the window manager's close end the dialog like "Abbruch".
+  // Escape and the window manager's close end the dialog like "Abbrechen".
   void reject() override;
 
 protected:

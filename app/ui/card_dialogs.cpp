@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
@@ -17,6 +18,8 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
+#include "app/ui/card_texts.h"
+#include "app/ui/language.h"
 
 namespace kartolino {
 
@@ -25,11 +28,19 @@ namespace {
 constexpr Qt::WindowFlags kToolWindow =
     Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-const char* const kFilters[] = {"Nearest", "Draft",   "Linear",  "Cosine",
-                                "Spline",  "Lanczos", "Mitchell"};
-const char* const kQualities[] = {"minimal (schneller Ausdruck)", "mittel",
-                                  "hoch  (langsamer Ausdruck)",
-                                  "maximal (sehr langsamer Ausdruck)"};
+// The stretch filters sfNearest … sfMitchell; the last three are named after their makers.
+const char* const kFilters[] = {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Nächster Nachbar"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Entwurf"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Linear"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Kosinus"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Spline"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Lanczos"),
+                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Mitchell")};
+const char* const kQualities[] = {
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "minimal (schneller Ausdruck)"),
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "mittel"),
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "hoch (langsamer Ausdruck)"),
+    QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "maximal (sehr langsamer Ausdruck)")};
 
 QHBoxLayout* Buttons(QPushButton* ok, QPushButton* cancel) {
   auto* row = new QHBoxLayout;
@@ -43,29 +54,28 @@ QHBoxLayout* Buttons(QPushButton* ok, QPushButton* cancel) {
 
 FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   setObjectName("formatDialog");
-  setWindowTitle("Neue Visitenkarte");
+  setWindowTitle(tr("Neue Karte"));
   setModal(true);
   m_List = new QComboBox(this);
   m_List->setObjectName("formatList");
   m_List->setEditable(false);
   m_List->setMaxVisibleItems(20);
-  for (int i = 0; i < dtp::card::kCardFormatCount; ++i)
-    m_List->addItem(QString::fromUtf8(dtp::card::CardFormat(i).Text));
+  for (int i = 0; i < dtp::card::kCardFormatCount; ++i) m_List->addItem(CardFormatText(i));
   m_Preview = new QLabel(this);
   m_Preview->setObjectName("formatPreview");
   m_Preview->setMinimumSize(260, 190);
   m_Preview->setAlignment(Qt::AlignCenter);
   m_Preview->setFrameShape(QFrame::StyledPanel);
-  m_Ok = new QPushButton("OK", this);
+  m_Ok = new QPushButton(tr("OK"), this);
   m_Ok->setDefault(true);
-  m_Cancel = new QPushButton("Abbruch", this);
+  m_Cancel = new QPushButton(tr("Abbrechen"), this);
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_List, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!m_Presetting) LoadPreview(index);
   });
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Format der Karte:", this));
+  layout->addWidget(new QLabel(tr("Format der Karte:"), this));
   layout->addWidget(m_List);
   layout->addWidget(m_Preview, 1);
   layout->addLayout(Buttons(m_Ok, m_Cancel));
@@ -90,7 +100,8 @@ void FormatDialog::LoadPreview(int index) {
   if (image.isNull()) {
     // The dialog stays open and usable; the picture keeps what it showed.
     QMessageBox::critical(this, "Kartolino",
-                          QString("Cannot open file \"%1\". %2").arg(file, reader.errorString()));
+                          tr("Die Datei „%1“ kann nicht geöffnet werden. %2")
+                              .arg(QDir::toNativeSeparators(file), reader.errorString()));
     return;
   }
   m_Preview->setPixmap(QPixmap::fromImage(image));
@@ -98,9 +109,9 @@ void FormatDialog::LoadPreview(int index) {
 
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   setObjectName("settingsDialog");
-  setWindowTitle("Einstellungen");
+  setWindowTitle(tr("Einstellungen"));
   setModal(true);
-  m_Grid = new QCheckBox("Hilfsgitter einblenden", this);
+  m_Grid = new QCheckBox(tr("Hilfsgitter einblenden"), this);
   m_Spacing = new QDoubleSpinBox(this);
   m_Spacing->setRange(0, 10);
   m_Spacing->setSingleStep(1);
@@ -110,36 +121,41 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   const auto list = [this](const char* const* entries, int count) {
     auto* box = new QComboBox(this);
     box->setEditable(false);
-    for (int i = 0; i < count; ++i) box->addItem(QString::fromUtf8(entries[i]));
+    for (int i = 0; i < count; ++i) box->addItem(tr(entries[i]));
     return box;
   };
   m_DesignFilter = list(kFilters, 7);
   m_PrintFilter = list(kFilters, 7);
   m_Quality = list(kQualities, 4);
+  m_Language = new QComboBox(this);
+  m_Language->setObjectName("languageList");
+  m_Language->addItem(tr("wie das System"), QString());
+  for (const QString& code : AvailableLanguages()) m_Language->addItem(LanguageName(code), code);
   m_AutoSave = new QSpinBox(this);
   m_AutoSave->setObjectName("autoSaveBox");
   m_AutoSave->setRange(0, static_cast<int>(dtp::card::kMaxAutoSaveMinutes));
   m_AutoSave->setValue(static_cast<int>(m_AutoSaveMinutes));
   connect(m_AutoSave, &QSpinBox::valueChanged, this,
           [this](int minutes) { m_AutoSaveMinutes = minutes; });
-  m_Ok = new QPushButton("OK", this);
+  m_Ok = new QPushButton(tr("OK"), this);
   m_Ok->setDefault(true);
   // Both buttons apply the values; only the title bar's close button leaves them.
-  m_Cancel = new QPushButton("Abbruch", this);
+  m_Cancel = new QPushButton(tr("Abbrechen"), this);
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::accept);
   auto* form = new QFormLayout;
   form->addRow(m_Grid);
-  form->addRow("Abstand (mm)", m_Spacing);
-  form->addRow("Zoomfilter Design:", m_DesignFilter);
-  form->addRow("Zoomfilter Druck:", m_PrintFilter);
-  form->addRow("Druckqualität:", m_Quality);
+  form->addRow(tr("Abstand (mm):"), m_Spacing);
+  form->addRow(tr("Zoomfilter Design:"), m_DesignFilter);
+  form->addRow(tr("Zoomfilter Druck:"), m_PrintFilter);
+  form->addRow(tr("Druckqualität:"), m_Quality);
   auto* autoSave = new QHBoxLayout;
-  autoSave->addWidget(new QLabel("Automatisch sichern alle", this));
+  autoSave->addWidget(new QLabel(tr("Automatisch sichern alle"), this));
   autoSave->addWidget(m_AutoSave);
-  autoSave->addWidget(new QLabel("Minuten", this));
+  autoSave->addWidget(new QLabel(tr("Minuten"), this));
   autoSave->addStretch(1);
   form->addRow(autoSave);
+  form->addRow(tr("Sprache (ab dem nächsten Start):"), m_Language);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons(m_Ok, m_Cancel));
@@ -153,6 +169,15 @@ void SettingsDialog::SetValues(const dtp::card::TCardSettings& s) {
   m_Quality->setCurrentIndex(s.PrintQualityLevel);
   m_AutoSave->setValue(static_cast<int>(std::lround(s.AutoSaveMinutes)));
   m_AutoSaveMinutes = s.AutoSaveMinutes;
+}
+
+void SettingsDialog::SetLanguage(const QString& code) {
+  const int row = m_Language->findData(code);
+  m_Language->setCurrentIndex(row >= 0 ? row : 0);
+}
+
+QString SettingsDialog::Language() const {
+  return m_Language->currentData().toString();
 }
 
 dtp::card::TCardSettings SettingsDialog::Values() const {

@@ -1,7 +1,7 @@
 #pragma once
-// The two small dialogs of the card: "Neue Visitenkarte" (which of the nine formats a new
-// card gets, with a picture of how it folds) and "Einstellungen" (grid, zoom filters, print
-// quality and how often the card is saved for recovery).
+// The two small dialogs of the card: "Neue Karte" (which of the nine formats a new card
+// gets, with a picture of how it folds) and "Einstellungen" (grid, zoom filters, print
+// quality, how often the card is saved for recovery and the window's language).
 
 #include <QDialog>
 
@@ -44,6 +44,9 @@ public:
   explicit SettingsDialog(QWidget* parent = nullptr);
   void SetValues(const dtp::card::TCardSettings& s);
   dtp::card::TCardSettings Values() const;
+  // The language code chosen ("de", "en"), empty for the system's.
+  void SetLanguage(const QString& code);
+  QString Language() const;
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
   QCheckBox* GridBox() const { return m_Grid; }
@@ -52,6 +55,7 @@ public:
   QComboBox* PrintFilterList() const { return m_PrintFilter; }
   QComboBox* QualityList() const { return m_Quality; }
   QSpinBox* AutoSaveBox() const { return m_AutoSave; }
+  QComboBox* LanguageList() const { return m_Language; }
 
 private:
   QCheckBox* m_Grid;
@@ -60,6 +64,7 @@ private:
   QComboBox* m_PrintFilter;
   QComboBox* m_Quality;
   QSpinBox* m_AutoSave;
+  QComboBox* m_Language;
   // The box's value, or a fraction of a minute from the settings file until the box is changed.
   double m_AutoSaveMinutes = dtp::card::TCardSettings().AutoSaveMinutes;
   QPushButton* m_Ok;

@@ -16,6 +16,8 @@ class MainWindow;
 
 using Command = dtp::card::TCommand;
 
+// The texts are German, marked for translation in the context "Command" (menu titles in
+// "Menu"); the window translates them where it shows them.
 struct CommandInfo {
   Command Id;
   const char* MenuText;   // in menus and the popup menu; null when it has no menu entry

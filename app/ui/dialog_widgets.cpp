@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -50,12 +51,12 @@ QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
                          QPushButton** cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  ok = new QPushButton(QString::fromUtf8(okText), parent);
+  ok = new QPushButton(QCoreApplication::translate("Dialogs", okText), parent);
   ok->setObjectName("okButton");
   ok->setDefault(true);
   row->addWidget(ok);
   if (cancel) {
-    *cancel = new QPushButton("Abbruch", parent);
+    *cancel = new QPushButton(QCoreApplication::translate("Dialogs", "Abbrechen"), parent);
     (*cancel)->setObjectName("cancelButton");
     (*cancel)->setAutoDefault(false);
     row->addWidget(*cancel);
@@ -63,8 +64,7 @@ QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
   return row;
 }
 
-void SetHint(QWidget* widget, const char* utf8) {
-  QString hint = QString::fromUtf8(utf8);
+void SetHint(QWidget* widget, QString hint) {
   if (hint.startsWith('<'))
     hint.replace("\r\n", "<br>");
   else
@@ -72,10 +72,12 @@ void SetHint(QWidget* widget, const char* utf8) {
   widget->setToolTip(hint);
 }
 
-const char* const kTiledHint =
-    "<b>Nebeneinander anordnen</b>\r\n\r\nFalls die gewählte Textur kleiner als das Textobjekt "
-    "ist werden werden weitere\r\nGrafiken eingefügt. Andernfalls wird die Grafik auf die "
-    "benötigte Größe \r\nvergrößert.";
+QString TiledHint() {
+  return QCoreApplication::translate(
+      "Dialogs", "<b>Nebeneinander anordnen</b><br><br>Falls die gewählte Textur kleiner als das "
+                 "Objekt ist, werden weitere<br>Grafiken eingefügt. Andernfalls wird die Grafik "
+                 "auf die benötigte Größe<br>vergrößert.");
+}
 
 bool IsEntering(const QFocusEvent* event) {
   return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
@@ -118,6 +120,14 @@ Qt::WindowFlags ToolWindowFlags(bool closeButton) {
 void CentreOnFirstShow(QWidget& dialog) {
   if (dialog.testAttribute(Qt::WA_Moved)) return;
   dialog.adjustSize();
+  // Wide enough for its whole title: the title bar's font is taken as the bold dialog
+  // font, its buttons and margins as a fixed width.
+  constexpr int kTitleBarExtra = 110;
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  const int titleWidth =
+      QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + kTitleBarExtra;
+  if (dialog.width() < titleWidth) dialog.resize(titleWidth, dialog.height());
   QWidget* parent = dialog.parentWidget();
   QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
@@ -125,17 +135,35 @@ void CentreOnFirstShow(QWidget& dialog) {
   dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
+// The engine's captions of the two gradient lists, for lupdate: shown translated in the
+// context "Gradient" (a caption without a translation is shown as it is).
+[[maybe_unused]] const char* const kGradientCaptions[] = {
+    QT_TRANSLATE_NOOP("Gradient", "links"),
+    QT_TRANSLATE_NOOP("Gradient", "oben"),
+    QT_TRANSLATE_NOOP("Gradient", "diagonal oben"),
+    QT_TRANSLATE_NOOP("Gradient", "diagonal unten"),
+    QT_TRANSLATE_NOOP("Gradient", "links oben"),
+    QT_TRANSLATE_NOOP("Gradient", "rechts oben"),
+    QT_TRANSLATE_NOOP("Gradient", "links unten"),
+    QT_TRANSLATE_NOOP("Gradient", "rechts unten"),
+    QT_TRANSLATE_NOOP("Gradient", "Mitte"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe1 -> Farbe2"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe2 -> Farbe1"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe1 -> Farbe2 -> Farbe1"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe2 -> Farbe1 -> Farbe2"),
+};
+
 QComboBox* GradientMethodList(QWidget* parent) {
   auto* list = new QComboBox(parent);
   for (const auto& choice : dtp::kGradientFillMethods)
-    list->addItem(QString::fromUtf8(choice.Caption));
+    list->addItem(QCoreApplication::translate("Gradient", choice.Caption));
   return list;
 }
 
 QComboBox* GradientDirectionList(QWidget* parent) {
   auto* list = new QComboBox(parent);
   for (const auto& choice : dtp::kGradientDirections)
-    list->addItem(QString::fromUtf8(choice.Caption));
+    list->addItem(QCoreApplication::translate("Gradient", choice.Caption));
   return list;
 }
 
@@ -179,23 +207,23 @@ QString OtherColorText(dtp::TColor color) {
 
 } // namespace
 
-const QList<QPair<dtp::TColor, QString>>& ColorBox::StandardColors() {
-  static const QList<QPair<dtp::TColor, QString>> colors{
-      {0x000000, "Schwarz"},  {0x000080, "Kastanienbraun"}, {0x008000, "Grün"},
-      {0x008080, "Olivgrün"}, {0x800000, "Marineblau"},     {0x800080, "Purpur"},
-      {0x808000, "Blaugrün"}, {0x808080, "Grau"},           {0xC0C0C0, "Silber"},
-      {0x0000FF, "Rot"},      {0x00FF00, "Hellgrün"},       {0x00FFFF, "Gelb"},
-      {0xFF0000, "Blau"},     {0xFF00FF, "Fuchsia"},        {0xFFFF00, "Aquamarin"},
-      {0xFFFFFF, "Weiß"},
+QList<QPair<dtp::TColor, QString>> ColorBox::StandardColors() {
+  // Translated on every call: the names follow the language loaded when a box is made.
+  return {
+      {0x000000, tr("Schwarz")},  {0x000080, tr("Kastanienbraun")}, {0x008000, tr("Grün")},
+      {0x008080, tr("Olivgrün")}, {0x800000, tr("Marineblau")},     {0x800080, tr("Purpur")},
+      {0x808000, tr("Blaugrün")}, {0x808080, tr("Grau")},           {0xC0C0C0, tr("Silber")},
+      {0x0000FF, tr("Rot")},      {0x00FF00, tr("Hellgrün")},       {0x00FFFF, tr("Gelb")},
+      {0xFF0000, tr("Blau")},     {0xFF00FF, tr("Fuchsia")},        {0xFFFF00, tr("Aquamarin")},
+      {0xFFFFFF, tr("Weiß")},
   };
-  return colors;
 }
 
 ColorBox::ColorBox(QWidget* parent, bool customEntry)
     : QComboBox(parent), m_CustomEntry(customEntry) {
   setIconSize(QSize(24, 14));
   for (const auto& [color, name] : StandardColors()) addItem(Swatch(color), name, color);
-  if (m_CustomEntry) addItem("Weitere Farben ...");
+  if (m_CustomEntry) addItem(tr("Weitere Farben …"));
   setMaxVisibleItems(count() + 1);
   Store(dtp::clBlack);
   connect(this, &QComboBox::currentIndexChanged, this, &ColorBox::IndexChosen);
@@ -272,8 +300,7 @@ void ColorBox::focusInEvent(QFocusEvent* event) {
 
 bool RunColorDialog(QWidget* parent, dtp::TColor& color) {
   QColorDialog dialog(ToQColor(color), parent);
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
-  dialog.setWindowTitle("Farbe");
+  dialog.setWindowTitle(QCoreApplication::translate("Dialogs", "Farbe"));
   if (dialog.exec() != QDialog::Accepted) return false;
   color = FromQColor(dialog.selectedColor());
   return true;
@@ -281,7 +308,7 @@ bool RunColorDialog(QWidget* parent, dtp::TColor& color) {
 
 ColorPicker::ColorPicker(ColorBox* box, QWidget* parent) : QToolButton(parent), m_Box(box) {
   setText("...");
-  setToolTip("Farbe wählen");
+  setToolTip(tr("Farbe wählen"));
   setFocusPolicy(Qt::TabFocus);
   connect(this, &QToolButton::clicked, this, [this] { Pick(); });
 }
@@ -382,7 +409,8 @@ void SizeBox::SetFamily(const QString& family) {
 int SizeBox::Size() const {
   const QString text = currentText().trimmed();
   bool ok = false;
-  double value = QLocale(QLocale::German).toDouble(text, &ok);
+  // The window's number form first ("10,5" in German), then the point form.
+  double value = locale().toDouble(text, &ok);
   if (!ok) value = QLocale::c().toDouble(text, &ok);
   if (!ok) return -1;
   return qRound(value);

@@ -18,8 +18,8 @@ namespace kartolino {
 
 // --- the foot of a dialog --------------------------------------------------------------
 
-// The default button (`okText`) and, when `cancel` is given, "Abbruch" after it, right-aligned
-// in a row; the caller connects them.
+// The default button (`okText`, marked for translation in the context "Dialogs") and, when
+// `cancel` is given, "Abbrechen" after it, right-aligned in a row; the caller connects them.
 QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
                          QPushButton** cancel = nullptr);
 
@@ -27,10 +27,10 @@ QHBoxLayout* FootButtons(QWidget* parent, const char* okText, QPushButton*& ok,
 
 // Hints are written with CR LF line breaks; a rich-text hint (one starting with a tag) would
 // lose them, so there they become <br>.
-void SetHint(QWidget* widget, const char* utf8);
+void SetHint(QWidget* widget, QString hint);
 
-// The hint of every "Nebeneinander anordnen" box.
-extern const char* const kTiledHint;
+// The hint of every "Nebeneinander anordnen" box, in the window's language.
+QString TiledHint();
 
 // --- colours ------------------------------------------------------------------------------
 
@@ -54,8 +54,8 @@ void OnEntered(QWidget* widget, std::function<void()> entered);
 // Flags of the small property dialogs: a tool window on top of the main window, with a close
 // button in its title bar only where asked for.
 Qt::WindowFlags ToolWindowFlags(bool closeButton);
-// Centres a dialog on its screen the first time it is shown; afterwards it stays where the
-// user left it.
+// Centres a dialog on its screen the first time it is shown, at least as wide as its title
+// needs; afterwards it stays where the user left it.
 void CentreOnFirstShow(QWidget& dialog);
 // A fixed list of the captions of the gradient's fill methods or directions, in the order
 // of their values.
@@ -97,13 +97,13 @@ public:
   // Takes the colour without firing colorChanged (a box that only shows a value).
   void ShowColor(dtp::TColor color);
   bool HasCustomEntry() const { return m_CustomEntry; }
-  // The index of "Weitere Farben ...", -1 without it.
+  // The index of "Weitere Farben …", -1 without it.
   int CustomEntryIndex() const;
   // Opens the colour dialog as the custom entry does; true when it ended with OK.
   bool ChooseColor();
 
-  // The standard colours in list order and their names.
-  static const QList<QPair<dtp::TColor, QString>>& StandardColors();
+  // The standard colours in list order and their names in the window's language.
+  static QList<QPair<dtp::TColor, QString>> StandardColors();
 
 signals:
   void colorChanged(dtp::TColor color);

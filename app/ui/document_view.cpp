@@ -377,10 +377,12 @@ void DocumentView::EditMenu(const QPoint& globalPos) {
   const struct {
     const char* caption;
     TClipboardKey key;
-  } entries[] = {{"Ausschneiden", cbCut}, {"Kopieren", cbCopy}, {"Einfügen", cbPaste}};
+  } entries[] = {{QT_TR_NOOP("Ausschneiden"), cbCut},
+                 {QT_TR_NOOP("Kopieren"), cbCopy},
+                 {QT_TR_NOOP("Einfügen"), cbPaste}};
   for (const auto& e : entries) {
     const TClipboardKey key = e.key;
-    menu.addAction(QString::fromUtf8(e.caption), this, [this, key] {
+    menu.addAction(tr(e.caption), this, [this, key] {
       if (m_Doc) m_Doc->EditMenuCommand(key);
     });
   }

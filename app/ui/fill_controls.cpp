@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ namespace kartolino {
 namespace {
 
 QRadioButton* Kind(const char* caption, const char* name, QWidget* parent) {
-  auto* button = new QRadioButton(QString::fromUtf8(caption), parent);
+  auto* button = new QRadioButton(QCoreApplication::translate("Dialogs", caption), parent);
   button->setObjectName(name);
   return button;
 }
@@ -46,16 +47,17 @@ SpinBox* ShadowBox(const char* name, double minimum, QWidget* parent) {
 
 FillControls FillControls::Create(QWidget* dialog, const char* colorName) {
   FillControls c;
-  QGroupBox* group = c.Group = new QGroupBox("Füllung", dialog);
-  c.ColorKind = Kind("Farbe", "colorKind", group);
-  c.TextureKind = Kind("Textur", "textureKind", group);
-  c.GradientKind = Kind("Farbverlauf", "gradientKind", group);
+  QGroupBox* group = c.Group =
+      new QGroupBox(QCoreApplication::translate("Dialogs", "Füllung"), dialog);
+  c.ColorKind = Kind(QT_TRANSLATE_NOOP("Dialogs", "Farbe"), "colorKind", group);
+  c.TextureKind = Kind(QT_TRANSLATE_NOOP("Dialogs", "Textur"), "textureKind", group);
+  c.GradientKind = Kind(QT_TRANSLATE_NOOP("Dialogs", "Farbverlauf"), "gradientKind", group);
   auto* kinds = new QButtonGroup(dialog);
   for (QRadioButton* b : {c.ColorKind, c.TextureKind, c.GradientKind}) kinds->addButton(b);
   c.ColorKind->setChecked(true);
   c.Color = NamedColorBox(colorName, group);
   c.Picker = new ColorPicker(c.Color, group);
-  c.Tiled = new QCheckBox("Nebeneinander anordnen", group);
+  c.Tiled = new QCheckBox(QCoreApplication::translate("Dialogs", "Nebeneinander anordnen"), group);
   c.Tiled->setObjectName("tiled");
   c.File = new FileLabel(group);
   c.File->setObjectName("textureFile");
@@ -84,13 +86,13 @@ FillControls FillControls::Create(QWidget* dialog, const char* colorName) {
   fileRow->addWidget(c.Browse);
   grid->addLayout(fileRow, row++, 1, 1, 4);
   grid->addWidget(c.GradientKind, row, 0);
-  grid->addWidget(new QLabel("Farbe1", group), row, 1);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Farbe 1"), group), row, 1);
   grid->addLayout(ColorRow(c.Color1, c.Color1Picker), row, 2);
-  grid->addWidget(new QLabel("Farbe2", group), row, 3);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Farbe 2"), group), row, 3);
   grid->addLayout(ColorRow(c.Color2, c.Color2Picker), row++, 4);
-  grid->addWidget(new QLabel("Füllmethode", group), row, 1);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Füllmethode"), group), row, 1);
   grid->addWidget(c.Method, row, 2);
-  grid->addWidget(new QLabel("Richtung", group), row, 3);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Richtung"), group), row, 3);
   grid->addWidget(c.Direction, row, 4);
   return c;
 }
@@ -109,8 +111,9 @@ void FillControls::ChooseKindOnEntry() const {
 
 ShadowControls ShadowControls::Create(QWidget* dialog, const char* blurCaption) {
   ShadowControls c;
-  QGroupBox* group = c.Group = new QGroupBox("Schatten", dialog);
-  c.On = new QCheckBox("Ein", group);
+  QGroupBox* group = c.Group =
+      new QGroupBox(QCoreApplication::translate("Dialogs", "Schatten"), dialog);
+  c.On = new QCheckBox(QCoreApplication::translate("Dialogs", "Ein"), group);
   c.On->setObjectName("shadowOn");
   c.Intensity = ShadowBox("intensity", 0, group);
   c.Blur = ShadowBox("blur", 0, group);
@@ -118,13 +121,15 @@ ShadowControls ShadowControls::Create(QWidget* dialog, const char* blurCaption) 
   c.DeltaY = ShadowBox("deltaY", -10, group);
   auto* grid = new QGridLayout(group);
   grid->addWidget(c.On, 0, 0, 1, 4);
-  grid->addWidget(new QLabel("Intensität", group), 1, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Intensität"), group), 1, 0);
   grid->addWidget(c.Intensity, 1, 1);
-  grid->addWidget(new QLabel(QString::fromUtf8(blurCaption), group), 1, 2);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", blurCaption), group), 1, 2);
   grid->addWidget(c.Blur, 1, 3);
-  grid->addWidget(new QLabel("Verschiebung X", group), 2, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Verschiebung X"), group), 2,
+                  0);
   grid->addWidget(c.DeltaX, 2, 1);
-  grid->addWidget(new QLabel("Verschiebung Y", group), 2, 2);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Verschiebung Y"), group), 2,
+                  2);
   grid->addWidget(c.DeltaY, 2, 3);
   return c;
 }

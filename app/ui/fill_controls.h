@@ -1,6 +1,6 @@
 #pragma once
 // The "Füllung" and "Schatten" groups the frame dialog "Rahmen" and the fill dialog
-// "Text Effekte" both show: the same controls in the same grid. Each dialog connects them
+// "Füllung und Schatten" both show: the same controls in the same grid. Each dialog connects them
 // to its own actions and adds its own hints and rows.
 
 class QCheckBox;

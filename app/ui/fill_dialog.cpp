@@ -41,24 +41,25 @@ bool IsLoadable(const dtp::TdtpShape* shape) {
 FillDialog::FillDialog(DialogHost& host, QWidget* parent)
     : QDialog(parent, ToolWindowFlags(false)), m_Host(host) {
   setObjectName("fillDialog");
-  setWindowTitle("Text Effekte");
+  setWindowTitle(tr("Füllung und Schatten"));
   setModal(false);
 
   // "Füllung", with the hints of the letters' fill.
   m_Fill = FillControls::Create(this, "color");
-  m_Fill.ColorKind->setToolTip("<b>Ihr Text wird in der gewählten Farbe dargestellt</b>");
-  m_Fill.TextureKind->setToolTip("<b>Ihr Text wird mit der gewählten Textur dargestellt</b>");
+  m_Fill.ColorKind->setToolTip(tr("<b>Das Objekt wird in der gewählten Farbe dargestellt.</b>"));
+  m_Fill.TextureKind->setToolTip(
+      tr("<b>Das Objekt wird mit der gewählten Textur dargestellt.</b>"));
   m_Fill.GradientKind->setToolTip(
-      "<b>Ihr Text wird mit dem gewählten Farbverlauf dargestellt.</b>");
-  SetHint(m_Fill.Color, "Textfarbe\r\n\r\nIhr Text wird in der gewählten Farbe dargestellt.");
-  SetHint(m_Fill.Tiled, kTiledHint);
-  m_Fill.Browse->setToolTip("<b>Textur laden</b>");
-  m_Fill.Color1->setToolTip("Erste Farbe im Farbverlauf.");
-  m_Fill.Color2->setToolTip("Letzte Farbe im Farbverlauf.");
+      tr("<b>Das Objekt wird mit dem gewählten Farbverlauf dargestellt.</b>"));
+  SetHint(m_Fill.Color, tr("Farbe\n\nDas Objekt wird in der gewählten Farbe dargestellt."));
+  SetHint(m_Fill.Tiled, TiledHint());
+  m_Fill.Browse->setToolTip(tr("<b>Textur laden</b>"));
+  m_Fill.Color1->setToolTip(tr("Erste Farbe im Farbverlauf."));
+  m_Fill.Color2->setToolTip(tr("Letzte Farbe im Farbverlauf."));
 
-  m_Shadow = ShadowControls::Create(this, "Verwaschung");
+  m_Shadow = ShadowControls::Create(this, QT_TRANSLATE_NOOP("Dialogs", "Unschärfe"));
 
-  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok, &m_Cancel);
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, &m_Cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_Fill.Group);
@@ -113,7 +114,7 @@ void FillDialog::Load(dtp::TdtpShape* shape) {
   auto* g = SlotEffect<dtp::TdtpGradientEffect>(shape, TTextSlot::Gradient);
   auto* x = SlotEffect<dtp::TdtpTextureEffect>(shape, TTextSlot::Texture);
   if (!IsLoadable(shape) || !h || !g || !x) {
-    // Nothing to give back on "Abbruch"; the actions still reach the selection.
+    // Nothing to give back on "Abbrechen"; the actions still reach the selection.
     m_Target = ShapeRef();
     return;
   }

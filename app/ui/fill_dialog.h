@@ -1,5 +1,5 @@
 #pragma once
-// "Text Effekte": the fill of the letters or of a vector shape's area (a colour, a texture
+// "Füllung und Schatten": the fill of the letters or of a vector shape's area (a colour, a texture
 // or a gradient: TTextSlot::Gradient and Texture, with the shape's own colour) and the
 // shadow (TTextSlot::Shadow) of every selected text and vector shape. The dialog is modeless but
 // switches the document's mouse and keyboard input off while it is open, so the selection it acts
@@ -7,7 +7,7 @@
 //
 // Every action does nothing while the host's update guard is set and holds the guard while
 // it runs, so loading the dialog changes nothing. Each action is one undo step.
-// "Abbruch" gives the fill target, the shape the dialog was opened for, back what it had;
+// "Abbrechen" gives the fill target, the shape the dialog was opened for, back what it had;
 // the other selected shapes keep their changes.
 
 #include <QDialog>
@@ -26,7 +26,7 @@ public:
   // The opener: nothing while the update guard is set or the dialog is visible; otherwise,
   // with the guard held, loads the first selected shape when it is a text or a vector
   // shape, switches the document's input off and shows the dialog in any case. Opened for
-  // any other shape the dialog has no fill target ("Abbruch" restores nothing).
+  // any other shape the dialog has no fill target ("Abbrechen" restores nothing).
   void Open();
 
   const ShapeRef& Target() const { return m_Target; }
@@ -53,7 +53,7 @@ public:
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
 
-  // Escape (and the window manager's close) ends the dialog like "Abbruch".
+  // Escape (and the window manager's close) ends the dialog like "Abbrechen".
   void reject() override;
   // However the dialog ends, the document's input is switched on again.
   void done(int result) override;
@@ -83,7 +83,7 @@ private:
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
 
-  // What "Abbruch" gives the fill target back, taken before loading set the controls.
+  // What "Abbrechen" gives the fill target back, taken before loading set the controls.
   struct Saved {
     float DeltaX = 0, DeltaY = 0, Blur = 0, Intensity = 0;
     bool ShadowEnabled = false, GradientEnabled = false, TextureEnabled = false;

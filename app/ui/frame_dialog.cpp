@@ -46,14 +46,14 @@ bool HasFrame(const dtp::TdtpShape* shape) {
 FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
     : QDialog(parent, ToolWindowFlags(true)), m_Host(host) {
   setObjectName("frameDialog");
-  setWindowTitle("Rahmen");
+  setWindowTitle(tr("Rahmen"));
   setModal(false);
 
-  m_FrameOn = new QCheckBox("Ein", this);
+  m_FrameOn = new QCheckBox(tr("Ein"), this);
   m_FrameOn->setObjectName("frameOn");
 
   // "Rahmen"
-  auto* frameGroup = new QGroupBox("Rahmen", this);
+  auto* frameGroup = new QGroupBox(tr("Rahmen"), this);
   m_FrameColor = new ColorBox(frameGroup, true);
   m_FrameColor->setObjectName("frameColor");
   m_FrameColorPicker = new ColorPicker(m_FrameColor, frameGroup);
@@ -61,16 +61,16 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   m_Width = Box("width", 0, 10, 2, 1, frameGroup);
   m_Radius = Box("radius", 0, 10, 2, 2, frameGroup);
   auto* frameGrid = new QGridLayout(frameGroup);
-  frameGrid->addWidget(new QLabel("Farbe des Rahmens:", frameGroup), 0, 0);
+  frameGrid->addWidget(new QLabel(tr("Farbe des Rahmens:"), frameGroup), 0, 0);
   auto* frameColorRow = new QHBoxLayout;
   frameColorRow->addWidget(m_FrameColor, 1);
   frameColorRow->addWidget(m_FrameColorPicker);
   frameGrid->addLayout(frameColorRow, 0, 1, 1, 5);
-  frameGrid->addWidget(new QLabel("Abstand:", frameGroup), 1, 0);
+  frameGrid->addWidget(new QLabel(tr("Abstand:"), frameGroup), 1, 0);
   frameGrid->addWidget(m_Spacing, 1, 1);
-  frameGrid->addWidget(new QLabel("Breite:", frameGroup), 1, 2);
+  frameGrid->addWidget(new QLabel(tr("Breite:"), frameGroup), 1, 2);
   frameGrid->addWidget(m_Width, 1, 3);
-  frameGrid->addWidget(new QLabel("Rundung:", frameGroup), 1, 4);
+  frameGrid->addWidget(new QLabel(tr("Rundung:"), frameGroup), 1, 4);
   frameGrid->addWidget(m_Radius, 1, 5);
 
   // "Füllung", with the frame's opacity below the kinds.
@@ -80,17 +80,17 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   m_FillAlpha = Box("fillAlpha", 0, 255, 0, 255, fillGroup);
   QGridLayout* fillGrid = m_Fill.Grid;
   int row = fillGrid->rowCount();
-  fillGrid->addWidget(new QLabel("Deckung der Füllung:", fillGroup), row, 0);
+  fillGrid->addWidget(new QLabel(tr("Deckkraft der Füllung:"), fillGroup), row, 0);
   fillGrid->addWidget(m_FillAlpha, row++, 1, 1, 4);
   auto* alphaWords = new QHBoxLayout;
-  alphaWords->addWidget(new QLabel("durchsichtig", fillGroup));
+  alphaWords->addWidget(new QLabel(tr("durchsichtig"), fillGroup));
   alphaWords->addStretch();
-  alphaWords->addWidget(new QLabel("vollständige Deckung", fillGroup));
+  alphaWords->addWidget(new QLabel(tr("deckend"), fillGroup));
   fillGrid->addLayout(alphaWords, row, 1, 1, 4);
 
-  m_Shadow = ShadowControls::Create(this, "Blur");
+  m_Shadow = ShadowControls::Create(this, QT_TRANSLATE_NOOP("Dialogs", "Unschärfe"));
 
-  QHBoxLayout* buttons = FootButtons(this, "OK", m_Ok, &m_Cancel);
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, &m_Cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_FrameOn);

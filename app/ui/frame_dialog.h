@@ -8,7 +8,7 @@
 // Loading sets the controls as a user would with the host's update guard set: the guarded
 // actions stay quiet, the four unguarded ones (frame "Ein", "Nebeneinander anordnen",
 // "Deckung der Füllung:" and the "Textur" button) run. So unticking frame "Ein" while
-// loading switches the new target's frame shadow off; "Abbruch" gives it back.
+// loading switches the new target's frame shadow off; "Abbrechen" gives it back.
 
 #include <QDialog>
 
@@ -68,7 +68,7 @@ public:
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
 
-  // Escape ends the dialog like "Abbruch"; the title bar's close button like "OK".
+  // Escape ends the dialog like "Abbrechen"; the title bar's close button like "OK".
   void reject() override;
 
 protected:
@@ -119,7 +119,7 @@ private:
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
 
-  // What "Abbruch" gives the target back, taken before loading set the controls.
+  // What "Abbrechen" gives the target back, taken before loading set the controls.
   struct Saved {
     dtp::TColor FrameColor = 0, FillColor = 0;
     int32_t FillAlpha = 255;

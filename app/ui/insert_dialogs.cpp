@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,17 +23,18 @@ using namespace dtp::card;
 
 namespace {
 
-// Small tool windows with a close button; `onTop` keeps them over the main window.
+// Small tool windows with a close button; `onTop` keeps them over the main window. The
+// caption is marked for translation in the context "Dialogs".
 void SetUpWindow(QDialog& dialog, const char* name, const char* caption, bool onTop) {
   dialog.setObjectName(name);
-  dialog.setWindowTitle(QString::fromUtf8(caption));
+  dialog.setWindowTitle(QCoreApplication::translate("Dialogs", caption));
   Qt::WindowFlags flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (onTop) flags |= Qt::WindowStaysOnTopHint;
   dialog.setWindowFlags(flags);
   dialog.setModal(true);
 }
 
-// The default button ("Hinzufügen" or "OK") ends the dialog with OK, "Abbruch" with Cancel.
+// The default button ("Hinzufügen" or "OK") ends the dialog with OK, "Abbrechen" with Cancel.
 QHBoxLayout* Buttons(QDialog& dialog, const char* okText, QPushButton*& ok, QPushButton*& cancel) {
   QHBoxLayout* row = FootButtons(&dialog, okText, ok, &cancel);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -50,11 +52,12 @@ void AddStyleRows(QGridLayout* grid, int row, QWidget* parent, TextStyleControls
   auto* fontRow = new QHBoxLayout;
   fontRow->addWidget(c.Font, 1);
   fontRow->addWidget(c.Size);
-  grid->addWidget(new QLabel("Schriftart:", parent), row, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Schriftart:"), parent), row,
+                  0);
   grid->addLayout(fontRow, row, 1);
-  c.Bold = new QCheckBox("Fett", parent);
+  c.Bold = new QCheckBox(QCoreApplication::translate("Dialogs", "Fett"), parent);
   c.Bold->setObjectName("boldBox");
-  c.Italic = new QCheckBox("Kursiv", parent);
+  c.Italic = new QCheckBox(QCoreApplication::translate("Dialogs", "Kursiv"), parent);
   c.Italic->setObjectName("italicBox");
   auto* styleRow = new QHBoxLayout;
   styleRow->addWidget(c.Bold);
@@ -68,7 +71,8 @@ void AddStyleRows(QGridLayout* grid, int row, QWidget* parent, TextStyleControls
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(c.Color, 1);
   colorRow->addWidget(c.Picker);
-  grid->addWidget(new QLabel("Textfarbe:", parent), row + 2, 0);
+  grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Textfarbe:"), parent), row + 2,
+                  0);
   grid->addLayout(colorRow, row + 2, 1);
 }
 
@@ -93,24 +97,25 @@ TTextStyle TextStyleControls::Style() const {
 // --- "Text einfügen" -------------------------------------------------------------------------
 
 TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
-  SetUpWindow(*this, "textDialog", "Text einfügen", true);
+  SetUpWindow(*this, "textDialog", QT_TRANSLATE_NOOP("Dialogs", "Text einfügen"), true);
   auto* layout = new QVBoxLayout(this);
 
-  auto* properties = new QGroupBox("Texteigenschaften", this);
+  auto* properties = new QGroupBox(tr("Texteigenschaften"), this);
   auto* grid = new QGridLayout(properties);
-  m_Text = new QLineEdit("Text", properties);
+  m_Text = new QLineEdit(tr("Text"), properties);
   m_Text->setObjectName("textBox");
-  grid->addWidget(new QLabel("Text:", properties), 0, 0);
+  grid->addWidget(new QLabel(tr("Text:"), properties), 0, 0);
   grid->addWidget(m_Text, 0, 1);
   AddStyleRows(grid, 1, properties, m_Style);
   layout->addWidget(properties);
 
-  auto* kinds = new QGroupBox("Textart", this);
+  auto* kinds = new QGroupBox(tr("Textart"), this);
   auto* kindGrid = new QGridLayout(kinds);
   m_Kinds = new QButtonGroup(this);
-  const char* names[] = {"Normaler Text", "Runder Text", "Perspektive", "Wellenförmiger Text"};
+  const QString names[] = {tr("Normaler Text"), tr("Runder Text"), tr("Perspektive"),
+                           tr("Wellenförmiger Text")};
   for (int i = 0; i < 4; ++i) {
-    auto* button = new QRadioButton(QString::fromUtf8(names[i]), kinds);
+    auto* button = new QRadioButton(names[i], kinds);
     button->setObjectName(QString("kind%1").arg(i));
     m_Kinds->addButton(button, i);
   }
@@ -127,20 +132,20 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   m_WaveYLength->setObjectName("waveYLength");
   kindGrid->addWidget(m_Kinds->button(0), 0, 0, 1, 3);
   kindGrid->addWidget(m_Kinds->button(1), 1, 0);
-  kindGrid->addWidget(new QLabel("Winkel:", kinds), 1, 1);
+  kindGrid->addWidget(new QLabel(tr("Winkel:"), kinds), 1, 1);
   kindGrid->addWidget(m_Angle, 1, 2);
   kindGrid->addWidget(m_Kinds->button(2), 2, 0, 1, 3);
   kindGrid->addWidget(m_Kinds->button(3), 3, 0, 1, 3);
-  kindGrid->addWidget(new QLabel("Amplitude:", kinds), 4, 1);
-  kindGrid->addWidget(new QLabel("Länge:", kinds), 4, 2);
-  kindGrid->addWidget(new QLabel("X Welle:", kinds), 5, 0, Qt::AlignRight);
+  kindGrid->addWidget(new QLabel(tr("Amplitude:"), kinds), 4, 1);
+  kindGrid->addWidget(new QLabel(tr("Länge:"), kinds), 4, 2);
+  kindGrid->addWidget(new QLabel(tr("Welle in X:"), kinds), 5, 0, Qt::AlignRight);
   kindGrid->addWidget(m_WaveXAmplitude, 5, 1);
   kindGrid->addWidget(m_WaveXLength, 5, 2);
-  kindGrid->addWidget(new QLabel("Y Welle:", kinds), 6, 0, Qt::AlignRight);
+  kindGrid->addWidget(new QLabel(tr("Welle in Y:"), kinds), 6, 0, Qt::AlignRight);
   kindGrid->addWidget(m_WaveYAmplitude, 6, 1);
   kindGrid->addWidget(m_WaveYLength, 6, 2);
   layout->addWidget(kinds);
-  layout->addLayout(Buttons(*this, "Hinzufügen", m_Add, m_Cancel));
+  layout->addLayout(Buttons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
 }
 
 QRadioButton* TextDialog::KindButton(TTextKind kind) const {
@@ -165,28 +170,29 @@ TTextOptions TextDialog::Options() const {
   return o;
 }
 
-// --- "mehrzeiligen Text einfügen" ------------------------------------------------------------
+// --- "Mehrzeiligen Text einfügen" ------------------------------------------------------------
 
 TextBlockDialog::TextBlockDialog(QWidget* parent) : QDialog(parent) {
-  SetUpWindow(*this, "textBlockDialog", "mehrzeiligen Text einfügen", false);
+  SetUpWindow(*this, "textBlockDialog", QT_TRANSLATE_NOOP("Dialogs", "Mehrzeiligen Text einfügen"),
+              false);
   auto* layout = new QVBoxLayout(this);
-  auto* properties = new QGroupBox("Texteigenschaften", this);
+  auto* properties = new QGroupBox(tr("Texteigenschaften"), this);
   auto* grid = new QGridLayout(properties);
-  m_Text = new QPlainTextEdit("Text", properties);
+  m_Text = new QPlainTextEdit(tr("Text"), properties);
   m_Text->setObjectName("textBox");
   m_Text->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid->addWidget(new QLabel("Text:", properties), 0, 0, Qt::AlignTop);
+  grid->addWidget(new QLabel(tr("Text:"), properties), 0, 0, Qt::AlignTop);
   grid->addWidget(m_Text, 0, 1);
   AddStyleRows(grid, 1, properties, m_Style);
   m_Align = new QComboBox(properties);
   m_Align->setObjectName("alignmentList");
-  m_Align->addItems({"links", "mitte", "rechts"});
-  grid->addWidget(new QLabel("Ausrichtung:", properties), 4, 0);
+  m_Align->addItems({tr("links"), tr("zentriert"), tr("rechts")});
+  grid->addWidget(new QLabel(tr("Ausrichtung:"), properties), 4, 0);
   grid->addWidget(m_Align, 4, 1);
   layout->addWidget(properties);
-  layout->addLayout(Buttons(*this, "Hinzufügen", m_Add, m_Cancel));
+  layout->addLayout(Buttons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
 }
 
 TTextBlockOptions TextBlockDialog::Options() const {
@@ -204,24 +210,25 @@ TTextBlockOptions TextBlockDialog::Options() const {
 
 BackgroundDialog::BackgroundDialog(std::function<QString()> chooseFile, QWidget* parent)
     : QDialog(parent), m_ChooseFile(std::move(chooseFile)) {
-  SetUpWindow(*this, "backgroundDialog", "Hintergrund", true);
+  SetUpWindow(*this, "backgroundDialog", QT_TRANSLATE_NOOP("Dialogs", "Hintergrund"), true);
   auto* layout = new QVBoxLayout(this);
-  m_None = new QRadioButton("kein Hintergrund", this);
+  m_None = new QRadioButton(tr("kein Hintergrund"), this);
   m_None->setObjectName("noneButton");
-  m_None->setToolTip("<b>Ihr Text wird in der gewählten Farbe dargestellt</b>");
+  m_None->setToolTip(tr("<b>Die Seite bekommt keinen Hintergrund.</b>"));
   m_None->setChecked(true);
-  m_Texture = new QRadioButton("Textur / Hintergrundgrafik", this);
+  m_Texture = new QRadioButton(tr("Textur / Hintergrundgrafik"), this);
   m_Texture->setObjectName("textureButton");
-  m_Texture->setToolTip("<b>Ihr Text wird mit der gewählten Textur dargestellt</b>");
-  m_Tiled = new QCheckBox("Nebeneinander anordnen", this);
+  m_Texture->setToolTip(
+      tr("<b>Die Seite wird mit der gewählten Textur oder Grafik hinterlegt.</b>"));
+  m_Tiled = new QCheckBox(tr("Nebeneinander anordnen"), this);
   m_Tiled->setObjectName("tiledBox");
   m_Tiled->setChecked(true);
-  SetHint(m_Tiled, kTiledHint);
+  SetHint(m_Tiled, TiledHint());
   m_File = new FileLabel(this);
   m_File->setObjectName("fileLabel");
   m_Browse = new QPushButton("...", this);
   m_Browse->setObjectName("browseButton");
-  m_Browse->setToolTip("Textur / Grafik laden");
+  m_Browse->setToolTip(tr("Textur / Grafik laden"));
   m_Browse->setFixedWidth(32);
   layout->addWidget(m_None);
   layout->addWidget(m_Texture);
@@ -230,7 +237,7 @@ BackgroundDialog::BackgroundDialog(std::function<QString()> chooseFile, QWidget*
   fileRow->addWidget(m_File, 1);
   fileRow->addWidget(m_Browse);
   layout->addLayout(fileRow);
-  layout->addLayout(Buttons(*this, "OK", m_Ok, m_Cancel));
+  layout->addLayout(Buttons(*this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, m_Cancel));
   setMinimumWidth(360);
 
   // Choosing a picture or the tiling is choosing the picture background.

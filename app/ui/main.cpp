@@ -5,8 +5,10 @@
 #include <QTimer>
 
 #include "app/card/app_folder.h"
+#include "app/ui/language.h"
 #include "app/ui/main_window.h"
 #include "app/ui/recovery.h"
+#include "app/ui/settings_store.h"
 #include "engine/engine_classes.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kartolino");
   QApplication::setOrganizationName("Zelvora");
+  kartolino::InstallLanguage(
+      kartolino::ChooseLanguage(kartolino::LoadLanguageSetting(), QLocale::system().uiLanguages()));
   const QString icon = QString::fromStdString(dtp::card::AppFolder()) + "icons/kartolino.png";
   QApplication::setWindowIcon(QIcon(icon));
   const dtp::TEngineScope engine;

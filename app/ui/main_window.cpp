@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
@@ -71,7 +72,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildLayout() {
   for (const MenuLayout& layout : MainMenus()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.Title));
+    // The object name keeps the German title whatever the language.
+    QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("Menu", layout.Title));
     menu->setObjectName(QString::fromUtf8(layout.Title));
     for (Command id : layout.Entries) {
       if (id == Command::Count)
@@ -83,8 +85,9 @@ void MainWindow::BuildLayout() {
       connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditCommands);
   }
 
-  const auto toolbar = [this](const char* name, std::span<const Command> entries, int size) {
-    QToolBar* bar = addToolBar(name);
+  const auto toolbar = [this](const char* name, const QString& title,
+                              std::span<const Command> entries, int size) {
+    QToolBar* bar = addToolBar(title);
     bar->setObjectName(name);
     bar->setMovable(false);
     bar->setIconSize(QSize(size - 7, size - 7));
@@ -106,14 +109,14 @@ void MainWindow::BuildLayout() {
     }
     return bar;
   };
-  m_FirstBar = toolbar("firstToolbar", FirstToolbar(), 39);
+  m_FirstBar = toolbar("firstToolbar", tr("Karte und Einfügen"), FirstToolbar(), 39);
   addToolBarBreak();
-  m_SecondBar = toolbar("secondToolbar", SecondToolbar(), 28);
+  m_SecondBar = toolbar("secondToolbar", tr("Schrift und Effekte"), SecondToolbar(), 28);
 
   m_Popup = new QMenu(this);
   m_Popup->setObjectName("popupMenu");
   for (Command id : PopupEntries()) m_Popup->addAction(Action(id));
-  QMenu* align = m_Popup->addMenu("Ausrichtung");
+  QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausrichtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
   connect(m_Popup, &QMenu::aboutToShow, this, &MainWindow::UpdateControls);
 
@@ -123,7 +126,7 @@ void MainWindow::BuildLayout() {
   grid->setSpacing(0);
   m_RulerCorner = new RulerWidget(RulerWidget::Corner, central);
   m_RulerCorner->setObjectName("rulerCorner");
-  m_RulerCorner->setToolTip("millimeter");
+  m_RulerCorner->setToolTip(tr("Millimeter"));
   m_RulerTop = new RulerWidget(RulerWidget::Horizontal, central);
   m_RulerTop->setObjectName("rulerTop");
   m_RulerLeft = new RulerWidget(RulerWidget::Vertical, central);

@@ -2,6 +2,7 @@
 // and showing what the enabling rule says of the selection.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 
 #include "app/card/card_commands.h"
 #include "app/card/card_formats.h"
+#include "app/ui/card_texts.h"
 #include "app/ui/main_window.h"
 #include "engine/model/document.h"
 
@@ -55,8 +57,9 @@ QIcon CommandIcon(Command id, const QStyle* style) {
   }
 }
 
+// A text of the command table in the window's language.
 QString Text(const char* text) {
-  return text ? QString::fromUtf8(text) : QString();
+  return text ? QCoreApplication::translate("Command", text) : QString();
 }
 
 // Applies the enabling rule to these commands; the others are always enabled.
@@ -73,7 +76,7 @@ void ApplyCommandStates(MainWindow& w, const card::TCommandSet& which) {
 
 void MainWindow::BuildCommands() {
   // The menus show the action's text, a tool button its icon text: the button's caption may
-  // differ ("Bild" where the menu says "Grafik").
+  // differ ("Füllung" where the menu says "Füllung und Schatten").
   for (size_t i = 0; i < m_Actions.size(); ++i) {
     const CommandInfo& info = Info(static_cast<Command>(i));
     const Command id = info.Id;
@@ -105,7 +108,7 @@ void MainWindow::UpdateEditCommands() {
 }
 
 void MainWindow::UpdateControls() {
-  m_Status->setText(QString::fromUtf8(card::CardFormat(m_CardFormatIndex).Text));
+  m_Status->setText(CardFormatText(m_CardFormatIndex));
   if (m_UpdateGuard) return;
   // The guard keeps the two-state commands from acting on the marks set here.
   m_UpdateGuard = true;

@@ -13,6 +13,7 @@
 #include "app/card/card_format_choice.h"
 #include "app/card/card_formats.h"
 #include "app/ui/card_dialogs.h"
+#include "app/ui/card_texts.h"
 #include "app/ui/document_view.h"
 #include "app/ui/main_window.h"
 #include "app/ui/page_list.h"
@@ -29,10 +30,11 @@ using namespace dtp;
 namespace {
 
 constexpr int kNoticeTime = 15000; // ms
-const char* const kCardFilter = "Grusskarte (*.wqx)";
+const char* const kCardFilter = QT_TRANSLATE_NOOP("kartolino::MainWindow", "Grußkarten (*.wqx)");
 // "%1": the names of the files, one a line.
 const char* const kOutsideFilesQuestion =
-    "Diese Karte verweist auf Bilder außerhalb ihres Ordners:\n%1\nAnzeigen?";
+    QT_TRANSLATE_NOOP("kartolino::MainWindow",
+                      "Diese Karte verweist auf Bilder außerhalb ihres Ordners:\n%1\nAnzeigen?");
 // Names beyond these are counted, not listed.
 constexpr int kShownOutsideFiles = 8;
 
@@ -68,19 +70,19 @@ void MainWindow::ApplyGrid() {
 }
 
 void MainWindow::UpdateTitle() {
-  const QString name = m_FileName.isEmpty() ? "Unbenannt" : QFileInfo(m_FileName).fileName();
+  const QString name = m_FileName.isEmpty() ? tr("Unbenannt") : QFileInfo(m_FileName).fileName();
   setWindowTitle(name + "[*] – Kartolino 2.0");
   setWindowModified(m_Card->HasUnsavedChanges());
 }
 
 bool MainWindow::AskToSave() {
   if (!m_Card->HasUnsavedChanges()) return true;
-  QMessageBox box(QMessageBox::Question, "Speichern", "Soll Ihre Karte gespeichert werden?",
+  QMessageBox box(QMessageBox::Question, tr("Speichern"), tr("Soll Ihre Karte gespeichert werden?"),
                   QMessageBox::NoButton, this);
   box.setObjectName("closeQuestion");
-  QPushButton* yes = box.addButton("Ja", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("Nein", QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton("Abbrechen", QMessageBox::RejectRole);
+  QPushButton* yes = box.addButton(tr("Ja"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Nein"), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(tr("Abbrechen"), QMessageBox::RejectRole);
   yes->setObjectName("yesButton");
   no->setObjectName("noButton");
   cancel->setObjectName("cancelButton");
@@ -114,8 +116,10 @@ void MainWindow::NewCard() {
 
 void MainWindow::EditSettings() {
   m_SettingsDialog->SetValues(m_Settings);
+  m_SettingsDialog->SetLanguage(LoadLanguageSetting());
   if (m_SettingsDialog->exec() != QDialog::Accepted) return;
   m_Settings = m_SettingsDialog->Values();
+  StoreLanguageSetting(m_SettingsDialog->Language());
   KeepSavedState([this] { card::ApplyDesignSettings(*m_Card, m_Settings, true); });
   StoreSettings(m_Settings);
 }
@@ -127,9 +131,8 @@ bool MainWindow::OpenRequestedCard(const QString& fileName) {
 
 bool MainWindow::LoadCard() {
   if (!AskToSave()) return false;
-  QFileDialog dialog(this, "Grusskarte laden", CardFolder(), kCardFilter);
+  QFileDialog dialog(this, tr("Grußkarte laden"), CardFolder(), tr(kCardFilter));
   dialog.setObjectName("loadDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   bool opened = false;
@@ -180,8 +183,8 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   UpdateControls();
   AskForOutsideFiles();
   // A format the companion did not give is said once; the next save writes the companion.
-  if (const std::string notice = card::CardFormatNotice(format); !notice.empty())
-    statusBar()->showMessage(QString::fromUtf8(notice), kNoticeTime);
+  if (const QString notice = CardFormatNoticeText(format); !notice.isEmpty())
+    statusBar()->showMessage(notice, kNoticeTime);
   if (qEnvironmentVariableIsSet("KARTOLINO_TIMINGS"))
     qInfo("opening %s: %.1f ms", qPrintable(fileName), clock.nsecsElapsed() / 1e6);
   return true;
@@ -196,12 +199,12 @@ void MainWindow::AskForOutsideFiles() {
   if (names.isEmpty()) return;
   QString list = QStringList(names.mid(0, kShownOutsideFiles)).join("\n");
   if (names.size() > kShownOutsideFiles)
-    list += QString("\n… und %1 weitere").arg(names.size() - kShownOutsideFiles);
-  QMessageBox box(QMessageBox::Question, "Kartolino", QString(kOutsideFilesQuestion).arg(list),
+    list += tr("\n… und %1 weitere").arg(names.size() - kShownOutsideFiles);
+  QMessageBox box(QMessageBox::Question, "Kartolino", tr(kOutsideFilesQuestion).arg(list),
                   QMessageBox::NoButton, this);
   box.setObjectName("outsideFilesQuestion");
-  QPushButton* yes = box.addButton("Ja", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("Nein", QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(tr("Ja"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("Nein"), QMessageBox::NoRole);
   yes->setObjectName("yesButton");
   no->setObjectName("noButton");
   // A card from someone else shows another's files only when the user says so.
@@ -221,10 +224,9 @@ bool MainWindow::SaveCard() {
 }
 
 bool MainWindow::SaveCardUnder() {
-  QFileDialog dialog(this, "Grusskarte speichern", m_FileName.isEmpty() ? CardFolder() : m_FileName,
-                     kCardFilter);
+  QFileDialog dialog(this, tr("Grußkarte speichern"),
+                     m_FileName.isEmpty() ? CardFolder() : m_FileName, tr(kCardFilter));
   dialog.setObjectName("saveDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("wqx");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
@@ -245,7 +247,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
     }
   } catch (const std::exception& e) {
     // The card stays marked unsaved; the engine's text says why.
-    QMessageBox box(QMessageBox::Critical, "Kartolino", "Die Karte wurde nicht gespeichert.",
+    QMessageBox box(QMessageBox::Critical, "Kartolino", tr("Die Karte wurde nicht gespeichert."),
                     QMessageBox::Ok, this);
     box.setObjectName("saveError");
     box.setInformativeText(QString::fromUtf8(e.what()));

@@ -32,11 +32,10 @@ std::string LocalPath(const QString& fileName) {
   return QFileInfo(fileName).absoluteFilePath().toStdString();
 }
 
-// A file dialog of the window's own (not the desktop's), so it behaves alike everywhere.
+// The desktop's file dialog where the platform offers one, else Qt's own.
 QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter) {
   QFileDialog dialog(parent, title, PictureFolder(), filter);
   dialog.setObjectName(name);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -46,8 +45,8 @@ QString AskForFile(QWidget* parent, const char* name, const QString& title, cons
 } // namespace
 
 QString MainWindow::ChooseTexture() {
-  return AskForFile(this, "textureDialog", "Textur / Grafik laden",
-                    "Alle (*.gif *.png *.jpg *.jpeg *.bmp)");
+  return AskForFile(this, "textureDialog", tr("Textur / Grafik laden"),
+                    tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp)"));
 }
 
 void MainWindow::BuildDialogs() {
@@ -90,10 +89,11 @@ void MainWindow::InsertTextBlock() {
 }
 
 void MainWindow::InsertPicture(const QString& fileName) {
-  const QString file = !fileName.isEmpty()
-                           ? fileName
-                           : AskForFile(this, "pictureDialog", "Bild oder Clipart einfügen",
-                                        "Alle (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)");
+  const QString file =
+      !fileName.isEmpty()
+          ? fileName
+          : AskForFile(this, "pictureDialog", tr("Bild oder Clipart einfügen"),
+                       tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"));
   if (file.isEmpty()) return;
   PlaceShape(card::MakePicture(LocalPath(file)), false);
 }
@@ -124,7 +124,6 @@ void MainWindow::ChooseFont() {
   font.setItalic(style.Italic);
   QFontDialog dialog(font, this);
   dialog.setObjectName("fontDialog");
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted) return;
   const QFont chosen = dialog.selectedFont();
   style.FontName = chosen.family().toStdString();

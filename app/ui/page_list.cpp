@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
+#include "app/ui/card_texts.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -78,9 +79,11 @@ QVariant PageListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole: {
+    // The stored name is edited; shown, a name the program gave is translated.
     const QString name = QString::fromStdString(page->Name());
-    if (role == Qt::EditRole || !name.isEmpty()) return name;
-    return QString::asprintf("Page %d", row + 1);
+    if (role == Qt::EditRole) return name;
+    if (!name.isEmpty()) return CardPageName(page->Name());
+    return tr("Seite %1").arg(row + 1);
   }
   case Qt::DecorationRole:
     return row < ImageCount() ? m_Images[static_cast<size_t>(row)] : Placeholder();

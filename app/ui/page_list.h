@@ -1,6 +1,6 @@
 #pragma once
 // The page list on the right of the window: one item per page of the card with its
-// thumbnail and its name ("Page %d" when it has none); selecting an item makes its page
+// thumbnail and its name ("Seite %1" when it has none); selecting an item makes its page
 // the current one, editing a caption renames the page.
 
 #include <QAbstractListModel>

@@ -43,17 +43,15 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
     : QDialog(parent), m_Inside(std::make_unique<dtp::TdtpDocument>()),
       m_Outside(std::make_unique<dtp::TdtpDocument>()) {
   setObjectName(QStringLiteral("PrintPreviewDialog"));
-  setWindowTitle(QStringLiteral("Drucken"));
+  setWindowTitle(tr("Drucken"));
   resize(900, 640);
 
-  m_Refresh = MakeButton(QStringLiteral("Aktualisierung"),
-                         QStringLiteral("Druckvorschau aktualisieren"), "refreshButton", this);
-  m_Setup = MakeButton(QStringLiteral("Einstellungen"), QStringLiteral("Druckereinstellungen"),
-                       "setupButton", this);
-  m_PrintInside = MakeButton(QStringLiteral("Innenseite"), QStringLiteral("Innenseite Drucken"),
-                             "printInsideButton", this);
-  m_PrintOutside = MakeButton(QStringLiteral("Außenseite"), QStringLiteral("Außenseite Drucken"),
-                              "printOutsideButton", this);
+  m_Refresh =
+      MakeButton(tr("Aktualisieren"), tr("Druckvorschau aktualisieren"), "refreshButton", this);
+  m_Setup = MakeButton(tr("Einstellungen"), tr("Druckereinstellungen"), "setupButton", this);
+  m_PrintInside = MakeButton(tr("Innenseite"), tr("Innenseite drucken"), "printInsideButton", this);
+  m_PrintOutside =
+      MakeButton(tr("Außenseite"), tr("Außenseite drucken"), "printOutsideButton", this);
   m_PrintInside->setEnabled(false);
   m_PrintOutside->setEnabled(false);
 
@@ -62,8 +60,8 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
     DocumentView*& View;
     const char* Name;
     const char* Hint;
-  } sheets[] = {{*m_Inside, m_InsideView, "dtpPrintPreview", "Innenseite"},
-                {*m_Outside, m_OutsideView, "dtpDocument1", "Außenseite"}};
+  } sheets[] = {{*m_Inside, m_InsideView, "dtpPrintPreview", QT_TR_NOOP("Innenseite")},
+                {*m_Outside, m_OutsideView, "dtpDocument1", QT_TR_NOOP("Außenseite")}};
   for (const auto& s : sheets) {
     dtp::card::PrepareSheetDocument(s.Doc);
     s.Doc.SetDevice(dtp::dtScreen);
@@ -75,7 +73,7 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
     };
     s.View = new DocumentView(this);
     s.View->setObjectName(QString::fromLatin1(s.Name));
-    s.View->setToolTip(QString::fromUtf8(s.Hint));
+    s.View->setToolTip(tr(s.Hint));
     s.View->SetDocument(&s.Doc);
   }
   m_OutsideView->setFixedWidth(kOutsideViewWidth);
@@ -144,7 +142,7 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
     m_Printer.setOutputFileName(QString::fromStdString(
         dtp::card::SheetFileName(m_CardFile.toStdString(), side, QDir::homePath().toStdString())));
   QPrintDialog dialog(&m_Printer, this);
-  dialog.setWindowTitle(QStringLiteral("Drucken"));
+  dialog.setWindowTitle(tr("Drucken"));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // a sheet is one page
   if (dialog.exec() != QDialog::Accepted) return false;
   // Progress handling lets the dialog repaint; nothing may rebuild or empty the sheets
@@ -181,8 +179,7 @@ QPushButton* PrintPreviewDialog::PrintButton(TSheetSide side) const {
 }
 
 QString PrintPreviewDialog::JobTitle(TSheetSide side) {
-  return side == ssInside ? QStringLiteral("Kartolino - Innenseite")
-                          : QStringLiteral("Kartolino - Außenseite");
+  return side == ssInside ? tr("Kartolino - Innenseite") : tr("Kartolino - Außenseite");
 }
 
 void PrintPreviewDialog::done(int result) {

@@ -33,7 +33,7 @@ public:
   void Prepare(dtp::TdtpDocument& card, int cardFormat, const dtp::card::TCardSettings& settings,
                const QString& cardFile = QString());
 
-  // Rebuilds the inside sheet, then the outside sheet ("Aktualisierung").
+  // Rebuilds the inside sheet, then the outside sheet ("Aktualisieren").
   void RefreshSheets();
   // Rebuilds one sheet; returns whether it has content (its print button says the same).
   bool BuildSheet(dtp::card::TSheetSide side);

@@ -195,19 +195,19 @@ bool Recovery::OfferLeftovers() {
     if (restored) continue;
     ++offered;
     const QString original = ReadOriginalName(dir, id);
-    const QString when = QFileInfo(file).lastModified().toString("dd.MM.yyyy 'um' HH:mm 'Uhr'");
+    const QString when = QFileInfo(file).lastModified().toString(tr("dd.MM.yyyy 'um' HH:mm 'Uhr'"));
     const QString which = original.isEmpty()
-                              ? QString("einer neuen Karte")
-                              : QString("der Karte „%1“").arg(QFileInfo(original).fileName());
+                              ? tr("einer neuen Karte")
+                              : tr("der Karte „%1“").arg(QFileInfo(original).fileName());
     QMessageBox box(QMessageBox::Question, "Kartolino",
-                    QString("Kartolino wurde nicht normal beendet. Von %1 gibt es eine "
-                            "automatisch gesicherte Fassung vom %2 mit Änderungen, die nicht "
-                            "gespeichert wurden.")
+                    tr("Kartolino wurde nicht normal beendet. Von %1 gibt es eine "
+                       "automatisch gesicherte Fassung vom %2 mit Änderungen, die nicht "
+                       "gespeichert wurden.")
                         .arg(which, when),
                     QMessageBox::NoButton, &m_Window);
     box.setObjectName("recoveryQuestion");
-    QPushButton* restore = box.addButton("Wiederherstellen", QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton("Verwerfen", QMessageBox::DestructiveRole);
+    QPushButton* restore = box.addButton(tr("Wiederherstellen"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Verwerfen"), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     if (!m_Answer.isEmpty()) {
       QTimer::singleShot(0, &box, [&box, this] {

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kOrganisation = "Zelvora";
 constexpr const char* kApplication = "Kartolino";
 constexpr const char* kGroup = "SETUP";
+constexpr const char* kLanguage = "SPRACHE";
 
 } // namespace
 
@@ -28,6 +29,25 @@ void StoreSettings(const dtp::card::TCardSettings& settings) {
   store.beginGroup(kGroup);
   for (const auto& [key, value] : dtp::card::WriteCardSettings(settings))
     store.setValue(QString::fromStdString(key), QString::fromStdString(value));
+  store.endGroup();
+  store.sync();
+}
+
+QString LoadLanguageSetting() {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(kGroup);
+  return store.value(kLanguage).toString();
+}
+
+void StoreLanguageSetting(const QString& code) {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(kGroup);
+  // The system's language is the absence of a choice: nothing is written for it.
+  if (store.value(kLanguage).toString() == code) return;
+  if (code.isEmpty())
+    store.remove(kLanguage);
+  else
+    store.setValue(kLanguage, code);
   store.endGroup();
   store.sync();
 }

@@ -37,19 +37,19 @@ const char* const kOncePortrait = "Vorderseite 105x148; Innenseite 210x148; Rüc
 const char* const kOnceLandscape = "Vorderseite 148x105; Innenseite 148x210; Rückseite 148x105";
 
 const TFormatCase kFormatCases[] = {
-    {0, "Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt", "0.bmp", kOncePortrait},
-    {1, "Din A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt", "1.bmp", kOnceLandscape},
-    {2, "Din A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt", "0.bmp",
+    {0, "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt", "0.bmp", kOncePortrait},
+    {1, "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt", "1.bmp", kOnceLandscape},
+    {2, "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt", "0.bmp",
      "Vorderseite 148x210; Innenseite 297x210; Rückseite 148x210"},
-    {3, "Din A4 (gefaltet A5) - quer, 1 mal gefraltet, 1 Karte/Blatt", "1.bmp",
+    {3, "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt", "1.bmp",
      "Vorderseite 210x148; Innenseite 210x297; Rückseite 210x148"},
-    {4, "Din A4 (210x297 mm) - hoch, 2 mal gefraltet, 1 Karte/Blatt", "4.bmp",
+    {4, "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt", "4.bmp",
      "Vorderseite 99x210; Innenseite 297x210; Klappseite 99x210; Rückseite 99x210"},
-    {5, "Din A4 (210x297 mm) - quer, 2 mal gefraltet, 1 Karte/Blatt", "5.bmp",
+    {5, "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt", "5.bmp",
      "Vorderseite 210x99; Innenseite 210x297; Klappseite 210x99; Rückseite 210x99"},
-    {6, "Din A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp", kOncePortrait},
-    {7, "Din A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp", kOnceLandscape},
-    {8, "Postkarte - Din A6 (105x148 mm)", "8.bmp", "Vorderseite 148x105"},
+    {6, "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp", kOncePortrait},
+    {7, "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp", kOnceLandscape},
+    {8, "Postkarte - DIN A6 (105x148 mm)", "8.bmp", "Vorderseite 148x105"},
 };
 
 class CardFormats : public ::testing::Test {

@@ -1,5 +1,5 @@
 // The four small property dialogs with the real main window as their host:
-// "wellenförmiger Text", "Drehwinkel Text", "Helligkeit, Kontrast, HSL" and "Alpha" on
+// "Wellenförmiger Text", "Runder Text", "Helligkeit und Farbe" and "Deckkraft" on
 // shapes made as the insert commands make them.
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -125,10 +125,10 @@ private slots:
     AngleDialog angle(w, &w);
     BrightnessDialog bright(w, &w);
     OpacityDialog alpha(w, &w);
-    CheckToolWindow(wave, "wellenförmiger Text", false);
-    CheckToolWindow(angle, "Drehwinkel Text", false);
-    CheckToolWindow(bright, "Helligkeit, Kontrast, HSL", true);
-    CheckToolWindow(alpha, "Alpha", true);
+    CheckToolWindow(wave, "Wellenförmiger Text", false);
+    CheckToolWindow(angle, "Runder Text", false);
+    CheckToolWindow(bright, "Helligkeit und Farbe", true);
+    CheckToolWindow(alpha, "Deckkraft", true);
 
     CheckBox(wave.XAmplitudeBox(), 0, 10, 1, 2, 2);
     CheckBox(wave.XLengthBox(), 0, 200, 1, 2, 20);
@@ -136,7 +136,7 @@ private slots:
     CheckBox(wave.YLengthBox(), 0, 200, 1, 2, 0);
     QVERIFY(wave.OkButton()->isDefault());
     QCOMPARE(wave.OkButton()->text(), QString("OK"));
-    QCOMPARE(wave.CancelButton()->text(), QString("Abbruch"));
+    QCOMPARE(wave.CancelButton()->text(), QString("Abbrechen"));
 
     CheckBox(angle.AngleBox(), 0, 180, 1, 2, 20);
     QVERIFY(angle.OkButton()->isDefault());
@@ -151,7 +151,7 @@ private slots:
     QVERIFY(bright.OkButton()->isDefault());
 
     CheckBox(alpha.AlphaBox(), 0, 255, 1, 0, 20);
-    QVERIFY(alpha.AlphaBox()->toolTip().startsWith("Der Alpha Wert bestimmt ob und wie deutlich"));
+    QVERIFY(alpha.AlphaBox()->toolTip().startsWith("Die Deckkraft bestimmt, ob und wie deutlich"));
     QVERIFY(alpha.OkButton()->isDefault());
   }
 
@@ -195,7 +195,7 @@ private slots:
     QCOMPARE(curved->CurveAngle(), 20.0f);
     QVERIFY(!w.UpdateGuard());
 
-    // "Abbruch" restores the wave target alone.
+    // "Abbrechen" restores the wave target alone.
     d.CancelButton()->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(Waves(first), (std::array<float, 4>{3, 30, 1, 40}));
@@ -234,7 +234,7 @@ private slots:
     d.XAmplitudeBox()->setValue(6);
     QCOMPARE(target->WaveX().Amplitude(), 6.0f);
 
-    // The target is deleted while the dialog is open: "Abbruch" touches nothing (a use of
+    // The target is deleted while the dialog is open: "Abbrechen" touches nothing (a use of
     // the freed shape would stop the sanitizer build here).
     w.Card().RemoveShape(target);
     QVERIFY(!d.Target().Get(w.Card()));

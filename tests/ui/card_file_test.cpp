@@ -149,8 +149,8 @@ private slots:
     seen->clear();
     AnswerFileDialog(file, seen);
     QVERIFY(other->LoadCard());
-    QCOMPARE(seen->value(0), QString("Grusskarte laden"));
-    QCOMPARE(seen->value(1), QString("Grusskarte (*.wqx)"));
+    QCOMPARE(seen->value(0), QString("Grußkarte laden"));
+    QCOMPARE(seen->value(1), QString("Grußkarten (*.wqx)"));
     // The folder that holds the user's documents folder.
     QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     documents.cdUp();

@@ -191,7 +191,7 @@ struct FormatDialogSeen {
 };
 
 // Runs "Neue Karte" from its menu action; in the dialog chooses `row` and clicks OK (or
-// "Abbruch" when `ok` is false).
+// "Abbrechen" when `ok` is false).
 inline FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
   auto seen = std::make_shared<FormatDialogSeen>();
   WhenModal<FormatDialog>([seen, row, ok](FormatDialog* d) {

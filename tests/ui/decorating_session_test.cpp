@@ -130,7 +130,7 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QTest::mouseClick(frame.OkButton(), Qt::LeftButton);
     QVERIFY(SlotEnabled(text, TFrameSlot::Frame));
 
-    // A higher wave, by the arrow of "X Welle:" amplitude.
+    // A higher wave, by the arrow of "Welle in X:" amplitude.
     QTest::mouseClick(ButtonOf(w, Command::Rounding), Qt::LeftButton);
     WaveDialog& wave = w.WaveEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&wave));

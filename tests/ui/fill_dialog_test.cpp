@@ -1,6 +1,6 @@
-// The fill and shadow dialog "Text Effekte" with the real main window as its host, on texts,
-// vector shapes and pictures made as the insert commands make them: what it loads, the fill
-// kinds and the shadow on every selected shape, "Abbruch" on the fill target alone, a
+// The fill and shadow dialog "Füllung und Schatten" with the real main window as its host, on
+// texts, vector shapes and pictures made as the insert commands make them: what it loads, the fill
+// kinds and the shadow on every selected shape, "Abbrechen" on the fill target alone, a
 // texture file that is gone, and the document's input while the dialog is open.
 #include <QCheckBox>
 #include <QColorDialog>
@@ -56,7 +56,7 @@ dtp::TdtpTextureEffect* X(dtp::TdtpShape* s) {
   return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::TTextSlot::Texture);
 }
 
-// Everything "Abbruch" gives back, as text for comparing.
+// Everything "Abbrechen" gives back, as text for comparing.
 QString State(dtp::TdtpShape* s) {
   return QString("colour %1 shadow %2 %3 %4 %5 %6 gradient %7 %8 %9 %10 %11 texture %12 %13")
       .arg(dtp::card::FillColorOf(s))
@@ -91,7 +91,7 @@ private slots:
   void looksAsDescribed() {
     auto w = Window();
     FillDialog d(*w, w.get());
-    QCOMPARE(d.windowTitle(), QString("Text Effekte"));
+    QCOMPARE(d.windowTitle(), QString("Füllung und Schatten"));
     QCOMPARE(d.windowType(), Qt::Tool);
     QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
@@ -99,7 +99,7 @@ private slots:
     QVERIFY(!d.TiledBox()->isChecked());
     // The hints' line breaks show: as new lines in plain hints, as <br> in rich ones.
     QCOMPARE(d.ColorBoxWidget()->toolTip(),
-             QString("Textfarbe\n\nIhr Text wird in der gewählten Farbe dargestellt."));
+             QString("Farbe\n\nDas Objekt wird in der gewählten Farbe dargestellt."));
     QVERIFY(d.TiledBox()->toolTip().startsWith("<b>Nebeneinander anordnen</b><br><br>Falls"));
     QCOMPARE(d.BrowseButton()->toolTip(), QString("<b>Textur laden</b>"));
     QCOMPARE(d.Color2Box()->toolTip(), QString("Letzte Farbe im Farbverlauf."));
@@ -169,7 +169,7 @@ private slots:
   void closingEnablesTheDocument_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("OK") << "ok";
-    QTest::newRow("Abbruch") << "cancel";
+    QTest::newRow("Abbrechen") << "cancel";
     QTest::newRow("Escape") << "escape";
   }
 
@@ -188,7 +188,7 @@ private slots:
     QVERIFY(w->View().isEnabled());
   }
 
-  // Two texts: both take the gradient; "Abbruch" gives the first (the fill target) back
+  // Two texts: both take the gradient; "Abbrechen" gives the first (the fill target) back
   // and leaves the second with it.
   void gradientOnTwoTextsThenCancel() {
     auto w = Window();

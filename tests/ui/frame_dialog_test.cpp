@@ -1,6 +1,6 @@
 // The frame dialog "Rahmen" with the real main window as its host, on texts and pictures
 // made as the insert commands make them: what it loads, what each control does to the frame
-// target, the chains between its controls, "Abbruch", and a target that left the page.
+// target, the chains between its controls, "Abbrechen", and a target that left the page.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -60,7 +60,7 @@ void Dress(dtp::TdtpShape* s) {
   X(s)->SetTiled(false);
 }
 
-// Everything "Abbruch" gives back, as text for comparing.
+// Everything "Abbrechen" gives back, as text for comparing.
 QString State(dtp::TdtpShape* s) {
   return QString("frame %1 %2 %3 %4 %5 %6 %7 shadow %8 %9 %10 %11 %12 gradient %13 %14 %15 "
                  "texture %16 %17")
@@ -112,7 +112,7 @@ private slots:
     QCOMPARE(d.DirectionList()->itemText(8), QString("Mitte"));
     QVERIFY(d.FillColorBox()->HasCustomEntry());
     QVERIFY(d.OkButton()->isDefault());
-    QCOMPARE(d.CancelButton()->text(), QString("Abbruch"));
+    QCOMPARE(d.CancelButton()->text(), QString("Abbrechen"));
   }
 
   // The colour boxes hold any colour, tell only real changes, and offer the colour dialog
@@ -138,7 +138,8 @@ private slots:
     QCOMPARE(box.Color(), dtp::clBlack);
     QCOMPARE(box.currentIndex(), 0);
     WhenModal<QColorDialog>([](QColorDialog* c) {
-      QVERIFY(c->testOption(QColorDialog::DontUseNativeDialog));
+      // The desktop's colour dialog where there is one (the tests run Qt's own).
+      QVERIFY(!c->testOption(QColorDialog::DontUseNativeDialog));
       c->setCurrentColor(QColor(1, 2, 3));
       c->accept();
     });
@@ -288,7 +289,7 @@ private slots:
   }
 
   // Loading a frame that is off, after a use that showed frame "Ein" ticked, unticks the
-  // box: its action switches the new target's frame shadow off, and "Abbruch" gives it back.
+  // box: its action switches the new target's frame shadow off, and "Abbrechen" gives it back.
   void loadingAFrameThatIsOff_data() {
     QTest::addColumn<bool>("previousTicked");
     QTest::newRow("after frame on") << true;
@@ -318,7 +319,7 @@ private slots:
   }
 
   // With "Farbverlauf" chosen in an earlier use and a white fill loaded, a new fill method
-  // keeps the gradient on and the mark colour in the frame and the box; "Abbruch" gives
+  // keeps the gradient on and the mark colour in the frame and the box; "Abbrechen" gives
   // the rest back but keeps the method.
   void fillMethodAfterAnEarlierGradient() {
     auto w = ShownWindow();

@@ -218,7 +218,7 @@ void InsertCommandsTest::cancelledTextDialogInsertsNothing() {
 
 void InsertCommandsTest::textBlockTakesLinesAndAlignment() {
   WhenModal<TextBlockDialog>([](TextBlockDialog* d) {
-    QCOMPARE(d->windowTitle(), QString("mehrzeiligen Text einfügen"));
+    QCOMPARE(d->windowTitle(), QString("Mehrzeiligen Text einfügen"));
     d->TextBox()->setPlainText("Liebe Anna,\nalles Gute!");
     d->AlignmentList()->setCurrentIndex(2); // "rechts"
     QTest::mouseClick(d->AddButton(), Qt::LeftButton);

@@ -42,35 +42,35 @@ private slots:
     const QList<PageInfo> landscapeA6 = {
         {"Vorderseite", 148, 105}, {"Innenseite", 148, 210}, {"Rückseite", 148, 105}};
     QTest::newRow("0") << 0 << portraitA6
-                       << "Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt";
+                       << "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt";
     QTest::newRow("1") << 1 << landscapeA6
-                       << "Din A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt";
+                       << "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt";
     QTest::newRow("2") << 2
                        << QList<PageInfo>{{"Vorderseite", 148, 210},
                                           {"Innenseite", 297, 210},
                                           {"Rückseite", 148, 210}}
-                       << "Din A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt";
+                       << "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt";
     QTest::newRow("3") << 3
                        << QList<PageInfo>{{"Vorderseite", 210, 148},
                                           {"Innenseite", 210, 297},
                                           {"Rückseite", 210, 148}}
-                       << "Din A4 (gefaltet A5) - quer, 1 mal gefraltet, 1 Karte/Blatt";
+                       << "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt";
     QTest::newRow("4") << 4
                        << QList<PageInfo>{{"Vorderseite", 99, 210},
                                           {"Innenseite", 297, 210},
                                           {"Klappseite", 99, 210},
                                           {"Rückseite", 99, 210}}
-                       << "Din A4 (210x297 mm) - hoch, 2 mal gefraltet, 1 Karte/Blatt";
+                       << "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt";
     QTest::newRow("5") << 5
                        << QList<PageInfo>{{"Vorderseite", 210, 99},
                                           {"Innenseite", 210, 297},
                                           {"Klappseite", 210, 99},
                                           {"Rückseite", 210, 99}}
-                       << "Din A4 (210x297 mm) - quer, 2 mal gefraltet, 1 Karte/Blatt";
-    QTest::newRow("6") << 6 << portraitA6 << "Din A5 (gefaltet A6) - hoch, 1 mal gefaltet";
-    QTest::newRow("7") << 7 << landscapeA6 << "Din A5 (gefaltet A6) - quer, 1 mal gefaltet";
+                       << "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt";
+    QTest::newRow("6") << 6 << portraitA6 << "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet";
+    QTest::newRow("7") << 7 << landscapeA6 << "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet";
     QTest::newRow("8") << 8 << QList<PageInfo>{{"Vorderseite", 148, 105}}
-                       << "Postkarte - Din A6 (105x148 mm)";
+                       << "Postkarte - DIN A6 (105x148 mm)";
   }
 
   void newCard() {
@@ -90,7 +90,7 @@ private slots:
     // The changes are given up on purpose.
     AnswerQuestion("Nein");
     const FormatDialogSeen seen = RunNewCard(*w, row);
-    QCOMPARE(seen.Title, QString("Neue Visitenkarte"));
+    QCOMPARE(seen.Title, QString("Neue Karte"));
     QVERIFY(seen.Modal);
     QCOMPARE(seen.Entries.size(), 9);
     QCOMPARE(seen.Entries.value(row), text);
@@ -153,7 +153,7 @@ private slots:
     QCOMPARE(format.List()->maxVisibleItems(), 20);
     QVERIFY(format.OkButton()->isDefault());
     QCOMPARE(format.OkButton()->text(), QString("OK"));
-    QCOMPARE(format.CancelButton()->text(), QString("Abbruch"));
+    QCOMPARE(format.CancelButton()->text(), QString("Abbrechen"));
     QStringList labels;
     for (QLabel* label : format.findChildren<QLabel*>()) labels << label->text();
     QVERIFY(labels.contains("Format der Karte:"));
@@ -172,14 +172,14 @@ private slots:
       for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
       return list;
     };
-    const QStringList filters = {"Nearest", "Draft",   "Linear",  "Cosine",
-                                 "Spline",  "Lanczos", "Mitchell"};
+    const QStringList filters = {"Nächster Nachbar", "Entwurf", "Linear",  "Kosinus",
+                                 "Spline",           "Lanczos", "Mitchell"};
     QCOMPARE(entries(settings.DesignFilterList()), filters);
     QCOMPARE(entries(settings.PrintFilterList()), filters);
     QCOMPARE(entries(settings.QualityList()),
-             (QStringList{"minimal (schneller Ausdruck)", "mittel", "hoch  (langsamer Ausdruck)",
+             (QStringList{"minimal (schneller Ausdruck)", "mittel", "hoch (langsamer Ausdruck)",
                           "maximal (sehr langsamer Ausdruck)"}));
-    QCOMPARE(settings.CancelButton()->text(), QString("Abbruch"));
+    QCOMPARE(settings.CancelButton()->text(), QString("Abbrechen"));
   }
 
   void manyShapesAskFirst_data() {
@@ -271,9 +271,9 @@ private slots:
     const QStringList changed = {"Z1", "5", "Z2",      "0",   "DQ",      "3",
                                  "HG", "1", "ABSTAND", "300", "SICHERN", "2"};
     QTest::newRow("OK") << QStringList{} << true << 2 << 5 << 0 << 3 << "OK" << true << changed;
-    // "Abbruch" stores the values just as "OK" does.
-    QTest::newRow("Abbruch") << QStringList{} << true << 2 << 5 << 0 << 3 << "Abbruch" << true
-                             << changed;
+    // "Abbrechen" stores the values just as "OK" does.
+    QTest::newRow("Abbrechen") << QStringList{} << true << 2 << 5 << 0 << 3 << "Abbrechen" << true
+                               << changed;
     QTest::newRow("title bar close")
         << QStringList{} << true << 2 << 5 << 0 << 3 << "close" << false << QStringList{};
     QTest::newRow("reject") << QStringList{"HG", "1"} << false << 2 << 5 << 0 << 3 << "reject"
@@ -324,7 +324,7 @@ private slots:
       d->QualityList()->setCurrentIndex(quality);
       if (how == "OK")
         d->OkButton()->click();
-      else if (how == "Abbruch")
+      else if (how == "Abbrechen")
         d->CancelButton()->click();
       else if (how == "close")
         d->close();

@@ -46,7 +46,7 @@ private slots:
              (QStringList{"Außenseite, vorne", "Innenseite", "Außenseite, hinten"}));
     // A page added to the card shows up, under its number while it has no name.
     w->Card().AddPage();
-    QCOMPARE(Captions(w->Pages()).value(3), QString("Page 4"));
+    QCOMPARE(Captions(w->Pages()).value(3), QString("Seite 4"));
     QCOMPARE(w->Pages().model()->rowCount(), 4);
   }
 
@@ -57,7 +57,7 @@ private slots:
     QTest::newRow("first page") << 0 << "Titel"
                                 << "Titel";
     QTest::newRow("empty name shows the number") << 1 << ""
-                                                 << "Page 2";
+                                                 << "Seite 2";
     QTest::newRow("umlauts and signs") << 2 << "Grüße & Küsse"
                                        << "Grüße & Küsse";
   }

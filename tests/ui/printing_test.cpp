@@ -441,10 +441,10 @@ void PrintingTest::dialogCaptionsAndHints() {
     QPushButton* Button;
     const char* Text;
     const char* Hint;
-  } buttons[] = {{dialog.RefreshButton(), "Aktualisierung", "Druckvorschau aktualisieren"},
+  } buttons[] = {{dialog.RefreshButton(), "Aktualisieren", "Druckvorschau aktualisieren"},
                  {dialog.SetupButton(), "Einstellungen", "Druckereinstellungen"},
-                 {dialog.PrintButton(ssInside), "Innenseite", "Innenseite Drucken"},
-                 {dialog.PrintButton(ssOutside), "Außenseite", "Außenseite Drucken"}};
+                 {dialog.PrintButton(ssInside), "Innenseite", "Innenseite drucken"},
+                 {dialog.PrintButton(ssOutside), "Außenseite", "Außenseite drucken"}};
   for (const auto& b : buttons) {
     QCOMPARE(b.Button->text(), QString::fromUtf8(b.Text));
     QCOMPARE(b.Button->toolTip(), QString::fromUtf8(b.Hint));

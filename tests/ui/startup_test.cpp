@@ -22,11 +22,11 @@ namespace {
 
 // The object commands by their button captions.
 const QList<QPair<QString, Command>> kObjectCommands = {
-    {"Rundung", Command::Rounding}, {"Fett", Command::Bold},
-    {"Kursiv", Command::Italic},    {"Schatten", Command::Shadow},
-    {"Deckung", Command::Opacity},  {"Helligkeit", Command::Brightness},
-    {"Füllung", Command::Fill},     {"Schriftart", Command::Font},
-    {"Rahmen", Command::Frame},     {"Farbe", Command::Color}};
+    {"Rundung", Command::Rounding},  {"Fett", Command::Bold},
+    {"Kursiv", Command::Italic},     {"Schatten", Command::Shadow},
+    {"Deckkraft", Command::Opacity}, {"Helligkeit", Command::Brightness},
+    {"Füllung", Command::Fill},      {"Schriftart", Command::Font},
+    {"Rahmen", Command::Frame},      {"Farbe", Command::Color}};
 
 // A toolbar as "caption|hint" entries, "-" for a separator; a button that shows only its
 // picture has no caption.
@@ -67,7 +67,7 @@ private slots:
     QVERIFY(!w->isWindowModified());
     QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
     QCOMPARE(w->StatusText(),
-             QString("Din A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
+             QString("DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
     // A fresh card has nothing to save.
     QVERIFY(!w->Card().Modified());
     QVERIFY(!w->CloseNeedsQuestion());
@@ -135,9 +135,9 @@ private slots:
     QTest::addColumn<int>("bar");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("first") << 1
-                           << QStringList{"|Neue Visitenkarte",
-                                          "|Visitenkarte laden",
-                                          "|Visitenkarte speichern",
+                           << QStringList{"|Neue Karte",
+                                          "|Karte laden",
+                                          "|Karte speichern",
                                           "|Druckvorschau / Drucken",
                                           "-",
                                           "|",
@@ -159,7 +159,7 @@ private slots:
                                            "Farbe|Farbe",
                                            "-",
                                            "Füllung|Fülleffekte / Schatten",
-                                           "Deckung|Deckung",
+                                           "Deckkraft|Deckkraft",
                                            "Helligkeit|Helligkeit, Kontrast, Farbe"};
   }
 
@@ -189,7 +189,7 @@ private slots:
 
   void rulersAndPageList() {
     auto w = ShownWindow();
-    QCOMPARE(w->RulerCorner().toolTip(), QString("millimeter"));
+    QCOMPARE(w->RulerCorner().toolTip(), QString("Millimeter"));
     QCOMPARE(w->Pages().width(), 156);
     // Rulers above and left of the view, the page list right of it.
     QVERIFY(w->TopRuler().geometry().bottom() < w->LeftRuler().geometry().top() + 1);
@@ -225,10 +225,11 @@ private slots:
     QCOMPARE(w->Action(Command::SaveCardAs)->shortcut(),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QCOMPARE(entries("Einfügen"),
-             (QStringList{"Text", "Grafik", "Linie", "Kreis", "Rechteck", "Rechteck rund"}));
-    QCOMPARE(entries("Ausrichtung"),
-             (QStringList{"links", "zentriert", "rechts", "oben", "horizontal", "unten",
-                          "Vordergrund", "nach vorne", "nach hinten", "Hintergrund"}));
+             (QStringList{"Text", "Bild", "Linie", "Kreis", "Rechteck", "Abgerundetes Rechteck"}));
+    QCOMPARE(
+        entries("Ausrichtung"),
+        (QStringList{"links", "horizontal zentriert", "rechts", "oben", "vertikal zentriert",
+                     "unten", "ganz nach vorne", "nach vorne", "nach hinten", "ganz nach hinten"}));
     QCOMPARE(entries("Hilfe").value(0).section('\t', 0, 0), QString("Hilfe"));
     // The fourth entry of "Hilfe" (a separator counts) is the home page.
     for (QAction* a : w->menuBar()->actions())
@@ -273,10 +274,10 @@ private slots:
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<bool>("shadowChecked");
 
-    const QStringList text = {"Fett",    "Kursiv",     "Schatten", "Deckung",
+    const QStringList text = {"Fett",    "Kursiv",     "Schatten", "Deckkraft",
                               "Füllung", "Schriftart", "Rahmen",   "Farbe"};
-    const QStringList vector = {"Rahmen", "Füllung", "Farbe", "Schatten", "Deckung"};
-    const QStringList picture = {"Rahmen", "Schatten", "Deckung", "Helligkeit"};
+    const QStringList vector = {"Rahmen", "Füllung", "Farbe", "Schatten", "Deckkraft"};
+    const QStringList picture = {"Rahmen", "Schatten", "Deckkraft", "Helligkeit"};
     QTest::newRow("nothing selected") << "" << false << QStringList{} << false;
     QTest::newRow("circle") << "circle" << false << vector << false;
     QTest::newRow("circle with shadow") << "circle" << true << vector << true;

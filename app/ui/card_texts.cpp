@@ -1,0 +1,23 @@
+#include "app/ui/card_texts.h"
+
+#include <QCoreApplication>
+
+#include "app/card/card_formats.h"
+
+namespace kartolino {
+
+QString CardFormatText(int index) {
+  return QCoreApplication::translate("CardFormat", dtp::card::CardFormat(index).Text);
+}
+
+QString CardPageName(const std::string& stored) {
+  return QCoreApplication::translate("CardPage", stored.c_str());
+}
+
+QString CardFormatNoticeText(const dtp::card::TCardFormatChoice& choice) {
+  const char* text = dtp::card::CardFormatNoticeText(choice.Source);
+  if (!text) return {};
+  return QCoreApplication::translate("CardFormat", text).arg(CardFormatText(choice.Index));
+}
+
+} // namespace kartolino

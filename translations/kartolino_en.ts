@@ -1,0 +1,1144 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="de_DE">
+<context>
+    <name>CardFormat</name>
+    <message>
+        <source>Kartenformat aus den Seiten bestimmt: %1</source>
+        <translation>Card format taken from the pages: %1</translation>
+    </message>
+    <message>
+        <source>Das Kartenformat dieser Karte ist unbekannt; sie wird als %1 geöffnet.</source>
+        <translation>The format of this card is unknown; it is opened as %1.</translation>
+    </message>
+    <message>
+        <source>DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt</source>
+        <translation>A4 (folded to A6) - portrait, folded once, 2 cards per sheet</translation>
+    </message>
+    <message>
+        <source>DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt</source>
+        <translation>A4 (folded to A6) - landscape, folded once, 2 cards per sheet</translation>
+    </message>
+    <message>
+        <source>DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt</source>
+        <translation>A4 (folded to A5) - portrait, folded once, 1 card per sheet</translation>
+    </message>
+    <message>
+        <source>DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt</source>
+        <translation>A4 (folded to A5) - landscape, folded once, 1 card per sheet</translation>
+    </message>
+    <message>
+        <source>DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt</source>
+        <translation>A4 (210x297 mm) - portrait, folded twice, 1 card per sheet</translation>
+    </message>
+    <message>
+        <source>DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt</source>
+        <translation>A4 (210x297 mm) - landscape, folded twice, 1 card per sheet</translation>
+    </message>
+    <message>
+        <source>DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet</source>
+        <translation>A5 (folded to A6) - portrait, folded once</translation>
+    </message>
+    <message>
+        <source>DIN A5 (gefaltet A6) - quer, 1 mal gefaltet</source>
+        <translation>A5 (folded to A6) - landscape, folded once</translation>
+    </message>
+    <message>
+        <source>Postkarte - DIN A6 (105x148 mm)</source>
+        <translation>Postcard - A6 (105x148 mm)</translation>
+    </message>
+</context>
+<context>
+    <name>CardPage</name>
+    <message>
+        <source>Vorderseite</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Innenseite</source>
+        <translation>Inside</translation>
+    </message>
+    <message>
+        <source>Rückseite</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Klappseite</source>
+        <translation>Flap</translation>
+    </message>
+    <message>
+        <source>Außenseite, vorne</source>
+        <translation>Outside, front</translation>
+    </message>
+    <message>
+        <source>Außenseite, hinten</source>
+        <translation>Outside, back</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>Kartolino 2.0
+Grußkarten und Einladungen gestalten und drucken.</source>
+        <translation>Kartolino 2.0
+Design and print greeting cards and invitations.</translation>
+    </message>
+    <message>
+        <source>Neue Karte</source>
+        <translation>New card</translation>
+    </message>
+    <message>
+        <source>Karte laden</source>
+        <translation>Open card</translation>
+    </message>
+    <message>
+        <source>Karte speichern</source>
+        <translation>Save card</translation>
+    </message>
+    <message>
+        <source>Karte speichern unter …</source>
+        <translation>Save card as …</translation>
+    </message>
+    <message>
+        <source>Karte drucken</source>
+        <translation>Print card</translation>
+    </message>
+    <message>
+        <source>Druckvorschau / Drucken</source>
+        <translation>Print preview / print</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Text einfügen</source>
+        <translation>Insert text</translation>
+    </message>
+    <message>
+        <source>Textblock</source>
+        <translation>Text block</translation>
+    </message>
+    <message>
+        <source>Mehrzeiligen Text einfügen</source>
+        <translation>Insert text of several lines</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Bild oder Clipart einfügen</source>
+        <translation>Insert a picture or clip art</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Abgerundetes Rechteck</source>
+        <translation>Rounded rectangle</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Zum gewählten Objekt einen Rahmen hinzufügen</source>
+        <translation>Add a frame to the selected object</translation>
+    </message>
+    <message>
+        <source>Hintergrund</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Hintergrundgrafik / Textur einfügen</source>
+        <translation>Insert a background picture / texture</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>horizontal zentriert</source>
+        <translation>Centre horizontally</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>vertikal zentriert</source>
+        <translation>Centre vertically</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>ganz nach vorne</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>nach vorne</source>
+        <translation>Bring forward</translation>
+    </message>
+    <message>
+        <source>nach hinten</source>
+        <translation>Send backward</translation>
+    </message>
+    <message>
+        <source>ganz nach hinten</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Schriftart &amp; Größe</source>
+        <translation>Font &amp; size</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Kursiv</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>Rundung/Wellenform</source>
+        <translation>Curve/wave</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Füllung und Schatten</source>
+        <translation>Fill and shadow</translation>
+    </message>
+    <message>
+        <source>Füllung</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Fülleffekte / Schatten</source>
+        <translation>Fill effects / shadow</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Helligkeit, Kontrast, Farbe</source>
+        <translation>Brightness, contrast, colour</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Über Kartolino</source>
+        <translation>About Kartolino</translation>
+    </message>
+    <message>
+        <source>Kartolino im Internet</source>
+        <translation>Kartolino on the web</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Nebeneinander anordnen&lt;/b&gt;&lt;br&gt;&lt;br&gt;Falls die gewählte Textur kleiner als das Objekt ist, werden weitere&lt;br&gt;Grafiken eingefügt. Andernfalls wird die Grafik auf die benötigte Größe&lt;br&gt;vergrößert.</source>
+        <translation>&lt;b&gt;Tile&lt;/b&gt;&lt;br&gt;&lt;br&gt;If the chosen texture is smaller than the object, further copies&lt;br&gt;of the picture are added. Otherwise the picture is enlarged to the&lt;br&gt;size needed.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Füllung</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Textur</source>
+        <translation>Texture</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Nebeneinander anordnen</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>Farbe 1</source>
+        <translation>Colour 1</translation>
+    </message>
+    <message>
+        <source>Farbe 2</source>
+        <translation>Colour 2</translation>
+    </message>
+    <message>
+        <source>Füllmethode</source>
+        <translation>Fill method</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Verschiebung X</source>
+        <translation>Offset X</translation>
+    </message>
+    <message>
+        <source>Verschiebung Y</source>
+        <translation>Offset Y</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Schriftart:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Kursiv</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Textfarbe:</source>
+        <translation>Text colour:</translation>
+    </message>
+    <message>
+        <source>Text einfügen</source>
+        <translation>Insert text</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Mehrzeiligen Text einfügen</source>
+        <translation>Insert text of several lines</translation>
+    </message>
+    <message>
+        <source>Hintergrund</source>
+        <translation>Background</translation>
+    </message>
+</context>
+<context>
+    <name>Gradient</name>
+    <message>
+        <source>links</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>diagonal oben</source>
+        <translation>diagonal up</translation>
+    </message>
+    <message>
+        <source>diagonal unten</source>
+        <translation>diagonal down</translation>
+    </message>
+    <message>
+        <source>links oben</source>
+        <translation>top left</translation>
+    </message>
+    <message>
+        <source>rechts oben</source>
+        <translation>top right</translation>
+    </message>
+    <message>
+        <source>links unten</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <source>rechts unten</source>
+        <translation>bottom right</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>centre</translation>
+    </message>
+    <message>
+        <source>Farbe1 -&gt; Farbe2</source>
+        <translation>Colour 1 -&gt; colour 2</translation>
+    </message>
+    <message>
+        <source>Farbe2 -&gt; Farbe1</source>
+        <translation>Colour 2 -&gt; colour 1</translation>
+    </message>
+    <message>
+        <source>Farbe1 -&gt; Farbe2 -&gt; Farbe1</source>
+        <translation>Colour 1 -&gt; colour 2 -&gt; colour 1</translation>
+    </message>
+    <message>
+        <source>Farbe2 -&gt; Farbe1 -&gt; Farbe2</source>
+        <translation>Colour 2 -&gt; colour 1 -&gt; colour 2</translation>
+    </message>
+</context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Arrange</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::AngleDialog</name>
+    <message>
+        <source>Runder Text</source>
+        <translation>Curved text</translation>
+    </message>
+    <message>
+        <source>Winkel:</source>
+        <translation>Angle:</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::BackgroundDialog</name>
+    <message>
+        <source>kein Hintergrund</source>
+        <translation>no background</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Die Seite bekommt keinen Hintergrund.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The page gets no background.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Textur / Hintergrundgrafik</source>
+        <translation>Texture / background picture</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Die Seite wird mit der gewählten Textur oder Grafik hinterlegt.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The chosen texture or picture is put behind the page.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Nebeneinander anordnen</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>Textur / Grafik laden</source>
+        <translation>Open a texture / picture</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::BrightnessDialog</name>
+    <message>
+        <source>Helligkeit:</source>
+        <translation>Brightness:</translation>
+    </message>
+    <message>
+        <source>Kontrast:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>Farbton:</source>
+        <translation>Hue:</translation>
+    </message>
+    <message>
+        <source>Farbsättigung:</source>
+        <translation>Saturation:</translation>
+    </message>
+    <message>
+        <source>Farbhelligkeit:</source>
+        <translation>Lightness:</translation>
+    </message>
+    <message>
+        <source>Helligkeit und Farbe</source>
+        <translation>Brightness and colour</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::ColorBox</name>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Kastanienbraun</source>
+        <translation>Maroon</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Olivgrün</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>Marineblau</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>Purpur</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Blaugrün</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>Silber</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation>Lime</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Aquamarin</source>
+        <translation>Aqua</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Weitere Farben …</source>
+        <translation>More colours …</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::ColorPicker</name>
+    <message>
+        <source>Farbe wählen</source>
+        <translation>Choose a colour</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::DocumentView</name>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::FillDialog</name>
+    <message>
+        <source>Füllung und Schatten</source>
+        <translation>Fill and shadow</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Das Objekt wird in der gewählten Farbe dargestellt.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The object is shown in the chosen colour.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Das Objekt wird mit der gewählten Textur dargestellt.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The object is shown with the chosen texture.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Das Objekt wird mit dem gewählten Farbverlauf dargestellt.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The object is shown with the chosen gradient.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Farbe
+
+Das Objekt wird in der gewählten Farbe dargestellt.</source>
+        <translation>Colour
+
+The object is shown in the chosen colour.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Textur laden&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Open a texture&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Erste Farbe im Farbverlauf.</source>
+        <translation>First colour of the gradient.</translation>
+    </message>
+    <message>
+        <source>Letzte Farbe im Farbverlauf.</source>
+        <translation>Last colour of the gradient.</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::FormatDialog</name>
+    <message>
+        <source>Neue Karte</source>
+        <translation>New card</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Format der Karte:</source>
+        <translation>Format of the card:</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht geöffnet werden. %2</source>
+        <translation>The file “%1” cannot be opened. %2</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::FrameDialog</name>
+    <message>
+        <source>Rahmen</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Ein</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Farbe des Rahmens:</source>
+        <translation>Colour of the frame:</translation>
+    </message>
+    <message>
+        <source>Abstand:</source>
+        <translation>Spacing:</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Rundung:</source>
+        <translation>Rounding:</translation>
+    </message>
+    <message>
+        <source>Deckkraft der Füllung:</source>
+        <translation>Opacity of the fill:</translation>
+    </message>
+    <message>
+        <source>durchsichtig</source>
+        <translation>transparent</translation>
+    </message>
+    <message>
+        <source>deckend</source>
+        <translation>opaque</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::MainWindow</name>
+    <message>
+        <source>Karte und Einfügen</source>
+        <translation>Card and insert</translation>
+    </message>
+    <message>
+        <source>Schrift und Effekte</source>
+        <translation>Font and effects</translation>
+    </message>
+    <message>
+        <source>Millimeter</source>
+        <translation>Millimetres</translation>
+    </message>
+    <message>
+        <source>Grußkarten (*.wqx)</source>
+        <translation>Greeting cards (*.wqx)</translation>
+    </message>
+    <message>
+        <source>Diese Karte verweist auf Bilder außerhalb ihres Ordners:
+%1
+Anzeigen?</source>
+        <translation>This card refers to pictures outside its folder:
+%1
+Show them?</translation>
+    </message>
+    <message>
+        <source>Unbenannt</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Soll Ihre Karte gespeichert werden?</source>
+        <translation>Do you want to save your card?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Grußkarte laden</source>
+        <translation>Open greeting card</translation>
+    </message>
+    <message>
+        <source>
+… und %1 weitere</source>
+        <translation>
+… and %1 more</translation>
+    </message>
+    <message>
+        <source>Grußkarte speichern</source>
+        <translation>Save greeting card</translation>
+    </message>
+    <message>
+        <source>Die Karte wurde nicht gespeichert.</source>
+        <translation>The card was not saved.</translation>
+    </message>
+    <message>
+        <source>Textur / Grafik laden</source>
+        <translation>Open a texture / picture</translation>
+    </message>
+    <message>
+        <source>Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp)</source>
+        <translation>All pictures (*.gif *.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>Bild oder Clipart einfügen</source>
+        <translation>Insert a picture or clip art</translation>
+    </message>
+    <message>
+        <source>Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)</source>
+        <translation>All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::OpacityDialog</name>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Die Deckkraft bestimmt, ob und wie deutlich Objekte hinter dem gewählten
+Objekt durchscheinen. Je kleiner der Wert, umso deutlicher werden
+Hintergrundobjekte sichtbar.</source>
+        <translation>The opacity decides whether and how clearly objects behind the selected
+object show through. The smaller the value, the more clearly the objects
+behind it show.</translation>
+    </message>
+    <message>
+        <source>Deckkraft (0 bis 255):</source>
+        <translation>Opacity (0 to 255):</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::PageListModel</name>
+    <message>
+        <source>Seite %1</source>
+        <translation>Page %1</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::PrintPreviewDialog</name>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Druckvorschau aktualisieren</source>
+        <translation>Refresh the print preview</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Setup</translation>
+    </message>
+    <message>
+        <source>Druckereinstellungen</source>
+        <translation>Printer settings</translation>
+    </message>
+    <message>
+        <source>Innenseite</source>
+        <translation>Inside</translation>
+    </message>
+    <message>
+        <source>Innenseite drucken</source>
+        <translation>Print the inside</translation>
+    </message>
+    <message>
+        <source>Außenseite</source>
+        <translation>Outside</translation>
+    </message>
+    <message>
+        <source>Außenseite drucken</source>
+        <translation>Print the outside</translation>
+    </message>
+    <message>
+        <source>Kartolino - Innenseite</source>
+        <translation>Kartolino - inside</translation>
+    </message>
+    <message>
+        <source>Kartolino - Außenseite</source>
+        <translation>Kartolino - outside</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::Recovery</name>
+    <message>
+        <source>dd.MM.yyyy &apos;um&apos; HH:mm &apos;Uhr&apos;</source>
+        <translation>d MMMM yyyy 'at' HH:mm</translation>
+    </message>
+    <message>
+        <source>einer neuen Karte</source>
+        <translation>a new card</translation>
+    </message>
+    <message>
+        <source>der Karte „%1“</source>
+        <translation>the card “%1”</translation>
+    </message>
+    <message>
+        <source>Kartolino wurde nicht normal beendet. Von %1 gibt es eine automatisch gesicherte Fassung vom %2 mit Änderungen, die nicht gespeichert wurden.</source>
+        <translation>Kartolino did not end normally. There is an automatically saved version of %1 from %2 with changes that were not saved.</translation>
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::SettingsDialog</name>
+    <message>
+        <source>minimal (schneller Ausdruck)</source>
+        <translation>minimal (fast printing)</translation>
+    </message>
+    <message>
+        <source>mittel</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>hoch (langsamer Ausdruck)</source>
+        <translation>high (slow printing)</translation>
+    </message>
+    <message>
+        <source>maximal (sehr langsamer Ausdruck)</source>
+        <translation>maximal (very slow printing)</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Hilfsgitter einblenden</source>
+        <translation>Show the grid</translation>
+    </message>
+    <message>
+        <source>wie das System</source>
+        <translation>as the system</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Abstand (mm):</source>
+        <translation>Spacing (mm):</translation>
+    </message>
+    <message>
+        <source>Zoomfilter Design:</source>
+        <translation>Zoom filter, design:</translation>
+    </message>
+    <message>
+        <source>Zoomfilter Druck:</source>
+        <translation>Zoom filter, print:</translation>
+    </message>
+    <message>
+        <source>Druckqualität:</source>
+        <translation>Print quality:</translation>
+    </message>
+    <message>
+        <source>Automatisch sichern alle</source>
+        <translation>Save automatically every</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Sprache (ab dem nächsten Start):</source>
+        <translation>Language (from the next start):</translation>
+    </message>
+    <message>
+        <source>Nächster Nachbar</source>
+        <translation>Nearest neighbour</translation>
+    </message>
+    <message>
+        <source>Entwurf</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Kosinus</source>
+        <translation>Cosine</translation>
+    </message>
+    <message>
+        <source>Spline</source>
+        <translation>Spline</translation>
+    </message>
+    <message>
+        <source>Lanczos</source>
+        <translation>Lanczos</translation>
+    </message>
+    <message>
+        <source>Mitchell</source>
+        <translation>Mitchell</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::TextBlockDialog</name>
+    <message>
+        <source>Texteigenschaften</source>
+        <translation>Text properties</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>zentriert</source>
+        <translation>centred</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Ausrichtung:</source>
+        <translation>Alignment:</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::TextDialog</name>
+    <message>
+        <source>Texteigenschaften</source>
+        <translation>Text properties</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Textart</source>
+        <translation>Kind of text</translation>
+    </message>
+    <message>
+        <source>Normaler Text</source>
+        <translation>Plain text</translation>
+    </message>
+    <message>
+        <source>Runder Text</source>
+        <translation>Curved text</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Wellenförmiger Text</source>
+        <translation>Wavy text</translation>
+    </message>
+    <message>
+        <source>Winkel:</source>
+        <translation>Angle:</translation>
+    </message>
+    <message>
+        <source>Amplitude:</source>
+        <translation>Amplitude:</translation>
+    </message>
+    <message>
+        <source>Länge:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>Welle in X:</source>
+        <translation>Wave in X:</translation>
+    </message>
+    <message>
+        <source>Welle in Y:</source>
+        <translation>Wave in Y:</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::WaveDialog</name>
+    <message>
+        <source>Wellenförmiger Text</source>
+        <translation>Wavy text</translation>
+    </message>
+    <message>
+        <source>Amplitude:</source>
+        <translation>Amplitude:</translation>
+    </message>
+    <message>
+        <source>Länge:</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>Welle in X:</source>
+        <translation>Wave in X:</translation>
+    </message>
+    <message>
+        <source>Welle in Y:</source>
+        <translation>Wave in Y:</translation>
+    </message>
+</context>
+</TS>
