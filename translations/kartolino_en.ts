@@ -490,6 +490,13 @@ Design and print greeting cards and invitations.</translation>
     </message>
 </context>
 <context>
+    <name>PrinterSetup</name>
+    <message>
+        <source>OBEN</source>
+        <translation>TOP</translation>
+    </message>
+</context>
+<context>
     <name>kartolino::AngleDialog</name>
     <message>
         <source>Runder Text</source>
@@ -914,7 +921,7 @@ behind it show.</translation>
     <name>kartolino::Recovery</name>
     <message>
         <source>dd.MM.yyyy &apos;um&apos; HH:mm &apos;Uhr&apos;</source>
-        <translation>d MMMM yyyy 'at' HH:mm</translation>
+        <translation>d MMMM yyyy &apos;at&apos; HH:mm</translation>
     </message>
     <message>
         <source>einer neuen Karte</source>

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/card/translatable.h"
 #include "engine/kinds/text/text_shape.h"
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/kinds/vector/polygon_shape.h"
@@ -51,13 +52,15 @@ void AddText(TdtpPage& page, const std::string& text, float left, float top, flo
 
 } // namespace
 
+const char* const kFeedTestWord = QT_TRANSLATE_NOOP("PrinterSetup", "OBEN");
+
 TFeedPlan PlanSecondSide(const TFeedAnswers& answers) {
   // The blank face must lie where the printer prints; the outside's top goes in first, so
   // a printer that puts a page's top at the edge going in last needs the inside turned.
   return {!answers.ArrowOnMarkedFace, !answers.ArrowTowardsMark};
 }
 
-void BuildFeedTestPage(TdtpDocument& doc, float widthMm, float heightMm) {
+void BuildFeedTestPage(TdtpDocument& doc, float widthMm, float heightMm, const std::string& word) {
   TdtpPage& page = EmptyPage(doc, widthMm, heightMm);
   // The arrow: a head over the top half and a shaft down to the lower third.
   const float w = widthMm * 0.6f, h = heightMm * 0.6f;
@@ -75,7 +78,7 @@ void BuildFeedTestPage(TdtpDocument& doc, float widthMm, float heightMm) {
   arrow->SetFillColor(kInk);
   arrow->SetUseOutline(false);
   page.AddShape(std::move(arrow));
-  AddText(page, "OBEN", widthMm * 0.2f, heightMm * 0.74f, widthMm * 0.6f, heightMm * 0.14f);
+  AddText(page, word, widthMm * 0.2f, heightMm * 0.74f, widthMm * 0.6f, heightMm * 0.14f);
 }
 
 void BuildCalibrationOutside(TdtpDocument& doc) {

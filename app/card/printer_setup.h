@@ -4,6 +4,8 @@
 // page and two answers; printing then sends the inside sheet so that it lands behind the
 // outside sheet. The pages are card documents, printed like any sheet.
 
+#include <string>
+
 namespace dtp {
 class TdtpDocument;
 } // namespace dtp
@@ -29,9 +31,12 @@ struct TFeedPlan {
 
 TFeedPlan PlanSecondSide(const TFeedAnswers& answers);
 
-// The feed test page: an arrow across most of the page pointing at its top and "OBEN".
-// `doc` gets one page of `widthMm` × `heightMm`.
-void BuildFeedTestPage(TdtpDocument& doc, float widthMm, float heightMm);
+// The word under the feed test page's arrow (translated where the page is built).
+extern const char* const kFeedTestWord;
+
+// The feed test page: an arrow across most of the page pointing at its top and `word`
+// (kFeedTestWord in the user's language). `doc` gets one page of `widthMm` × `heightMm`.
+void BuildFeedTestPage(TdtpDocument& doc, float widthMm, float heightMm, const std::string& word);
 
 // Calibration: the outside sheet has crosses at kCalibrationCrosses; the inside sheet has,
 // behind each cross (the paper turned over its long edge), a scale across and a scale down

@@ -65,8 +65,8 @@ protected:
     std::vector<double> centres;
     long start = -1;
     for (long p = (across ? x0 : y0) - 120; p <= (across ? x0 : y0) + 120; ++p) {
-      const TColor32 pixel = across ? inside.Pixel(int(p), int(y0 + line))
-                                    : inside.Pixel(int(x0 + line), int(p));
+      const TColor32 pixel =
+          across ? inside.Pixel(int(p), int(y0 + line)) : inside.Pixel(int(x0 + line), int(p));
       const bool dark = (pixel & 0xFF) < 128;
       if (dark && start < 0) start = p;
       if (!dark && start >= 0) {
@@ -129,7 +129,7 @@ TEST_F(PrinterSetup, NumbersReadMoveTheInsideBack) {
 
 TEST_F(PrinterSetup, FeedTestPageShowsTheArrowAndOben) {
   TdtpDocument doc;
-  BuildFeedTestPage(doc, 210, 297);
+  BuildFeedTestPage(doc, 210, 297, kFeedTestWord);
   const TBitmap32 page = Render(doc);
   EXPECT_TRUE(Dark(page, 105, 40));  // the head
   EXPECT_TRUE(Dark(page, 105, 150)); // the shaft
