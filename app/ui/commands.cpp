@@ -1,5 +1,6 @@
 #include "app/ui/commands.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
@@ -133,10 +134,18 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
       {C::Settings, "Einstellungen", nullptr, nullptr, kNoKey, false,
        [](W& w) { w.EditSettings(); }},
       {C::Quit, "Beenden", nullptr, nullptr, QKeySequence::Quit, false, [](W& w) { w.close(); }},
-      {C::ZoomIn, nullptr, nullptr, nullptr, QKeySequence::ZoomIn, false,
-       [](W& w) { w.Card().ZoomIn(); }},
-      {C::ZoomOut, nullptr, nullptr, nullptr, QKeySequence::ZoomOut, false,
-       [](W& w) { w.Card().ZoomOut(); }},
+      {C::ZoomIn, QT_TRANSLATE_NOOP("Commands", "Vergrößern"), nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::Key_Plus), false, [](W& w) { w.Card().ZoomIn(); }},
+      {C::ZoomOut, QT_TRANSLATE_NOOP("Commands", "Verkleinern"), nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::Key_Minus), false, [](W& w) { w.Card().ZoomOut(); }},
+      {C::ZoomOriginal, QT_TRANSLATE_NOOP("Commands", "Originalgröße"), nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::Key_0), false, [](W& w) { w.ZoomToPercent(100); }},
+      {C::ZoomPage, QT_TRANSLATE_NOOP("Commands", "Ganze Seite"), nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().ZoomToPage(); }},
+      {C::ZoomWidth, QT_TRANSLATE_NOOP("Commands", "Seitenbreite"), nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().ZoomToWidth(); }},
+      {C::ShowGrid, QT_TRANSLATE_NOOP("Commands", "Hilfsgitter"), nullptr, nullptr, kNoKey, true,
+       [](W& w) { w.ShowGrid(w.Action(C::ShowGrid)->isChecked()); }},
       {C::Undo, "Rückgängig", nullptr, nullptr, QKeySequence(Qt::CTRL | Qt::Key_Z), false,
        [](W& w) {
          EndEditing(w.Card());
@@ -218,6 +227,8 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
 constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
                        kSep,       C::Settings, kSep,        C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
+constexpr C kView[] = {C::ZoomIn,    C::ZoomOut, C::ZoomOriginal, kSep, C::ZoomPage,
+                       C::ZoomWidth, kSep,       C::ShowGrid};
 constexpr C kInsert[] = {C::InsertText,   C::InsertPicture,   C::InsertLine,
                          C::InsertCircle, C::InsertRectangle, C::InsertRoundRect};
 constexpr C kAlignment[] = {C::AlignLeft,    C::AlignCenter,  C::AlignRight, C::AlignTop,
@@ -229,7 +240,11 @@ constexpr C kPopupAlignment[] = {C::AlignLeft, C::AlignCenter, C::AlignRight,
 constexpr C kHelp[] = {C::Help, kSep, C::About, C::HomePage};
 
 constexpr MenuLayout kMenus[] = {
-    {"Datei", kFile}, {"Bearbeiten", kEdit}, {"Einfügen", kInsert}, {"Ausrichtung", kAlignment},
+    {"Datei", kFile},
+    {"Bearbeiten", kEdit},
+    {QT_TRANSLATE_NOOP("Commands", "Ansicht"), kView},
+    {"Einfügen", kInsert},
+    {"Ausrichtung", kAlignment},
     {"Hilfe", kHelp},
 };
 

@@ -285,6 +285,11 @@ void TdtpDocument::CommitInsertion() {
   m_PreparedShape->SetBoundsFromRect({a.X, a.Y, b.X, b.Y});
   TdtpShape* shape = m_PreparedShape.get();
   AddShape(std::move(m_PreparedShape));
+  if (!still) {
+    // Part of the insertion's one undo step.
+    TDisableUndoGuard quiet(*this);
+    shape->FitToInsertedRect({a.X, a.Y, b.X, b.Y});
+  }
   if (OnShapeInsertClosed) OnShapeInsertClosed(this, shape);
   shape->Repaint();
   {
@@ -349,7 +354,8 @@ void TdtpDocument::MouseDown(TMouseButton button, TShiftState shift, int x, int 
   m_HitCode = HitTest({x, y}, hit);
   m_HitShape = hit;
   if (hit) {
-    if (shift & ssShift) {
+    // Ctrl adds or removes as Shift does where it does not draw a band.
+    if ((shift & ssShift) || ((shift & ssCtrl) && m_MultiSelectMethod == msmSimple)) {
       ToggleSelection(hit);
     } else if (m_HitCode != hkBody || !hit->Selected()) {
       TUpdateGuard update(*this);
