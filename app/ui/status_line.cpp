@@ -39,7 +39,8 @@ QString Millimetres(const QWidget& w, double v) {
 
 } // namespace
 
-StatusLine::StatusLine(QStatusBar* bar, DocumentView* view) : QObject(bar), m_View(view) {
+StatusLine::StatusLine(QStatusBar* bar, DocumentView* view)
+    : QObject(bar), m_View(view), m_Viewport(view->viewport()) {
   m_Hint = new QLabel(bar);
   m_Hint->setObjectName("statusHint");
   m_Position = new QLabel(bar);
@@ -61,7 +62,7 @@ StatusLine::StatusLine(QStatusBar* bar, DocumentView* view) : QObject(bar), m_Vi
   bar->addPermanentWidget(m_Position);
   bar->addPermanentWidget(m_Zoom);
   m_View->installEventFilter(this);
-  m_View->viewport()->installEventFilter(this);
+  m_Viewport->installEventFilter(this);
   Refresh();
 }
 
@@ -78,6 +79,7 @@ void StatusLine::SetZoomPercent(DocumentView& view, double percent) {
 }
 
 void StatusLine::ZoomEntered(const QString& text) {
+  if (!m_View) return;
   QString digits = text;
   digits.remove('%');
   bool ok = false;
@@ -88,7 +90,8 @@ void StatusLine::ZoomEntered(const QString& text) {
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_View->viewport()) {
+  // The view may be on its way out: only the pointers are compared.
+  if (watched == m_Viewport) {
     if (event->type() == QEvent::MouseMove)
       m_Pointer = static_cast<QMouseEvent*>(event)->position().toPoint();
     else if (event->type() == QEvent::Leave)
@@ -116,6 +119,7 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
 
 void StatusLine::Refresh() {
   m_RefreshPending = false;
+  if (!m_View) return;
   const TdtpDocument* doc = m_View->Document();
   m_Hint->setText(doc ? ModeHint(*doc) : QString());
   m_Position->setText(doc ? PositionText(*doc) : QString());

@@ -5,12 +5,14 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 class QComboBox;
 class QLabel;
 class QStatusBar;
+class QWidget;
 
 namespace dtp {
 class TdtpDocument;
@@ -48,7 +50,8 @@ private:
   QString PositionText(const dtp::TdtpDocument& doc) const;
   void ZoomEntered(const QString& text);
 
-  DocumentView* m_View;
+  QPointer<DocumentView> m_View;
+  QObject* m_Viewport; // compared only
   QLabel* m_Hint;
   QLabel* m_Position;
   QComboBox* m_Zoom;

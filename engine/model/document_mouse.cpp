@@ -335,12 +335,10 @@ void TdtpDocument::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     return;
   }
   if (m_DragState == dsInsertArmed) {
-    if (m_PreparedIsText) {
-      CommitInsertion();
-    } else {
-      DrawInsertion({0, 0});
-      m_DragState = dsInserting;
-    }
+    // A text is placed by a click (at its own size) or by dragging out its rectangle; its
+    // release decides which.
+    DrawInsertion({0, 0});
+    m_DragState = dsInserting;
     return;
   }
   if (m_Mode != vmEdit) return;
@@ -544,7 +542,14 @@ void TdtpDocument::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
       if (first) SetFocusShape(first);
     }
   } else if (m_DragState == dsInserting) {
-    if (m_DragDelta.X != 0 || m_DragDelta.Y != 0) CommitInsertion();
+    if (m_PreparedIsText) {
+      // A hand's tremble during the click is no rectangle.
+      const float px = m_DragDelta.X * m_ScreenDpm, py = m_DragDelta.Y * m_ScreenDpm;
+      if (px * px + py * py <= kDragStartDistance2) m_DragDelta = {0, 0};
+      CommitInsertion();
+    } else if (m_DragDelta.X != 0 || m_DragDelta.Y != 0) {
+      CommitInsertion();
+    }
   }
 }
 
