@@ -58,6 +58,9 @@ StatusLine::StatusLine(QStatusBar* bar, DocumentView* view)
       new QRegularExpressionValidator(QRegularExpression(R"(\s*\d{0,4}\s*%?\s*)"), m_Zoom));
   m_Zoom->setFocusPolicy(Qt::ClickFocus);
   connect(m_Zoom, &QComboBox::textActivated, this, &StatusLine::ZoomEntered);
+  // A typed percentage that is not in the list counts on Enter as well.
+  connect(m_Zoom->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { ZoomEntered(m_Zoom->lineEdit()->text()); });
   bar->addPermanentWidget(m_Hint);
   bar->addPermanentWidget(m_Position);
   bar->addPermanentWidget(m_Zoom);
@@ -85,8 +88,8 @@ void StatusLine::ZoomEntered(const QString& text) {
   bool ok = false;
   const int percent = digits.trimmed().toInt(&ok);
   if (ok && percent > 0) SetZoomPercent(*m_View, percent);
-  Refresh();
   m_View->setFocus();
+  Refresh();
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {

@@ -87,18 +87,10 @@ void TdtpDocument::NudgeSelection(float dx, float dy) {
   std::vector<int32_t> ids;
   for (const TdtpShape* s : moving) ids.push_back(s->ID());
   {
-    // The first press of a burst records where the shapes were; the following ones add
-    // nothing, so one undo takes the whole burst back.
-    const bool quiet = NudgeContinues(ids);
-    if (quiet) DisableUndo();
-    struct TRestore {
-      TdtpDocument& d;
-      bool quiet;
-      ~TRestore() {
-        if (quiet) d.EnableUndo();
-      }
-    } restore{*this, quiet};
     TUndoGuard undo(*this);
+    // A press that continues a burst files its records into the burst's step, so one undo
+    // takes the whole burst back (whichever directions it went).
+    if (m_UndoGroupDepth == 1 && NudgeContinues(ids)) m_GroupHasCommand = true;
     for (TdtpShape* s : moving) s->SetPosition(s->DocLeft() + dx, s->DocTop() + dy);
   }
   m_NudgeMark = {m_UndoList.empty() ? nullptr : m_UndoList.back().get(), UndoPosition(),
