@@ -349,16 +349,19 @@ TEST_F(MouseEditing, InsertionByDraggingClickingAndCancelling) {
   EXPECT_TRUE(s->Selected());
   EXPECT_EQ(closed, std::vector<TdtpShape*>{s});
 
-  // A text is placed at once, at its own size.
+  // A text is placed by a click, at its own size: the release decides, so that a drag
+  // can give it a rectangle instead.
   auto text = std::make_unique<TdtpRectangleShape>();
   text->SetBounds(0, 0, 30, 20);
   doc.InsertTextByMouse(std::move(text));
   user.Press(Px(100, 100));
+  EXPECT_EQ(doc.DragState(), dsInserting);
+  EXPECT_EQ(doc.ShapeCount(), 1);
+  user.Release(Px(100, 100));
   EXPECT_EQ(doc.DragState(), dsIdle);
   ASSERT_EQ(doc.ShapeCount(), 2);
   EXPECT_NEAR(doc.Shapes(1)->DocLeft(), 100, 1e-3);
   EXPECT_NEAR(doc.Shapes(1)->DocWidth(), 30, 1e-3);
-  user.Release(Px(100, 100));
   EXPECT_EQ(doc.SelectedCount(), 1);
 
   // Escape cancels an insertion in both states.
