@@ -135,7 +135,7 @@ QString StatusLine::ModeHint(const TdtpDocument& doc) const {
   if (state == dsEditing) {
     const TdtpShape* edited = doc.EditShape();
     if (edited && edited->ClassName() == "TdtpFreehandShape")
-      return tr("Mit gedrückter Maustaste zeichnen; Esc beendet das Zeichnen");
+      return tr("Mit gedrückter Maustaste zeichnen; Eingabe beendet, Esc verwirft die Zeichnung");
     return tr("Text bearbeiten: Eingabe übernimmt, Esc verwirft die Änderung");
   }
   if (state != dsInsertArmed && state != dsInserting) return {};
