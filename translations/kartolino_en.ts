@@ -303,6 +303,30 @@ Design and print greeting cards and invitations.</translation>
         <source>Kartolino im Internet</source>
         <translation>Kartolino on the web</translation>
     </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation>Actual Size</translation>
+    </message>
+    <message>
+        <source>Ganze Seite</source>
+        <translation>Whole Page</translation>
+    </message>
+    <message>
+        <source>Seitenbreite</source>
+        <translation>Page Width</translation>
+    </message>
+    <message>
+        <source>Hilfsgitter</source>
+        <translation>Grid</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -487,6 +511,10 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Hilfe</source>
         <translation>Help</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
     </message>
 </context>
 <context>
@@ -843,6 +871,10 @@ Show them?</translation>
         <source>Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)</source>
         <translation>All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)</translation>
     </message>
+    <message>
+        <source>Gespeichert: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::OpacityDialog</name>
@@ -1037,6 +1069,53 @@ behind it show.</translation>
     <message>
         <source>Mitchell</source>
         <translation>Mitchell</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::StatusLine</name>
+    <message>
+        <source>X %1 mm  Y %2 mm  B %3 mm  H %4 mm</source>
+        <translation>X %1 mm  Y %2 mm  W %3 mm  H %4 mm</translation>
+    </message>
+    <message>
+        <source>Zoom: Prozentzahl eingeben oder aus der Liste wählen</source>
+        <translation>Zoom: type a percentage or choose from the list</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Mit gedrückter Maustaste zeichnen; Eingabe beendet, Esc verwirft die Zeichnung</source>
+        <translation>Draw with the mouse button held down; Enter finishes, Esc discards the drawing</translation>
+    </message>
+    <message>
+        <source>Text bearbeiten: Eingabe übernimmt, Esc verwirft die Änderung</source>
+        <translation>Editing text: Enter keeps, Esc discards the change</translation>
+    </message>
+    <message>
+        <source>Klicken oder Rechteck aufziehen, um den Text einzufügen</source>
+        <translation>Click or drag a rectangle to insert the text</translation>
+    </message>
+    <message>
+        <source>Rechteck aufziehen, um das Bild einzufügen</source>
+        <translation>Drag a rectangle to insert the picture</translation>
+    </message>
+    <message>
+        <source>Linie vom Anfang bis zum Ende aufziehen</source>
+        <translation>Drag the line from its start to its end</translation>
+    </message>
+    <message>
+        <source>Rechteck aufziehen, um den Kreis einzufügen</source>
+        <translation>Drag a rectangle to insert the circle</translation>
+    </message>
+    <message>
+        <source>Rechteck aufziehen, um das Rechteck einzufügen</source>
+        <translation>Drag a rectangle to insert the rectangle</translation>
+    </message>
+    <message>
+        <source>Zeiger X %1 mm  Y %2 mm</source>
+        <translation>Pointer X %1 mm  Y %2 mm</translation>
     </message>
 </context>
 <context>

@@ -116,8 +116,6 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   m_Spacing->setRange(0, 10);
   m_Spacing->setSingleStep(1);
   m_Spacing->setDecimals(2);
-  // Stepped with the arrows only.
-  if (auto* edit = m_Spacing->findChild<QLineEdit*>()) edit->setReadOnly(true);
   const auto list = [this](const char* const* entries, int count) {
     auto* box = new QComboBox(this);
     box->setEditable(false);

@@ -1,5 +1,6 @@
 #include "app/ui/commands.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -141,10 +142,18 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        [](W& w) { w.EditSettings(); }},
       {C::Quit, QT_TRANSLATE_NOOP("Command", "Beenden"), nullptr, nullptr, QKeySequence::Quit,
        false, [](W& w) { w.close(); }},
-      {C::ZoomIn, nullptr, nullptr, nullptr, QKeySequence::ZoomIn, false,
-       [](W& w) { w.Card().ZoomIn(); }},
-      {C::ZoomOut, nullptr, nullptr, nullptr, QKeySequence::ZoomOut, false,
-       [](W& w) { w.Card().ZoomOut(); }},
+      {C::ZoomIn, QT_TRANSLATE_NOOP("Command", "Vergrößern"), nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::Key_Plus), false, [](W& w) { w.Card().ZoomIn(); }},
+      {C::ZoomOut, QT_TRANSLATE_NOOP("Command", "Verkleinern"), nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::Key_Minus), false, [](W& w) { w.Card().ZoomOut(); }},
+      {C::ZoomOriginal, QT_TRANSLATE_NOOP("Command", "Originalgröße"), nullptr, nullptr,
+       QKeySequence(Qt::CTRL | Qt::Key_0), false, [](W& w) { w.ZoomToPercent(100); }},
+      {C::ZoomPage, QT_TRANSLATE_NOOP("Command", "Ganze Seite"), nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().ZoomToPage(); }},
+      {C::ZoomWidth, QT_TRANSLATE_NOOP("Command", "Seitenbreite"), nullptr, nullptr, kNoKey, false,
+       [](W& w) { w.Card().ZoomToWidth(); }},
+      {C::ShowGrid, QT_TRANSLATE_NOOP("Command", "Hilfsgitter"), nullptr, nullptr, kNoKey, true,
+       [](W& w) { w.ShowGrid(w.Action(C::ShowGrid)->isChecked()); }},
       {C::Undo, QT_TRANSLATE_NOOP("Command", "Rückgängig"), nullptr, nullptr,
        QKeySequence(Qt::CTRL | Qt::Key_Z), false,
        [](W& w) {
@@ -247,6 +256,8 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
 constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
                        kSep,       C::Settings, kSep,        C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
+constexpr C kView[] = {C::ZoomIn,    C::ZoomOut, C::ZoomOriginal, kSep, C::ZoomPage,
+                       C::ZoomWidth, kSep,       C::ShowGrid};
 constexpr C kInsert[] = {C::InsertText,   C::InsertPicture,   C::InsertLine,
                          C::InsertCircle, C::InsertRectangle, C::InsertRoundRect};
 constexpr C kAlignment[] = {C::AlignLeft,    C::AlignCenter,  C::AlignRight, C::AlignTop,
@@ -260,6 +271,7 @@ constexpr C kHelp[] = {C::Help, kSep, C::About, C::HomePage};
 constexpr MenuLayout kMenus[] = {
     {QT_TRANSLATE_NOOP("Menu", "Datei"), kFile},
     {QT_TRANSLATE_NOOP("Menu", "Bearbeiten"), kEdit},
+    {QT_TRANSLATE_NOOP("Menu", "Ansicht"), kView},
     {QT_TRANSLATE_NOOP("Menu", "Einfügen"), kInsert},
     {QT_TRANSLATE_NOOP("Menu", "Ausrichtung"), kAlignment},
     {QT_TRANSLATE_NOOP("Menu", "Hilfe"), kHelp},

@@ -176,8 +176,9 @@ SpinBox::SpinBox(double minimum, double maximum, double step, int decimals, doub
   setSingleStep(step);
   setDecimals(decimals);
   setValue(initial);
-  lineEdit()->setReadOnly(true);
-  setKeyboardTracking(false);
+  // Typed numbers act at once, as the arrows do.
+  setKeyboardTracking(true);
+  setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
 void SpinBox::focusInEvent(QFocusEvent* event) {

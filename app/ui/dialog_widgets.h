@@ -64,8 +64,10 @@ QComboBox* GradientDirectionList(QWidget* parent);
 
 // --- spin box -----------------------------------------------------------------------------
 
-// A number box with arrows whose number cannot be typed. valueChanged fires only when the
-// value really changes; entered() when the box gets the focus.
+// A number box with arrows that also takes a typed number in the user's number form (a
+// decimal comma in German); what cannot become a number in its range is refused as it is
+// typed. valueChanged fires only when the value really changes, for a typed number as soon
+// as it is one; entered() when the box gets the focus.
 class SpinBox : public QDoubleSpinBox {
   Q_OBJECT
 public:

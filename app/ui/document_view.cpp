@@ -224,9 +224,10 @@ void DocumentView::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
 }
 
-// Tab belongs to a text being edited (it ends the edit), not to the focus chain.
+// Tab belongs to a text being edited (it ends the edit) and otherwise steps through the
+// page's shapes, as long as there are any; it leaves the view only from an empty page.
 bool DocumentView::focusNextPrevChild(bool next) {
-  if (m_Doc && m_Doc->DragState() == dsEditing) return false;
+  if (m_Doc && (m_Doc->DragState() == dsEditing || m_Doc->ShapeCount() > 0)) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 

@@ -20,6 +20,7 @@
 #include "app/ui/recovery.h"
 #include "app/ui/ruler_widget.h"
 #include "app/ui/settings_store.h"
+#include "app/ui/status_line.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -147,6 +148,7 @@ void MainWindow::BuildLayout() {
   m_Status->setObjectName("statusText");
   statusBar()->addWidget(m_Status, 1);
   statusBar()->setSizeGripEnabled(true);
+  m_StatusLine = new StatusLine(statusBar(), m_View);
   resize(1180, 820);
 
   connect(m_View, &DocumentView::popupRequested, this, &MainWindow::ShowPopup);
@@ -171,11 +173,20 @@ void MainWindow::ConnectDocument() {
   doc.OnPageChanged = [this](TdtpDocument*, TdtpPage* page) {
     m_PageList->Model().PageChanged(page);
   };
-  // Whatever button, the shape under the pointer joins the selection.
-  doc.OnMouseDown = [this](TdtpDocument* sender, TMouseButton, TShiftState, int x, int y) {
+  // The left button selects by the document's own rules (a plain click the one shape,
+  // Shift adds or removes). It must not add the shape first: the document would then find
+  // it selected already and keep the rest of the selection with it. The right and middle
+  // buttons select the shape under the pointer alone unless it is part of the selection,
+  // so the popup menu acts on what was clicked.
+  doc.OnMouseDown = [](TdtpDocument* sender, TMouseButton button, TShiftState, int x, int y) {
+    if (button == mbLeft || sender->DragState() != dsIdle) return;
     TdtpShape* shape = nullptr;
     sender->HitTest({x, y}, shape);
-    if (shape) shape->SetSelected(true);
+    if (!shape || shape->Selected()) return;
+    TUpdateGuard update(*sender);
+    sender->ClearSelection();
+    shape->SetSelected(true);
+    sender->SetFocusShape(shape);
   };
   doc.OnShapeChanged = [this](TdtpDocument*, TdtpShape*) { UpdateEditCommands(); };
   doc.OnShapeListChanged = [this](TdtpDocument*) { UpdateEditCommands(); };

@@ -44,6 +44,7 @@ class PrintPreviewDialog;
 class Recovery;
 class RulerWidget;
 class SettingsDialog;
+class StatusLine;
 
 // A clock started the first time it is asked (main() asks first thing).
 QElapsedTimer& ProcessClock();
@@ -75,6 +76,7 @@ public:
   QToolBar* FirstBar() const { return m_FirstBar; }
   QToolBar* SecondBar() const { return m_SecondBar; }
   QString StatusText() const;
+  StatusLine& Status() { return *m_StatusLine; }
 
   int CardFormatIndex() const { return m_CardFormatIndex; }
   const dtp::card::TCardSettings& Settings() const { return m_Settings; }
@@ -143,6 +145,11 @@ public:
   void ApplyShadow();
   void ChooseColor();
 
+  // The view commands: the zoom as a share of the card's real size, and the grid shown
+  // and snapped to (a setting of the user's, kept for the next start).
+  void ZoomToPercent(double percent);
+  void ShowGrid(bool on);
+
   // Whether closing would ask to save the card now: it has unsaved changes.
   bool CloseNeedsQuestion() const;
   // Time from construction to the end of the first paint of the view (ms), 0 before.
@@ -179,6 +186,7 @@ private:
   RulerWidget* m_RulerCorner = nullptr;
   PageList* m_PageList = nullptr;
   QLabel* m_Status = nullptr;
+  StatusLine* m_StatusLine = nullptr;
   QMenu* m_Popup = nullptr;
   QToolBar* m_FirstBar = nullptr;
   QToolBar* m_SecondBar = nullptr;

@@ -13,6 +13,7 @@
 #include "app/card/card_formats.h"
 #include "app/ui/card_texts.h"
 #include "app/ui/main_window.h"
+#include "app/ui/status_line.h"
 #include "engine/model/document.h"
 
 namespace kartolino {
@@ -100,7 +101,9 @@ void MainWindow::Execute(Command id) {
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
   }
-  if (id != Command::Quit) UpdateEditCommands();
+  if (id == Command::Quit) return;
+  UpdateEditCommands();
+  m_StatusLine->Refresh();
 }
 
 void MainWindow::UpdateEditCommands() {
@@ -109,7 +112,9 @@ void MainWindow::UpdateEditCommands() {
 
 void MainWindow::UpdateControls() {
   m_Status->setText(CardFormatText(m_CardFormatIndex));
+  m_StatusLine->Refresh();
   if (m_UpdateGuard) return;
+  Action(Command::ShowGrid)->setChecked(m_Settings.ShowGrid);
   // The guard keeps the two-state commands from acting on the marks set here.
   m_UpdateGuard = true;
   card::TCommandSet which = card::ObjectCommands();

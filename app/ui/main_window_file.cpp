@@ -19,6 +19,7 @@
 #include "app/ui/page_list.h"
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
+#include "app/ui/status_line.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -55,6 +56,17 @@ void MainWindow::KeepSavedState(const std::function<void()>& apply) {
   const bool saved = !m_Card->HasUnsavedChanges();
   apply();
   if (saved) m_Card->SetModified(false);
+}
+
+void MainWindow::ShowGrid(bool on) {
+  m_Settings.ShowGrid = on;
+  KeepSavedState([this] { card::ApplyDesignSettings(*m_Card, m_Settings, true); });
+  StoreSettings(m_Settings);
+  UpdateControls();
+}
+
+void MainWindow::ZoomToPercent(double percent) {
+  StatusLine::SetZoomPercent(*m_View, percent);
 }
 
 void MainWindow::ApplyGrid() {
@@ -109,8 +121,8 @@ void MainWindow::NewCard() {
     UpdateTitle();
     for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
   }
-  m_Card->SetZoomPercent(100);
-  m_Card->ZoomToWidth();
+  // The whole page in view, as after opening a card.
+  m_Card->ZoomToPage();
   UpdateControls();
 }
 
@@ -122,6 +134,7 @@ void MainWindow::EditSettings() {
   StoreLanguageSetting(m_SettingsDialog->Language());
   KeepSavedState([this] { card::ApplyDesignSettings(*m_Card, m_Settings, true); });
   StoreSettings(m_Settings);
+  Action(Command::ShowGrid)->setChecked(m_Settings.ShowGrid);
 }
 
 bool MainWindow::OpenRequestedCard(const QString& fileName) {
@@ -257,6 +270,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
   m_FileName = fileName;
   m_Recovery->Discard();
   UpdateTitle();
+  statusBar()->showMessage(tr("Gespeichert: %1").arg(QFileInfo(fileName).fileName()), kNoticeTime);
   return true;
 }
 

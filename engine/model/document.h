@@ -570,6 +570,15 @@ public:
   void KeyDown(uint16_t& key, TShiftState shift);
   void KeyPress(char16_t& key);
   void KeyUp(uint16_t& key, TShiftState shift);
+  // Moves the selection by (dx, dy) mm as the arrow keys do: presses that follow each other
+  // with nothing else changed in between are one undo step. Shapes that may not move stay.
+  void NudgeSelection(float dx, float dy);
+  // How far one arrow press moves the selection (mm): one grid step while snapping to the
+  // grid, else 0.5 mm; with Shift 5 mm (in whole grid steps while snapping).
+  float NudgeStep(bool shift);
+  // Selects the next selectable shape of the current page after the focused one (Tab), or
+  // the one before it; from nothing, the first or the last.
+  void SelectNextShape(bool forward);
   // The popup menu for a right click: the edited shape's, the focused shape's or the view's.
   void ContextPopup(int x, int y);
   // The built-in Cut/Copy/Paste menu of an edited shape without its own: cbCut, cbCopy or
@@ -608,6 +617,15 @@ protected:
   TShiftState m_LastShift = 0;
   TPoint m_MousePos;
   bool m_EditMenuPopup = false;
+  // What the undo list looked like after the last arrow nudge: a nudge finding it so
+  // continues that step.
+  struct TNudgeMark {
+    const void* LastRecord = nullptr;
+    int64_t Position = -1;
+    int64_t Saved = -1;
+    std::vector<int32_t> Shapes;
+  } m_NudgeMark;
+  bool NudgeContinues(const std::vector<int32_t>& shapes) const;
 
 protected:
   void SetDefaults();

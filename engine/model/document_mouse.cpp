@@ -285,6 +285,11 @@ void TdtpDocument::CommitInsertion() {
   m_PreparedShape->SetBoundsFromRect({a.X, a.Y, b.X, b.Y});
   TdtpShape* shape = m_PreparedShape.get();
   AddShape(std::move(m_PreparedShape));
+  if (!still) {
+    // Part of the insertion's one undo step.
+    TDisableUndoGuard quiet(*this);
+    shape->FitToInsertedRect({a.X, a.Y, b.X, b.Y});
+  }
   if (OnShapeInsertClosed) OnShapeInsertClosed(this, shape);
   shape->Repaint();
   {
@@ -330,12 +335,10 @@ void TdtpDocument::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     return;
   }
   if (m_DragState == dsInsertArmed) {
-    if (m_PreparedIsText) {
-      CommitInsertion();
-    } else {
-      DrawInsertion({0, 0});
-      m_DragState = dsInserting;
-    }
+    // A text is placed by a click (at its own size) or by dragging out its rectangle; its
+    // release decides which.
+    DrawInsertion({0, 0});
+    m_DragState = dsInserting;
     return;
   }
   if (m_Mode != vmEdit) return;
@@ -349,7 +352,8 @@ void TdtpDocument::MouseDown(TMouseButton button, TShiftState shift, int x, int 
   m_HitCode = HitTest({x, y}, hit);
   m_HitShape = hit;
   if (hit) {
-    if (shift & ssShift) {
+    // Ctrl adds or removes as Shift does where it does not draw a band.
+    if ((shift & ssShift) || ((shift & ssCtrl) && m_MultiSelectMethod == msmSimple)) {
       ToggleSelection(hit);
     } else if (m_HitCode != hkBody || !hit->Selected()) {
       TUpdateGuard update(*this);
@@ -538,7 +542,14 @@ void TdtpDocument::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
       if (first) SetFocusShape(first);
     }
   } else if (m_DragState == dsInserting) {
-    if (m_DragDelta.X != 0 || m_DragDelta.Y != 0) CommitInsertion();
+    if (m_PreparedIsText) {
+      // A hand's tremble during the click is no rectangle.
+      const float px = m_DragDelta.X * m_ScreenDpm, py = m_DragDelta.Y * m_ScreenDpm;
+      if (px * px + py * py <= kDragStartDistance2) m_DragDelta = {0, 0};
+      CommitInsertion();
+    } else if (m_DragDelta.X != 0 || m_DragDelta.Y != 0) {
+      CommitInsertion();
+    }
   }
 }
 

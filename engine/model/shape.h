@@ -234,6 +234,12 @@ public:
   virtual void SetBoundsConstrained(float x, float y, float w, float h);
   virtual void ApplyDrag();
   virtual void SetBoundsFromRect(const TFloatRect& r);
+  // Called once a shape inserted by dragging out `r` (page mm) is on its page: a kind whose
+  // size follows its content fits that content into the rectangle. Nothing by default.
+  virtual void FitToInsertedRect(const TFloatRect& /*r*/) {}
+  // Whether resizing scales the shape as a whole (a heading's letters): its side handles
+  // then keep the aspect and a corner follows the pointer along the diagonal.
+  virtual bool ScalesWithFont() const { return false; }
   virtual void ApplyConstraints();
   virtual void FreeCaches();
   virtual void Clear();

@@ -44,9 +44,14 @@ TAffineMatrix TdtpShape::DragPreview(TFloatPoint delta, THandleKind kind, bool t
     if (right) sx = (W + d.X) / W;
     if (top) sy = (H - d.Y) / H;
     if (bottom) sy = (H + d.Y) / H;
-    if (m_PreserveAspect) {
+    if (m_PreserveAspect || ScalesWithFont()) {
       if (kind == hkLeft || kind == hkRight) sy = sx;
       if (kind == hkBottom || kind == hkTop) sx = sy;
+    }
+    if (ScalesWithFont() && (left || right) && (top || bottom)) {
+      // One scale for both sides: the dragged corner's nearest point on the diagonal.
+      const float s = (sx * W * W + sy * H * H) / (W * W + H * H);
+      sx = sy = s;
     }
     m_DragWidth = std::max(1.0f, sx * W);
     m_DragHeight = std::max(1.0f, sy * H);

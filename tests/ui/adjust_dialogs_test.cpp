@@ -92,7 +92,9 @@ void CheckBox(const SpinBox* box, double minimum, double maximum, double step, i
   QCOMPARE(box->singleStep(), step);
   QCOMPARE(box->decimals(), decimals);
   QCOMPARE(box->value(), initial);
-  QVERIFY(box->findChild<QLineEdit*>()->isReadOnly());
+  // Typed numbers are taken as well, as they are typed.
+  QVERIFY(!box->findChild<QLineEdit*>()->isReadOnly());
+  QVERIFY(box->keyboardTracking());
 }
 
 void CheckToolWindow(const QDialog& d, const char* title, bool closeButton) {

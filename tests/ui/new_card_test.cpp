@@ -25,6 +25,17 @@ using namespace kartolino::test;
 
 Q_DECLARE_METATYPE(QList<kartolino::test::PageInfo>)
 
+namespace {
+
+// Whether the view shows the whole current page: fitting it again changes nothing.
+bool WholePageShown(dtp::TdtpDocument& card) {
+  const float dpm = card.ScreenDpm();
+  card.ZoomToPage();
+  return card.ScreenDpm() == dpm;
+}
+
+} // namespace
+
 class NewCardTest : public QObject {
   Q_OBJECT
   dtp::TEngineScope m_Engine;
@@ -105,7 +116,7 @@ private slots:
     QVERIFY(!card.Modified());
     QVERIFY(!card.CanUndo());
     QCOMPARE(w->Pages().Model().rowCount(), int(pages.size()));
-    QCOMPARE(card.ZoomPercent(), 100.0f);
+    QVERIFY(WholePageShown(card));
   }
 
   void formatPreview_data() {
@@ -164,9 +175,9 @@ private slots:
     QCOMPARE(settings.SpacingBox()->minimum(), 0.0);
     QCOMPARE(settings.SpacingBox()->maximum(), 10.0);
     QCOMPARE(settings.SpacingBox()->singleStep(), 1.0);
-    // Not typeable: the value changes by its arrows only.
+    // A number may be typed as well as stepped by the arrows.
     QLineEdit* spacingText = settings.SpacingBox()->findChild<QLineEdit*>();
-    QVERIFY(spacingText && spacingText->isReadOnly());
+    QVERIFY(spacingText && !spacingText->isReadOnly());
     const auto entries = [](QComboBox* box) {
       QStringList list;
       for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
@@ -217,8 +228,8 @@ private slots:
     QCOMPARE(*dialogs, dialogShown ? 1 : 0);
     QCOMPARE(card.PageCount(), dialogShown ? 1 : 3);
     QCOMPARE(w->CardFormatIndex(), dialogShown ? 8 : 0);
-    // Going on resets the view; Abbrechen leaves everything as it was.
-    QCOMPARE(card.ZoomPercent() == 100.0f, dialogShown);
+    // Going on shows the whole page; Abbrechen leaves everything as it was.
+    QCOMPARE(WholePageShown(card), dialogShown);
   }
 
   void dialogPreselectsCurrentFormat() {
@@ -232,7 +243,7 @@ private slots:
     QCOMPARE(seen.Preselected, 4);
   }
 
-  void cancelKeepsCardButResetsZoom() {
+  void cancelKeepsCardButShowsWholePage() {
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
     card.SetCurrentPageIndex(1);
@@ -249,11 +260,7 @@ private slots:
     QCOMPARE(w->CardFormatIndex(), 0);
     QCOMPARE(card.CurrentPageIndex(), 1);
     QVERIFY(card.Modified());
-    QCOMPARE(card.ZoomPercent(), 100.0f);
-    // Fitted to the page's width: fitting again changes nothing.
-    const float dpm = card.ScreenDpm();
-    card.ResetZoom();
-    QCOMPARE(card.ScreenDpm(), dpm);
+    QVERIFY(WholePageShown(card));
     QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
   }
 

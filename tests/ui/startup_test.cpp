@@ -140,8 +140,8 @@ private slots:
                                           "|Karte speichern",
                                           "|Druckvorschau / Drucken",
                                           "-",
-                                          "|",
-                                          "|",
+                                          "|Vergrößern",
+                                          "|Verkleinern",
                                           "-",
                                           "Text|Text einfügen",
                                           "Textblock|Mehrzeiligen Text einfügen",
@@ -200,7 +200,8 @@ private slots:
     auto w = ShownWindow();
     QStringList titles;
     for (QAction* a : w->menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, (QStringList{"Datei", "Bearbeiten", "Einfügen", "Ausrichtung", "Hilfe"}));
+    QCOMPARE(titles,
+             (QStringList{"Datei", "Bearbeiten", "Ansicht", "Einfügen", "Ausrichtung", "Hilfe"}));
 
     const auto entries = [&](const QString& title) {
       QStringList list;
@@ -224,6 +225,9 @@ private slots:
                           "Karte drucken", "Einstellungen"}));
     QCOMPARE(w->Action(Command::SaveCardAs)->shortcut(),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QCOMPARE(entries("Ansicht"),
+             (QStringList{"Vergrößern\tCtrl++", "Verkleinern\tCtrl+-", "Originalgröße\tCtrl+0",
+                          "Ganze Seite", "Seitenbreite", "Hilfsgitter"}));
     QCOMPARE(entries("Einfügen"),
              (QStringList{"Text", "Bild", "Linie", "Kreis", "Rechteck", "Abgerundetes Rechteck"}));
     QCOMPARE(

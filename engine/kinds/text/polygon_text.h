@@ -165,6 +165,8 @@ public:
   void SetDocSize(float w, float h) override;
   void UpdateHandles() override;
   void ApplyDrag() override;
+  // Its corners are dragged one by one.
+  bool ScalesWithFont() const override { return false; }
   bool SetPropertyByName(std::string_view name, std::string_view text) override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;

@@ -88,6 +88,18 @@ public:
   void EditDblClick() override;
   void EditMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void SaveToXml(xml::TXmlNode node) const override;
+  // A text is hit anywhere inside its box, between letters and inside an "o" too, as well
+  // as on ink drawn outside it (a shadow).
+  bool HitTest(TPoint p) override;
+  bool HitTestDeep(TPoint p, TdtpShape*& shape) override;
+  // A single-line text sized by its letters.
+  bool ScalesWithFont() const override;
+  // The letters as large as the rectangle's height allows, smaller when the line would be
+  // wider than the rectangle; the box at the rectangle's top-left.
+  void FitToInsertedRect(const TFloatRect& r) override;
+  // Automatic sizing places the new box by the alignment; the side or corner opposite the
+  // dragged handle stays where it was.
+  void ApplyDrag() override;
 
   // --- properties -----------------------------------------------------------------------
   const std::u16string& Text() const { return m_Text; }

@@ -1,5 +1,6 @@
 // Editing a text shape in place: the line editor, the blinking caret, navigation by lines,
 // and the selection and caret painted over the view.
+#include <algorithm>
 #include <array>
 
 #include "engine/kinds/text/text_base.h"
@@ -13,8 +14,45 @@ namespace dtp {
 namespace {
 
 constexpr int kCaretBlinkMs = 400;
-constexpr TColor kSelectionHatch = 0x808080; // grey
-constexpr TColor kCaretColor = 0x800000;     // navy
+constexpr TColor kCaretColor = 0x800000; // navy
+// The selected characters are tinted with this colour (0xRRGGBB), a third of it over what
+// lies beneath, so the letters keep their own look and stay readable.
+constexpr uint32_t kSelectionTint = 0x3399FF;
+constexpr uint32_t kSelectionAlpha = 96; // of 255
+
+// Tints the pixels of the canvas inside the quadrilateral (client pixels), within its clip.
+void TintQuad(TCanvas& canvas, const std::array<TPoint, 4>& quad) {
+  TPolygonRegion region;
+  int x0 = quad[0].X, x1 = quad[0].X, y0 = quad[0].Y, y1 = quad[0].Y;
+  for (const TPoint& q : quad) {
+    region.Points.push_back({float(q.X), float(q.Y)});
+    x0 = std::min(x0, q.X);
+    x1 = std::max(x1, q.X);
+    y0 = std::min(y0, q.Y);
+    y1 = std::max(y1, q.Y);
+  }
+  TBitmap32& bitmap = canvas.Bitmap();
+  TRect area{0, 0, bitmap.Width(), bitmap.Height()};
+  if (const auto clip = canvas.ClipRect())
+    area = {std::max(area.Left, clip->Left), std::max(area.Top, clip->Top),
+            std::min(area.Right, clip->Right), std::min(area.Bottom, clip->Bottom)};
+  x0 = std::max(x0, area.Left);
+  y0 = std::max(y0, area.Top);
+  x1 = std::min(x1, area.Right - 1);
+  y1 = std::min(y1, area.Bottom - 1);
+  const auto mix = [](uint32_t under, uint32_t over) {
+    return (under * (255 - kSelectionAlpha) + over * kSelectionAlpha + 127) / 255;
+  };
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      if (!region.Contains({x, y})) continue;
+      const TColor32 c = bitmap.Pixel(x, y);
+      const uint32_t r = mix((c >> 16) & 0xFF, (kSelectionTint >> 16) & 0xFF);
+      const uint32_t g = mix((c >> 8) & 0xFF, (kSelectionTint >> 8) & 0xFF);
+      const uint32_t b = mix(c & 0xFF, kSelectionTint & 0xFF);
+      bitmap.SetPixel(x, y, (c & 0xFF000000u) | (r << 16) | (g << 8) | b);
+    }
+}
 
 } // namespace
 
@@ -132,10 +170,6 @@ void TdtpTextBaseShape::PaintSelection(TCanvas& canvas) {
   const int first = std::max(0, m_SelStart),
             last = std::min<int>(m_SelStart + m_SelLength, static_cast<int>(n) - 1);
   const TPen pen = canvas.Pen;
-  const TBrush brush = canvas.Brush;
-  canvas.Pen.Style = psClear;
-  canvas.Brush.Style = bsDiagCross;
-  canvas.Brush.Color = kSelectionHatch;
   for (int i = first; i < last;) {
     const int span = m_CharSpan[static_cast<size_t>(i)];
     int j = i;
@@ -145,11 +179,10 @@ void TdtpTextBaseShape::PaintSelection(TCanvas& canvas) {
       const float xEnd = m_CharPositions[static_cast<size_t>(j + 1)].X;
       const std::array<TPoint, 4> quad{at(a.X, a.Y), at(xEnd, a.Y), at(xEnd, a.Y + lineHeight),
                                        at(a.X, a.Y + lineHeight)};
-      canvas.Polygon(quad);
+      TintQuad(canvas, quad);
     }
     i = j + 1;
   }
-  canvas.Brush = brush;
   if (!m_CaretBlinkOff && m_CaretIndex >= 0 && static_cast<size_t>(m_CaretIndex) < n) {
     const TCharPosition c = m_CharPositions[static_cast<size_t>(m_CaretIndex)];
     canvas.Pen = TPen{kCaretColor, 2, psSolid, pmCopy};

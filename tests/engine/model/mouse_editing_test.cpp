@@ -349,16 +349,19 @@ TEST_F(MouseEditing, InsertionByDraggingClickingAndCancelling) {
   EXPECT_TRUE(s->Selected());
   EXPECT_EQ(closed, std::vector<TdtpShape*>{s});
 
-  // A text is placed at once, at its own size.
+  // A text is placed by a click, at its own size: the release decides, so that a drag
+  // can give it a rectangle instead.
   auto text = std::make_unique<TdtpRectangleShape>();
   text->SetBounds(0, 0, 30, 20);
   doc.InsertTextByMouse(std::move(text));
   user.Press(Px(100, 100));
+  EXPECT_EQ(doc.DragState(), dsInserting);
+  EXPECT_EQ(doc.ShapeCount(), 1);
+  user.Release(Px(100, 100));
   EXPECT_EQ(doc.DragState(), dsIdle);
   ASSERT_EQ(doc.ShapeCount(), 2);
   EXPECT_NEAR(doc.Shapes(1)->DocLeft(), 100, 1e-3);
   EXPECT_NEAR(doc.Shapes(1)->DocWidth(), 30, 1e-3);
-  user.Release(Px(100, 100));
   EXPECT_EQ(doc.SelectedCount(), 1);
 
   // Escape cancels an insertion in both states.
@@ -409,6 +412,65 @@ TEST_F(MouseEditing, KeysDeleteEditCopyAndPaste) {
   doc.SetAllowKeyInput(false);
   user.CtrlKey('V');
   EXPECT_EQ(doc.ShapeCount(), 0);
+}
+
+TEST_F(MouseEditing, ArrowKeysNudgeByStepOrGridAndFixedShapesStay) {
+  struct Case {
+    const char* name;
+    uint16_t key;
+    TShiftState shift;
+    float grid; // 0: not snapping
+    float dx, dy;
+  } cases[] = {
+      {"right", vkRight, 0, 0, 0.5f, 0},
+      {"up with Shift", vkUp, ssShift, 0, 0, -5},
+      {"left on a 2 mm grid", vkLeft, 0, 2, -2, 0},
+      {"down, Shift, 2 mm grid", vkDown, ssShift, 2, 0, 6},
+      {"down, Shift, 10 mm grid", vkDown, ssShift, 10, 0, 10},
+  };
+  for (const Case& c : cases) {
+    doc.CurrentPage()->ClearShapes();
+    doc.SetDefaultGridSize(c.grid > 0 ? c.grid : 5);
+    doc.SetSnapToGrid(c.grid > 0);
+    TdtpShape* moving = AddRect(20, 20, 10, 10);
+    TdtpShape* fixed = AddRect(50, 50, 10, 10);
+    fixed->SetAllowMove(false);
+    moving->SetSelected(true);
+    fixed->SetSelected(true);
+    user.Hold(c.shift);
+    user.Key(c.key);
+    user.LetGo();
+    EXPECT_FLOAT_EQ(moving->DocLeft(), 20 + c.dx) << c.name;
+    EXPECT_FLOAT_EQ(moving->DocTop(), 20 + c.dy) << c.name;
+    EXPECT_FLOAT_EQ(fixed->DocLeft(), 50) << c.name;
+    EXPECT_FLOAT_EQ(fixed->DocTop(), 50) << c.name;
+  }
+}
+
+TEST_F(MouseEditing, TabStepsThroughSelectableShapesEscClears) {
+  TdtpShape* a = AddRect(10, 10, 10, 10);
+  TdtpShape* hidden = AddRect(30, 10, 10, 10);
+  hidden->SetAllowSelect(false);
+  TdtpShape* b = AddRect(50, 10, 10, 10);
+  const std::vector<TdtpShape*> order = {a, b, a};
+  for (TdtpShape* expected : order) {
+    user.Key(vkTab);
+    ASSERT_EQ(doc.SelectedCount(), 1);
+    EXPECT_EQ(doc.SelectedShapes(0), expected);
+    EXPECT_EQ(doc.FocusedShape(), expected);
+  }
+  user.Hold(ssShift);
+  user.Key(vkTab);
+  user.LetGo();
+  EXPECT_EQ(doc.SelectedShapes(0), b);
+  // Esc first drops a pending insertion and keeps the selection, then clears it.
+  doc.InsertShapeByMouse(std::make_unique<TdtpRectangleShape>());
+  b->SetSelected(true);
+  user.Key(vkEscape);
+  EXPECT_EQ(doc.PreparedShape(), nullptr);
+  EXPECT_EQ(doc.SelectedCount(), 1);
+  user.Key(vkEscape);
+  EXPECT_EQ(doc.SelectedCount(), 0);
 }
 
 TEST_F(MouseEditing, PopupWhileEditingIsTheEditMenu) {

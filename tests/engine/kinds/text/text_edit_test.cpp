@@ -357,14 +357,18 @@ TEST_F(InPlaceEditing, SelectionAndCaretArePainted) {
   view.Clear(0xFFFFFFFFu);
   TCanvas canvas(view);
   text->PaintSelection(canvas);
-  int hatched = 0, caret = 0;
+  // The selected run is tinted, not hatched: white under it turns light blue
+  // (0x3399FF over white at 96 of 255), and nothing is left grey.
+  int tinted = 0, grey = 0, caret = 0;
   for (int y = 0; y < view.Height(); ++y)
     for (int x = 0; x < view.Width(); ++x) {
       const TColor32 p = view.Pixel(x, y) & 0xFFFFFF;
-      hatched += p == 0x808080;
+      tinted += p == 0xB2D9FF;
+      grey += p == 0x808080;
       caret += p == 0x000080;
     }
-  EXPECT_GT(hatched, 0);
+  EXPECT_GT(tinted, 0);
+  EXPECT_EQ(grey, 0);
   EXPECT_GT(caret, 0);
   host.FireTimers(400); // blink off: no caret
   view.Clear(0xFFFFFFFFu);
