@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
+#include "app/ui/error_messages.h"
 
 namespace kartolino {
 
@@ -89,8 +91,11 @@ void FormatDialog::LoadPreview(int index) {
   const QImage image = reader.read();
   if (image.isNull()) {
     // The dialog stays open and usable; the picture keeps what it showed.
-    QMessageBox::critical(this, "Kartolino",
-                          QString("Cannot open file \"%1\". %2").arg(file, reader.errorString()));
+    // A file of the installation: its whole name tells where it is missing.
+    ShowErrorReport(
+        this,
+        {tr("Das Vorschaubild „%1“ kann nicht geladen werden.").arg(QDir::toNativeSeparators(file)),
+         QString("Cannot open file \"%1\". %2").arg(file, reader.errorString())});
     return;
   }
   m_Preview->setPixmap(QPixmap::fromImage(image));
