@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <cstring>
 
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
@@ -124,7 +125,7 @@ private slots:
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("err");
     QTest::addColumn<QString>("message"); // a pattern; "%DIR%" is the folder, escaped
-    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("details"); // a pattern; "%ERR%" is the system's text for err
 
     QTest::newRow("not a card") << "open"
                                 << "letter"
@@ -169,15 +170,13 @@ private slots:
         << "karte.wqx" << int(WriteFails) << ENOSPC
         << Exact("Auf dem Datenträger ist kein Platz mehr; die Karte wurde nicht gespeichert." +
                  kept)
-        << "^Unable to write file \".*/karte\\.wqx\\.~[0-9a-z]{6}\\.tmp\": No space left on "
-           "device$";
+        << "^Unable to write file \".*/karte\\.wqx\\.~[0-9a-z]{6}\\.tmp\": %ERR%$";
     QTest::newRow("full disk, new card")
         << "save"
         << ""
         << "neu.wqx" << int(WriteFails) << ENOSPC
         << Exact("Auf dem Datenträger ist kein Platz mehr; die Karte wurde nicht gespeichert.")
-        << "^Unable to write file \".*/neu\\.wqx\\.~[0-9a-z]{6}\\.tmp\": No space left on "
-           "device$";
+        << "^Unable to write file \".*/neu\\.wqx\\.~[0-9a-z]{6}\\.tmp\": %ERR%$";
     QTest::newRow("write-protected folder")
         << "save"
         << "old card"
@@ -185,7 +184,7 @@ private slots:
         << Exact("In den Ordner „%DIR%“ darf nicht geschrieben werden; die Karte wurde nicht "
                  "gespeichert." +
                  kept)
-        << "^Unable to create file \".*/karte\\.wqx\": Permission denied$";
+        << "^Unable to create file \".*/karte\\.wqx\": %ERR%$";
     QTest::newRow("read-only file system")
         << "save"
         << "old card"
@@ -193,7 +192,7 @@ private slots:
         << Exact("In den Ordner „%DIR%“ darf nicht geschrieben werden; die Karte wurde nicht "
                  "gespeichert." +
                  kept)
-        << "^Unable to create file \".*/karte\\.wqx\": Read-only file system$";
+        << "^Unable to create file \".*/karte\\.wqx\": %ERR%$";
   }
 
   void messageOfEachFailure() {
@@ -258,6 +257,9 @@ private slots:
                                  QRegularExpression::escape(QDir::toNativeSeparators(folder)));
     QVERIFY2(QRegularExpression(expected).match(shown->Text).hasMatch(),
              qPrintable(shown->Text + " ≠ " + expected));
+    // The system's text comes in the user's language.
+    details.replace("%ERR%",
+                    QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(err))));
     QVERIFY2(QRegularExpression(details).match(shown->Details).hasMatch(),
              qPrintable(shown->Details + " ≠ " + details));
     // Nothing happened but the message: no file changed or left behind, the card in the
