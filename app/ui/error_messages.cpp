@@ -121,9 +121,16 @@ ErrorReport DescribeError(const std::exception& error, const ErrorContext& conte
   return {text, QString::fromUtf8(error.what())};
 }
 
-void ShowErrorReport(QWidget* parent, const ErrorReport& report, const QString& objectName) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Kartolino"), report.Text, QMessageBox::Ok,
-                  parent);
+ErrorReport DescribeCardMessage(const std::string& message) {
+  const QString details = QString::fromStdString(message);
+  if (message == "Unable to execute Undo")
+    return {Tr("Dieser Schritt kann nicht rückgängig gemacht werden."), details};
+  return {Tr("Der Befehl konnte nicht ausgeführt werden."), details};
+}
+
+void ShowErrorReport(QWidget* parent, const ErrorReport& report, const QString& objectName,
+                     QMessageBox::Icon icon) {
+  QMessageBox box(icon, QStringLiteral("Kartolino"), report.Text, QMessageBox::Ok, parent);
   box.setObjectName(objectName);
   if (!report.Details.isEmpty()) box.setDetailedText(report.Details);
   box.exec();

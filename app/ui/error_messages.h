@@ -3,8 +3,10 @@
 // the engine's error kind and by what the user was doing, naming the card, picture or
 // folder concerned. The engine's own text stays available under "Details".
 
+#include <QMessageBox>
 #include <QString>
 #include <exception>
+#include <string>
 #include <utility>
 
 class QWidget;
@@ -34,9 +36,13 @@ struct ErrorReport {
 
 ErrorReport DescribeError(const std::exception& error, const ErrorContext& context = {});
 
-// A modal error box titled "Kartolino" that shows the report's text, and its details
-// behind the box's "Details" button.
+// A message the card itself asks the window to show (the host's message box).
+ErrorReport DescribeCardMessage(const std::string& message);
+
+// A modal box titled "Kartolino" that shows the report's text, and its details behind the
+// box's "Details" button.
 void ShowErrorReport(QWidget* parent, const ErrorReport& report,
-                     const QString& objectName = QStringLiteral("errorMessage"));
+                     const QString& objectName = QStringLiteral("errorMessage"),
+                     QMessageBox::Icon icon = QMessageBox::Critical);
 
 } // namespace kartolino

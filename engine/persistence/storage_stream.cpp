@@ -94,7 +94,8 @@ TvqFileStream::TvqFileStream(const std::string& fileName, TvqFileMode mode) : m_
   if (::flock(m_Handle, lock) != 0) {
     ::close(m_Handle);
     m_Handle = -1;
-    throw EDtpError(FormatMessage(kInUse, {fileName}));
+    // Another program holds it: not readable now, but nothing is wrong with the card.
+    throw EDtpError(FormatMessage(kInUse, {fileName}), ekFileUnreadable);
   }
   // Truncate only once the lock is ours, so a file in use elsewhere is never emptied.
   if (mode == fmCreate && ::ftruncate(m_Handle, 0) != 0) {

@@ -7,10 +7,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/codecs/raster_formats.h"
@@ -151,6 +154,19 @@ const std::vector<TKindCase>& KindCases() {
          WriteFile(d.File(kCard), bytes);
        },
        open, saReal, 0, ekNewerCard, kCard, ""},
+      {"a card another program holds", [](const TScratchFolder& d) { WriteCard(d.File(kCard)); },
+       [](const TScratchFolder& d) {
+         const int other = ::open(d.File(kCard).c_str(), O_RDONLY | O_CLOEXEC);
+         ASSERT_EQ(::flock(other, LOCK_EX), 0);
+         try {
+           OpenCard(d.File(kCard));
+         } catch (...) {
+           ::close(other);
+           throw;
+         }
+         ::close(other);
+       },
+       saReal, 0, ekFileUnreadable, kCard, ""},
       {"a card that is not there", nothing, open, saReal, 0, ekFileMissing, kCard, ""},
       {"a folder named like a card",
        [](const TScratchFolder& d) { fs::create_directory(d.File(kCard)); }, open, saReal, 0,
