@@ -12,34 +12,35 @@ namespace kartolino {
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("Fehler", text);
-}
-
 // The texts by kind; "%1" is the file's name, "%2" the part of a card.
 QString OpenText(dtp::TErrorKind kind, bool hasPart) {
   switch (kind) {
   case dtp::ekNotCard:
-    return Tr("Die Datei „%1“ ist keine Kartolino-Karte.");
+    return QCoreApplication::translate("Fehler", "Die Datei „%1“ ist keine Kartolino-Karte.");
   case dtp::ekNewerCard:
-    return Tr("Die Karte „%1“ stammt aus einer neueren Version von Kartolino; sie kann hier "
-              "nicht geöffnet werden.");
+    return QCoreApplication::translate(
+        "Fehler", "Die Karte „%1“ stammt aus einer neueren Version von Kartolino; sie kann hier "
+                  "nicht geöffnet werden.");
   case dtp::ekDamagedCard:
   // A picture inside a card that does not read is a damaged card, not a picture the user
   // chose.
   case dtp::ekPictureUnreadable:
   case dtp::ekPictureTooLarge:
-    return hasPart ? Tr("Die Karte „%1“ ist beschädigt (Teil „%2“); sie kann nicht geöffnet "
-                        "werden.")
-                   : Tr("Die Karte „%1“ ist beschädigt; sie kann nicht geöffnet werden.");
+    return hasPart
+               ? QCoreApplication::translate(
+                     "Fehler", "Die Karte „%1“ ist beschädigt (Teil „%2“); sie kann nicht geöffnet "
+                               "werden.")
+               : QCoreApplication::translate(
+                     "Fehler", "Die Karte „%1“ ist beschädigt; sie kann nicht geöffnet werden.");
   case dtp::ekFileMissing:
-    return Tr("Die Datei „%1“ wurde nicht gefunden.");
+    return QCoreApplication::translate("Fehler", "Die Datei „%1“ wurde nicht gefunden.");
   case dtp::ekFileUnreadable:
-    return Tr("Die Datei „%1“ kann nicht gelesen werden.");
+    return QCoreApplication::translate("Fehler", "Die Datei „%1“ kann nicht gelesen werden.");
   case dtp::ekNoPermission:
-    return Tr("Die Datei „%1“ darf nicht gelesen werden; es fehlt die Berechtigung.");
+    return QCoreApplication::translate(
+        "Fehler", "Die Datei „%1“ darf nicht gelesen werden; es fehlt die Berechtigung.");
   default:
-    return Tr("Die Karte „%1“ kann nicht geöffnet werden.");
+    return QCoreApplication::translate("Fehler", "Die Karte „%1“ kann nicht geöffnet werden.");
   }
 }
 
@@ -47,14 +48,17 @@ QString OpenText(dtp::TErrorKind kind, bool hasPart) {
 QString SaveText(dtp::TErrorKind kind) {
   switch (kind) {
   case dtp::ekDiskFull:
-    return Tr("Auf dem Datenträger ist kein Platz mehr; die Karte wurde nicht gespeichert.");
+    return QCoreApplication::translate(
+        "Fehler", "Auf dem Datenträger ist kein Platz mehr; die Karte wurde nicht gespeichert.");
   case dtp::ekNoPermission:
-    return Tr("In den Ordner „%1“ darf nicht geschrieben werden; die Karte wurde nicht "
-              "gespeichert.");
+    return QCoreApplication::translate(
+        "Fehler", "In den Ordner „%1“ darf nicht geschrieben werden; die Karte wurde nicht "
+                  "gespeichert.");
   case dtp::ekFolderMissing:
-    return Tr("Den Ordner „%1“ gibt es nicht; die Karte wurde nicht gespeichert.");
+    return QCoreApplication::translate(
+        "Fehler", "Den Ordner „%1“ gibt es nicht; die Karte wurde nicht gespeichert.");
   default:
-    return Tr("Die Karte wurde nicht gespeichert.");
+    return QCoreApplication::translate("Fehler", "Die Karte wurde nicht gespeichert.");
   }
 }
 
@@ -62,32 +66,35 @@ QString SaveText(dtp::TErrorKind kind) {
 QString OtherText(dtp::TErrorKind kind, bool hasPart, ErrorAction action) {
   switch (kind) {
   case dtp::ekNotCard:
-    return Tr("Die Datei „%1“ ist keine Kartolino-Karte.");
+    return QCoreApplication::translate("Fehler", "Die Datei „%1“ ist keine Kartolino-Karte.");
   case dtp::ekDamagedCard:
-    return hasPart ? Tr("Die Karte „%1“ ist beschädigt (Teil „%2“).")
-                   : Tr("Die Karte „%1“ ist beschädigt.");
+    return hasPart
+               ? QCoreApplication::translate("Fehler", "Die Karte „%1“ ist beschädigt (Teil „%2“).")
+               : QCoreApplication::translate("Fehler", "Die Karte „%1“ ist beschädigt.");
   case dtp::ekPictureUnreadable:
-    return Tr("Das Bild „%1“ kann nicht gelesen werden.");
+    return QCoreApplication::translate("Fehler", "Das Bild „%1“ kann nicht gelesen werden.");
   case dtp::ekPictureTooLarge:
-    return Tr("Das Bild „%1“ ist zu groß; es kann nicht verwendet werden.");
+    return QCoreApplication::translate(
+        "Fehler", "Das Bild „%1“ ist zu groß; es kann nicht verwendet werden.");
   case dtp::ekFileMissing:
-    return Tr("Die Datei „%1“ wurde nicht gefunden.");
+    return QCoreApplication::translate("Fehler", "Die Datei „%1“ wurde nicht gefunden.");
   case dtp::ekFileUnreadable:
-    return Tr("Die Datei „%1“ kann nicht gelesen werden.");
+    return QCoreApplication::translate("Fehler", "Die Datei „%1“ kann nicht gelesen werden.");
   case dtp::ekDiskFull:
-    return Tr("Auf dem Datenträger ist kein Platz mehr.");
+    return QCoreApplication::translate("Fehler", "Auf dem Datenträger ist kein Platz mehr.");
   case dtp::ekNoPermission:
-    return Tr("Der Zugriff auf „%1“ wurde verweigert; es fehlt die Berechtigung.");
+    return QCoreApplication::translate(
+        "Fehler", "Der Zugriff auf „%1“ wurde verweigert; es fehlt die Berechtigung.");
   default:
     break;
   }
   switch (action) {
   case ErrorAction::InsertPicture:
-    return Tr("Das Bild „%1“ kann nicht eingefügt werden.");
+    return QCoreApplication::translate("Fehler", "Das Bild „%1“ kann nicht eingefügt werden.");
   case ErrorAction::Print:
-    return Tr("Die Karte kann nicht gedruckt werden.");
+    return QCoreApplication::translate("Fehler", "Die Karte kann nicht gedruckt werden.");
   default:
-    return Tr("Der Befehl konnte nicht ausgeführt werden.");
+    return QCoreApplication::translate("Fehler", "Der Befehl konnte nicht ausgeführt werden.");
   }
 }
 
@@ -110,12 +117,14 @@ ErrorReport DescribeError(const std::exception& error, const ErrorContext& conte
   QString text;
   if (context.Action == ErrorAction::Save) {
     text = Fill(SaveText(kind), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
-    if (context.OldFileKept) text += ' ' + Tr("Die bisherige Datei ist unverändert.");
+    if (context.OldFileKept)
+      text += ' ' + QCoreApplication::translate("Fehler", "Die bisherige Datei ist unverändert.");
   } else {
     const QString pattern = context.Action == ErrorAction::Open
                                 ? OpenText(kind, !part.isEmpty())
                                 : OtherText(kind, !part.isEmpty(), context.Action);
-    const QString name = file.isEmpty() ? Tr("(ohne Namen)") : QFileInfo(file).fileName();
+    const QString name = file.isEmpty() ? QCoreApplication::translate("Fehler", "(ohne Namen)")
+                                        : QFileInfo(file).fileName();
     text = Fill(pattern, name, part);
   }
   return {text, QString::fromUtf8(error.what())};
@@ -124,8 +133,11 @@ ErrorReport DescribeError(const std::exception& error, const ErrorContext& conte
 ErrorReport DescribeCardMessage(const std::string& message) {
   const QString details = QString::fromStdString(message);
   if (message == "Unable to execute Undo")
-    return {Tr("Dieser Schritt kann nicht rückgängig gemacht werden."), details};
-  return {Tr("Der Befehl konnte nicht ausgeführt werden."), details};
+    return {QCoreApplication::translate("Fehler",
+                                        "Dieser Schritt kann nicht rückgängig gemacht werden."),
+            details};
+  return {QCoreApplication::translate("Fehler", "Der Befehl konnte nicht ausgeführt werden."),
+          details};
 }
 
 void ShowErrorReport(QWidget* parent, const ErrorReport& report, const QString& objectName,
