@@ -436,6 +436,105 @@ Design and print greeting cards and invitations.</translation>
     </message>
 </context>
 <context>
+    <name>Fehler</name>
+    <message>
+        <source>Die Datei „%1“ ist keine Kartolino-Karte.</source>
+        <translation>The file “%1” is not a Kartolino card.</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ stammt aus einer neueren Version von Kartolino; sie kann hier nicht geöffnet werden.</source>
+        <translation>The card “%1” comes from a newer version of Kartolino; it cannot be opened here.</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ ist beschädigt (Teil „%2“); sie kann nicht geöffnet werden.</source>
+        <translation>The card “%1” is damaged (part “%2”); it cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ ist beschädigt; sie kann nicht geöffnet werden.</source>
+        <translation>The card “%1” is damaged; it cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht gefunden.</source>
+        <translation>The file “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht gelesen werden.</source>
+        <translation>The file “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ darf nicht gelesen werden; es fehlt die Berechtigung.</source>
+        <translation>The file “%1” may not be read; permission is missing.</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ kann nicht geöffnet werden.</source>
+        <translation>The card “%1” cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr; die Karte wurde nicht gespeichert.</source>
+        <translation>The disk is full; the card was not saved.</translation>
+    </message>
+    <message>
+        <source>In den Ordner „%1“ darf nicht geschrieben werden; die Karte wurde nicht gespeichert.</source>
+        <translation>The folder “%1” may not be written to; the card was not saved.</translation>
+    </message>
+    <message>
+        <source>Den Ordner „%1“ gibt es nicht; die Karte wurde nicht gespeichert.</source>
+        <translation>The folder “%1” does not exist; the card was not saved.</translation>
+    </message>
+    <message>
+        <source>Die Karte wurde nicht gespeichert.</source>
+        <translation type="unfinished">The card was not saved.</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ ist beschädigt (Teil „%2“).</source>
+        <translation>The card “%1” is damaged (part “%2”).</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ ist beschädigt.</source>
+        <translation>The card “%1” is damaged.</translation>
+    </message>
+    <message>
+        <source>Das Bild „%1“ kann nicht gelesen werden.</source>
+        <translation>The picture “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>Das Bild „%1“ ist zu groß; es kann nicht verwendet werden.</source>
+        <translation>The picture “%1” is too large; it cannot be used.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>Der Zugriff auf „%1“ wurde verweigert; es fehlt die Berechtigung.</source>
+        <translation>Access to “%1” was denied; permission is missing.</translation>
+    </message>
+    <message>
+        <source>Das Bild „%1“ kann nicht eingefügt werden.</source>
+        <translation>The picture “%1” cannot be inserted.</translation>
+    </message>
+    <message>
+        <source>Die Karte kann nicht gedruckt werden.</source>
+        <translation>The card cannot be printed.</translation>
+    </message>
+    <message>
+        <source>Der Befehl konnte nicht ausgeführt werden.</source>
+        <translation>The command could not be carried out.</translation>
+    </message>
+    <message>
+        <source>Die bisherige Datei ist unverändert.</source>
+        <translation>The previous file is unchanged.</translation>
+    </message>
+    <message>
+        <source>(ohne Namen)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>Dieser Schritt kann nicht rückgängig gemacht werden.</source>
+        <translation>This step cannot be undone.</translation>
+    </message>
+</context>
+<context>
     <name>Gradient</name>
     <message>
         <source>links</source>
@@ -745,7 +844,11 @@ The object is shown in the chosen colour.</translation>
     </message>
     <message>
         <source>Die Datei „%1“ kann nicht geöffnet werden. %2</source>
-        <translation>The file “%1” cannot be opened. %2</translation>
+        <translation type="vanished">The file “%1” cannot be opened. %2</translation>
+    </message>
+    <message>
+        <source>Das Vorschaubild „%1“ kann nicht geladen werden.</source>
+        <translation>The preview picture “%1” cannot be loaded.</translation>
     </message>
 </context>
 <context>
@@ -853,7 +956,7 @@ Show them?</translation>
     </message>
     <message>
         <source>Die Karte wurde nicht gespeichert.</source>
-        <translation>The card was not saved.</translation>
+        <translation type="vanished">The card was not saved.</translation>
     </message>
     <message>
         <source>Textur / Grafik laden</source>

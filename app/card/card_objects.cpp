@@ -177,6 +177,14 @@ std::unique_ptr<TdtpShape> MakeTextBlock(const TTextBlockOptions& o) {
   return block;
 }
 
+namespace {
+[[noreturn]] void ThrowNotPicture(const std::string& fileName) {
+  EDtpError error(FormatMessage("File is not a picture: %s", {fileName}), ekPictureUnreadable);
+  error.AddSubject(fileName);
+  throw error;
+}
+} // namespace
+
 std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName) {
   auto effects = MakeEffects(TChainKind::Picture);
   std::unique_ptr<TdtpEffectShape> shape;
@@ -187,14 +195,14 @@ std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName) {
     // Decoding now reports a broken file here instead of at the first paint.
     TResourceLock lock(clip->Image());
     const TResourceObject* object = clip->Image().GetObject();
-    if (!object) throw EDtpError(FormatMessage("File is not a picture: %s", {fileName}));
+    if (!object) ThrowNotPicture(fileName);
     clip->SetHint(FileNameOnly(fileName));
     shape = std::move(clip);
   } else {
     auto picture = std::make_unique<TdtpBitmapShape>();
     picture->Image().LoadFromFile(fileName);
     TLockedBitmap bitmap(&picture->Image());
-    if (!bitmap.get()) throw EDtpError(FormatMessage("File is not a picture: %s", {fileName}));
+    if (!bitmap.get()) ThrowNotPicture(fileName);
     picture->SetHint(FileNameOnly(fileName) + " (" + std::to_string(bitmap->Width()) + "x" +
                      std::to_string(bitmap->Height()) + ")");
     shape = std::move(picture);

@@ -24,7 +24,7 @@ namespace kartolino {
 namespace {
 
 void ReportError(DialogHost& host, const std::exception& e) {
-  host.ShowError(QString::fromUtf8(e.what()));
+  host.ShowError(DescribeError(e));
 }
 
 SpinBox* MakeBox(const char* name, double minimum, double maximum, double step, int decimals,

@@ -19,6 +19,7 @@
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
 #include "app/ui/card_texts.h"
+#include "app/ui/error_messages.h"
 #include "app/ui/language.h"
 
 namespace kartolino {
@@ -99,9 +100,11 @@ void FormatDialog::LoadPreview(int index) {
   const QImage image = reader.read();
   if (image.isNull()) {
     // The dialog stays open and usable; the picture keeps what it showed.
-    QMessageBox::critical(this, "Kartolino",
-                          tr("Die Datei „%1“ kann nicht geöffnet werden. %2")
-                              .arg(QDir::toNativeSeparators(file), reader.errorString()));
+    // A file of the installation: its whole name tells where it is missing.
+    ShowErrorReport(
+        this,
+        {tr("Das Vorschaubild „%1“ kann nicht geladen werden.").arg(QDir::toNativeSeparators(file)),
+         QString("Cannot open file \"%1\". %2").arg(file, reader.errorString())});
     return;
   }
   m_Preview->setPixmap(QPixmap::fromImage(image));

@@ -11,14 +11,14 @@ namespace kartolino {
 
 bool RunGuarded(DialogHost& host, const std::function<void()>& action) {
   if (host.UpdateGuard()) return false;
-  QString error;
+  ErrorReport error;
   try {
     GuardScope guard(host);
     action();
   } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
+    error = DescribeError(e);
   }
-  if (error.isEmpty()) return true;
+  if (error.Text.isEmpty()) return true;
   host.ShowError(error);
   return false;
 }
@@ -26,7 +26,7 @@ bool RunGuarded(DialogHost& host, const std::function<void()>& action) {
 void RunOpener(DialogHost& host, QDialog& dialog, const std::function<bool(dtp::TdtpShape*)>& load,
                ShowWhen when) {
   if (host.UpdateGuard() || dialog.isVisible()) return;
-  QString error;
+  ErrorReport error;
   {
     GuardScope guard(host);
     bool loaded = false;
@@ -34,15 +34,15 @@ void RunOpener(DialogHost& host, QDialog& dialog, const std::function<bool(dtp::
       dtp::TdtpDocument& doc = host.Card();
       loaded = load(doc.SelectedCount() > 0 ? doc.SelectedShapes(0) : nullptr);
     } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
+      error = DescribeError(e);
     }
-    if ((loaded && error.isEmpty()) || when == ShowWhen::Always) {
+    if ((loaded && error.Text.isEmpty()) || when == ShowWhen::Always) {
       CentreOnFirstShow(dialog);
       dialog.show();
       dialog.raise();
     }
   }
-  if (!error.isEmpty()) host.ShowError(error);
+  if (!error.Text.isEmpty()) host.ShowError(error);
 }
 
 ShapeRef::ShapeRef(const dtp::TdtpShape* shape)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/ui/error_messages.h"
+
 class QDialog;
 
 namespace dtp {
@@ -24,7 +26,7 @@ public:
   virtual bool UpdateGuard() const = 0;
   virtual void SetUpdateGuard(bool on) = 0;
   virtual void UpdateControls() = 0;
-  virtual void ShowError(const QString& text) = 0;
+  virtual void ShowError(const ErrorReport& error) = 0;
   // The picture dialog for textures; an empty name when the user cancelled.
   virtual QString ChooseTexture() = 0;
   // Mouse and keyboard input of the document view.

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "app/ui/cursors.h"
+#include "app/ui/error_messages.h"
 #include "app/ui/key_map.h"
 #include "engine/model/document.h"
 #include "platform/canvas/canvas.h"
@@ -352,7 +353,8 @@ void DocumentView::SetClipboardText(const std::string& text) {
 }
 
 void DocumentView::MessageBox(const std::string& text) {
-  QMessageBox::information(window(), QApplication::applicationName(), QString::fromStdString(text));
+  ShowErrorReport(window(), DescribeCardMessage(text), QStringLiteral("cardMessage"),
+                  QMessageBox::Information);
 }
 
 void DocumentView::ProcessPendingMessages() {

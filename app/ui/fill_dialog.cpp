@@ -175,7 +175,7 @@ void FillDialog::Restore() {
     g->SetDirection(m_Saved.Direction);
     g->SetFillMethod(m_Saved.FillMethod);
   } catch (const std::exception& e) {
-    m_Host.ShowError(QString::fromUtf8(e.what()));
+    m_Host.ShowError(DescribeError(e));
   }
   // The window's "Schatten" button follows the shadow given back.
   m_Host.UpdateControls();

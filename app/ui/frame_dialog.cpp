@@ -175,7 +175,7 @@ template <class F> void FrameDialog::Change(F&& change) {
     dtp::TUndoGuard undo(&m_Host.Card());
     change(p);
   } catch (const std::exception& e) {
-    m_Host.ShowError(QString::fromUtf8(e.what()));
+    m_Host.ShowError(DescribeError(e));
   }
 }
 

@@ -116,7 +116,7 @@ public:
   // What the property dialogs use.
   bool UpdateGuard() const override { return m_UpdateGuard; }
   void SetUpdateGuard(bool on) override { m_UpdateGuard = on; }
-  void ShowError(const QString& text) override;
+  void ShowError(const ErrorReport& error) override;
   QString ChooseTexture() override;
   void SetDocumentEnabled(bool enabled) override;
 

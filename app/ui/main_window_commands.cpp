@@ -99,7 +99,7 @@ void MainWindow::Execute(Command id) {
   try {
     Info(id).Handler(*this);
   } catch (const std::exception& e) {
-    ShowError(QString::fromUtf8(e.what()));
+    ShowError(DescribeError(e));
   }
   if (id == Command::Quit) return;
   UpdateEditCommands();
@@ -128,8 +128,8 @@ void MainWindow::ShowPopup(const QPoint& globalPos) {
   m_Popup->popup(globalPos);
 }
 
-void MainWindow::ShowError(const QString& text) {
-  QMessageBox::critical(this, "Kartolino", text);
+void MainWindow::ShowError(const ErrorReport& error) {
+  ShowErrorReport(this, error);
 }
 
 } // namespace kartolino

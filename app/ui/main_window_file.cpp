@@ -176,7 +176,7 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
     for (int i = 0; i < loaded->PageCount(); ++i) loaded->Pages(i)->EnsureLoaded();
     format = card::ChooseCardFormat(*loaded, path);
   } catch (const std::exception& e) {
-    ShowError(QString::fromUtf8(e.what()));
+    ShowError(DescribeError(e, {ErrorAction::Open, fileName}));
     return false;
   }
   m_View->SetDocument(nullptr);
@@ -248,9 +248,12 @@ bool MainWindow::SaveCardUnder() {
 
 bool MainWindow::SaveCardAs(const QString& fileName) {
   const std::string path = LocalPath(fileName);
+  // Until the card's own file is replaced, a failure leaves an earlier file as it was.
+  bool oldFileKept = QFileInfo::exists(fileName);
   try {
     if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
     m_Card->SaveToFile(path);
+    oldFileKept = false;
     try {
       WriteCardFormatIndex(path, m_CardFormatIndex);
     } catch (...) {
@@ -259,12 +262,9 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
       throw;
     }
   } catch (const std::exception& e) {
-    // The card stays marked unsaved; the engine's text says why.
-    QMessageBox box(QMessageBox::Critical, "Kartolino", tr("Die Karte wurde nicht gespeichert."),
-                    QMessageBox::Ok, this);
-    box.setObjectName("saveError");
-    box.setInformativeText(QString::fromUtf8(e.what()));
-    box.exec();
+    // The card stays marked unsaved.
+    ShowErrorReport(this, DescribeError(e, {ErrorAction::Save, fileName, oldFileKept}),
+                    "saveError");
     return false;
   }
   m_FileName = fileName;

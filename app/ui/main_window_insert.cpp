@@ -95,7 +95,14 @@ void MainWindow::InsertPicture(const QString& fileName) {
           : AskForFile(this, "pictureDialog", tr("Bild oder Clipart einfügen"),
                        tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"));
   if (file.isEmpty()) return;
-  PlaceShape(card::MakePicture(LocalPath(file)), false);
+  std::unique_ptr<TdtpShape> picture;
+  try {
+    picture = card::MakePicture(LocalPath(file));
+  } catch (const std::exception& e) {
+    ShowError(DescribeError(e, {ErrorAction::InsertPicture, file}));
+    return;
+  }
+  PlaceShape(std::move(picture), false);
 }
 
 void MainWindow::InsertVectorShape(card::TVectorKind kind) {

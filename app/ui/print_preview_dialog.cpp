@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "app/ui/document_view.h"
+#include "app/ui/error_messages.h"
 #include "app/ui/qt_printer.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -216,7 +217,7 @@ void PrintPreviewDialog::PrintClicked(TSheetSide side) {
   try {
     PrintSheet(side);
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+    ShowErrorReport(this, DescribeError(e, {ErrorAction::Print}));
   }
 }
 

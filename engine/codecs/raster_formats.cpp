@@ -17,12 +17,14 @@ void CheckPictureSize(int64_t width, int64_t height) {
   if (width > limits::kMaxPictureSide || height > limits::kMaxPictureSide ||
       width * height > limits::kMaxPicturePixels || width * height * 4 > limits::kMaxPictureBytes)
     throw ERasterError(
-        FormatMessage(kMsgImageTooLarge, {std::to_string(width), std::to_string(height)}));
+        FormatMessage(kMsgImageTooLarge, {std::to_string(width), std::to_string(height)}),
+        ekPictureTooLarge);
 }
 
 std::vector<uint8_t> ReadRest(TRasterStream& stream) {
   const int64_t n = stream.Remaining();
-  if (n > limits::kMaxPictureBytes) throw ERasterError("Encoded picture is too large");
+  if (n > limits::kMaxPictureBytes)
+    throw ERasterError("Encoded picture is too large", ekPictureTooLarge);
   std::vector<uint8_t> data(static_cast<size_t>(n));
   data.resize(stream.Read(data.data(), data.size()));
   return data;

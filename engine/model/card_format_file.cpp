@@ -143,8 +143,10 @@ void WriteCardFormatIndex(const std::string& cardFileName, int index,
   for (const std::string& line : lines) text.append(line).append("\r\n");
   try {
     WriteWhole(fileName, text, fileSystem ? *fileSystem : DefaultStorageFileSystem());
-  } catch (const EDtpError&) {
-    throw EDtpError(FormatMessage("Cannot create file \"%s\"", {fileName}));
+  } catch (const EDtpError& e) {
+    EDtpError error(FormatMessage("Cannot create file \"%s\"", {fileName}), e.Kind());
+    error.AddSubject(fileName);
+    throw error;
   }
 }
 

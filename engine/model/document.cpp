@@ -260,12 +260,19 @@ void TdtpDocument::LoadPage(int index) {
     TdtpDocument& d;
     ~TRestoreCursor() { d.ApplyCursor(d.m_ControlCursor); }
   } restore{*this};
-  const std::vector<uint8_t> bytes = m_Storage->ReadStream(PagePartName(index + 1));
-  if (bytes.empty()) return;
-  xml::TXmlDocument doc;
-  doc.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  page->LoadFromXml(doc.Root());
-  page->RebuildAll();
+  const std::string part = PagePartName(index + 1);
+  try {
+    const std::vector<uint8_t> bytes = m_Storage->ReadStream(part);
+    if (bytes.empty()) return;
+    xml::TXmlDocument doc;
+    doc.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    page->LoadFromXml(doc.Root());
+    page->RebuildAll();
+  } catch (EDtpError& e) {
+    e.AddSubject(m_CardFileName, part);
+    e.AddKind(ekDamagedCard);
+    throw;
+  }
 }
 
 float TdtpDocument::PageWidth() const {

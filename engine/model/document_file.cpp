@@ -74,10 +74,16 @@ std::vector<uint8_t> AsBytes(const std::string& text) {
 // Parses "Index.xml" of a container; raises the container's not-found error or
 // "No index found in archive".
 void ParseIndex(const IStreamStorage& storage, xml::TXmlDocument& doc) {
-  const std::vector<uint8_t> bytes = storage.ReadStream(kIndexPart);
-  if (bytes.empty()) throw EDtpError(kNoIndex);
-  doc.Parse(AsText(bytes));
-  if (!doc.Root()) throw EDtpError(kNoIndex);
+  try {
+    const std::vector<uint8_t> bytes = storage.ReadStream(kIndexPart);
+    if (bytes.empty()) throw EDtpError(kNoIndex);
+    doc.Parse(AsText(bytes));
+    if (!doc.Root()) throw EDtpError(kNoIndex);
+  } catch (EDtpError& e) {
+    e.AddSubject({}, kIndexPart);
+    e.AddKind(ekDamagedCard);
+    throw;
+  }
 }
 
 // A thumbnail part that cannot be read leaves the page without one: it is only a picture of
@@ -335,23 +341,31 @@ void TdtpDocument::LoadFromFile(const std::string& fileName) {
   CheckBusy();
   TBusyGuard busy(*this, crHourGlass);
   TResourcesGuard resources;
-  std::error_code ec;
-  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec))
-    throw EDtpError(FormatMessage(kFileNotFound, {fileName}));
-  auto storage = OpenCandidate([&](TvqStorage& s) {
-    if (m_ArchiveDirect)
-      s.OpenDirect(fileName);
-    else
-      s.LoadFromFile(fileName);
-  });
-  Clear();
-  m_OwnStorage = std::move(storage);
-  m_Storage = m_OwnStorage.get();
-  // A card from a file may come from anyone: its outside files beyond its own folder wait
-  // until allowed.
-  m_CardFileName = fileName;
-  m_OutsideFilesAllowed = false;
-  LoadFromArchive();
+  try {
+    std::error_code ec;
+    if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec))
+      throw EDtpError(FormatMessage(kFileNotFound, {fileName}),
+                      std::filesystem::exists(fileName, ec) ? ekFileUnreadable : ekFileMissing);
+    auto storage = OpenCandidate([&](TvqStorage& s) {
+      if (m_ArchiveDirect)
+        s.OpenDirect(fileName);
+      else
+        s.LoadFromFile(fileName);
+    });
+    Clear();
+    m_OwnStorage = std::move(storage);
+    m_Storage = m_OwnStorage.get();
+    // A card from a file may come from anyone: its outside files beyond its own folder wait
+    // until allowed.
+    m_CardFileName = fileName;
+    m_OutsideFilesAllowed = false;
+    LoadFromArchive();
+  } catch (EDtpError& e) {
+    // What reads a card's parts fails on what the card holds: the card is damaged.
+    e.AddSubject(fileName);
+    e.AddKind(ekDamagedCard);
+    throw;
+  }
 }
 
 void TdtpDocument::LoadFromStream(const TvqStream& stream) {

@@ -153,10 +153,17 @@ void TdtpResource::DecodeObject() {
   EnsureData();
   if (m_Data.Size() == 0) return;
   m_Data.SetPosition(0);
-  if (OnLoadObject)
-    OnLoadObject(this, m_Obj);
-  else
-    LoadObject();
+  try {
+    if (OnLoadObject)
+      OnLoadObject(this, m_Obj);
+    else
+      LoadObject();
+  } catch (EDtpError& e) {
+    // Whatever the decoder says, it is this picture that does not read.
+    e.AddKind(ekPictureUnreadable);
+    if (IsFileName(m_FileName)) e.AddSubject(m_FileName);
+    throw;
+  }
   m_ObjectModified = false;
 }
 
@@ -340,14 +347,19 @@ void TdtpResource::Unload() {
 void TdtpResource::LoadFromFile(const std::string& fileName) {
   TResourceLock lock(*this);
   Clear();
-  if (!FileExists(fileName)) throw EDtpError(FormatMessage(kMsgResourceFileMissing, {fileName}));
+  if (!FileExists(fileName)) {
+    EDtpError error(FormatMessage(kMsgResourceFileMissing, {fileName}), ekFileMissing);
+    error.AddSubject(fileName);
+    throw error;
+  }
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
   m_FileName = ec ? fileName : full.lexically_normal().string();
   m_UserChosen = true;
   ReadExternal();
   if (m_OutsideState != ofsReadable) {
-    const EOutsideFileError error(m_OutsideState, OutsideProblem());
+    EOutsideFileError error(m_OutsideState, OutsideProblem());
+    error.AddSubject(fileName);
     Clear();
     throw error;
   }

@@ -53,7 +53,22 @@ inline constexpr const char* kMsgOutsideFileUnreadable = "Cannot read file: %s";
 class EOutsideFileError : public EDtpError {
 public:
   EOutsideFileError(TOutsideFileState state, const std::string& message)
-      : EDtpError(message), State(state) {}
+      : EDtpError(message, KindOf(state)), State(state) {}
+  static TErrorKind KindOf(TOutsideFileState state) {
+    switch (state) {
+    case ofsMissing:
+      return ekFileMissing;
+    case ofsNotRegular:
+    case ofsUnreadable:
+      return ekFileUnreadable;
+    case ofsNotPicture:
+      return ekPictureUnreadable;
+    case ofsTooLarge:
+      return ekPictureTooLarge;
+    default:
+      return ekOther;
+    }
+  }
   TOutsideFileState State;
 };
 

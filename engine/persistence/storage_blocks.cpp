@@ -186,16 +186,18 @@ void MoveBlock(TvqStream& stream, int64_t fromOffset, int64_t toOffset, int64_t 
   CopyBlock(stream, fromOffset, stream, toOffset, size, buffer);
 }
 
-std::vector<TvqIndexItem> ReadIndex(const TvqStream& stream, bool inSource) {
+namespace {
+
+std::vector<TvqIndexItem> ReadCheckedIndex(const TvqStream& stream, bool inSource) {
   const int64_t fileSize = stream.Size();
-  if (fileSize < 4) throw EDtpError(kNotStorage);
+  if (fileSize < 4) throw EDtpError(kNotStorage, ekNotCard);
   char magic[4];
   stream.ReadAt(0, magic, 4);
-  if (std::memcmp(magic, kMagic, 4) != 0) throw EDtpError(kNotStorage);
+  if (std::memcmp(magic, kMagic, 4) != 0) throw EDtpError(kNotStorage, ekNotCard);
   TIndexReader header(stream, 4);
   uint8_t version[2];
   header.Read(version, 1);
-  if (version[0] > kVersion) throw EDtpError(kFutureVersion);
+  if (version[0] > kVersion) throw EDtpError(kFutureVersion, ekNewerCard);
   header.Read(version + 1, 1);
   const int64_t indexOffset = header.Int64();
   if (indexOffset < kLiveIndexOffset || indexOffset > fileSize - 4)
@@ -214,8 +216,11 @@ std::vector<TvqIndexItem> ReadIndex(const TvqStream& stream, bool inSource) {
     if (length < 0 || length > r.Remaining()) throw EStreamError(kBadNameLength);
     item.Name.resize(static_cast<size_t>(length));
     r.Read(item.Name.data(), item.Name.size());
-    if (item.Offset < 0 || item.Size < 0 || item.Offset > fileSize - item.Size)
-      throw EStreamError(FormatMessage(kBlockOutside, {item.Name}));
+    if (item.Offset < 0 || item.Size < 0 || item.Offset > fileSize - item.Size) {
+      EStreamError error(FormatMessage(kBlockOutside, {item.Name}));
+      error.AddSubject({}, item.Name);
+      throw error;
+    }
     index.push_back(std::move(item));
   }
 
@@ -226,9 +231,24 @@ std::vector<TvqIndexItem> ReadIndex(const TvqStream& stream, bool inSource) {
     return a->Offset < b->Offset;
   });
   for (size_t i = 1; i < blocks.size(); ++i)
-    if (blocks[i - 1]->Offset + blocks[i - 1]->Size > blocks[i]->Offset)
-      throw EStreamError(FormatMessage(kBlocksShare, {blocks[i - 1]->Name, blocks[i]->Name}));
+    if (blocks[i - 1]->Offset + blocks[i - 1]->Size > blocks[i]->Offset) {
+      EStreamError error(FormatMessage(kBlocksShare, {blocks[i - 1]->Name, blocks[i]->Name}));
+      error.AddSubject({}, blocks[i]->Name);
+      throw error;
+    }
   return index;
+}
+
+} // namespace
+
+std::vector<TvqIndexItem> ReadIndex(const TvqStream& stream, bool inSource) {
+  try {
+    return ReadCheckedIndex(stream, inSource);
+  } catch (EDtpError& e) {
+    // Past the identification every failure is a card that does not describe itself.
+    e.AddKind(ekDamagedCard);
+    throw;
+  }
 }
 
 std::vector<uint8_t> LiveHeader() {

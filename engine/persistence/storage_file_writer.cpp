@@ -40,6 +40,19 @@ bool IsTemporaryOf(std::string_view name, std::string_view base) {
   return name.substr(kTemporaryDigits) == kTemporarySuffix;
 }
 
+int SystemOpen(const char* path, int flags, unsigned mode) {
+  return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+long SystemWrite(int handle, const void* data, size_t size) {
+  return static_cast<long>(::write(handle, data, size));
+}
+
+[[noreturn]] void Fail(const char* pattern, const std::string& fileName, int err, bool creating) {
+  throw EDtpError(FormatMessage(pattern, {fileName, std::strerror(err)}),
+                  ErrorKindOfErrno(err, creating));
+}
+
 bool Earlier(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
@@ -60,7 +73,7 @@ public:
 
   void Write(const uint8_t* data, size_t size) override {
     while (size > 0) {
-      const ssize_t n = ::write(m_Handle, data, size);
+      const long n = FileCalls().Write(m_Handle, data, size);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
       data += n;
@@ -80,9 +93,7 @@ public:
   }
 
 private:
-  [[noreturn]] void Fail(int err) const {
-    throw EDtpError(FormatMessage(kWriteError, {m_FileName, std::strerror(err)}));
-  }
+  [[noreturn]] void Fail(int err) const { dtp::Fail(kWriteError, m_FileName, err, true); }
 
   int m_Handle;
   int m_Lock;
@@ -102,9 +113,10 @@ public:
       std::string name = target + std::string(kTemporaryInfix);
       for (size_t i = 0; i < kTemporaryDigits; ++i) name += kDigits[pick(random)];
       name += kTemporarySuffix;
-      const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      const int handle =
+          FileCalls().Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (handle < 0 && errno == EEXIST) continue;
-      if (handle < 0) throw EDtpError(FormatMessage(kCreateError, {target, std::strerror(errno)}));
+      if (handle < 0) Fail(kCreateError, target, errno, true);
       fileName = name;
       // The lock marks the file as in use until the save is over. Another save may have
       // taken it for stale in the moment before the lock: then it is gone from the folder
@@ -122,26 +134,24 @@ public:
       // A replaced card keeps its permissions.
       struct stat st {};
       if (::stat(target.c_str(), &st) == 0 && ::fchmod(handle, st.st_mode & 07777) != 0)
-        throw EDtpError(FormatMessage(kCreateError, {target, std::strerror(errno)}));
+        Fail(kCreateError, target, errno, true);
       return file;
     }
     throw EDtpError(FormatMessage(kCreateError, {target, std::strerror(EEXIST)}));
   }
 
   void Rename(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-      throw EDtpError(FormatMessage(kReplaceError, {to, std::strerror(errno)}));
+    if (::rename(from.c_str(), to.c_str()) != 0) Fail(kReplaceError, to, errno, true);
   }
 
   void SyncFolder(const std::string& folder) override {
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) throw EDtpError(FormatMessage(kWriteError, {folder, std::strerror(errno)}));
+    if (handle < 0) Fail(kWriteError, folder, errno, true);
     const int rc = ::fsync(handle);
     const int err = errno;
     ::close(handle);
     // Some file systems cannot sync a folder at all; that is not a failed save.
-    if (rc != 0 && err != EINVAL && err != ENOTSUP)
-      throw EDtpError(FormatMessage(kWriteError, {folder, std::strerror(err)}));
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) Fail(kWriteError, folder, err, true);
   }
 
   void Remove(const std::string& fileName) noexcept override { ::unlink(fileName.c_str()); }
@@ -177,6 +187,15 @@ public:
 
 } // namespace
 
+TFileCalls& FileCalls() {
+  static TFileCalls calls{SystemOpen, SystemWrite};
+  return calls;
+}
+
+void RestoreFileCalls() {
+  FileCalls() = TFileCalls{SystemOpen, SystemWrite};
+}
+
 IStorageFileSystem& DefaultStorageFileSystem() {
   static TPosixFileSystem fileSystem;
   return fileSystem;
@@ -196,8 +215,10 @@ std::string SaveTarget(const std::string& fileName) {
   return target;
 }
 
-void ReplaceFile(IStorageFileSystem& files, const std::string& target,
-                 const std::function<void(IStorageFile&)>& write) {
+namespace {
+
+void ReplaceFileSteps(IStorageFileSystem& files, const std::string& target,
+                      const std::function<void(IStorageFile&)>& write) {
   std::filesystem::path folder = std::filesystem::path(target).parent_path();
   if (folder.empty()) folder = ".";
   std::string temporary;
@@ -215,6 +236,19 @@ void ReplaceFile(IStorageFileSystem& files, const std::string& target,
     throw;
   }
   files.SyncFolder(folder.string());
+}
+
+} // namespace
+
+void ReplaceFile(IStorageFileSystem& files, const std::string& target,
+                 const std::function<void(IStorageFile&)>& write) {
+  try {
+    ReplaceFileSteps(files, target, write);
+  } catch (EDtpError& e) {
+    // The user named the target; the new file beside it is ours.
+    e.AddSubject(target);
+    throw;
+  }
 }
 
 } // namespace dtp

@@ -43,6 +43,17 @@ public:
   }
 };
 
+// The two system calls through which the real file system below creates and fills a
+// save's new file. Tests put their own here to answer as a full disk or a write-protected
+// folder would, while everything around them runs as for a real save; RestoreFileCalls
+// puts the system's back.
+struct TFileCalls {
+  int (*Open)(const char* path, int flags, unsigned mode);
+  long (*Write)(int handle, const void* data, size_t size);
+};
+TFileCalls& FileCalls();
+void RestoreFileCalls();
+
 // The real file system (POSIX calls). A temporary file it creates stays locked (flock)
 // until its IStorageFile is destroyed, so a save running in another process never takes
 // it for a stale one.
@@ -61,7 +72,8 @@ std::string SaveTarget(const std::string& fileName);
 // Replaces `target` by what `write` puts into a new file beside it: earlier saves' leftovers
 // removed, the new file synced, closed and renamed over the target while still held, the
 // folder synced. A failure before the rename removes the new file and leaves the target as
-// it was; a failure of the folder sync is still a failed save.
+// it was; a failure of the folder sync is still a failed save. An EDtpError names `target`
+// as its file, with the kind the system's answer means (a full disk, no permission, …).
 void ReplaceFile(IStorageFileSystem& files, const std::string& target,
                  const std::function<void(IStorageFile&)>& write);
 

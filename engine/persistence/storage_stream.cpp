@@ -77,27 +77,33 @@ TvqFileStream::TvqFileStream(const std::string& fileName, TvqFileMode mode) : m_
     break;
   }
   m_Handle = ::open(fileName.c_str(), flags, 0666);
-  if (m_Handle < 0) throw EDtpError(FormatMessage(kOpenError, {fileName, std::strerror(errno)}));
+  if (m_Handle < 0) {
+    const int err = errno;
+    throw EDtpError(FormatMessage(kOpenError, {fileName, std::strerror(err)}),
+                    ErrorKindOfErrno(err, mode == fmCreate));
+  }
   struct stat st {};
   const bool statOk = ::fstat(m_Handle, &st) == 0;
   if (!statOk || !S_ISREG(st.st_mode)) {
     const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(m_Handle);
     m_Handle = -1;
-    throw EDtpError(FormatMessage(kOpenError, {fileName, std::strerror(err)}));
+    throw EDtpError(FormatMessage(kOpenError, {fileName, std::strerror(err)}), ekFileUnreadable);
   }
   const int lock = (mode == fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB;
   if (::flock(m_Handle, lock) != 0) {
     ::close(m_Handle);
     m_Handle = -1;
-    throw EDtpError(FormatMessage(kInUse, {fileName}));
+    // Another program holds it: not readable now, but nothing is wrong with the card.
+    throw EDtpError(FormatMessage(kInUse, {fileName}), ekFileUnreadable);
   }
   // Truncate only once the lock is ours, so a file in use elsewhere is never emptied.
   if (mode == fmCreate && ::ftruncate(m_Handle, 0) != 0) {
     const int err = errno;
     ::close(m_Handle);
     m_Handle = -1;
-    throw EDtpError(FormatMessage(kFileWriteError, {fileName, std::strerror(err)}));
+    throw EDtpError(FormatMessage(kFileWriteError, {fileName, std::strerror(err)}),
+                    ErrorKindOfErrno(err, true));
   }
 }
 
@@ -114,8 +120,11 @@ int64_t TvqFileStream::Size() const {
 
 void TvqFileStream::SetSize(int64_t size) {
   if (size < 0) throw EStreamError(FormatMessage(kFileWriteError, {m_FileName, "negative size"}));
-  if (::ftruncate(m_Handle, static_cast<off_t>(size)) != 0)
-    throw EStreamError(FormatMessage(kFileWriteError, {m_FileName, std::strerror(errno)}));
+  if (::ftruncate(m_Handle, static_cast<off_t>(size)) != 0) {
+    const int err = errno;
+    throw EStreamError(FormatMessage(kFileWriteError, {m_FileName, std::strerror(err)}),
+                       ErrorKindOfErrno(err, true));
+  }
 }
 
 void TvqFileStream::ReadAt(int64_t position, void* buffer, size_t count) const {
@@ -125,9 +134,11 @@ void TvqFileStream::ReadAt(int64_t position, void* buffer, size_t count) const {
     const ssize_t n = ::pread(m_Handle, out, count, static_cast<off_t>(position));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0)
-      throw EStreamError(FormatMessage(kFileReadError, {m_FileName, std::strerror(errno)}));
+      throw EStreamError(FormatMessage(kFileReadError, {m_FileName, std::strerror(errno)}),
+                         ekFileUnreadable);
     if (n == 0)
-      throw EStreamError(FormatMessage(kFileReadError, {m_FileName, "unexpected end of file"}));
+      throw EStreamError(FormatMessage(kFileReadError, {m_FileName, "unexpected end of file"}),
+                         ekFileUnreadable);
     out += n;
     count -= static_cast<size_t>(n);
     position += n;
@@ -140,9 +151,11 @@ void TvqFileStream::WriteAt(int64_t position, const void* buffer, size_t count) 
   while (count > 0) {
     const ssize_t n = ::pwrite(m_Handle, in, count, static_cast<off_t>(position));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      throw EStreamError(
-          FormatMessage(kFileWriteError, {m_FileName, std::strerror(n < 0 ? errno : ENOSPC)}));
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      throw EStreamError(FormatMessage(kFileWriteError, {m_FileName, std::strerror(err)}),
+                         ErrorKindOfErrno(err, true));
+    }
     in += n;
     count -= static_cast<size_t>(n);
     position += n;

@@ -50,7 +50,12 @@ void TRegularFile::Read(size_t count, std::vector<uint8_t>& out) {
     } while (n < 0 && errno == EINTR);
     const int err = errno;
     out.resize(start + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-    if (n < 0) throw EStreamError(FormatMessage(kReadError, {m_FileName, std::strerror(err)}));
+    if (n < 0) {
+      EStreamError error(FormatMessage(kReadError, {m_FileName, std::strerror(err)}),
+                         ekFileUnreadable);
+      error.AddSubject(m_FileName);
+      throw error;
+    }
     if (n == 0) break;
     count -= static_cast<size_t>(n);
   }

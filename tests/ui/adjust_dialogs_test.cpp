@@ -593,10 +593,11 @@ private slots:
     MainWindow w;
     OpacityDialog d(w, &w);
     Put(w, std::make_unique<TFailingShape>());
-    QString text;
-    AnswerMessageBox(QMessageBox::Ok, &text);
+    QString text, details;
+    AnswerMessageBox(QMessageBox::Ok, &text, nullptr, &details);
     d.Open();
-    QCOMPARE(text, QString("Deckung kaputt"));
+    QCOMPARE(text, QString("Der Befehl konnte nicht ausgeführt werden."));
+    QCOMPARE(details, QString("Deckung kaputt"));
     QVERIFY(!w.UpdateGuard());
     QVERIFY(!d.isVisible());
     QVERIFY(w.View().isEnabled());

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -296,10 +297,12 @@ private slots:
     G(first)->SetEnabled(true);
     dtp::card::SetFillColorOf(first, dtp::clBlack);
 
-    QString error;
-    AnswerMessageBox(QMessageBox::Ok, &error);
+    QString error, details;
+    AnswerMessageBox(QMessageBox::Ok, &error, nullptr, &details);
     d.TiledBox()->click();
-    QCOMPARE(error, QString("File does not exist: %1").arg(file));
+    QCOMPARE(error,
+             QString("Die Datei „%1“ wurde nicht gefunden.").arg(QFileInfo(file).fileName()));
+    QCOMPARE(details, QString("File does not exist: %1").arg(file));
     QVERIFY(!w->UpdateGuard());
     QCOMPARE(dtp::card::FillColorOf(first), kFillMarkColor);
     QVERIFY(!G(first)->Enabled());

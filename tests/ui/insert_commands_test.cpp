@@ -271,12 +271,13 @@ void InsertCommandsTest::missingTextureIsReportedAndNothingInserted() {
   QVERIFY(QDir(folder.path()).mkpath("img"));
   const QByteArray saved = qgetenv("KARTOLINO_ASSETS");
   qputenv("KARTOLINO_ASSETS", folder.path().toUtf8());
-  QString message;
-  AnswerMessageBox(QMessageBox::Ok, &message);
+  QString message, details;
+  AnswerMessageBox(QMessageBox::Ok, &message, nullptr, &details);
   ChooseFromMenu(W(), "Einfügen", W().Action(Command::InsertCircle));
   qputenv("KARTOLINO_ASSETS", saved);
   QTRY_VERIFY(!message.isEmpty());
-  QCOMPARE(message, "File does not exist: " + folder.path() + "/img/textur/default.jpg");
+  QCOMPARE(message, QString("Die Datei „default.jpg“ wurde nicht gefunden."));
+  QCOMPARE(details, "File does not exist: " + folder.path() + "/img/textur/default.jpg");
   QVERIFY(!W().Card().PreparedShape());
 }
 

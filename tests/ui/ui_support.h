@@ -38,12 +38,14 @@ template <class T> QPointer<QTimer> WhenModal(std::function<void(T*)> handle) {
   return timer;
 }
 
-// Answers the next message box with a button and remembers its text.
+// Answers the next message box with a button and remembers its text (and what it shows
+// under "Details").
 inline void AnswerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr,
-                             QString* title = nullptr) {
-  WhenModal<QMessageBox>([button, text, title](QMessageBox* box) {
+                             QString* title = nullptr, QString* details = nullptr) {
+  WhenModal<QMessageBox>([button, text, title, details](QMessageBox* box) {
     if (text) *text = box->text();
     if (title) *title = box->windowTitle();
+    if (details) *details = box->detailedText();
     if (QAbstractButton* b = box->button(button))
       b->click();
     else
