@@ -483,7 +483,7 @@ Design and print greeting cards and invitations.</translation>
     </message>
     <message>
         <source>Die Karte wurde nicht gespeichert.</source>
-        <translation type="unfinished">The card was not saved.</translation>
+        <translation>The card was not saved.</translation>
     </message>
     <message>
         <source>Die Karte „%1“ ist beschädigt (Teil „%2“).</source>
