@@ -183,7 +183,7 @@ struct FormatDialogSeen {
   QString Title;
   QStringList Entries;
   int Preselected = -1;
-  bool PreviewEmptyAtOpen = false;
+  bool PreviewAtOpen = false;
   bool Modal = false;
   QString Error; // the error box's text, when one came up
   bool OpenAfterError = false;
@@ -198,7 +198,7 @@ inline FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
     seen->Title = d->windowTitle();
     for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
     seen->Preselected = d->List()->currentIndex();
-    seen->PreviewEmptyAtOpen = d->Preview()->pixmap().isNull();
+    seen->PreviewAtOpen = !d->Preview()->pixmap().isNull();
     seen->Modal = d->isModal();
     if (row != d->List()->currentIndex()) {
       if (!QFile::exists(PreviewFile(row))) AnswerMessageBox(QMessageBox::Ok, &seen->Error);
