@@ -5,7 +5,6 @@
 #include <QUrl>
 #include <array>
 
-#include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
 #include "app/ui/adjust_dialogs.h"
 #include "app/ui/fill_dialog.h"
@@ -99,12 +98,6 @@ void Align(TdtpDocument& doc, Command id) {
   }
 }
 
-void OpenHelp() {
-  const QString file = QString::fromStdString(dtp::card::AppFolder()) + "hilfe/index.htm";
-  // A missing page is the desktop's to report.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-}
-
 void About(W& w) {
   QMessageBox::about(&w, "Kartolino",
                      "Kartolino 2.0\nGrußkarten und Einladungen gestalten und drucken.");
@@ -130,6 +123,8 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false, [](W& w) { w.SaveCardUnder(); }},
       {C::PrintCard, "Karte drucken", nullptr, "Druckvorschau / Drucken", QKeySequence::Print,
        false, [](W& w) { w.PrintCard(); }},
+      {C::ChangeFormat, QT_TRANSLATE_NOOP("Commands", "Kartenformat ändern …"), nullptr, nullptr,
+       kNoKey, false, [](W& w) { w.ChangeCardFormat(); }},
       {C::Settings, "Einstellungen", nullptr, nullptr, kNoKey, false,
        [](W& w) { w.EditSettings(); }},
       {C::Quit, "Beenden", nullptr, nullptr, QKeySequence::Quit, false, [](W& w) { w.close(); }},
@@ -141,11 +136,13 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        [](W& w) {
          EndEditing(w.Card());
          w.Card().Undo();
+         w.FollowCardFormat();
        }},
       {C::Redo, "Wiederholen", nullptr, nullptr, QKeySequence(Qt::CTRL | Qt::Key_Y), false,
        [](W& w) {
          EndEditing(w.Card());
          w.Card().Redo();
+         w.FollowCardFormat();
        }},
       {C::Cut, "Ausschneiden", nullptr, nullptr, QKeySequence::Cut, false,
        [](W& w) { Clipboard(w.Card(), dtp::cbCut); }},
@@ -207,7 +204,7 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
       {C::Brightness, "Helligkeit, Kontrast, Farbe", "Helligkeit", "Helligkeit, Kontrast, Farbe",
        kNoKey, false, [](W& w) { w.BrightnessEditor().Open(); }},
       {C::Help, "Hilfe", nullptr, nullptr, QKeySequence::HelpContents, false,
-       [](W&) { OpenHelp(); }},
+       [](W& w) { w.ShowHelp(); }},
       {C::About, "Über Kartolino", nullptr, nullptr, kNoKey, false, About},
       {C::HomePage, "Kartolino im Internet", nullptr, nullptr, kNoKey, false,
        [](W&) { OpenHomePage(); }},
@@ -215,8 +212,9 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
   return table;
 }
 
-constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
-                       kSep,       C::Settings, kSep,        C::Quit};
+// The window puts "Zuletzt geöffnet" after "Kartenformat ändern …".
+constexpr C kFile[] = {C::NewCard,  C::LoadCard, C::SaveCard,     C::SaveCardAs, C::PrintCard,
+                       C::Settings, kSep,        C::ChangeFormat, kSep,          C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
 constexpr C kInsert[] = {C::InsertText,   C::InsertPicture,   C::InsertLine,
                          C::InsertCircle, C::InsertRectangle, C::InsertRoundRect};
@@ -239,8 +237,10 @@ constexpr C kFirstToolbar[] = {C::NewCard,    C::LoadCard,        C::SaveCard,  
                                C::Background};
 constexpr C kSecondToolbar[] = {C::Font,  C::Bold, C::Italic, C::Rounding, kSep,         C::Shadow,
                                 C::Color, kSep,    C::Fill,   C::Opacity,  C::Brightness};
-constexpr C kPopup[] = {C::Font,  C::Bold, C::Italic,  C::Shadow,
-                        C::Color, C::Fill, C::Opacity, C::Brightness};
+constexpr C kPopup[] = {C::Cut,  C::Copy,  C::Paste,    C::Delete,  kSep,
+                        C::Font, C::Bold,  C::Italic,   C::Shadow,  C::Color,
+                        C::Fill, C::Frame, C::Rounding, C::Opacity, C::Brightness};
+constexpr C kPopupOrder[] = {C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
 
 } // namespace
 
@@ -262,6 +262,9 @@ std::span<const Command> PopupEntries() {
 }
 std::span<const Command> AlignmentEntries() {
   return kPopupAlignment;
+}
+std::span<const Command> OrderEntries() {
+  return kPopupOrder;
 }
 
 } // namespace kartolino

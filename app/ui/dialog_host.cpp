@@ -37,7 +37,7 @@ void RunOpener(DialogHost& host, QDialog& dialog, const std::function<bool(dtp::
       error = QString::fromUtf8(e.what());
     }
     if ((loaded && error.isEmpty()) || when == ShowWhen::Always) {
-      CentreOnFirstShow(dialog);
+      KeepPlace(dialog);
       dialog.show();
       dialog.raise();
     }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace dtp {
 class TdtpDocument;
@@ -25,8 +26,9 @@ public:
   virtual void SetUpdateGuard(bool on) = 0;
   virtual void UpdateControls() = 0;
   virtual void ShowError(const QString& text) = 0;
-  // The picture dialog for textures; an empty name when the user cancelled.
-  virtual QString ChooseTexture() = 0;
+  // The picture dialog for textures, on top of `over` (the dialog asking); an empty name
+  // when the user cancelled.
+  virtual QString ChooseTexture(QWidget* over) = 0;
   // Mouse and keyboard input of the document view.
   virtual void SetDocumentEnabled(bool enabled) = 0;
 };

@@ -115,14 +115,56 @@ Qt::WindowFlags ToolWindowFlags(bool closeButton) {
   return flags;
 }
 
-void CentreOnFirstShow(QWidget& dialog) {
-  if (dialog.testAttribute(Qt::WA_Moved)) return;
-  dialog.adjustSize();
-  QWidget* parent = dialog.parentWidget();
-  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+namespace {
+
+// Remembers where the dialog's contents were when it was hidden and puts them there again
+// before it is shown. The contents' place is taken, not the frame's: window managers tell
+// the frame late or not at all, and a frame position taken for a contents position moves
+// the dialog down by its title bar each time it opens.
+class PlaceKeeper : public QObject {
+public:
+  explicit PlaceKeeper(QWidget& dialog) : QObject(&dialog), m_Dialog(dialog) {
+    setObjectName("placeKeeper");
+    dialog.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &m_Dialog) return false;
+    if (event->type() == QEvent::Hide && m_Dialog.isWindow()) {
+      m_Place = m_Dialog.geometry().topLeft();
+      m_Known = true;
+    } else if (event->type() == QEvent::Show) {
+      m_Known ? m_Dialog.setGeometry(QRect(m_Place, m_Dialog.size())) : Centre();
+    }
+    return false;
+  }
+
+private:
+  void Centre() {
+    m_Dialog.adjustSize();
+    const QWidget* parent = m_Dialog.parentWidget() ? m_Dialog.parentWidget()->window() : nullptr;
+    QRect over;
+    if (parent && parent->isVisible()) {
+      over = parent->geometry();
+    } else {
+      QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+      if (!screen) return;
+      over = screen->availableGeometry();
+    }
+    m_Dialog.setGeometry(QRect(over.center() - QPoint(m_Dialog.width() / 2, m_Dialog.height() / 2),
+                               m_Dialog.size()));
+  }
+
+  QWidget& m_Dialog;
+  QPoint m_Place;
+  bool m_Known = false;
+};
+
+} // namespace
+
+void KeepPlace(QWidget& dialog) {
+  if (dialog.findChild<QObject*>("placeKeeper", Qt::FindDirectChildrenOnly)) return;
+  new PlaceKeeper(dialog);
 }
 
 QComboBox* GradientMethodList(QWidget* parent) {

@@ -104,6 +104,10 @@ void DocumentView::paintEvent(QPaintEvent* event) {
   m_Doc->PaintHandles(canvas);
   m_Doc->PaintDragOutlines(canvas);
   painter.drawImage(area.topLeft(), WrapBitmap(m_Frame), area);
+  if (PaintOverPage) {
+    painter.setClipRect(area);
+    PaintOverPage(painter);
+  }
   m_LastPaintMs = timer.nsecsElapsed() / 1e6;
   ++m_PaintCount;
   emit painted(m_LastPaintMs);

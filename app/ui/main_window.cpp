@@ -112,9 +112,18 @@ void MainWindow::BuildLayout() {
 
   m_Popup = new QMenu(this);
   m_Popup->setObjectName("popupMenu");
-  for (Command id : PopupEntries()) m_Popup->addAction(Action(id));
+  for (Command id : PopupEntries()) {
+    if (id == Command::Count)
+      m_Popup->addSeparator();
+    else
+      m_Popup->addAction(Action(id));
+  }
+  m_Popup->addSeparator();
   QMenu* align = m_Popup->addMenu("Ausrichtung");
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
+  QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));
+  order->setObjectName("orderMenu");
+  for (Command id : OrderEntries()) order->addAction(Action(id));
   connect(m_Popup, &QMenu::aboutToShow, this, &MainWindow::UpdateControls);
 
   auto* central = new QWidget(this);
@@ -147,6 +156,7 @@ void MainWindow::BuildLayout() {
   resize(1180, 820);
 
   connect(m_View, &DocumentView::popupRequested, this, &MainWindow::ShowPopup);
+  m_View->PaintOverPage = [this](QPainter& painter) { PaintFolds(painter); };
   connect(m_View, &DocumentView::painted, this, [this] {
     if (m_FirstPaintMs > 0) return;
     m_FirstPaintMs = (ProcessClock().nsecsElapsed() - m_StartNs) / 1e6;

@@ -16,6 +16,7 @@ class QAction;
 class QElapsedTimer;
 class QLabel;
 class QMenu;
+class QPainter;
 class QToolBar;
 
 namespace dtp {
@@ -35,6 +36,7 @@ class DocumentView;
 class FillDialog;
 class FormatDialog;
 class FrameDialog;
+class HelpWindow;
 class OpacityDialog;
 class TextBlockDialog;
 class TextDialog;
@@ -108,6 +110,18 @@ public:
   // was unsaved, it was saved, or the user does not want it saved.
   bool AskToSave();
   void PrintCard();
+  // "Kartenformat ändern …": asks for another of the formats and gives the card its pages
+  // (one undo step); false when nothing changed.
+  bool ChangeCardFormat();
+  // Gives the card format `index`: pages named alike keep their shapes where they are,
+  // pages the format lacks stay at the end. One undo step; false when `index` is the
+  // card's format or no format.
+  bool SetCardFormat(int index);
+  // Takes the card's format from its pages' layout tag (after undo and redo).
+  void FollowCardFormat();
+  // The help page in the program's own window ("Hilfe", F1).
+  void ShowHelp();
+  HelpWindow* Help() const { return m_Help; }
   // Shows what the enabling rule says of the selection, the object commands included.
   void UpdateControls() override;
 
@@ -115,7 +129,7 @@ public:
   bool UpdateGuard() const override { return m_UpdateGuard; }
   void SetUpdateGuard(bool on) override { m_UpdateGuard = on; }
   void ShowError(const QString& text) override;
-  QString ChooseTexture() override;
+  QString ChooseTexture(QWidget* over) override;
   void SetDocumentEnabled(bool enabled) override;
 
   // The dialogs of the insert and style commands.
@@ -171,6 +185,8 @@ private:
   void KeepSavedState(const std::function<void()>& apply);
   // Asks whether the open card may show the pictures it names outside its own folder.
   void AskForOutsideFiles();
+  // The folds of the current page, dashed, over the view.
+  void PaintFolds(QPainter& painter) const;
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;
   DocumentView* m_View = nullptr;
@@ -204,6 +220,7 @@ private:
   double m_FirstPaintMs = 0;
   bool m_Shown = false;
   std::unique_ptr<Recovery> m_Recovery;
+  HelpWindow* m_Help = nullptr;
 };
 
 } // namespace kartolino

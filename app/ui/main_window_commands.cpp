@@ -81,8 +81,12 @@ void MainWindow::BuildCommands() {
                                Text(info.MenuText ? info.MenuText : info.Caption), this);
     action->setObjectName(QString("command%1").arg(i));
     if (info.Caption) action->setIconText(Text(info.Caption));
-    // Only buttons show hints; one without a hint shows its caption.
-    action->setToolTip(info.Hint ? Text(info.Hint) : Text(info.Caption));
+    // Only buttons show hints; one without a hint shows its caption. A hint names the
+    // command's shortcut, so the keys can be learnt from the buttons.
+    QString hint = info.Hint ? Text(info.Hint) : Text(info.Caption);
+    if (!hint.isEmpty() && !info.Shortcut.isEmpty())
+      hint = tr("%1 (%2)").arg(hint, info.Shortcut.toString(QKeySequence::NativeText));
+    action->setToolTip(hint);
     action->setIconVisibleInMenu(false);
     action->setCheckable(info.Checkable);
     if (!info.Shortcut.isEmpty()) action->setShortcut(info.Shortcut);

@@ -172,6 +172,7 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   loaded.reset();
   m_Card->ResetZoom();
   m_CardFormatIndex = format.Index;
+  card::SetCardFormatTag(*m_Card, format.Index);
   m_FileName = fileName;
   UpdateTitle();
   for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));

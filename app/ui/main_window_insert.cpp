@@ -9,6 +9,7 @@
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
 #include "app/ui/adjust_dialogs.h"
+#include "app/ui/card_dialogs.h"
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/document_view.h"
 #include "app/ui/fill_dialog.h"
@@ -45,21 +46,29 @@ QString AskForFile(QWidget* parent, const char* name, const QString& title, cons
 
 } // namespace
 
-QString MainWindow::ChooseTexture() {
-  return AskForFile(this, "textureDialog", "Textur / Grafik laden",
+QString MainWindow::ChooseTexture(QWidget* over) {
+  // The file dialog is the asking dialog's child, so a dialog that stays on top cannot
+  // cover it.
+  return AskForFile(over ? over : this, "textureDialog", "Textur / Grafik laden",
                     "Alle (*.gif *.png *.jpg *.jpeg *.bmp)");
 }
 
 void MainWindow::BuildDialogs() {
   m_TextDialog = new TextDialog(this);
   m_TextBlockDialog = new TextBlockDialog(this);
-  m_BackgroundDialog = new BackgroundDialog([this] { return ChooseTexture(); }, this);
+  m_BackgroundDialog =
+      new BackgroundDialog([this](QWidget* over) { return ChooseTexture(over); }, this);
   m_FrameDialog = new FrameDialog(*this, this);
   m_FillDialog = new FillDialog(*this, this);
   m_WaveDialog = new WaveDialog(*this, this);
   m_AngleDialog = new AngleDialog(*this, this);
   m_BrightnessDialog = new BrightnessDialog(*this, this);
   m_OpacityDialog = new OpacityDialog(*this, this);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{
+           m_FormatDialog, m_SettingsDialog, m_TextDialog, m_TextBlockDialog, m_BackgroundDialog,
+           m_FrameDialog, m_FillDialog, m_WaveDialog, m_AngleDialog, m_BrightnessDialog,
+           m_OpacityDialog})
+    KeepPlace(*dialog);
 }
 
 void MainWindow::SetDocumentEnabled(bool enabled) {
