@@ -318,6 +318,9 @@ int DocumentView::CreateTimer(int intervalMs, std::function<void()> onTick) {
     if (tick) tick();
   });
   m_Timers.insert(id, timer);
+  // A document's timers run from their creation (the page pictures' update, the caret, the
+  // hint); it stops them itself where it needs to.
+  timer->start();
   return id;
 }
 
