@@ -27,16 +27,20 @@ void EndEditing(TdtpDocument& doc) {
   if (doc.DragState() == dtp::dsEditing) doc.EndEdit(true);
 }
 
-// Editing in place, the clipboard commands go to the edited shape as its keys.
-void Clipboard(TdtpDocument& doc, dtp::TClipboardKey key) {
+// Editing in place, the clipboard commands go to the edited shape as its keys. A clipboard
+// without shapes of a card may hold a picture from another program.
+void Clipboard(W& w, dtp::TClipboardKey key) {
+  TdtpDocument& doc = w.Card();
   if (doc.DragState() == dtp::dsEditing)
     doc.EditMenuCommand(key);
   else if (key == dtp::cbCut)
     doc.CutSelection();
   else if (key == dtp::cbCopy)
     doc.CopySelection();
-  else
+  else if (doc.CanPaste())
     doc.Paste();
+  else
+    w.PastePicture();
 }
 
 void DeleteSelection(TdtpDocument& doc) {
@@ -145,11 +149,11 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
          w.FollowCardFormat();
        }},
       {C::Cut, "Ausschneiden", nullptr, nullptr, QKeySequence::Cut, false,
-       [](W& w) { Clipboard(w.Card(), dtp::cbCut); }},
+       [](W& w) { Clipboard(w, dtp::cbCut); }},
       {C::Copy, "Kopieren", nullptr, nullptr, QKeySequence::Copy, false,
-       [](W& w) { Clipboard(w.Card(), dtp::cbCopy); }},
+       [](W& w) { Clipboard(w, dtp::cbCopy); }},
       {C::Paste, "Einfügen", nullptr, nullptr, QKeySequence::Paste, false,
-       [](W& w) { Clipboard(w.Card(), dtp::cbPaste); }},
+       [](W& w) { Clipboard(w, dtp::cbPaste); }},
       {C::Delete, "Löschen", nullptr, nullptr, QKeySequence::Delete, false,
        [](W& w) { DeleteSelection(w.Card()); }},
       {C::InsertText, "Text", "Text", "Text einfügen", kNoKey, false, [](W& w) { w.InsertText(); }},

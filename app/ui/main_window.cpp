@@ -78,6 +78,11 @@ void MainWindow::BuildLayout() {
         menu->addSeparator();
       else
         menu->addAction(Action(id));
+      if (id == Command::ChangeFormat) {
+        m_RecentMenu = menu->addMenu(tr("Zuletzt geöffnet"));
+        m_RecentMenu->setObjectName("recentMenu");
+        connect(m_RecentMenu, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+      }
     }
     if (QString::fromUtf8(layout.Title) == "Bearbeiten")
       connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditCommands);
@@ -154,6 +159,8 @@ void MainWindow::BuildLayout() {
   statusBar()->addWidget(m_Status, 1);
   statusBar()->setSizeGripEnabled(true);
   resize(1180, 820);
+  // Picture files dropped on the page, a card dropped anywhere.
+  setAcceptDrops(true);
 
   connect(m_View, &DocumentView::popupRequested, this, &MainWindow::ShowPopup);
   m_View->PaintOverPage = [this](QPainter& painter) { PaintFolds(painter); };

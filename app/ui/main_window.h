@@ -4,6 +4,8 @@
 // the card's state (its format and the user's settings).
 
 #include <QMainWindow>
+#include <QPointF>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -117,6 +119,11 @@ public:
   // pages the format lacks stay at the end. One undo step; false when `index` is the
   // card's format or no format.
   bool SetCardFormat(int index);
+  // "Zuletzt geöffnet": the cards opened or saved last, newest first.
+  QMenu* RecentMenu() const { return m_RecentMenu; }
+  void FillRecentMenu();
+  // Opens a card of the list; one that is gone is taken off it with a message.
+  bool OpenRecentCard(const QString& fileName);
   // Takes the card's format from its pages' layout tag (after undo and redo).
   void FollowCardFormat();
   // The help page in the program's own window ("Hilfe", F1).
@@ -156,6 +163,13 @@ public:
   void ApplyItalic();
   void ApplyShadow();
   void ChooseColor();
+  // Puts picture files on the current page, the first with its corner at `at` (view pixels),
+  // at their own size, as one undo step; false when none could be placed (the reason shown).
+  bool PlacePictures(const QStringList& files, QPointF at);
+  // A picture (or picture files) on the system clipboard, which "Einfügen" puts on the page
+  // when the clipboard holds no shapes of a card.
+  bool ClipboardHasPicture() const;
+  bool PastePicture();
 
   // Whether closing would ask to save the card now: it has unsaved changes.
   bool CloseNeedsQuestion() const;
@@ -165,6 +179,9 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildCommands();
@@ -196,6 +213,7 @@ private:
   PageList* m_PageList = nullptr;
   QLabel* m_Status = nullptr;
   QMenu* m_Popup = nullptr;
+  QMenu* m_RecentMenu = nullptr;
   QToolBar* m_FirstBar = nullptr;
   QToolBar* m_SecondBar = nullptr;
   FormatDialog* m_FormatDialog = nullptr;

@@ -61,7 +61,10 @@ QString Text(const char* text) {
 
 // Applies the enabling rule to these commands; the others are always enabled.
 void ApplyCommandStates(MainWindow& w, const card::TCommandSet& which) {
-  const card::TCommandStates states = card::CommandStates(card::ReadSelection(w.Card()));
+  card::TSelectionFacts facts = card::ReadSelection(w.Card());
+  // A picture another program put on the clipboard can be pasted, too.
+  if (!facts.CanPaste && facts.DragState != dsEditing) facts.CanPaste = w.ClipboardHasPicture();
+  const card::TCommandStates states = card::CommandStates(facts);
   which.ForEach([&](Command id) {
     QAction* action = w.Action(id);
     action->setEnabled(states.Enabled.Has(id));

@@ -1,10 +1,12 @@
 // The main window's card commands: a new card, the settings, opening and saving a card,
 // and closing the window; the question before unsaved changes would be lost.
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -125,16 +127,49 @@ bool MainWindow::OpenRequestedCard(const QString& fileName) {
   return OpenCard(fileName);
 }
 
+void MainWindow::FillRecentMenu() {
+  m_RecentMenu->clear();
+  const QStringList cards = RecentCards();
+  for (int i = 0; i < cards.size(); ++i) {
+    const QString file = cards[i];
+    QAction* entry = m_RecentMenu->addAction(
+        QString("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName().replace('&', "&&")));
+    entry->setToolTip(QDir::toNativeSeparators(file));
+    entry->setStatusTip(QDir::toNativeSeparators(file));
+    entry->setData(file);
+    connect(entry, &QAction::triggered, this, [this, file] { OpenRecentCard(file); });
+  }
+  if (cards.isEmpty()) m_RecentMenu->addAction(tr("(keine)"))->setEnabled(false);
+}
+
+bool MainWindow::OpenRecentCard(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) {
+    RemoveRecentCard(fileName);
+    QMessageBox box(QMessageBox::Information, "Kartolino",
+                    tr("Die Karte „%1“ gibt es nicht mehr.\nSie wurde aus der Liste "
+                       "„Zuletzt geöffnet“ entfernt.")
+                        .arg(QDir::toNativeSeparators(fileName)),
+                    QMessageBox::Ok, this);
+    box.setObjectName("missingRecentCard");
+    box.exec();
+    return false;
+  }
+  return OpenRequestedCard(fileName);
+}
+
 bool MainWindow::LoadCard() {
   if (!AskToSave()) return false;
-  QFileDialog dialog(this, "Grusskarte laden", CardFolder(), kCardFilter);
+  QFileDialog dialog(this, "Grusskarte laden", LastFolder(FileKind::Card, CardFolder()),
+                     kCardFilter);
   dialog.setObjectName("loadDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   bool opened = false;
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    RememberFolder(FileKind::Card, dialog.selectedFiles().first());
     opened = OpenCard(dialog.selectedFiles().first());
+  }
   ApplyGrid();
   m_Card->ZoomToPage();
   UpdateControls();
@@ -180,6 +215,8 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   m_Card->ZoomToPage();
   UpdateControls();
   AskForOutsideFiles();
+  // A recovered copy is not a card the user opened.
+  if (cardName.isEmpty()) AddRecentCard(fileName);
   // A format the companion did not give is said once; the next save writes the companion.
   if (const std::string notice = card::CardFormatNotice(format); !notice.empty())
     statusBar()->showMessage(QString::fromUtf8(notice), kNoticeTime);
@@ -222,13 +259,15 @@ bool MainWindow::SaveCard() {
 }
 
 bool MainWindow::SaveCardUnder() {
-  QFileDialog dialog(this, "Grusskarte speichern", m_FileName.isEmpty() ? CardFolder() : m_FileName,
+  QFileDialog dialog(this, "Grusskarte speichern",
+                     m_FileName.isEmpty() ? LastFolder(FileKind::Card, CardFolder()) : m_FileName,
                      kCardFilter);
   dialog.setObjectName("saveDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("wqx");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  RememberFolder(FileKind::Card, dialog.selectedFiles().first());
   return SaveCardAs(dialog.selectedFiles().first());
 }
 
@@ -256,6 +295,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
   m_FileName = fileName;
   m_Recovery->Discard();
   UpdateTitle();
+  AddRecentCard(fileName);
   return true;
 }
 

@@ -16,6 +16,8 @@
 #include "app/ui/frame_dialog.h"
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
+#include "app/ui/picture_preview.h"
+#include "app/ui/settings_store.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -33,14 +35,19 @@ std::string LocalPath(const QString& fileName) {
   return QFileInfo(fileName).absoluteFilePath().toStdString();
 }
 
-// A file dialog of the window's own (not the desktop's), so it behaves alike everywhere.
-QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter) {
-  QFileDialog dialog(parent, title, PictureFolder(), filter);
+// A file dialog of the window's own (not the desktop's), so it behaves alike everywhere. It
+// starts in the folder the kind of file was last chosen from and shows the highlighted
+// picture beside the list.
+QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter,
+                   FileKind kind) {
+  QFileDialog dialog(parent, title, LastFolder(kind, PictureFolder()), filter);
   dialog.setObjectName(name);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  AddPicturePreview(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  RememberFolder(kind, dialog.selectedFiles().first());
   return dialog.selectedFiles().first();
 }
 
@@ -50,7 +57,7 @@ QString MainWindow::ChooseTexture(QWidget* over) {
   // The file dialog is the asking dialog's child, so a dialog that stays on top cannot
   // cover it.
   return AskForFile(over ? over : this, "textureDialog", "Textur / Grafik laden",
-                    "Alle (*.gif *.png *.jpg *.jpeg *.bmp)");
+                    "Alle (*.gif *.png *.jpg *.jpeg *.bmp)", FileKind::Texture);
 }
 
 void MainWindow::BuildDialogs() {
@@ -99,10 +106,11 @@ void MainWindow::InsertTextBlock() {
 }
 
 void MainWindow::InsertPicture(const QString& fileName) {
-  const QString file = !fileName.isEmpty()
-                           ? fileName
-                           : AskForFile(this, "pictureDialog", "Bild oder Clipart einfügen",
-                                        "Alle (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)");
+  const QString file =
+      !fileName.isEmpty()
+          ? fileName
+          : AskForFile(this, "pictureDialog", "Bild oder Clipart einfügen",
+                       "Alle (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)", FileKind::Picture);
   if (file.isEmpty()) return;
   PlaceShape(card::MakePicture(LocalPath(file)), false);
 }

@@ -1,6 +1,11 @@
 #pragma once
 // The user's settings kept by Qt under the organisation "Zelvora", application
-// "Kartolino", group "SETUP", every value as a string.
+// "Kartolino", group "SETUP", every value as a string. Beside them, in groups of their own,
+// what the window remembers of its use: the cards opened last ("RECENT") and the folder
+// each kind of file was last chosen from ("FOLDERS").
+
+#include <QString>
+#include <QStringList>
 
 #include "app/card/card_settings.h"
 
@@ -8,5 +13,19 @@ namespace kartolino {
 
 dtp::card::TCardSettings LoadSettings();
 void StoreSettings(const dtp::card::TCardSettings& settings);
+
+// The kinds of files the file dialogs ask for, each starting in its own last folder.
+enum class FileKind { Card, Picture, Texture };
+// The folder a file of `kind` was last chosen from, `fallback` when none was or it is gone.
+QString LastFolder(FileKind kind, const QString& fallback);
+// Remembers the folder of `fileName` for `kind`.
+void RememberFolder(FileKind kind, const QString& fileName);
+
+// The cards opened or saved last, newest first, at most kRecentCards.
+constexpr int kRecentCards = 8;
+QStringList RecentCards();
+// Puts the card first (once); the oldest beyond kRecentCards is dropped.
+void AddRecentCard(const QString& fileName);
+void RemoveRecentCard(const QString& fileName);
 
 } // namespace kartolino

@@ -36,6 +36,8 @@ namespace kartolino::test {
 inline void ResetSettings(const QStringList& pairs = {}) {
   QSettings store("Zelvora", "Kartolino");
   store.remove("SETUP");
+  store.remove("RECENT");
+  store.remove("FOLDERS");
   store.beginGroup("SETUP");
   for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) store.setValue(pairs[i], pairs[i + 1]);
   store.endGroup();
