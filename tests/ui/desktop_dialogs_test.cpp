@@ -222,7 +222,6 @@ private slots:
     dtp::TdtpDocument& card = w->Card();
     dtp::TdtpShape* first = Put(*w, Circle(), false);
     Put(*w, Circle(), false)->SetDocPosition(60, 80);
-    const int firstId = first->ID();
     QTest::mouseClick(w->View().viewport(), Qt::RightButton, {}, Centre(*first));
     QMenu* popup = w->Popup();
     QTRY_VERIFY(popup->isVisible());
@@ -238,9 +237,10 @@ private slots:
     chosen->trigger();
     QCOMPARE(card.ShapeCount(), shapesAfter);
     QCOMPARE(card.CanPaste(), onClipboard);
+    // The first shape is the one at (20, 20) mm; its copy, if any, comes after the two.
     int found = -1;
-    for (int i = 0; i < card.ShapeCount(); ++i)
-      if (card.Shapes(i)->ID() == firstId) found = i;
+    for (int i = 0; i < 2 && i < card.ShapeCount(); ++i)
+      if (card.Shapes(i)->DocLeft() == 20 && card.Shapes(i)->DocTop() == 20) found = i;
     QCOMPARE(found, indexOfFirst);
   }
 };
