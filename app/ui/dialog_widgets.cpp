@@ -141,7 +141,8 @@ public:
 
 private:
   void Centre() {
-    m_Dialog.adjustSize();
+    // A dialog given a size of its own keeps it.
+    if (!m_Dialog.testAttribute(Qt::WA_Resized)) m_Dialog.adjustSize();
     const QWidget* parent = m_Dialog.parentWidget() ? m_Dialog.parentWidget()->window() : nullptr;
     QRect over;
     if (parent && parent->isVisible()) {
