@@ -327,6 +327,10 @@ Design and print greeting cards and invitations.</translation>
         <source>Hilfsgitter</source>
         <translation>Grid</translation>
     </message>
+    <message>
+        <source>Kartenformat ändern …</source>
+        <translation>Change Card Format …</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -891,6 +895,27 @@ The object is shown in the chosen colour.</translation>
     </message>
 </context>
 <context>
+    <name>kartolino::HelpWindow</name>
+    <message>
+        <source>Kartolino – Hilfe</source>
+        <translation>Kartolino – Help</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Zurück</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Die Hilfeseite wurde nicht gefunden:
+%1</source>
+        <translation>The help page was not found:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>kartolino::MainWindow</name>
     <message>
         <source>Karte und Einfügen</source>
@@ -978,6 +1003,44 @@ Show them?</translation>
         <source>Gespeichert: %1</source>
         <translation>Saved: %1</translation>
     </message>
+    <message>
+        <source>Zuletzt geöffnet</source>
+        <translation>Recently Opened</translation>
+    </message>
+    <message>
+        <source>Reihenfolge</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Eingefügtes Bild.png</source>
+        <translation>Pasted picture.png</translation>
+    </message>
+    <message>
+        <source>Das Bild aus der Zwischenablage konnte nicht eingefügt werden.</source>
+        <translation>The picture on the clipboard could not be inserted.</translation>
+    </message>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Die Karte „%1“ gibt es nicht mehr.
+Sie wurde aus der Liste „Zuletzt geöffnet“ entfernt.</source>
+        <translation>The card “%1” no longer exists.
+It was removed from the list “Recently Opened”.</translation>
+    </message>
+    <message>
+        <source>Kartenformat ändern</source>
+        <translation>Change Card Format</translation>
+    </message>
+    <message>
+        <source>Kartenformat geändert: %1</source>
+        <translation>Card format changed: %1</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::OpacityDialog</name>
@@ -1050,6 +1113,14 @@ behind it show.</translation>
     <message>
         <source>Kartolino - Außenseite</source>
         <translation>Kartolino - outside</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Druckvorschau schließen (Esc)</source>
+        <translation>Close the print preview (Esc)</translation>
     </message>
 </context>
 <context>

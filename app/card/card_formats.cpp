@@ -82,6 +82,67 @@ void BuildNewCard(TdtpDocument& doc, int index) {
     page.SetName(pageSize.Name);
   }
   doc.SetCurrentPageIndex(0);
+  SetCardFormatTag(doc, index);
+}
+
+bool IsSamePage(const std::string& pageName, const std::string& formatPageName) {
+  if (pageName == formatPageName) return true;
+  static const struct {
+    const char* Startup;
+    const char* Format;
+  } kStartupNames[] = {{"Außenseite, vorne", "Vorderseite"}, {"Außenseite, hinten", "Rückseite"}};
+  for (const auto& n : kStartupNames)
+    if (pageName == n.Startup && formatPageName == n.Format) return true;
+  return false;
+}
+
+std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument& doc, int index) {
+  const TCardFormat& format = CardFormat(index);
+  std::vector<TdtpDocument::TPageLayoutEntry> had = doc.PageLayout();
+  std::vector<bool> taken(had.size(), false);
+  std::vector<TdtpDocument::TPageLayoutEntry> layout;
+  for (const TCardPageSpec& spec : format.Pages) {
+    TdtpDocument::TPageLayoutEntry entry{0, spec.Name, spec.Width, spec.Height};
+    for (size_t i = 0; i < had.size(); ++i) {
+      if (taken[i] || !IsSamePage(had[i].Name, spec.Name)) continue;
+      taken[i] = true;
+      entry.ID = had[i].ID;
+      break;
+    }
+    layout.push_back(entry);
+  }
+  for (size_t i = 0; i < had.size(); ++i)
+    if (!taken[i]) layout.push_back(had[i]);
+  return layout;
+}
+
+void ChangeCardFormat(TdtpDocument& doc, int index) {
+  doc.ChangePageLayout(CardFormatLayout(doc, index), std::to_string(index));
+}
+
+int CardFormatOfTag(const TdtpDocument& doc) {
+  const std::string& tag = doc.LayoutTag();
+  if (tag.size() != 1 || tag[0] < '0' || tag[0] > '9') return -1;
+  const int index = tag[0] - '0';
+  return IsCardFormat(index) ? index : -1;
+}
+
+void SetCardFormatTag(TdtpDocument& doc, int index) {
+  doc.SetLayoutTag(IsCardFormat(index) ? std::to_string(index) : std::string());
+}
+
+TCardFolds PageFolds(int index, float pageWidth, float pageHeight) {
+  TCardFolds folds;
+  const TCardPageSpec& panel = CardFormat(index).Pages.front();
+  // A page spans as many panels as fit in it whole (a little tolerance for rounding).
+  const auto positions = [](float page, float size, std::vector<float>& out) {
+    if (size <= 0) return;
+    const int panels = static_cast<int>((page + 0.5f) / size);
+    for (int k = 1; k < panels; ++k) out.push_back(static_cast<float>(k) * size);
+  };
+  positions(pageWidth, panel.Width, folds.Vertical);
+  positions(pageHeight, panel.Height, folds.Horizontal);
+  return folds;
 }
 
 void DesignCardDocument(TdtpDocument& doc) {
@@ -115,6 +176,7 @@ void BuildStartupCard(TdtpDocument& doc) {
     page.SetName(names[i]);
   }
   doc.SetCurrentPageIndex(0);
+  SetCardFormatTag(doc, 0);
 }
 
 } // namespace dtp::card

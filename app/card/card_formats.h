@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace dtp {
-class TdtpDocument;
-} // namespace dtp
+#include "engine/model/document.h"
 
 namespace dtp::card {
 
@@ -43,5 +41,36 @@ void DesignCardDocument(TdtpDocument& doc);
 
 // The pages the card designer starts with before any new card is made (format 0).
 void BuildStartupCard(TdtpDocument& doc);
+
+// --- changing the format of a card -----------------------------------------------------
+
+// Whether a card page called `pageName` is the format's page `formatPageName`: the same
+// name, or the name the start-up card gives that page ("Außenseite, vorne" is the front).
+bool IsSamePage(const std::string& pageName, const std::string& formatPageName);
+
+// The pages `doc` has in format `index`: the format's pages in its order, each the card's
+// page of that name when it has one (with its shapes, at their millimetre positions) or a
+// new empty page, sized as the format says; then every other page of the card, unchanged,
+// so nothing the user made is lost (and the card can be changed back).
+std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument& doc, int index);
+
+// Gives `doc` the pages of format `index` (CardFormatLayout) as one undo step, and the format
+// as its layout tag. Raises EDtpError for an index outside 0 … 8.
+void ChangeCardFormat(TdtpDocument& doc, int index);
+
+// The format `doc`'s layout tag names (set by BuildNewCard, ChangeCardFormat, undo and
+// redo), -1 when it names none.
+int CardFormatOfTag(const TdtpDocument& doc);
+// Sets the tag without recording it (a card made or opened in a format).
+void SetCardFormatTag(TdtpDocument& doc, int index);
+
+// Where a page of a card of format `index` is folded: the positions (mm from the page's
+// left edge, or top edge for horizontal folds) of the folds between the panels it spans.
+// A page as large as one panel has none.
+struct TCardFolds {
+  std::vector<float> Vertical;   // x positions
+  std::vector<float> Horizontal; // y positions
+};
+TCardFolds PageFolds(int index, float pageWidth, float pageHeight);
 
 } // namespace dtp::card

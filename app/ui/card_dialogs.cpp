@@ -73,7 +73,7 @@ FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_List, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!m_Presetting) LoadPreview(index);
+    if (!m_Presetting) LoadPreview(index, true);
   });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Format der Karte:"), this));
@@ -86,19 +86,24 @@ void FormatDialog::SetFormat(int index) {
   m_Presetting = true;
   m_List->setCurrentIndex(index);
   m_Presetting = false;
+  // The preselected row shows its picture at once; a missing one is said when a row is
+  // picked, not before the dialog is even up.
+  m_Preview->clear();
+  LoadPreview(index, false);
 }
 
 int FormatDialog::Format() const {
   return m_List->currentIndex();
 }
 
-void FormatDialog::LoadPreview(int index) {
+void FormatDialog::LoadPreview(int index, bool report) {
   if (!dtp::card::IsCardFormat(index)) return;
   const QString file = QString::fromStdString(dtp::card::AppFolder()) +
                        QString::fromUtf8(dtp::card::CardFormat(index).Preview);
   QImageReader reader(file);
   const QImage image = reader.read();
   if (image.isNull()) {
+    if (!report) return;
     // The dialog stays open and usable; the picture keeps what it showed.
     // A file of the installation: its whole name tells where it is missing.
     ShowErrorReport(

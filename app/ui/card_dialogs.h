@@ -20,7 +20,7 @@ class FormatDialog : public QDialog {
   Q_OBJECT
 public:
   explicit FormatDialog(QWidget* parent = nullptr);
-  // Preselects a row without loading its picture.
+  // Preselects a row and shows its picture.
   void SetFormat(int index);
   int Format() const;
   QComboBox* List() const { return m_List; }
@@ -29,7 +29,8 @@ public:
   QPushButton* CancelButton() const { return m_Cancel; }
 
 private:
-  void LoadPreview(int index);
+  // `report`: a picture that cannot be read is said in an error box.
+  void LoadPreview(int index, bool report);
 
   QComboBox* m_List;
   QLabel* m_Preview;

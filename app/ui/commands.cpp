@@ -7,7 +7,6 @@
 #include <QUrl>
 #include <array>
 
-#include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
 #include "app/ui/adjust_dialogs.h"
 #include "app/ui/fill_dialog.h"
@@ -30,16 +29,20 @@ void EndEditing(TdtpDocument& doc) {
   if (doc.DragState() == dtp::dsEditing) doc.EndEdit(true);
 }
 
-// Editing in place, the clipboard commands go to the edited shape as its keys.
-void Clipboard(TdtpDocument& doc, dtp::TClipboardKey key) {
+// Editing in place, the clipboard commands go to the edited shape as its keys. A clipboard
+// without shapes of a card may hold a picture from another program.
+void Clipboard(W& w, dtp::TClipboardKey key) {
+  TdtpDocument& doc = w.Card();
   if (doc.DragState() == dtp::dsEditing)
     doc.EditMenuCommand(key);
   else if (key == dtp::cbCut)
     doc.CutSelection();
   else if (key == dtp::cbCopy)
     doc.CopySelection();
-  else
+  else if (doc.CanPaste())
     doc.Paste();
+  else
+    w.PastePicture();
 }
 
 void DeleteSelection(TdtpDocument& doc) {
@@ -101,12 +104,6 @@ void Align(TdtpDocument& doc, Command id) {
   }
 }
 
-void OpenHelp() {
-  const QString file = QString::fromStdString(dtp::card::AppFolder()) + "hilfe/index.htm";
-  // A missing page is the desktop's to report.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-}
-
 void About(W& w) {
   QMessageBox::about(
       &w, "Kartolino",
@@ -138,6 +135,8 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
       {C::PrintCard, QT_TRANSLATE_NOOP("Command", "Karte drucken"), nullptr,
        QT_TRANSLATE_NOOP("Command", "Druckvorschau / Drucken"), QKeySequence::Print, false,
        [](W& w) { w.PrintCard(); }},
+      {C::ChangeFormat, QT_TRANSLATE_NOOP("Command", "Kartenformat ändern …"), nullptr, nullptr,
+       kNoKey, false, [](W& w) { w.ChangeCardFormat(); }},
       {C::Settings, QT_TRANSLATE_NOOP("Command", "Einstellungen"), nullptr, nullptr, kNoKey, false,
        [](W& w) { w.EditSettings(); }},
       {C::Quit, QT_TRANSLATE_NOOP("Command", "Beenden"), nullptr, nullptr, QKeySequence::Quit,
@@ -159,19 +158,21 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        [](W& w) {
          EndEditing(w.Card());
          w.Card().Undo();
+         w.FollowCardFormat();
        }},
       {C::Redo, QT_TRANSLATE_NOOP("Command", "Wiederholen"), nullptr, nullptr,
        QKeySequence(Qt::CTRL | Qt::Key_Y), false,
        [](W& w) {
          EndEditing(w.Card());
          w.Card().Redo();
+         w.FollowCardFormat();
        }},
       {C::Cut, QT_TRANSLATE_NOOP("Command", "Ausschneiden"), nullptr, nullptr, QKeySequence::Cut,
-       false, [](W& w) { Clipboard(w.Card(), dtp::cbCut); }},
+       false, [](W& w) { Clipboard(w, dtp::cbCut); }},
       {C::Copy, QT_TRANSLATE_NOOP("Command", "Kopieren"), nullptr, nullptr, QKeySequence::Copy,
-       false, [](W& w) { Clipboard(w.Card(), dtp::cbCopy); }},
+       false, [](W& w) { Clipboard(w, dtp::cbCopy); }},
       {C::Paste, QT_TRANSLATE_NOOP("Command", "Einfügen"), nullptr, nullptr, QKeySequence::Paste,
-       false, [](W& w) { Clipboard(w.Card(), dtp::cbPaste); }},
+       false, [](W& w) { Clipboard(w, dtp::cbPaste); }},
       {C::Delete, QT_TRANSLATE_NOOP("Command", "Löschen"), nullptr, nullptr, QKeySequence::Delete,
        false, [](W& w) { DeleteSelection(w.Card()); }},
       {C::InsertText, QT_TRANSLATE_NOOP("Command", "Text"), QT_TRANSLATE_NOOP("Command", "Text"),
@@ -244,7 +245,7 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        QT_TRANSLATE_NOOP("Command", "Helligkeit, Kontrast, Farbe"), kNoKey, false,
        [](W& w) { w.BrightnessEditor().Open(); }},
       {C::Help, QT_TRANSLATE_NOOP("Command", "Hilfe"), nullptr, nullptr, QKeySequence::HelpContents,
-       false, [](W&) { OpenHelp(); }},
+       false, [](W& w) { w.ShowHelp(); }},
       {C::About, QT_TRANSLATE_NOOP("Command", "Über Kartolino"), nullptr, nullptr, kNoKey, false,
        About},
       {C::HomePage, QT_TRANSLATE_NOOP("Command", "Kartolino im Internet"), nullptr, nullptr, kNoKey,
@@ -253,8 +254,9 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
   return table;
 }
 
-constexpr C kFile[] = {C::NewCard, C::LoadCard, C::SaveCard, C::SaveCardAs, C::PrintCard,
-                       kSep,       C::Settings, kSep,        C::Quit};
+// The window puts "Zuletzt geöffnet" after "Kartenformat ändern …".
+constexpr C kFile[] = {C::NewCard,  C::LoadCard, C::SaveCard,     C::SaveCardAs, C::PrintCard,
+                       C::Settings, kSep,        C::ChangeFormat, kSep,          C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
 constexpr C kView[] = {C::ZoomIn,    C::ZoomOut, C::ZoomOriginal, kSep, C::ZoomPage,
                        C::ZoomWidth, kSep,       C::ShowGrid};
@@ -283,8 +285,10 @@ constexpr C kFirstToolbar[] = {C::NewCard,    C::LoadCard,        C::SaveCard,  
                                C::Background};
 constexpr C kSecondToolbar[] = {C::Font,  C::Bold, C::Italic, C::Rounding, kSep,         C::Shadow,
                                 C::Color, kSep,    C::Fill,   C::Opacity,  C::Brightness};
-constexpr C kPopup[] = {C::Font,  C::Bold, C::Italic,  C::Shadow,
-                        C::Color, C::Fill, C::Opacity, C::Brightness};
+constexpr C kPopup[] = {C::Cut,  C::Copy,  C::Paste,    C::Delete,  kSep,
+                        C::Font, C::Bold,  C::Italic,   C::Shadow,  C::Color,
+                        C::Fill, C::Frame, C::Rounding, C::Opacity, C::Brightness};
+constexpr C kPopupOrder[] = {C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
 
 } // namespace
 
@@ -306,6 +310,9 @@ std::span<const Command> PopupEntries() {
 }
 std::span<const Command> AlignmentEntries() {
   return kPopupAlignment;
+}
+std::span<const Command> OrderEntries() {
+  return kPopupOrder;
 }
 
 } // namespace kartolino

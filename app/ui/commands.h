@@ -6,6 +6,7 @@
 // the enabling rule in app/card.
 
 #include <QKeySequence>
+#include <QtGlobal>
 #include <span>
 
 #include "app/card/card_commands.h"
@@ -40,7 +41,8 @@ std::span<const MenuLayout> MainMenus();
 std::span<const Command> FirstToolbar();
 std::span<const Command> SecondToolbar();
 std::span<const Command> PopupEntries();
-// The popup menu's submenu "Ausrichtung".
+// The popup menu's submenus "Ausrichtung" and "Reihenfolge".
 std::span<const Command> AlignmentEntries();
+std::span<const Command> OrderEntries();
 
 } // namespace kartolino

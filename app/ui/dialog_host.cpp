@@ -37,7 +37,7 @@ void RunOpener(DialogHost& host, QDialog& dialog, const std::function<bool(dtp::
       error = DescribeError(e);
     }
     if ((loaded && error.Text.isEmpty()) || when == ShowWhen::Always) {
-      CentreOnFirstShow(dialog);
+      KeepPlace(dialog);
       dialog.show();
       dialog.raise();
     }

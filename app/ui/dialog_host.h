@@ -10,6 +10,7 @@
 #include "app/ui/error_messages.h"
 
 class QDialog;
+class QWidget;
 
 namespace dtp {
 class TdtpDocument;
@@ -27,8 +28,9 @@ public:
   virtual void SetUpdateGuard(bool on) = 0;
   virtual void UpdateControls() = 0;
   virtual void ShowError(const ErrorReport& error) = 0;
-  // The picture dialog for textures; an empty name when the user cancelled.
-  virtual QString ChooseTexture() = 0;
+  // The picture dialog for textures, on top of `over` (the dialog asking); an empty name
+  // when the user cancelled.
+  virtual QString ChooseTexture(QWidget* over) = 0;
   // Mouse and keyboard input of the document view.
   virtual void SetDocumentEnabled(bool enabled) = 0;
 };

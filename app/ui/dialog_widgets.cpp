@@ -117,22 +117,65 @@ Qt::WindowFlags ToolWindowFlags(bool closeButton) {
   return flags;
 }
 
-void CentreOnFirstShow(QWidget& dialog) {
-  if (dialog.testAttribute(Qt::WA_Moved)) return;
-  dialog.adjustSize();
-  // Wide enough for its whole title: the title bar's font is taken as the bold dialog
-  // font, its buttons and margins as a fixed width.
-  constexpr int kTitleBarExtra = 110;
-  QFont titleFont = dialog.font();
-  titleFont.setBold(true);
-  const int titleWidth =
-      QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + kTitleBarExtra;
-  if (dialog.width() < titleWidth) dialog.resize(titleWidth, dialog.height());
-  QWidget* parent = dialog.parentWidget();
-  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+namespace {
+
+// Remembers where the dialog's contents were when it was hidden and puts them there again
+// before it is shown. The contents' place is taken, not the frame's: window managers tell
+// the frame late or not at all, and a frame position taken for a contents position moves
+// the dialog down by its title bar each time it opens.
+class PlaceKeeper : public QObject {
+public:
+  explicit PlaceKeeper(QWidget& dialog) : QObject(&dialog), m_Dialog(dialog) {
+    setObjectName("placeKeeper");
+    dialog.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &m_Dialog) return false;
+    if (event->type() == QEvent::Hide && m_Dialog.isWindow()) {
+      m_Place = m_Dialog.geometry().topLeft();
+      m_Known = true;
+    } else if (event->type() == QEvent::Show) {
+      m_Known ? m_Dialog.setGeometry(QRect(m_Place, m_Dialog.size())) : Centre();
+    }
+    return false;
+  }
+
+private:
+  void Centre() {
+    // A dialog given a size of its own keeps it.
+    if (!m_Dialog.testAttribute(Qt::WA_Resized)) m_Dialog.adjustSize();
+    // Wide enough for its whole title: the title bar's font is taken as the bold dialog
+    // font, its buttons and margins as a fixed width.
+    constexpr int kTitleBarExtra = 110;
+    QFont titleFont = m_Dialog.font();
+    titleFont.setBold(true);
+    const int titleWidth =
+        QFontMetrics(titleFont).horizontalAdvance(m_Dialog.windowTitle()) + kTitleBarExtra;
+    if (m_Dialog.width() < titleWidth) m_Dialog.resize(titleWidth, m_Dialog.height());
+    const QWidget* parent = m_Dialog.parentWidget() ? m_Dialog.parentWidget()->window() : nullptr;
+    QRect over;
+    if (parent && parent->isVisible()) {
+      over = parent->geometry();
+    } else {
+      QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+      if (!screen) return;
+      over = screen->availableGeometry();
+    }
+    m_Dialog.setGeometry(QRect(over.center() - QPoint(m_Dialog.width() / 2, m_Dialog.height() / 2),
+                               m_Dialog.size()));
+  }
+
+  QWidget& m_Dialog;
+  QPoint m_Place;
+  bool m_Known = false;
+};
+
+} // namespace
+
+void KeepPlace(QWidget& dialog) {
+  if (dialog.findChild<QObject*>("placeKeeper", Qt::FindDirectChildrenOnly)) return;
+  new PlaceKeeper(dialog);
 }
 
 // The engine's captions of the two gradient lists, for lupdate: shown translated in the

@@ -54,9 +54,10 @@ void OnEntered(QWidget* widget, std::function<void()> entered);
 // Flags of the small property dialogs: a tool window on top of the main window, with a close
 // button in its title bar only where asked for.
 Qt::WindowFlags ToolWindowFlags(bool closeButton);
-// Centres a dialog on its screen the first time it is shown, at least as wide as its title
-// needs; afterwards it stays where the user left it.
-void CentreOnFirstShow(QWidget& dialog);
+// Keeps a dialog's place: the first time it is shown it is centred over its parent's window
+// (on the screen without one); every later time it opens exactly where it was last, frame
+// or no frame, so it never creeps down the screen. Installing it again does nothing.
+void KeepPlace(QWidget& dialog);
 // A fixed list of the captions of the gradient's fill methods or directions, in the order
 // of their values.
 QComboBox* GradientMethodList(QWidget* parent);

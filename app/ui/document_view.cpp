@@ -105,6 +105,10 @@ void DocumentView::paintEvent(QPaintEvent* event) {
   m_Doc->PaintHandles(canvas);
   m_Doc->PaintDragOutlines(canvas);
   painter.drawImage(area.topLeft(), WrapBitmap(m_Frame), area);
+  if (PaintOverPage) {
+    painter.setClipRect(area);
+    PaintOverPage(painter);
+  }
   m_LastPaintMs = timer.nsecsElapsed() / 1e6;
   ++m_PaintCount;
   emit painted(m_LastPaintMs);
@@ -316,6 +320,9 @@ int DocumentView::CreateTimer(int intervalMs, std::function<void()> onTick) {
     if (tick) tick();
   });
   m_Timers.insert(id, timer);
+  // A document's timers run from their creation (the page pictures' update, the caret, the
+  // hint); it stops them itself where it needs to.
+  timer->start();
   return id;
 }
 

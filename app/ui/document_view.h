@@ -8,12 +8,14 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "platform/host/host.h"
 #include "platform/raster/bitmap32.h"
 
 class QLabel;
+class QPainter;
 class QTimer;
 
 namespace dtp {
@@ -35,6 +37,10 @@ public:
   // How long the last paint event took, in milliseconds.
   double LastPaintMs() const { return m_LastPaintMs; }
   int PaintCount() const { return m_PaintCount; }
+
+  // Draws what the window shows over the page but never prints (the folds), in client
+  // pixels, after the page and its handles.
+  std::function<void(QPainter&)> PaintOverPage;
 
   // The Qt cursor for a document cursor number (the project's own for -30 … -38).
   static QCursor CursorFor(int cursor);

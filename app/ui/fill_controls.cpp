@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/card/card_objects.h"
 #include "app/ui/dialog_widgets.h"
 
 namespace kartolino {
@@ -107,6 +108,11 @@ void FillControls::ChooseKindOnEntry() const {
   QObject::connect(Picker, &ColorPicker::picked, ColorKind, choose(ColorKind));
   for (ColorPicker* picker : {Color1Picker, Color2Picker})
     QObject::connect(picker, &ColorPicker::picked, GradientKind, choose(GradientKind));
+}
+
+void FillControls::ShowLoadedColor(dtp::TColor color, bool textureOrGradient) const {
+  if (textureOrGradient && color == dtp::card::kFillMarkColor) return;
+  Color->SetColor(color);
 }
 
 ShadowControls ShadowControls::Create(QWidget* dialog, const char* blurCaption) {

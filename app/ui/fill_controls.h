@@ -3,6 +3,8 @@
 // "Füllung und Schatten" both show: the same controls in the same grid. Each dialog connects them
 // to its own actions and adds its own hints and rows.
 
+#include "platform/core/color.h"
+
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -46,6 +48,10 @@ struct FillControls {
   // Entering a kind's controls chooses that kind; so does a colour picked for it (after the
   // box has taken the colour and run its action).
   void ChooseKindOnEntry() const;
+  // Shows a loaded fill colour. The red that marks a shape filled by its texture or gradient
+  // is no colour the user chose: the box keeps the colour it has, so that going back to
+  // "Farbe" gives the letters that colour again.
+  void ShowLoadedColor(dtp::TColor color, bool textureOrGradient) const;
 };
 
 // "Ein" and the four boxes, 2 each: "Intensität" and the blur (0 to 10), "Verschiebung X"

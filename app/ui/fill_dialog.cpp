@@ -134,7 +134,7 @@ void FillDialog::Load(dtp::TdtpShape* shape) {
   m_Saved.FillMethod = g->FillMethod();
 
   // The guard is set: setting the controls runs none of their actions.
-  m_Fill.Color->SetColor(m_Saved.Color);
+  m_Fill.ShowLoadedColor(m_Saved.Color, x->Enabled() || g->Enabled());
   m_Fill.Color1->SetColor(m_Saved.Color1);
   m_Fill.Color2->SetColor(m_Saved.Color2);
   m_Fill.Tiled->setChecked(x->Tiled());
@@ -215,8 +215,8 @@ void FillDialog::ApplyColor() {
 void FillDialog::ApplyTexture() {
   const std::string file = m_Fill.File->FileName().toStdString();
   const bool tiled = m_Fill.Tiled->isChecked();
-  const bool done = ForEachFilled([&](dtp::TdtpShape* s, dtp::TdtpShadowEffect*,
-                                      dtp::TdtpGradientEffect* g, dtp::TdtpTextureEffect* x) {
+  ForEachFilled([&](dtp::TdtpShape* s, dtp::TdtpShadowEffect*, dtp::TdtpGradientEffect* g,
+                    dtp::TdtpTextureEffect* x) {
     dtp::card::SetFillColorOf(s, kFillMarkColor);
     if (g) g->SetEnabled(false);
     if (!x) return;
@@ -226,7 +226,6 @@ void FillDialog::ApplyTexture() {
     x->SetTiled(tiled);
     x->SetEnabled(true);
   });
-  if (done) m_Fill.Color->ShowColor(kFillMarkColor);
 }
 
 void FillDialog::ApplyGradient() {
@@ -234,8 +233,8 @@ void FillDialog::ApplyGradient() {
   const dtp::TColor32 color2 = ToColor32(m_Fill.Color2->Color());
   const int method = m_Fill.Method->currentIndex();
   const int direction = m_Fill.Direction->currentIndex();
-  const bool done = ForEachFilled([&](dtp::TdtpShape* s, dtp::TdtpShadowEffect*,
-                                      dtp::TdtpGradientEffect* g, dtp::TdtpTextureEffect* x) {
+  ForEachFilled([&](dtp::TdtpShape* s, dtp::TdtpShadowEffect*, dtp::TdtpGradientEffect* g,
+                    dtp::TdtpTextureEffect* x) {
     dtp::card::SetFillColorOf(s, kFillMarkColor);
     if (x) x->SetEnabled(false);
     if (!g) return;
@@ -245,7 +244,6 @@ void FillDialog::ApplyGradient() {
     g->SetDirection(direction);
     g->SetEnabled(true);
   });
-  if (done) m_Fill.Color->ShowColor(kFillMarkColor);
 }
 
 void FillDialog::ApplyShadow() {
@@ -270,7 +268,7 @@ void FillDialog::ApplyShadow() {
 
 void FillDialog::Browse() {
   if (m_Host.UpdateGuard()) return;
-  const QString chosen = m_Host.ChooseTexture();
+  const QString chosen = m_Host.ChooseTexture(this);
   if (chosen.isEmpty()) return;
   m_Fill.File->SetFileName(QFileInfo(chosen).absoluteFilePath());
   ApplyTexture();

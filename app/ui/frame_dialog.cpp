@@ -217,7 +217,7 @@ void FrameDialog::Load(dtp::TdtpShape* shape) {
 
   // Set as the user would: only the unguarded actions run.
   m_FrameColor->SetColor(p.F->FrameColor());
-  m_Fill.Color->SetColor(p.F->FillColor());
+  m_Fill.ShowLoadedColor(p.F->FillColor(), p.X->Enabled() || p.G->Enabled());
   m_Fill.Color1->SetColor(m_Saved.Color1);
   m_Fill.Color2->SetColor(m_Saved.Color2);
   m_FillAlpha->setValue(p.F->FillAlpha());
@@ -288,11 +288,6 @@ void FrameDialog::ShadowOnChanged(bool on) {
   if (on) m_FrameOn->setChecked(true);
 }
 
-void FrameDialog::ShowFillMark() {
-  // Only shown: the box's own action would take the gradient or texture away again.
-  m_Fill.Color->ShowColor(kFillMarkColor);
-}
-
 void FrameDialog::ColorKindChosen() {
   if (m_Host.UpdateGuard()) return;
   const dtp::TColor color = m_Fill.Color->Color();
@@ -304,7 +299,6 @@ void FrameDialog::ColorKindChosen() {
 }
 
 void FrameDialog::TextureKindChosen() {
-  ShowFillMark();
   Change([](Parts& p) {
     p.F->SetFillColor(kFillMarkColor);
     p.G->SetEnabled(false);
@@ -317,7 +311,6 @@ void FrameDialog::TextureKindChosen() {
 
 void FrameDialog::GradientKindChosen() {
   if (m_Host.UpdateGuard()) return;
-  ShowFillMark();
   const dtp::TColor32 color1 = ToColor32(m_Fill.Color1->Color());
   const dtp::TColor32 color2 = ToColor32(m_Fill.Color2->Color());
   Change([&](Parts& p) {
@@ -333,7 +326,6 @@ void FrameDialog::GradientKindChosen() {
 
 void FrameDialog::GradientPartChanged(GradientPart which) {
   if (m_Host.UpdateGuard()) return;
-  ShowFillMark();
   const dtp::TColor32 color1 = ToColor32(m_Fill.Color1->Color());
   const dtp::TColor32 color2 = ToColor32(m_Fill.Color2->Color());
   const int method = m_Fill.Method->currentIndex();
@@ -360,7 +352,7 @@ void FrameDialog::GradientPartChanged(GradientPart which) {
 }
 
 void FrameDialog::Browse() {
-  const QString chosen = m_Host.ChooseTexture();
+  const QString chosen = m_Host.ChooseTexture(this);
   if (chosen.isEmpty()) return;
   const QString file = QFileInfo(chosen).absoluteFilePath();
   m_Fill.File->SetFileName(file);

@@ -102,7 +102,6 @@ private:
   enum class GradientPart { Color1, Color2, Method, Direction };
   void GradientPartChanged(GradientPart which);
   void Browse();
-  void ShowFillMark();
 
   DialogHost& m_Host;
   ShapeRef m_Target;

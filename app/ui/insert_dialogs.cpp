@@ -208,7 +208,7 @@ TTextBlockOptions TextBlockDialog::Options() const {
 
 // --- "Hintergrund" -----------------------------------------------------------------------------
 
-BackgroundDialog::BackgroundDialog(std::function<QString()> chooseFile, QWidget* parent)
+BackgroundDialog::BackgroundDialog(std::function<QString(QWidget*)> chooseFile, QWidget* parent)
     : QDialog(parent), m_ChooseFile(std::move(chooseFile)) {
   SetUpWindow(*this, "backgroundDialog", QT_TRANSLATE_NOOP("Dialogs", "Hintergrund"), true);
   auto* layout = new QVBoxLayout(this);
@@ -242,7 +242,7 @@ BackgroundDialog::BackgroundDialog(std::function<QString()> chooseFile, QWidget*
 
   // Choosing a picture or the tiling is choosing the picture background.
   connect(m_Browse, &QPushButton::clicked, this, [this] {
-    const QString file = m_ChooseFile ? m_ChooseFile() : QString();
+    const QString file = m_ChooseFile ? m_ChooseFile(this) : QString();
     if (file.isEmpty()) return;
     m_File->SetFileName(file);
     m_Texture->setChecked(true);

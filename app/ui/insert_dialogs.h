@@ -92,7 +92,7 @@ class BackgroundDialog : public QDialog {
   Q_OBJECT
 public:
   // `chooseFile` is the picture dialog its "..." button opens (an empty name: cancelled).
-  BackgroundDialog(std::function<QString()> chooseFile, QWidget* parent = nullptr);
+  BackgroundDialog(std::function<QString(QWidget*)> chooseFile, QWidget* parent = nullptr);
   // "kein Hintergrund" and an empty file, or the page's background picture.
   void Preset(const dtp::card::TBackgroundInfo& background);
   bool TextureChosen() const;
@@ -108,7 +108,7 @@ public:
   QPushButton* CancelButton() const { return m_Cancel; }
 
 private:
-  std::function<QString()> m_ChooseFile;
+  std::function<QString(QWidget*)> m_ChooseFile;
   QRadioButton* m_None;
   QRadioButton* m_Texture;
   QCheckBox* m_Tiled;

@@ -81,6 +81,11 @@ void MainWindow::BuildLayout() {
         menu->addSeparator();
       else
         menu->addAction(Action(id));
+      if (id == Command::ChangeFormat) {
+        m_RecentMenu = menu->addMenu(tr("Zuletzt geöffnet"));
+        m_RecentMenu->setObjectName("recentMenu");
+        connect(m_RecentMenu, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+      }
     }
     if (QString::fromUtf8(layout.Title) == "Bearbeiten")
       connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditCommands);
@@ -116,9 +121,18 @@ void MainWindow::BuildLayout() {
 
   m_Popup = new QMenu(this);
   m_Popup->setObjectName("popupMenu");
-  for (Command id : PopupEntries()) m_Popup->addAction(Action(id));
+  for (Command id : PopupEntries()) {
+    if (id == Command::Count)
+      m_Popup->addSeparator();
+    else
+      m_Popup->addAction(Action(id));
+  }
+  m_Popup->addSeparator();
   QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausrichtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
+  QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));
+  order->setObjectName("orderMenu");
+  for (Command id : OrderEntries()) order->addAction(Action(id));
   connect(m_Popup, &QMenu::aboutToShow, this, &MainWindow::UpdateControls);
 
   auto* central = new QWidget(this);
@@ -150,8 +164,11 @@ void MainWindow::BuildLayout() {
   statusBar()->setSizeGripEnabled(true);
   m_StatusLine = new StatusLine(statusBar(), m_View);
   resize(1180, 820);
+  // Picture files dropped on the page, a card dropped anywhere.
+  setAcceptDrops(true);
 
   connect(m_View, &DocumentView::popupRequested, this, &MainWindow::ShowPopup);
+  m_View->PaintOverPage = [this](QPainter& painter) { PaintFolds(painter); };
   connect(m_View, &DocumentView::painted, this, [this] {
     if (m_FirstPaintMs > 0) return;
     m_FirstPaintMs = (ProcessClock().nsecsElapsed() - m_StartNs) / 1e6;

@@ -4,6 +4,8 @@
 // the card's state (its format and the user's settings).
 
 #include <QMainWindow>
+#include <QPointF>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@ class QAction;
 class QElapsedTimer;
 class QLabel;
 class QMenu;
+class QPainter;
 class QToolBar;
 
 namespace dtp {
@@ -35,6 +38,7 @@ class DocumentView;
 class FillDialog;
 class FormatDialog;
 class FrameDialog;
+class HelpWindow;
 class OpacityDialog;
 class TextBlockDialog;
 class TextDialog;
@@ -110,6 +114,23 @@ public:
   // was unsaved, it was saved, or the user does not want it saved.
   bool AskToSave();
   void PrintCard();
+  // "Kartenformat ändern …": asks for another of the formats and gives the card its pages
+  // (one undo step); false when nothing changed.
+  bool ChangeCardFormat();
+  // Gives the card format `index`: pages named alike keep their shapes where they are,
+  // pages the format lacks stay at the end. One undo step; false when `index` is the
+  // card's format or no format.
+  bool SetCardFormat(int index);
+  // "Zuletzt geöffnet": the cards opened or saved last, newest first.
+  QMenu* RecentMenu() const { return m_RecentMenu; }
+  void FillRecentMenu();
+  // Opens a card of the list; one that is gone is taken off it with a message.
+  bool OpenRecentCard(const QString& fileName);
+  // Takes the card's format from its pages' layout tag (after undo and redo).
+  void FollowCardFormat();
+  // The help page in the program's own window ("Hilfe", F1).
+  void ShowHelp();
+  HelpWindow* Help() const { return m_Help; }
   // Shows what the enabling rule says of the selection, the object commands included.
   void UpdateControls() override;
 
@@ -117,7 +138,7 @@ public:
   bool UpdateGuard() const override { return m_UpdateGuard; }
   void SetUpdateGuard(bool on) override { m_UpdateGuard = on; }
   void ShowError(const ErrorReport& error) override;
-  QString ChooseTexture() override;
+  QString ChooseTexture(QWidget* over) override;
   void SetDocumentEnabled(bool enabled) override;
 
   // The dialogs of the insert and style commands.
@@ -144,6 +165,13 @@ public:
   void ApplyItalic();
   void ApplyShadow();
   void ChooseColor();
+  // Puts picture files on the current page, the first with its corner at `at` (view pixels),
+  // at their own size, as one undo step; false when none could be placed (the reason shown).
+  bool PlacePictures(const QStringList& files, QPointF at);
+  // A picture (or picture files) on the system clipboard, which "Einfügen" puts on the page
+  // when the clipboard holds no shapes of a card.
+  bool ClipboardHasPicture() const;
+  bool PastePicture();
 
   // The view commands: the zoom as a share of the card's real size, and the grid shown
   // and snapped to (a setting of the user's, kept for the next start).
@@ -158,6 +186,9 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildCommands();
@@ -178,6 +209,8 @@ private:
   void KeepSavedState(const std::function<void()>& apply);
   // Asks whether the open card may show the pictures it names outside its own folder.
   void AskForOutsideFiles();
+  // The folds of the current page, dashed, over the view.
+  void PaintFolds(QPainter& painter) const;
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;
   DocumentView* m_View = nullptr;
@@ -188,6 +221,7 @@ private:
   QLabel* m_Status = nullptr;
   StatusLine* m_StatusLine = nullptr;
   QMenu* m_Popup = nullptr;
+  QMenu* m_RecentMenu = nullptr;
   QToolBar* m_FirstBar = nullptr;
   QToolBar* m_SecondBar = nullptr;
   FormatDialog* m_FormatDialog = nullptr;
@@ -212,6 +246,7 @@ private:
   double m_FirstPaintMs = 0;
   bool m_Shown = false;
   std::unique_ptr<Recovery> m_Recovery;
+  HelpWindow* m_Help = nullptr;
 };
 
 } // namespace kartolino

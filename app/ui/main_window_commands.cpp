@@ -65,7 +65,10 @@ QString Text(const char* text) {
 
 // Applies the enabling rule to these commands; the others are always enabled.
 void ApplyCommandStates(MainWindow& w, const card::TCommandSet& which) {
-  const card::TCommandStates states = card::CommandStates(card::ReadSelection(w.Card()));
+  card::TSelectionFacts facts = card::ReadSelection(w.Card());
+  // A picture another program put on the clipboard can be pasted, too.
+  if (!facts.CanPaste && facts.DragState != dsEditing) facts.CanPaste = w.ClipboardHasPicture();
+  const card::TCommandStates states = card::CommandStates(facts);
   which.ForEach([&](Command id) {
     QAction* action = w.Action(id);
     action->setEnabled(states.Enabled.Has(id));
@@ -85,8 +88,12 @@ void MainWindow::BuildCommands() {
                                Text(info.MenuText ? info.MenuText : info.Caption), this);
     action->setObjectName(QString("command%1").arg(i));
     if (info.Caption) action->setIconText(Text(info.Caption));
-    // Only buttons show hints; one without a hint shows its caption.
-    action->setToolTip(info.Hint ? Text(info.Hint) : Text(info.Caption));
+    // Only buttons show hints; one without a hint shows its caption. A hint names the
+    // command's shortcut, so the keys can be learnt from the buttons.
+    QString hint = info.Hint ? Text(info.Hint) : Text(info.Caption);
+    if (!hint.isEmpty() && !info.Shortcut.isEmpty())
+      hint = tr("%1 (%2)").arg(hint, info.Shortcut.toString(QKeySequence::NativeText));
+    action->setToolTip(hint);
     action->setIconVisibleInMenu(false);
     action->setCheckable(info.Checkable);
     if (!info.Shortcut.isEmpty()) action->setShortcut(info.Shortcut);

@@ -1,10 +1,12 @@
 // The main window's card commands: a new card, the settings, opening and saving a card,
 // and closing the window; the question before unsaved changes would be lost.
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -142,15 +144,48 @@ bool MainWindow::OpenRequestedCard(const QString& fileName) {
   return OpenCard(fileName);
 }
 
+void MainWindow::FillRecentMenu() {
+  m_RecentMenu->clear();
+  const QStringList cards = RecentCards();
+  for (int i = 0; i < cards.size(); ++i) {
+    const QString file = cards[i];
+    QAction* entry = m_RecentMenu->addAction(
+        QString("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName().replace('&', "&&")));
+    entry->setToolTip(QDir::toNativeSeparators(file));
+    entry->setStatusTip(QDir::toNativeSeparators(file));
+    entry->setData(file);
+    connect(entry, &QAction::triggered, this, [this, file] { OpenRecentCard(file); });
+  }
+  if (cards.isEmpty()) m_RecentMenu->addAction(tr("(keine)"))->setEnabled(false);
+}
+
+bool MainWindow::OpenRecentCard(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) {
+    RemoveRecentCard(fileName);
+    QMessageBox box(QMessageBox::Information, "Kartolino",
+                    tr("Die Karte „%1“ gibt es nicht mehr.\nSie wurde aus der Liste "
+                       "„Zuletzt geöffnet“ entfernt.")
+                        .arg(QDir::toNativeSeparators(fileName)),
+                    QMessageBox::Ok, this);
+    box.setObjectName("missingRecentCard");
+    box.exec();
+    return false;
+  }
+  return OpenRequestedCard(fileName);
+}
+
 bool MainWindow::LoadCard() {
   if (!AskToSave()) return false;
-  QFileDialog dialog(this, tr("Grußkarte laden"), CardFolder(), tr(kCardFilter));
+  QFileDialog dialog(this, tr("Grußkarte laden"), LastFolder(FileKind::Card, CardFolder()),
+                     tr(kCardFilter));
   dialog.setObjectName("loadDialog");
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   bool opened = false;
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    RememberFolder(FileKind::Card, dialog.selectedFiles().first());
     opened = OpenCard(dialog.selectedFiles().first());
+  }
   ApplyGrid();
   m_Card->ZoomToPage();
   UpdateControls();
@@ -188,6 +223,7 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   loaded.reset();
   m_Card->ResetZoom();
   m_CardFormatIndex = format.Index;
+  card::SetCardFormatTag(*m_Card, format.Index);
   m_FileName = fileName;
   UpdateTitle();
   for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
@@ -195,6 +231,8 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   m_Card->ZoomToPage();
   UpdateControls();
   AskForOutsideFiles();
+  // A recovered copy is not a card the user opened.
+  if (cardName.isEmpty()) AddRecentCard(fileName);
   // A format the companion did not give is said once; the next save writes the companion.
   if (const QString notice = CardFormatNoticeText(format); !notice.isEmpty())
     statusBar()->showMessage(notice, kNoticeTime);
@@ -238,11 +276,13 @@ bool MainWindow::SaveCard() {
 
 bool MainWindow::SaveCardUnder() {
   QFileDialog dialog(this, tr("Grußkarte speichern"),
-                     m_FileName.isEmpty() ? CardFolder() : m_FileName, tr(kCardFilter));
+                     m_FileName.isEmpty() ? LastFolder(FileKind::Card, CardFolder()) : m_FileName,
+                     tr(kCardFilter));
   dialog.setObjectName("saveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("wqx");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  RememberFolder(FileKind::Card, dialog.selectedFiles().first());
   return SaveCardAs(dialog.selectedFiles().first());
 }
 
@@ -271,6 +311,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
   m_Recovery->Discard();
   UpdateTitle();
   statusBar()->showMessage(tr("Gespeichert: %1").arg(QFileInfo(fileName).fileName()), kNoticeTime);
+  AddRecentCard(fileName);
   return true;
 }
 

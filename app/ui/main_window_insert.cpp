@@ -9,12 +9,15 @@
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
 #include "app/ui/adjust_dialogs.h"
+#include "app/ui/card_dialogs.h"
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/document_view.h"
 #include "app/ui/fill_dialog.h"
 #include "app/ui/frame_dialog.h"
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
+#include "app/ui/picture_preview.h"
+#include "app/ui/settings_store.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -32,33 +35,46 @@ std::string LocalPath(const QString& fileName) {
   return QFileInfo(fileName).absoluteFilePath().toStdString();
 }
 
-// The desktop's file dialog where the platform offers one, else Qt's own.
-QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter) {
-  QFileDialog dialog(parent, title, PictureFolder(), filter);
+// A file dialog of the window's own (not the desktop's): only Qt's own shows the
+// highlighted picture beside the list. It starts in the folder the kind of file was last
+// chosen from.
+QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter,
+                   FileKind kind) {
+  QFileDialog dialog(parent, title, LastFolder(kind, PictureFolder()), filter);
   dialog.setObjectName(name);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  AddPicturePreview(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  RememberFolder(kind, dialog.selectedFiles().first());
   return dialog.selectedFiles().first();
 }
 
 } // namespace
 
-QString MainWindow::ChooseTexture() {
-  return AskForFile(this, "textureDialog", tr("Textur / Grafik laden"),
-                    tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp)"));
+QString MainWindow::ChooseTexture(QWidget* over) {
+  // The file dialog is the asking dialog's child, so a dialog that stays on top cannot
+  // cover it.
+  return AskForFile(over ? over : this, "textureDialog", tr("Textur / Grafik laden"),
+                    tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp)"), FileKind::Texture);
 }
 
 void MainWindow::BuildDialogs() {
   m_TextDialog = new TextDialog(this);
   m_TextBlockDialog = new TextBlockDialog(this);
-  m_BackgroundDialog = new BackgroundDialog([this] { return ChooseTexture(); }, this);
+  m_BackgroundDialog =
+      new BackgroundDialog([this](QWidget* over) { return ChooseTexture(over); }, this);
   m_FrameDialog = new FrameDialog(*this, this);
   m_FillDialog = new FillDialog(*this, this);
   m_WaveDialog = new WaveDialog(*this, this);
   m_AngleDialog = new AngleDialog(*this, this);
   m_BrightnessDialog = new BrightnessDialog(*this, this);
   m_OpacityDialog = new OpacityDialog(*this, this);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{
+           m_FormatDialog, m_SettingsDialog, m_TextDialog, m_TextBlockDialog, m_BackgroundDialog,
+           m_FrameDialog, m_FillDialog, m_WaveDialog, m_AngleDialog, m_BrightnessDialog,
+           m_OpacityDialog})
+    KeepPlace(*dialog);
 }
 
 void MainWindow::SetDocumentEnabled(bool enabled) {
@@ -93,7 +109,8 @@ void MainWindow::InsertPicture(const QString& fileName) {
       !fileName.isEmpty()
           ? fileName
           : AskForFile(this, "pictureDialog", tr("Bild oder Clipart einfügen"),
-                       tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"));
+                       tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"),
+                       FileKind::Picture);
   if (file.isEmpty()) return;
   std::unique_ptr<TdtpShape> picture;
   try {

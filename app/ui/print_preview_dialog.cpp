@@ -9,7 +9,9 @@
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/ui/document_view.h"
@@ -55,6 +57,7 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
       MakeButton(tr("Außenseite"), tr("Außenseite drucken"), "printOutsideButton", this);
   m_PrintInside->setEnabled(false);
   m_PrintOutside->setEnabled(false);
+  m_Close = MakeButton(tr("Schließen"), tr("Druckvorschau schließen (Esc)"), "closeButton", this);
 
   const struct {
     dtp::TdtpDocument& Doc;
@@ -88,6 +91,7 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {m_Refresh, m_Setup, m_PrintInside, m_PrintOutside}) buttons->addWidget(b);
   buttons->addStretch(1);
+  buttons->addWidget(m_Close);
   auto* sheetRow = new QHBoxLayout;
   sheetRow->addWidget(m_InsideView, 1);
   sheetRow->addWidget(m_OutsideView, 0);
@@ -100,6 +104,11 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   connect(m_Setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(); });
   connect(m_PrintInside, &QPushButton::clicked, this, [this] { PrintClicked(ssInside); });
   connect(m_PrintOutside, &QPushButton::clicked, this, [this] { PrintClicked(ssOutside); });
+  connect(m_Close, &QPushButton::clicked, this, &QDialog::reject);
+  // The sheet views take every key they get; Esc closes the dialog whichever has the focus.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
 PrintPreviewDialog::~PrintPreviewDialog() {
@@ -153,6 +162,8 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
   struct TRestore {
     PrintPreviewDialog& D;
     ~TRestore() {
+      // The bar is empty again for the next job.
+      D.m_Progress->setValue(0);
       D.m_Printing = false;
       D.m_Refresh->setEnabled(true);
       D.m_Setup->setEnabled(true);
@@ -222,7 +233,9 @@ void PrintPreviewDialog::PrintClicked(TSheetSide side) {
 }
 
 void PrintPreviewDialog::OnProgress(float percent) {
-  m_Progress->setValue(dtp::RoundToInt(percent));
+  // The document reports a fraction of the job; its very last report says 100 for done.
+  const float done = percent > 1 ? 1.0f : std::max(0.0f, percent);
+  m_Progress->setValue(dtp::RoundToInt(done * 100));
   // Repaints only: a click now could rebuild the sheet being printed.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -49,6 +49,7 @@ public:
   QPushButton* SetupButton() const { return m_Setup; }
   QPushButton* PrintButton(dtp::card::TSheetSide side) const;
   QProgressBar* ProgressBar() const { return m_Progress; }
+  QPushButton* CloseButton() const { return m_Close; }
   // The printer the dialogs set up and the sheets are printed on.
   QPrinter& Printer() { return m_Printer; }
   bool IsPrinting() const { return m_Printing; }
@@ -67,6 +68,7 @@ protected:
 private:
   void ShowPrinterSetup();
   void PrintClicked(dtp::card::TSheetSide side);
+  // Shows a progress report (a fraction of the job, or 100 at its end) on the bar.
   void OnProgress(float percent);
   void ZoomSheets();
   void EmptySheets();
@@ -85,6 +87,7 @@ private:
   QPushButton* m_Setup = nullptr;
   QPushButton* m_PrintInside = nullptr;
   QPushButton* m_PrintOutside = nullptr;
+  QPushButton* m_Close = nullptr;
   QProgressBar* m_Progress = nullptr;
 };
 

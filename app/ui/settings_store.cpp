@@ -1,5 +1,7 @@
 #include "app/ui/settings_store.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace kartolino {
@@ -10,6 +12,24 @@ constexpr const char* kOrganisation = "Zelvora";
 constexpr const char* kApplication = "Kartolino";
 constexpr const char* kGroup = "SETUP";
 constexpr const char* kLanguage = "SPRACHE";
+constexpr const char* kRecentKey = "RECENT/Cards";
+
+QString FolderKey(FileKind kind) {
+  switch (kind) {
+  case FileKind::Card:
+    return "FOLDERS/Cards";
+  case FileKind::Picture:
+    return "FOLDERS/Pictures";
+  case FileKind::Texture:
+    break;
+  }
+  return "FOLDERS/Textures";
+}
+
+void StoreRecent(const QStringList& cards) {
+  QSettings store(kOrganisation, kApplication);
+  store.setValue(kRecentKey, cards);
+}
 
 } // namespace
 
@@ -50,6 +70,39 @@ void StoreLanguageSetting(const QString& code) {
     store.setValue(kLanguage, code);
   store.endGroup();
   store.sync();
+}
+
+QString LastFolder(FileKind kind, const QString& fallback) {
+  QSettings store(kOrganisation, kApplication);
+  const QString folder = store.value(FolderKey(kind)).toString();
+  return !folder.isEmpty() && QDir(folder).exists() ? folder : fallback;
+}
+
+void RememberFolder(FileKind kind, const QString& fileName) {
+  if (fileName.isEmpty()) return;
+  QSettings store(kOrganisation, kApplication);
+  store.setValue(FolderKey(kind), QFileInfo(fileName).absolutePath());
+}
+
+QStringList RecentCards() {
+  QSettings store(kOrganisation, kApplication);
+  QStringList cards = store.value(kRecentKey).toStringList();
+  cards.removeAll(QString());
+  return cards.mid(0, kRecentCards);
+}
+
+void AddRecentCard(const QString& fileName) {
+  const QString card = QFileInfo(fileName).absoluteFilePath();
+  QStringList cards = RecentCards();
+  cards.removeAll(card);
+  cards.prepend(card);
+  StoreRecent(cards.mid(0, kRecentCards));
+}
+
+void RemoveRecentCard(const QString& fileName) {
+  QStringList cards = RecentCards();
+  cards.removeAll(fileName);
+  StoreRecent(cards);
 }
 
 } // namespace kartolino

@@ -1,9 +1,12 @@
 #pragma once
 // The user's settings kept by Qt under the organisation "Zelvora", application
 // "Kartolino", group "SETUP", every value as a string. The window's language ("SPRACHE": a
-// language code such as "de" or "en", empty for the system's) is the window's alone.
+// language code such as "de" or "en", empty for the system's) is the window's alone. Beside
+// them, in groups of their own, what the window remembers of its use: the cards opened last
+// ("RECENT") and the folder each kind of file was last chosen from ("FOLDERS").
 
 #include <QString>
+#include <QStringList>
 
 #include "app/card/card_settings.h"
 
@@ -15,5 +18,18 @@ void StoreSettings(const dtp::card::TCardSettings& settings);
 // The language code chosen in the settings, empty for the system's (no key stored).
 QString LoadLanguageSetting();
 void StoreLanguageSetting(const QString& code);
+// The kinds of files the file dialogs ask for, each starting in its own last folder.
+enum class FileKind { Card, Picture, Texture };
+// The folder a file of `kind` was last chosen from, `fallback` when none was or it is gone.
+QString LastFolder(FileKind kind, const QString& fallback);
+// Remembers the folder of `fileName` for `kind`.
+void RememberFolder(FileKind kind, const QString& fileName);
+
+// The cards opened or saved last, newest first, at most kRecentCards.
+constexpr int kRecentCards = 8;
+QStringList RecentCards();
+// Puts the card first (once); the oldest beyond kRecentCards is dropped.
+void AddRecentCard(const QString& fileName);
+void RemoveRecentCard(const QString& fileName);
 
 } // namespace kartolino

@@ -120,6 +120,23 @@ public:
   int AddPage(std::unique_ptr<TdtpPage> page = nullptr);
   // Also renumbers the stored page and thumbnail parts; an index out of range does nothing.
   void DeletePage(int index);
+  // The page list as a whole: which pages in which order, their names and sizes, and a tag
+  // the application keeps with it (the card designer's format). ChangePageLayout replaces it
+  // as one undo step: the pages listed by ID are kept (with their shapes) in the new order,
+  // an entry with ID 0 is a new empty page, pages not listed are deleted. Undo and redo give
+  // back the pages with their IDs, so the records of their shapes find them again.
+  struct TPageLayoutEntry {
+    int32_t ID = 0;
+    std::string Name;
+    float Width = 0, Height = 0; // mm
+  };
+  std::vector<TPageLayoutEntry> PageLayout() const;
+  void ChangePageLayout(const std::vector<TPageLayoutEntry>& layout, const std::string& tag);
+  // The application's tag of the page list; setting it directly is not recorded.
+  const std::string& LayoutTag() const { return m_LayoutTag; }
+  void SetLayoutTag(const std::string& tag) { m_LayoutTag = tag; }
+  // While a recorded layout is applied, page names are part of the record.
+  bool IsApplyingLayout() const { return m_ApplyingLayout > 0; }
   // Reads a page's content from the storage container (lazy loading). A page without a
   // stored part stays empty; malformed page XML raises EXmlError.
   void LoadPage(int index);
@@ -641,6 +658,12 @@ protected:
   template <class Edge, class Target> void AlignEdges(Edge edge, Target target);
   // Takes the newest group off a list and executes it newest first.
   bool RunGroup(std::deque<TdtpCommandPtr>& from);
+  // Files the record that brings the current page layout back (undo or redo list).
+  void RecordPageLayout();
+  void ApplyPageLayout(const std::vector<TPageLayoutEntry>& layout);
+  bool ExecuteLayoutCommand(const TdtpCommand& cmd);
+  // The ID of the document's own records (shape IDs are positive).
+  static constexpr int32_t kPageLayoutID = -1;
   std::string ClipboardContent() const;
   // Saves the settings and pages into the card's container, then lets `write` put the
   // container where it goes; a failure there leaves the document modified.
@@ -674,6 +697,8 @@ protected:
   uint32_t m_LastModifiedTick = 0;
   std::unique_ptr<TvqStorage> m_OwnStorage;
   std::string m_CardFileName;
+  std::string m_LayoutTag;
+  int m_ApplyingLayout = 0;
   bool m_OutsideFilesAllowed = true;
   std::vector<TOutsideFile> m_OutsideFiles;
   std::map<std::string, size_t> m_OutsideFileIndex; // resolved + '\n' + stored

@@ -92,6 +92,7 @@ TdtpCommand* TdtpDocument::RedoItems(int i) const {
 
 bool TdtpDocument::ExecuteCommand(const TdtpCommand& cmd) {
   if (cmd.ID == 0) return false;
+  if (cmd.ID == kPageLayoutID) return ExecuteLayoutCommand(cmd);
   if (TdtpPage* page = CurrentPage()) {
     for (int i = 0; i < page->ShapeCount(); ++i)
       if (page->Shapes(i)->ExecuteCommand(cmd)) return true;

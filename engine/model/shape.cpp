@@ -297,8 +297,12 @@ void TdtpShape::SetMasterAlpha(int a) {
 void TdtpShape::SetName(const std::string& text) {
   if (text == m_Name) return;
   m_Name = text;
-  // A name is not recorded for undo (a page's name is the user's, too).
-  if (m_Document) m_Document->ChangedWithoutUndo();
+  // A name is not recorded for undo (a page's name is the user's, too), except as part of
+  // a recorded page layout.
+  if (m_Document && m_Document->IsApplyingLayout())
+    m_Document->SetModified(true);
+  else if (m_Document)
+    m_Document->ChangedWithoutUndo();
   Changed();
 }
 

@@ -99,5 +99,106 @@ TEST_F(CardFormats, StartupCardHasItsOwnNames) {
   EXPECT_EQ(doc.CurrentPageIndex(), 0);
 }
 
+// Changing a card's format: the format's pages in its order, each the card's page of that
+// name (the start-up card's front and back count as Vorderseite and Rückseite) with its
+// shapes, or a new empty page; every other page of the card after them, unchanged.
+struct TChangeCase {
+  const char* Name;
+  int From; // -1: the start-up card
+  int To;
+  const char* Pages; // "name w×h [shapes]; …"
+};
+
+const TChangeCase kChangeCases[] = {
+    {"startup_to_A5_portrait", -1, 2,
+     "Vorderseite 148x210 [1]; Innenseite 297x210 [2]; Rückseite 148x210 [3]"},
+    {"A6_portrait_to_twice_folded", 0, 4,
+     "Vorderseite 99x210 [1]; Innenseite 297x210 [2]; Klappseite 99x210 [0]; "
+     "Rückseite 99x210 [3]"},
+    {"twice_folded_back_to_A6", 4, 0,
+     "Vorderseite 105x148 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [4]; "
+     "Klappseite 99x210 [3]"},
+    {"A6_to_postcard_keeps_the_rest", 0, 8,
+     "Vorderseite 148x105 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [3]"},
+    {"postcard_to_A6_landscape", 8, 1,
+     "Vorderseite 148x105 [1]; Innenseite 148x210 [0]; Rückseite 148x105 [0]"},
+};
+
+class CardFormatChange : public ::testing::TestWithParam<TChangeCase> {};
+
+std::string PagesAndShapes(const TdtpDocument& doc) {
+  std::ostringstream s;
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    const TdtpPage& p = *doc.Pages(i);
+    s << (i ? "; " : "") << p.Name() << " " << p.DocWidth() << "x" << p.DocHeight() << " ["
+      << p.ShapeCount() << "]";
+  }
+  return s.str();
+}
+
+TEST_P(CardFormatChange, KeepsPagesByName) {
+  const TChangeCase& c = GetParam();
+  TEngineScope engine;
+  TdtpDocument doc;
+  DesignCardDocument(doc);
+  if (c.From < 0)
+    BuildStartupCard(doc);
+  else
+    BuildNewCard(doc, c.From);
+  // Page i gets i + 1 shapes, the first at (12, 34) mm.
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    doc.SetCurrentPageIndex(i);
+    for (int k = 0; k <= i; ++k) {
+      auto s = std::make_unique<TdtpShape>();
+      s->SetBounds(12, 34, 20, 10);
+      doc.AddShape(std::move(s));
+    }
+  }
+  doc.SetCurrentPageIndex(0);
+  doc.ClearUndo();
+  ChangeCardFormat(doc, c.To);
+  EXPECT_EQ(PagesAndShapes(doc), c.Pages);
+  EXPECT_EQ(CardFormatOfTag(doc), c.To);
+  // Shapes stay at their millimetres.
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    if (doc.Pages(i)->ShapeCount() == 0) continue;
+    EXPECT_EQ(doc.Pages(i)->Shapes(0)->DocLeft(), 12);
+    EXPECT_EQ(doc.Pages(i)->Shapes(0)->DocTop(), 34);
+  }
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(CardFormatOfTag(doc), c.From < 0 ? 0 : c.From);
+  EXPECT_FALSE(doc.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardFormatChange, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CardFormatChange, RaisesForNoFormat) {
+  TdtpDocument doc;
+  BuildNewCard(doc, 0);
+  EXPECT_THROW(ChangeCardFormat(doc, 9), EDtpError);
+  EXPECT_EQ(doc.PageCount(), 3);
+}
+
+// Where the view draws the folds: between the panels a page spans.
+struct TFoldCase {
+  int Format;
+  float Width, Height;
+  std::vector<float> Vertical, Horizontal;
+};
+
+TEST(PageFolds, BetweenThePanelsAPageSpans) {
+  const TFoldCase cases[] = {
+      {0, 210, 148, {105}, {}}, {0, 105, 148, {}, {}},        {1, 148, 210, {}, {105}},
+      {2, 297, 210, {148}, {}}, {4, 297, 210, {99, 198}, {}}, {5, 210, 297, {}, {99, 198}},
+      {8, 148, 105, {}, {}},    {4, 99, 210, {}, {}},
+  };
+  for (const TFoldCase& c : cases) {
+    const TCardFolds folds = PageFolds(c.Format, c.Width, c.Height);
+    EXPECT_EQ(folds.Vertical, c.Vertical) << c.Format << " " << c.Width << "x" << c.Height;
+    EXPECT_EQ(folds.Horizontal, c.Horizontal) << c.Format << " " << c.Width << "x" << c.Height;
+  }
+}
+
 } // namespace
 } // namespace dtp::card

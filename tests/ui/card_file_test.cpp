@@ -151,10 +151,9 @@ private slots:
     QVERIFY(other->LoadCard());
     QCOMPARE(seen->value(0), QString("Grußkarte laden"));
     QCOMPARE(seen->value(1), QString("Grußkarten (*.wqx)"));
-    // The folder that holds the user's documents folder.
-    QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    documents.cdUp();
-    QCOMPARE(seen->value(2), documents.absolutePath());
+    // The folder a card was last saved to or opened from (the default, the folder that holds
+    // the user's documents folder, only before any).
+    QCOMPARE(seen->value(2), QFileInfo(file).absolutePath());
 
     QCOMPARE(other->CardFormatIndex(), 4);
     QCOMPARE(Pages(other->Card()), designed.Pages);

@@ -36,6 +36,8 @@ namespace kartolino::test {
 inline void ResetSettings(const QStringList& pairs = {}) {
   QSettings store("Zelvora", "Kartolino");
   store.remove("SETUP");
+  store.remove("RECENT");
+  store.remove("FOLDERS");
   store.beginGroup("SETUP");
   for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) store.setValue(pairs[i], pairs[i + 1]);
   store.endGroup();
@@ -183,7 +185,7 @@ struct FormatDialogSeen {
   QString Title;
   QStringList Entries;
   int Preselected = -1;
-  bool PreviewEmptyAtOpen = false;
+  bool PreviewAtOpen = false;
   bool Modal = false;
   QString Error; // the error box's text, when one came up
   bool OpenAfterError = false;
@@ -198,7 +200,7 @@ inline FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
     seen->Title = d->windowTitle();
     for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
     seen->Preselected = d->List()->currentIndex();
-    seen->PreviewEmptyAtOpen = d->Preview()->pixmap().isNull();
+    seen->PreviewAtOpen = !d->Preview()->pixmap().isNull();
     seen->Modal = d->isModal();
     if (row != d->List()->currentIndex()) {
       if (!QFile::exists(PreviewFile(row))) AnswerMessageBox(QMessageBox::Ok, &seen->Error);

@@ -232,10 +232,8 @@ void DocumentViewTest::wheelScrollsAndCtrlWheelZoomsAboutThePointer() {
 void DocumentViewTest::timersTick() {
   DocumentView view;
   int ticks = 0;
+  // Created running, as the document expects of its timers (the page pictures' update).
   const int id = view.CreateTimer(5, [&ticks] { ++ticks; });
-  QTest::qWait(30);
-  QCOMPARE(ticks, 0); // created disabled
-  view.SetTimerEnabled(id, true);
   QTRY_VERIFY(ticks >= 2);
   view.SetTimerEnabled(id, false);
   const int stopped = ticks;

@@ -154,6 +154,35 @@ private slots:
     QCOMPARE(d.TextureFile()->FileName(), QString::fromStdString(dtp::card::DefaultTextureFile()));
   }
 
+  // Choosing "Textur" or "Farbverlauf" marks the letters red for the effect to cover, but the
+  // colour box keeps the user's colour; "Farbe" gives the letters that colour back. Opened
+  // again on the marked text, the box still shows it.
+  void fillKindKeepsTheColour_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("Farbverlauf") << "gradientKind";
+    QTest::newRow("Textur") << "textureKind";
+  }
+
+  void fillKindKeepsTheColour() {
+    QFETCH(QString, kind);
+    auto w = Window();
+    dtp::TdtpShape* s = Text(*w, 0x00A000);
+    FillDialog d(*w, w.get());
+    d.Open();
+    d.findChild<QRadioButton*>(kind)->click();
+    QCOMPARE(dtp::card::FillColorOf(s), kFillMarkColor);
+    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00A000);
+    QVERIFY(d.ColorBoxWidget()->currentText() != "Rot");
+    d.OkButton()->click();
+    d.Open();
+    QVERIFY(d.findChild<QRadioButton*>(kind)->isChecked());
+    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00A000);
+    d.ColorKind()->click();
+    QCOMPARE(dtp::card::FillColorOf(s), 0x00A000);
+    QVERIFY(!G(s)->Enabled());
+    QVERIFY(!X(s)->Enabled());
+  }
+
   // Opened for a picture (or nothing) the dialog opens anyway, with no target.
   void opensWithoutAFittingShape() {
     auto w = Window();
@@ -207,8 +236,8 @@ private slots:
       QCOMPARE(G(s)->Direction(), 1);
       QCOMPARE(G(s)->Color1(), 0xFFFF0000u);
     }
-    QCOMPARE(d.ColorBoxWidget()->Color(), kFillMarkColor);
-    QVERIFY(d.ColorKind()->isChecked()); // a list change does not choose the kind
+    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00FF00); // the mark is not shown as a colour
+    QVERIFY(d.ColorKind()->isChecked());             // a list change does not choose the kind
     d.CancelButton()->click();
     QCOMPARE(State(first), before);
     QVERIFY(G(second)->Enabled());
@@ -264,7 +293,7 @@ private slots:
     d.BrowseButton()->click();
     QCOMPARE(d.TextureFile()->FileName(), file);
     QVERIFY(d.ColorKind()->isChecked());
-    QCOMPARE(d.ColorBoxWidget()->Color(), kFillMarkColor);
+    QCOMPARE(d.ColorBoxWidget()->Color(), dtp::clBlack); // the text's colour, not the mark
     for (dtp::TdtpShape* s : {text, circle}) {
       QCOMPARE(QString::fromStdString(X(s)->Texture().FileName()), file);
       QVERIFY(X(s)->Enabled());

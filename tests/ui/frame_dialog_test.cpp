@@ -242,7 +242,7 @@ private slots:
     QVERIFY(X(s)->Enabled());
     QVERIFY(!G(s)->Enabled());
     QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
-    QCOMPARE(d.FillColorBox()->Color(), dtp::card::kFillMarkColor);
+    QVERIFY(d.FillColorBox()->Color() != dtp::card::kFillMarkColor); // the mark is no colour
 
     // The shadow switched on; unticking the frame takes it away.
     d.ShadowOnBox()->click();
@@ -341,7 +341,7 @@ private slots:
     QVERIFY(!X(s)->Enabled());
     QCOMPARE(G(s)->FillMethod(), 2);
     QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
-    QCOMPARE(d.FillColorBox()->Color(), dtp::card::kFillMarkColor);
+    QCOMPARE(d.FillColorBox()->Color(), dtp::clWhite); // the loaded colour stays shown
 
     d.DirectionList()->setCurrentIndex(8);
     d.CancelButton()->click();

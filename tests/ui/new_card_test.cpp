@@ -106,7 +106,8 @@ private slots:
     QCOMPARE(seen.Entries.size(), 9);
     QCOMPARE(seen.Entries.value(row), text);
     QCOMPARE(seen.Preselected, 0);
-    QVERIFY(seen.PreviewEmptyAtOpen);
+    // The preselected format shows its picture at once.
+    QCOMPARE(seen.PreviewAtOpen, QFile::exists(PreviewFile(0)));
 
     QCOMPARE(Pages(card), pages);
     QCOMPARE(ShapeCounts(card), QList<int>(pages.size(), 0));
@@ -137,6 +138,26 @@ private slots:
       QVERIFY(seen.OpenAfterError);
     }
     QCOMPARE(w->CardFormatIndex(), row);
+  }
+
+  // The preselected format (the card's own) shows its picture before anything is picked.
+  void previewOfThePreselectedFormat_data() {
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < dtp::card::kCardFormatCount; ++row)
+      QTest::newRow(dtp::card::CardFormat(row).Text) << row;
+  }
+
+  void previewOfThePreselectedFormat() {
+    QFETCH(int, row);
+    auto w = ShownWindow();
+    FormatDialog& format = w->FormatChooser();
+    format.SetFormat(row == 0 ? 1 : 0);
+    format.SetFormat(row);
+    const QString file = QString::fromStdString(dtp::card::AppFolder()) +
+                         QString::fromUtf8(dtp::card::CardFormat(row).Preview);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(format.Preview()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             QImage(file).convertToFormat(QImage::Format_RGB32));
   }
 
   void missingPreviewIsReported() {

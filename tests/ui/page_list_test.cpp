@@ -176,6 +176,38 @@ private slots:
     QCOMPARE(card.ShapeCount(), 1);
   }
 
+  // A change on the page shows in its picture soon after, without leaving the page: a shape
+  // added, moved, and the move undone.
+  void pictureFollowsThePage_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("shape added") << "add";
+    QTest::newRow("shape moved") << "move";
+    QTest::newRow("move undone") << "undo";
+  }
+
+  void pictureFollowsThePage() {
+    QFETCH(QString, change);
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    PageList& list = w->Pages();
+    dtp::TdtpShape* circle = nullptr;
+    if (change != "add") {
+      circle = card.Shapes(card.AddShape(Circle(false, 10, 10)));
+      card.Pages(0)->UpdateThumbnail();
+      if (change == "undo") circle->SetDocLeft(60);
+      card.Pages(0)->UpdateThumbnail();
+    }
+    const QImage before = Decoration(list, 0).toImage();
+    if (change == "add")
+      card.AddShape(Circle(false, 10, 10));
+    else if (change == "move")
+      circle->SetDocLeft(60);
+    else
+      QVERIFY(card.Undo());
+    QCOMPARE(card.CurrentPageIndex(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Decoration(list, 0).toImage() != before, 10000);
+  }
+
   void enteringTheListKeepsPageAndSelection() {
     // Focus reaching the list (by Tab, or from a view being disabled) is no choice of a page.
     auto w = ShownWindow();

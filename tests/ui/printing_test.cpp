@@ -160,6 +160,10 @@ private slots:
   void printDialogPrintsToPdf_data();
   void printDialogPrintsToPdf();
   void cancellingThePrintDialogPrintsNothing();
+  void progressBarShowsTheShareDone_data();
+  void progressBarShowsTheShareDone();
+  void escapeAndCloseButtonClose_data();
+  void escapeAndCloseButtonClose();
 
 private:
   dtp::TEngineScope m_Engine;
@@ -637,8 +641,12 @@ void PrintingTest::printDialogPrintsToPdf() {
   QVERIFY(clickedPrint);
   QVERIFY(!values.isEmpty());
   QVERIFY(lockedWhilePrinting);
-  QCOMPARE(values.last(), 100);
+  // The bar rises with the job to 100 (once), then is emptied for the next one.
   QCOMPARE(values.count(100), 1);
+  QCOMPARE(values.last(), 0);
+  QCOMPARE(values.value(values.size() - 2), 100);
+  for (int i = 1; i + 1 < values.size(); ++i) QVERIFY(values[i] >= values[i - 1]);
+  QCOMPARE(dialog.ProgressBar()->value(), 0);
   QVERIFY(!dialog.IsPrinting());
   QVERIFY(dialog.PrintButton(ssInside)->isEnabled());
   QVERIFY(dialog.PrintButton(ssOutside)->isEnabled());
@@ -705,6 +713,61 @@ void PrintingTest::cancellingThePrintDialogPrintsNothing() {
   // Format 8 has no outside sheet: asking to print it opens no dialog.
   QVERIFY(!dialog.PrintSheet(ssOutside));
   QVERIFY(!QFile::exists(pdf));
+}
+
+// The sheets report each band as the share of the job done (0 … 1) and the job's end as 100;
+// the bar shows the share in percent.
+void PrintingTest::progressBarShowsTheShareDone_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("total");
+  QTest::addColumn<float>("percent");
+  QTest::addColumn<int>("bar");
+  QTest::newRow("start") << 0 << 2 << 0.0f << 0;
+  QTest::newRow("first band of page 1 of 2") << 1 << 2 << 0.25f << 25;
+  QTest::newRow("page 1 of 2 done") << 1 << 2 << 0.5f << 50;
+  QTest::newRow("last band") << 2 << 2 << 1.0f << 100;
+  QTest::newRow("job ended") << 2 << 2 << 100.0f << 100;
+}
+
+void PrintingTest::progressBarShowsTheShareDone() {
+  QFETCH(int, count);
+  QFETCH(int, total);
+  QFETCH(float, percent);
+  QFETCH(int, bar);
+  PrintPreviewDialog dialog;
+  for (TSheetSide side : {ssInside, ssOutside}) {
+    dialog.ProgressBar()->setValue(0);
+    dtp::TdtpDocument& sheet = dialog.Sheet(side);
+    sheet.OnProgress(&sheet, dtp::ptPrint, count, total, percent);
+    QCOMPARE(dialog.ProgressBar()->value(), bar);
+  }
+}
+
+void PrintingTest::escapeAndCloseButtonClose_data() {
+  QTest::addColumn<bool>("escape");
+  QTest::newRow("Esc on the sheet") << true;
+  QTest::newRow("Schließen") << false;
+}
+
+// The sheet views take the keys they get; Esc still closes the dialog, as "Schließen" does.
+void PrintingTest::escapeAndCloseButtonClose() {
+  QFETCH(bool, escape);
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, 0);
+  DecorateCard(card);
+  PrintPreviewDialog dialog;
+  dialog.Prepare(card, 0, DeviceQuality());
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  QCOMPARE(dialog.CloseButton()->text(), QStringLiteral("Schließen"));
+  dialog.SheetView(ssInside)->setFocus();
+  if (escape)
+    QTest::keyClick(dialog.SheetView(ssInside), Qt::Key_Escape);
+  else
+    QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  QCOMPARE(dialog.Sheet(ssOutside).Pages(0)->ShapeCount(), 0);
 }
 
 QTEST_MAIN(PrintingTest)

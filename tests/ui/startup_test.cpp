@@ -134,11 +134,15 @@ private slots:
   void toolbars_data() {
     QTest::addColumn<int>("bar");
     QTest::addColumn<QStringList>("entries");
+    // A button of a command with a shortcut names the keys in its hint.
+    const auto keys = [](QKeySequence::StandardKey key) {
+      return " (" + QKeySequence(key).toString(QKeySequence::NativeText) + ")";
+    };
     QTest::newRow("first") << 1
-                           << QStringList{"|Neue Karte",
-                                          "|Karte laden",
-                                          "|Karte speichern",
-                                          "|Druckvorschau / Drucken",
+                           << QStringList{"|Neue Karte" + keys(QKeySequence::New),
+                                          "|Karte laden" + keys(QKeySequence::Open),
+                                          "|Karte speichern" + keys(QKeySequence::Save),
+                                          "|Druckvorschau / Drucken" + keys(QKeySequence::Print),
                                           "-",
                                           "|Vergrößern",
                                           "|Verkleinern",

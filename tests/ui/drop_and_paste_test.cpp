@@ -1,0 +1,257 @@
+// Pictures and cards reaching the window from outside it, as the desktop delivers them:
+// picture files of every kind the program reads dropped on the page, a card file dropped on
+// the window (with the question about unsaved changes), things that are refused, and
+// pictures pasted from the system clipboard.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_objects.h"
+#include "app/ui/document_view.h"
+#include "app/ui/page_list.h"
+#include "card_fixture.h"
+#include "engine/engine_classes.h"
+#include "engine/model/page.h"
+#include "ui_support.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+
+namespace {
+
+QString ClipArt(const char* name) {
+  return QString::fromStdString(dtp::card::AppFolder()) + "img/" + name;
+}
+
+// A small picture of two colours written in `format` ("PNG", "JPEG", "BMP").
+QString WritePicture(const QTemporaryDir& dir, const QString& name, const char* format) {
+  QImage image(48, 32, QImage::Format_RGB32);
+  image.fill(QColor(30, 120, 200));
+  for (int y = 8; y < 24; ++y)
+    for (int x = 12; x < 36; ++x) image.setPixelColor(x, y, QColor(240, 200, 40));
+  const QString file = dir.filePath(name);
+  if (!image.save(file, format)) qFatal("cannot write %s", qPrintable(file));
+  return file;
+}
+
+QMimeData* Files(const QStringList& files) {
+  auto* mime = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  mime->setUrls(urls);
+  return mime;
+}
+
+// Drags `mime` over the window to `at` (window pixels) and drops it there as the desktop
+// does; true when the window took the drop.
+bool Drop(MainWindow& w, QMimeData* mime, QPoint at) {
+  std::unique_ptr<QMimeData> owned(mime);
+  QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &drop);
+  // What the drop asks or does comes right after it.
+  QCoreApplication::processEvents();
+  return drop.isAccepted();
+}
+
+// Where a point of the current page (mm) is in the window.
+QPoint OnPage(MainWindow& w, float x, float y) {
+  const dtp::TdtpPage& page = *w.Card().CurrentPage();
+  const dtp::TFloatPoint p = w.Card().DocToScreen({page.DocLeft() + x, page.DocTop() + y});
+  return w.View().viewport()->mapTo(&w, QPoint(qRound(p.X), qRound(p.Y)));
+}
+
+} // namespace
+
+class DropAndPasteTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+  QTemporaryDir m_Dir;
+
+private slots:
+  void init() {
+    ResetSettings();
+    QApplication::clipboard()->clear();
+  }
+
+  // Every kind of picture the program reads lands where it is dropped, at its own size,
+  // selected, as one undo step.
+  void droppedPictureIsPlaced_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PNG") << WritePicture(m_Dir, "blau.png", "PNG");
+    QTest::newRow("JPEG") << WritePicture(m_Dir, "blau.jpg", "JPEG");
+    QTest::newRow("BMP") << WritePicture(m_Dir, "blau.bmp", "BMP");
+    QTest::newRow("EMF clip-art") << ClipArt("herz.emf");
+    QTest::newRow("WMF clip-art") << ClipArt("blume.wmf");
+  }
+
+  void droppedPictureIsPlaced() {
+    QFETCH(QString, file);
+    QVERIFY(QFile::exists(file));
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    const int before = card.ShapeCount();
+    const auto natural = dtp::card::MakePicture(QFile::encodeName(file).toStdString());
+    QVERIFY(Drop(*w, Files({file}), OnPage(*w, 20, 30)));
+    QTRY_COMPARE(card.ShapeCount(), before + 1);
+    const dtp::TdtpShape* placed = card.Shapes(before);
+    QVERIFY(placed->Selected());
+    QCOMPARE(card.SelectedCount(), 1);
+    // At the drop point, within a pixel of the view.
+    const float pixel = 1.5f / card.ScreenDpm();
+    QVERIFY2(std::abs(placed->DocLeft() - 20) <= pixel,
+             qPrintable(QString::number(placed->DocLeft())));
+    QVERIFY2(std::abs(placed->DocTop() - 30) <= pixel,
+             qPrintable(QString::number(placed->DocTop())));
+    QCOMPARE(placed->DocWidth(), natural->DocWidth());
+    QCOMPARE(placed->DocHeight(), natural->DocHeight());
+    QVERIFY(card.HasUnsavedChanges());
+    w->Action(Command::Undo)->trigger();
+    QCOMPARE(card.ShapeCount(), before);
+    QVERIFY(!card.HasUnsavedChanges());
+  }
+
+  // Several pictures of one drop are one step, each a little below the one before.
+  void severalPicturesAreOneStep() {
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    const QString png = WritePicture(m_Dir, "eins.png", "PNG");
+    QVERIFY(Drop(*w, Files({png, ClipArt("herz.emf")}), OnPage(*w, 10, 10)));
+    QTRY_COMPARE(card.ShapeCount(), 2);
+    QVERIFY(card.Shapes(1)->DocTop() > card.Shapes(0)->DocTop());
+    QCOMPARE(card.SelectedCount(), 1);
+    w->Action(Command::Undo)->trigger();
+    QCOMPARE(card.ShapeCount(), 0);
+  }
+
+  // What is not a picture, or a picture dropped beside the page, is not taken.
+  void dropsThatAreRefused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("onPageList");
+    QFile text(m_Dir.filePath("brief.txt"));
+    text.open(QIODevice::WriteOnly);
+    text.write("Lieber Opa");
+    text.close();
+    QTest::newRow("text file on the page") << text.fileName() << false;
+    QTest::newRow("picture on the page list") << WritePicture(m_Dir, "neben.png", "PNG") << true;
+  }
+
+  void dropsThatAreRefused() {
+    QFETCH(QString, file);
+    QFETCH(bool, onPageList);
+    auto w = ShownWindow();
+    const QPoint at =
+        onPageList ? w->Pages().mapTo(w.get(), w->Pages().rect().center()) : OnPage(*w, 20, 30);
+    QVERIFY(!Drop(*w, Files({file}), at));
+    QCOMPARE(w->Card().ShapeCount(), 0);
+    QVERIFY(!w->Card().HasUnsavedChanges());
+  }
+
+  // A card dropped on the window opens; a changed card is asked about first.
+  void droppedCardOpens_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("nothing changed") << false << QString() << true;
+    QTest::newRow("changed, Nein") << true << "Nein" << true;
+    QTest::newRow("changed, Abbrechen") << true << "Abbrechen" << false;
+  }
+
+  void droppedCardOpens() {
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(bool, opens);
+    const QString cardFile = m_Dir.filePath("geburtstag.wqx");
+    {
+      auto maker = ShownWindow();
+      maker->Card().AddShape(Circle());
+      maker->Card().AddShape(Circle(false, 40, 40));
+      QVERIFY(maker->SaveCardAs(cardFile));
+    }
+    auto w = ShownWindow();
+    if (changed) w->Card().AddShape(Circle());
+    QString question;
+    QPointer<QTimer> watcher;
+    if (!answer.isEmpty()) watcher = AnswerQuestion(answer, &question);
+    // Anywhere on the window, not only on the page.
+    QVERIFY(Drop(*w, Files({cardFile}), w->Pages().mapTo(w.get(), QPoint(5, 5))));
+    if (opens)
+      QTRY_COMPARE(w->FileName(), cardFile);
+    else
+      QTRY_VERIFY(!question.isEmpty());
+    QCOMPARE(question.isEmpty(), answer.isEmpty());
+    QCOMPARE(w->FileName() == cardFile, opens);
+    QCOMPARE(w->Card().ShapeCount(), opens ? 2 : 1);
+    delete watcher;
+  }
+
+  // "Einfügen" takes a picture another program put on the clipboard, as an image or as
+  // picture files, when the clipboard holds no shapes of a card.
+  void pastedPicture_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("image") << "image";
+    QTest::newRow("picture file") << "file";
+    QTest::newRow("clip-art file") << "clip-art";
+  }
+
+  void pastedPicture() {
+    QFETCH(QString, kind);
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    QVERIFY(!w->Action(Command::Paste)->isEnabled());
+    const QString png = WritePicture(m_Dir, "kopiert.png", "PNG");
+    if (kind == "image")
+      QApplication::clipboard()->setImage(QImage(png));
+    else
+      QApplication::clipboard()->setMimeData(Files({kind == "file" ? png : ClipArt("herz.emf")}));
+    w->View().setFocus();
+    QTRY_VERIFY(QApplication::clipboard()->mimeData());
+    // The menu shows what the clipboard allows.
+    for (QAction* a : w->menuBar()->actions())
+      if (a->text() == "Bearbeiten") emit a->menu()->aboutToShow();
+    QVERIFY(w->Action(Command::Paste)->isEnabled());
+    w->Action(Command::Paste)->trigger();
+    QCOMPARE(card.ShapeCount(), 1);
+    const dtp::TdtpShape* placed = card.Shapes(0);
+    QVERIFY(placed->Selected());
+    dtp::TdtpPage& page = *card.CurrentPage();
+    const float pixel = 1.5f / card.ScreenDpm();
+    QVERIFY(std::abs(placed->DocLeft() - page.MarginLeft()) <= pixel);
+    QVERIFY(std::abs(placed->DocTop() - page.MarginTop()) <= pixel);
+    if (kind == "image") {
+      // The picture is the card's own: nothing refers to a file that is gone.
+      QVERIFY(placed->HintText().find("Eingefügtes Bild.png") != std::string::npos);
+    }
+    w->Action(Command::Undo)->trigger();
+    QCOMPARE(card.ShapeCount(), 0);
+  }
+
+  // Shapes of a card on the clipboard are pasted as shapes, not as a picture.
+  void cardShapesWinOverPictures() {
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    card.Shapes(card.AddShape(Circle()))->SetSelected(true);
+    w->Action(Command::Copy)->trigger();
+    QVERIFY(card.CanPaste());
+    w->Action(Command::Paste)->trigger();
+    QCOMPARE(card.ShapeCount(), 2);
+    QCOMPARE(card.Shapes(1)->ClassName(), card.Shapes(0)->ClassName());
+  }
+};
+
+QTEST_MAIN(DropAndPasteTest)
+#include "drop_and_paste_test.moc"
