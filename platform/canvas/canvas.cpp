@@ -195,11 +195,10 @@ TPolygon32 TCanvas::StrokeOf(const TPolygon32& path) const {
 
 // The path cut into its dashes, each stroked with the pen's ends, the pattern running on
 // over the corners.
-void TCanvas::DashedPath(TMask& mask, std::span<const TPoint> points, bool closed) {
+void TCanvas::DashedPath(TMask& mask, std::vector<TFloatPoint> line, bool closed) {
+  if (line.empty()) return;
   double total = 0;
   for (const float d : Pen.Dashes) total += std::max(0.0f, d);
-  std::vector<TFloatPoint> line;
-  for (const TPoint& p : points) line.push_back({p.X + 0.5f, p.Y + 0.5f});
   if (closed) line.push_back(line.front());
   double length = 0;
   for (size_t i = 0; i + 1 < line.size(); ++i)
@@ -208,7 +207,7 @@ void TCanvas::DashedPath(TMask& mask, std::span<const TPoint> points, bool close
   if (!(total >= 1) || length / total > 1e5) {
     TPolygon32 path;
     path.Closed = closed;
-    for (const TPoint& p : points) path.Add(p.X + 0.5, p.Y + 0.5);
+    for (size_t i = 0; i + (closed ? 1 : 0) < line.size(); ++i) path.Add(line[i].X, line[i].Y);
     return mask.Fill(StrokeOf(path), 2);
   }
   TPolygon32 dashes;
@@ -253,7 +252,11 @@ void TCanvas::PenPath(TMask& mask, std::span<const TPoint> points, bool closed) 
   m_DashPos = 0;
   PreparePattern();
   const int width = PenWidth(Pen);
-  if (width > 1 && !Pen.Dashes.empty()) return DashedPath(mask, points, closed);
+  if (width > 1 && !Pen.Dashes.empty()) {
+    std::vector<TFloatPoint> line;
+    for (const TPoint& p : points) line.push_back({p.X + 0.5f, p.Y + 0.5f});
+    return DashedPath(mask, std::move(line), closed);
+  }
   if (width == 1) {
     for (size_t i = 0; i + 1 < points.size(); ++i) PenLine(mask, points[i], points[i + 1], false);
     if (closed) PenLine(mask, points.back(), points.front(), false);
@@ -470,7 +473,13 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const bool pen = Pen.Style != psClear;
   if (!pen || w > 1) {
     if (Brush.Style != bsClear) mask.Fill(region, 1);
-    if (pen) {
+    if (pen && !Pen.Dashes.empty()) {
+      const TPolygon32 path = EllipsePath(cx, cy, std::max(0.0, rx - 0.5), std::max(0.0, ry - 0.5));
+      std::vector<TFloatPoint> line;
+      for (const TFixedPoint& p : path.Points().front())
+        line.push_back({float(FixedToFloat(p.X)), float(FixedToFloat(p.Y))});
+      DashedPath(mask, std::move(line), true);
+    } else if (pen) {
       TPolygon32 path = EllipsePath(cx, cy, std::max(0.0, rx - 0.5), std::max(0.0, ry - 0.5));
       TPolygon32 stroke = path.StrokeOutline(static_cast<TFixed>(w * (kFixedOne / 2)));
       stroke.Antialiased = false;

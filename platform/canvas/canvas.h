@@ -125,8 +125,8 @@ private:
   class TMask;
   void PenLine(TMask& mask, TPoint a, TPoint b, bool lastPixel);
   void PenPath(TMask& mask, std::span<const TPoint> points, bool closed);
-  // A wide pen along its dashes (Pen.Dashes).
-  void DashedPath(TMask& mask, std::span<const TPoint> points, bool closed);
+  // A wide pen along its dashes (Pen.Dashes), the line in pixel coordinates.
+  void DashedPath(TMask& mask, std::vector<TFloatPoint> line, bool closed);
   TPolygon32 StrokeOf(const TPolygon32& path) const;
   void PreparePattern();
   void Apply(const TMask& mask);

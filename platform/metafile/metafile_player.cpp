@@ -377,8 +377,13 @@ void TPlayer::ChargeParts(std::span<const TPoint> points, std::span<const int> c
   const int64_t mask = AreaInside(bitmap, x0 - width, y0 - width, x1 + width + 1, y1 + width + 1);
   const int64_t rows = std::clamp<int64_t>(y1 - y0 + 2 * width + 1, 0, bitmap.Height());
   int64_t cost = mask + static_cast<int64_t>(points.size());
+  // A wide dashed pen strokes every dash on its own, seen or not.
+  double period = 0;
+  for (const float d : pen.Dashes) period += std::max(0.0f, d);
+  const bool dashed = stroke && width > 1 && period >= 1;
   const auto segment = [&](TPoint a, TPoint b) {
     const int64_t dx = std::llabs(int64_t(b.X) - a.X), dy = std::llabs(int64_t(b.Y) - a.Y);
+    if (dashed) cost += (static_cast<int64_t>(double(std::max(dx, dy)) / period) + 1) * 64;
     if (stroke)
       cost += width == 1 ? std::min<int64_t>(std::max(dx, dy), int64_t(1) << 16)
                          : std::min<int64_t>((std::max(dx, dy) + width) * width, mask) +

@@ -152,6 +152,16 @@ const TClipCase kCases[] = {
     {"GeometricStockDashScalesWithWidth", fEmf,
      Dashed(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 4), // 12 on, 4 off
      "15,50=P 24,50=. 30,50=P"},
+    // Dashes of 20 run clockwise from the ellipse's rightmost point: on, off, on.
+    {"GeometricDashesFollowAnEllipse", fEmf,
+     [](auto& b) {
+       const uint32_t dashes[] = {20, 20};
+       b.SelectObject(
+           b.ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 6, kMfRed, dashes));
+       b.SelectObject(TMetafileBuilder::StockObject(NULL_BRUSH));
+       b.Ellipse(10, 10, 90, 90);
+     },
+     "88,60=P 78,77=. 61,87=P"},
     {"CosmeticUserStyleDashes", fEmf, Dashed(PS_COSMETIC | PS_USERSTYLE, 1, {4, 4}),
      "11,50=P 15,50=. 19,50=P"},
     {"WideDashedPenStaysSolid", fBoth, Dashed(PS_DASH, 5, {}, true), "30,50=P 40,50=P 45,50=P"},
