@@ -73,8 +73,9 @@ std::span<const int> DashPattern(TPenStyle style) {
 
 bool DashOn(std::span<const int> pattern, int64_t pos) {
   if (pattern.empty()) return true;
-  int total = 0;
+  int64_t total = 0;
   for (int v : pattern) total += v;
+  if (total <= 0) return true;
   int64_t p = pos % total;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (p < pattern[i]) return i % 2 == 0;
@@ -92,6 +93,14 @@ constexpr size_t kStrokePiece = 8000;
 
 int PenWidth(const TPen& pen) {
   return std::max(1, pen.Width);
+}
+
+// How far from the path the pen can reach: its width, or a mitre's length for a geometric
+// pen with mitred joins.
+int PenReach(const TPen& pen) {
+  const int w = PenWidth(pen);
+  if (!pen.Geometric || pen.Stroke.Join != ljMiter || !(pen.Stroke.MiterLimit > 2)) return w;
+  return static_cast<int>(std::min(std::ceil(w / 2.0 * pen.Stroke.MiterLimit) + 1, 1e6));
 }
 
 TPolygon32 EllipsePath(double cx, double cy, double rx, double ry) {
@@ -120,7 +129,7 @@ void TCanvas::LineTo(int x, int y) {
 // One-pixel line by Bresenham's walk; very long lines are first cut to the mask's area
 // so the walk stays bounded, the dash position advancing over the cut part.
 void TCanvas::PenLine(TMask& mask, TPoint a, TPoint b, bool lastPixel) {
-  const auto pattern = DashPattern(Pen.Style);
+  const std::span<const int> pattern = m_Pattern;
   int64_t ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
   int64_t n = std::max(std::llabs(bx - ax), std::llabs(by - ay));
   if (n > (int64_t(1) << 16)) {
@@ -164,12 +173,90 @@ void TCanvas::PenLine(TMask& mask, TPoint a, TPoint b, bool lastPixel) {
   }
 }
 
+// The one-pixel pen's pattern: the stock style's or the pen's own lengths.
+void TCanvas::PreparePattern() {
+  m_Pattern.clear();
+  if (Pen.Dashes.empty()) {
+    const auto stock = DashPattern(Pen.Style);
+    m_Pattern.assign(stock.begin(), stock.end());
+    return;
+  }
+  for (const float d : Pen.Dashes)
+    m_Pattern.push_back(static_cast<int>(std::clamp(std::lround(d), 0L, 1L << 20)));
+}
+
+TPolygon32 TCanvas::StrokeOf(const TPolygon32& path) const {
+  const auto half = static_cast<TFixed>(PenWidth(Pen) * (kFixedOne / 2));
+  TPolygon32 stroke =
+      Pen.Geometric ? path.StrokeOutline(half, Pen.Stroke) : path.StrokeOutline(half);
+  stroke.Antialiased = false;
+  return stroke;
+}
+
+// The path cut into its dashes, each stroked with the pen's ends, the pattern running on
+// over the corners.
+void TCanvas::DashedPath(TMask& mask, std::vector<TFloatPoint> line, bool closed) {
+  if (line.empty()) return;
+  double total = 0;
+  for (const float d : Pen.Dashes) total += std::max(0.0f, d);
+  if (closed) line.push_back(line.front());
+  double length = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i)
+    length += std::hypot(double(line[i + 1].X) - line[i].X, double(line[i + 1].Y) - line[i].Y);
+  // Patterns too fine to show, or so many dashes that they add up to a line, draw solid.
+  if (!(total >= 1) || length / total > 1e5) {
+    TPolygon32 path;
+    path.Closed = closed;
+    for (size_t i = 0; i + (closed ? 1 : 0) < line.size(); ++i) path.Add(line[i].X, line[i].Y);
+    return mask.Fill(StrokeOf(path), 2);
+  }
+  TPolygon32 dashes;
+  dashes.Closed = false;
+  size_t entry = 0;
+  double left = std::max(0.0f, Pen.Dashes[0]); // of the current entry
+  bool on = true, open = false;
+  const auto at = [&](TFloatPoint a, TFloatPoint b, double t) {
+    return TFloatPoint{float(a.X + (b.X - a.X) * t), float(a.Y + (b.Y - a.Y) * t)};
+  };
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const TFloatPoint a = line[i], b = line[i + 1];
+    const double seg = std::hypot(double(b.X) - a.X, double(b.Y) - a.Y);
+    double done = 0;
+    if (on && !open) dashes.NewLine(), dashes.Add(a.X, a.Y), open = true;
+    while (seg - done > left) {
+      done += left;
+      const TFloatPoint p = at(a, b, seg > 0 ? done / seg : 0);
+      if (on) {
+        dashes.Add(p.X, p.Y);
+        open = false;
+      } else {
+        dashes.NewLine(), dashes.Add(p.X, p.Y), open = true;
+      }
+      on = !on;
+      entry = (entry + 1) % Pen.Dashes.size();
+      left = std::max(0.0f, Pen.Dashes[entry]);
+    }
+    left -= seg - done;
+    if (on) dashes.Add(b.X, b.Y);
+  }
+  // A dash of a single point still draws its ends.
+  for (TPolygon32::TContour& c : dashes.Points())
+    if (c.size() == 1) c.push_back(c.front());
+  mask.Fill(StrokeOf(dashes), 2);
+}
+
 void TCanvas::PenPath(TMask& mask, std::span<const TPoint> points, bool closed) {
   if (Pen.Style == psClear || points.size() < 2) return;
   // The dash pattern starts anew with every drawing call, so that an XOR drawing repeated
   // with the same coordinates touches the same pixels and erases itself.
   m_DashPos = 0;
+  PreparePattern();
   const int width = PenWidth(Pen);
+  if (width > 1 && !Pen.Dashes.empty()) {
+    std::vector<TFloatPoint> line;
+    for (const TPoint& p : points) line.push_back({p.X + 0.5f, p.Y + 0.5f});
+    return DashedPath(mask, std::move(line), closed);
+  }
   if (width == 1) {
     for (size_t i = 0; i + 1 < points.size(); ++i) PenLine(mask, points[i], points[i + 1], false);
     if (closed) PenLine(mask, points.back(), points.front(), false);
@@ -180,9 +267,7 @@ void TCanvas::PenPath(TMask& mask, std::span<const TPoint> points, bool closed) 
     TPolygon32 path;
     path.Closed = shut;
     for (const TPoint& p : part) path.Add(p.X + 0.5, p.Y + 0.5);
-    TPolygon32 stroke = path.StrokeOutline(static_cast<TFixed>(width * (kFixedOne / 2)));
-    stroke.Antialiased = false;
-    mask.Fill(stroke, 2);
+    mask.Fill(StrokeOf(path), 2);
   };
   if (points.size() <= kStrokePiece) return strokePath(points, closed);
   // A long path goes to the stroker in pieces sharing their end points, so no outline of
@@ -207,6 +292,12 @@ TRect TCanvas::Visible() const {
   if (m_Clip) {
     r.Left = std::max(r.Left, m_Clip->Left), r.Top = std::max(r.Top, m_Clip->Top);
     r.Right = std::min(r.Right, m_Clip->Right), r.Bottom = std::min(r.Bottom, m_Clip->Bottom);
+    r.Right = std::max(r.Right, r.Left), r.Bottom = std::max(r.Bottom, r.Top);
+  }
+  if (m_Area) {
+    const TRect& a = m_Area->Bounds();
+    r.Left = std::max(r.Left, a.Left), r.Top = std::max(r.Top, a.Top);
+    r.Right = std::min(r.Right, a.Right), r.Bottom = std::min(r.Bottom, a.Bottom);
     r.Right = std::max(r.Right, r.Left), r.Bottom = std::max(r.Bottom, r.Top);
   }
   return r;
@@ -261,7 +352,7 @@ void TCanvas::Apply(const TMask& mask) {
     TColor32* row = m_Bitmap.ScanLine(y);
     for (int x = r.Left; x < r.Right; ++x) {
       const uint8_t v = mask.Get(x, y);
-      if (!v) continue;
+      if (!v || !InArea(x, y)) continue;
       TColor32 c = pen;
       if (v == 1 && plain)
         c = brush;
@@ -291,7 +382,7 @@ void Extent(std::span<const TPoint> points, int margin, int64_t& x0, int64_t& y0
 void TCanvas::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2 || Pen.Style == psClear) return;
   int64_t x0, y0, x1, y1;
-  Extent(points, PenWidth(Pen), x0, y0, x1, y1);
+  Extent(points, PenReach(Pen), x0, y0, x1, y1);
   TMask mask(m_Bitmap, x0, y0, x1, y1);
   PenPath(mask, points, false);
   Apply(mask);
@@ -300,7 +391,7 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 void TCanvas::Polygon(std::span<const TPoint> points) {
   if (points.empty()) return;
   int64_t x0, y0, x1, y1;
-  Extent(points, PenWidth(Pen), x0, y0, x1, y1);
+  Extent(points, PenReach(Pen), x0, y0, x1, y1);
   TMask mask(m_Bitmap, x0, y0, x1, y1);
   if (Brush.Style != bsClear && points.size() >= 3) {
     TPolygon32 inside;
@@ -333,7 +424,7 @@ void TCanvas::PolyPolygon(std::span<const TPoint> points, std::span<const int> c
     x0 = std::min<int64_t>(x0, p.X), y0 = std::min<int64_t>(y0, p.Y);
     x1 = std::max<int64_t>(x1, p.X), y1 = std::max<int64_t>(y1, p.Y);
   }
-  const int w = PenWidth(Pen);
+  const int w = PenReach(Pen);
   TMask mask(m_Bitmap, x0 - w, y0 - w, x1 + w + 1, y1 + w + 1);
   if (Brush.Style != bsClear) mask.Fill(inside, 1);
   for (const auto& part : parts) PenPath(mask, part, true);
@@ -346,6 +437,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 == x2 || y1 == y2) return;
   const int w = PenWidth(Pen);
   m_DashPos = 0;
+  PreparePattern();
   TMask mask(m_Bitmap, int64_t(x1) - w, int64_t(y1) - w, int64_t(x2) + w, int64_t(y2) + w);
   if (Brush.Style != bsClear) {
     const TRect& r = mask.Rect();
@@ -381,7 +473,13 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const bool pen = Pen.Style != psClear;
   if (!pen || w > 1) {
     if (Brush.Style != bsClear) mask.Fill(region, 1);
-    if (pen) {
+    if (pen && !Pen.Dashes.empty()) {
+      const TPolygon32 path = EllipsePath(cx, cy, std::max(0.0, rx - 0.5), std::max(0.0, ry - 0.5));
+      std::vector<TFloatPoint> line;
+      for (const TFixedPoint& p : path.Points().front())
+        line.push_back({float(FixedToFloat(p.X)), float(FixedToFloat(p.Y))});
+      DashedPath(mask, std::move(line), true);
+    } else if (pen) {
       TPolygon32 path = EllipsePath(cx, cy, std::max(0.0, rx - 0.5), std::max(0.0, ry - 0.5));
       TPolygon32 stroke = path.StrokeOutline(static_cast<TFixed>(w * (kFixedOne / 2)));
       stroke.Antialiased = false;
@@ -394,7 +492,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   // The region is known one pixel beyond the bitmap so that clipping adds no boundary.
   TMask inside(m_Bitmap, x1, y1, x2, y2, 1);
   inside.Fill(region, 1);
-  const auto pattern = DashPattern(Pen.Style);
+  PreparePattern();
+  const std::span<const int> pattern = m_Pattern;
   const double perimeter = kPi * (3 * (rx + ry) - std::sqrt((3 * rx + ry) * (rx + 3 * ry)));
   const TRect& r = mask.Rect();
   for (int y = r.Top; y < r.Bottom; ++y)
@@ -418,7 +517,12 @@ void TCanvas::FillRect(const TRect& r) {
   const TRect v = Visible();
   const int x1 = std::max(r.Left, v.Left), y1 = std::max(r.Top, v.Top);
   const int x2 = std::min(r.Right, v.Right), y2 = std::min(r.Bottom, v.Bottom);
-  if (x1 < x2 && y1 < y2) m_Bitmap.FillRect(x1, y1, x2, y2, Rgb(Brush.Color));
+  if (x1 >= x2 || y1 >= y2) return;
+  if (!m_Area) return m_Bitmap.FillRect(x1, y1, x2, y2, Rgb(Brush.Color));
+  const TColor32 c = Rgb(Brush.Color);
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x)
+      if (InArea(x, y)) m_Bitmap.ScanLine(y)[x] = c;
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -429,7 +533,8 @@ TColor TCanvas::Pixel(int x, int y) const {
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
   const TRect v = Visible();
-  if (x >= v.Left && x < v.Right && y >= v.Top && y < v.Bottom) m_Bitmap.SetPixel(x, y, Rgb(color));
+  if (x >= v.Left && x < v.Right && y >= v.Top && y < v.Bottom && InArea(x, y))
+    m_Bitmap.SetPixel(x, y, Rgb(color));
 }
 
 } // namespace dtp

@@ -9,14 +9,17 @@
 // centred on the path. A dash pattern starts at the first pixel of every drawing call and
 // runs on from segment to segment within it. Brushes fill the inside of rectangles, ellipses and
 // polygons (by FillMode, even-odd unless set). The pen and brush modes apply to both.
-// With a clip rectangle set nothing outside it is touched.
+// With a clip rectangle set nothing outside it is touched; with a clip area set, nothing
+// outside that area either (the two apply together).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas/clip_area.h"
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
 #include "platform/fonts/font_face.h"
@@ -45,6 +48,13 @@ struct TPen {
   int Width = 1; // 0 counts as 1
   TPenStyle Style = psSolid;
   TPenMode Mode = pmCopy;
+  // A geometric pen: wide lines end and turn as Stroke says instead of round ends and
+  // mitred corners.
+  bool Geometric = false;
+  TStrokeStyle Stroke = {};
+  // On and off lengths in pixels, in turn; when set they dash the line whatever its
+  // width or Style (one-pixel lines by the lengths rounded).
+  std::vector<float> Dashes = {};
 };
 
 struct TBrush {
@@ -91,6 +101,9 @@ public:
   void Pie(int x1, int y1, int x2, int y2, int xs, int ys, int xe, int ye);
   // Text with its cell's top-left at (x, y), in the font's colour, clipped like the rest.
   void TextOut(int x, int y, std::u16string_view text, const TTextFont& font);
+  // The same turned by `degrees` counter-clockwise about the cell's top-left (x, y).
+  void TextOutTurned(double x, double y, std::u16string_view text, const TTextFont& font,
+                     double degrees);
   // The source stretched onto dst by nearest pixels; a dst with Right < Left or
   // Bottom < Top mirrors the picture. Copies the colour, not the alpha.
   void StretchDraw(const TRect& dst, const TBitmap32& source);
@@ -100,6 +113,9 @@ public:
   void SetClipRect(const TRect& r) { m_Clip = r; }
   void ClearClip() { m_Clip.reset(); }
   std::optional<TRect> ClipRect() const { return m_Clip; }
+  // Drawing stays inside the area as well (null: no area) until it is set anew.
+  void SetClipArea(std::shared_ptr<const TClipArea> area) { m_Area = std::move(area); }
+  const std::shared_ptr<const TClipArea>& ClipArea() const { return m_Area; }
 
   // The pixel's colour as a TColor (0x00BBGGRR); -1 outside the bitmap.
   TColor Pixel(int x, int y) const;
@@ -109,14 +125,22 @@ private:
   class TMask;
   void PenLine(TMask& mask, TPoint a, TPoint b, bool lastPixel);
   void PenPath(TMask& mask, std::span<const TPoint> points, bool closed);
+  // A wide pen along its dashes (Pen.Dashes), the line in pixel coordinates.
+  void DashedPath(TMask& mask, std::vector<TFloatPoint> line, bool closed);
+  TPolygon32 StrokeOf(const TPolygon32& path) const;
+  void PreparePattern();
   void Apply(const TMask& mask);
   bool BrushAt(int x, int y, TColor32& color) const;
   TRect Visible() const;
+  // Whether drawing may touch a pixel inside Visible().
+  bool InArea(int x, int y) const { return !m_Area || m_Area->Contains(x, y); }
 
   TBitmap32& m_Bitmap;
   TPoint m_PenPos;
-  int64_t m_DashPos = 0; // position in the dash pattern within one drawing call
+  int64_t m_DashPos = 0;      // position in the dash pattern within one drawing call
+  std::vector<int> m_Pattern; // the one-pixel pen's on and off runs in this call
   std::optional<TRect> m_Clip;
+  std::shared_ptr<const TClipArea> m_Area;
 };
 
 // The polyline of cubic Bézier segments (start point, then three points per segment), in

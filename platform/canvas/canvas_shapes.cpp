@@ -128,8 +128,56 @@ void TCanvas::TextOut(int x, int y, std::u16string_view text, const TTextFont& f
     for (int i = 0; i < box.Width(); ++i) {
       TColor32& d = m_Bitmap.ScanLine(box.Top + j)[box.Left + i];
       const TColor32 s = scratch.Pixel(i, j) & 0x00FFFFFFu;
-      if (s != (d & 0x00FFFFFFu)) d = s;
+      if (s != (d & 0x00FFFFFFu) && InArea(box.Left + i, box.Top + j)) d = s;
     }
+}
+
+// The text is set upright in black on white; its coverage, turned, blends the font's
+// colour into the pixels, which are written with the canvas's alpha of 0.
+void TCanvas::TextOutTurned(double x, double y, std::u16string_view text, const TTextFont& font,
+                            double degrees) {
+  if (!std::isfinite(degrees) || std::fmod(degrees, 360.0) == 0)
+    return TextOut(RoundPoint(x, y).X, RoundPoint(x, y).Y, text, font);
+  if (text.empty() || font.Height == 0) return;
+  const TPoint extent = TextExtent(font, text);
+  const int w = extent.X + std::abs(extent.Y) / 2, h = extent.Y;
+  if (w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 26)) return;
+  TBitmap32 upright(w, h);
+  upright.Clear(0xFFFFFFFF);
+  TTextFont black = font;
+  black.Color = clBlack;
+  DrawText(upright, {0, 0, w, h}, text, black);
+  const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+  // Upright (u, v) lies at (x + u c + v s, y - u s + v c) on the canvas.
+  double l = x, t = y, r = x, b = y;
+  for (const auto& [u, v] : {std::pair{double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
+    l = std::min(l, x + u * c + v * s), r = std::max(r, x + u * c + v * s);
+    t = std::min(t, y - u * s + v * c), b = std::max(b, y - u * s + v * c);
+  }
+  const TRect vis = Visible();
+  const int x0 = static_cast<int>(std::max<double>(std::floor(l), vis.Left));
+  const int x1 = static_cast<int>(std::min<double>(std::ceil(r), vis.Right));
+  const int y0 = static_cast<int>(std::max<double>(std::floor(t), vis.Top));
+  const int y1 = static_cast<int>(std::min<double>(std::ceil(b), vis.Bottom));
+  const TColor32 ink = Color32FromColor(font.Color);
+  for (int py = y0; py < y1; ++py) {
+    TColor32* row = m_Bitmap.ScanLine(py);
+    for (int px = x0; px < x1; ++px) {
+      const double dx = px + 0.5 - x, dy = py + 0.5 - y;
+      const auto u = static_cast<int>(std::floor(dx * c - dy * s));
+      const auto v = static_cast<int>(std::floor(dx * s + dy * c));
+      if (u < 0 || v < 0 || u >= w || v >= h || !InArea(px, py)) continue;
+      const uint32_t cover = 255 - (upright.Pixel(u, v) & 0xFF);
+      if (cover == 0) continue;
+      const TColor32 d = row[px];
+      TColor32 out = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t dc = (d >> shift) & 0xFF, ic = (ink >> shift) & 0xFF;
+        out |= ((dc * (255 - cover) + ic * cover + 127) / 255) << shift;
+      }
+      row[px] = out;
+    }
+  }
 }
 
 void TCanvas::StretchDraw(const TRect& dst, const TBitmap32& source) {
@@ -147,6 +195,7 @@ void TCanvas::StretchDraw(const TRect& dst, const TBitmap32& source) {
     const TColor32* src = source.ScanLine(static_cast<int>(sy));
     TColor32* row = m_Bitmap.ScanLine(static_cast<int>(y));
     for (int64_t x = x0; x < x1; ++x) {
+      if (!InArea(static_cast<int>(x), static_cast<int>(y))) continue;
       int64_t sx = (x - l) * source.Width() / w;
       if (flipX) sx = source.Width() - 1 - sx;
       row[x] = src[sx] & 0x00FFFFFFu;

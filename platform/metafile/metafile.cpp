@@ -88,6 +88,8 @@ public:
   bool Enhanced() const override { return m_Enhanced; }
   int Width() const override { return m_Width; }
   int Height() const override { return m_Height; }
+  double ExactWidth() const override { return m_ExactWidth; }
+  double ExactHeight() const override { return m_ExactHeight; }
   size_t RecordCount() const override { return m_Records.size(); }
 
   void Play(TCanvas& canvas, const TRect& box, const TRecordHook& hook) const override {
@@ -109,10 +111,13 @@ public:
   void LoadEmf();
   void LoadWmf();
   void AddRecord(uint32_t type, std::span<const uint8_t> payload, uint64_t points);
+  // The size in pixels at 96 per inch, refused when not sensible.
+  void SetSize(double width, double height);
 
   std::vector<uint8_t> m_Bytes;
   bool m_Enhanced = false;
   int m_Width = 0, m_Height = 0;
+  double m_ExactWidth = 0, m_ExactHeight = 0;
   TFrame m_Frame;
   size_t m_Slots = 0;
   std::vector<TRecord> m_Records;
@@ -131,6 +136,11 @@ int PixelSize(double v) {
   if (!std::isfinite(v) || v < 0.5 || v > double(limits::kMaxPictureSide))
     Fail(kMsgMetafileBadSize);
   return static_cast<int>(std::lround(v));
+}
+
+void TMetafileData::SetSize(double width, double height) {
+  m_Width = PixelSize(width), m_Height = PixelSize(height);
+  m_ExactWidth = width, m_ExactHeight = height;
 }
 
 void TMetafileData::LoadEmf() {
@@ -165,8 +175,7 @@ void TMetafileData::LoadEmf() {
   }
   const double toScreenX = 96 / 25.4 / m_Frame.DevicePerMmX;
   const double toScreenY = 96 / 25.4 / m_Frame.DevicePerMmY;
-  m_Width = PixelSize(m_Frame.Width * toScreenX);
-  m_Height = PixelSize(m_Frame.Height * toScreenY);
+  SetSize(m_Frame.Width * toScreenX, m_Frame.Height * toScreenY);
 
   r.Seek(headerSize);
   while (!r.AtEnd()) {
@@ -191,8 +200,8 @@ void TMetafileData::LoadWmf() {
     if (inch == 0 || rr == l || b == t) Fail(kMsgMetafileBadSize);
     m_Frame.Left = l, m_Frame.Top = t;
     m_Frame.Width = double(rr) - l, m_Frame.Height = double(b) - t;
-    m_Width = PixelSize(std::abs(m_Frame.Width) * 96 / inch);
-    m_Height = PixelSize(std::abs(m_Frame.Height) * 96 / inch);
+    m_Frame.DevicePerMmX = m_Frame.DevicePerMmY = inch / 25.4;
+    SetSize(std::abs(m_Frame.Width) * 96 / inch, std::abs(m_Frame.Height) * 96 / inch);
   } else {
     r.Seek(0);
   }
@@ -222,7 +231,7 @@ void TMetafileData::LoadWmf() {
         orgX = x, orgY = y;
       } else if (x != 0 && y != 0) {
         m_Frame.Left = orgX, m_Frame.Top = orgY, m_Frame.Width = x, m_Frame.Height = y;
-        m_Width = PixelSize(std::abs(x)), m_Height = PixelSize(std::abs(y));
+        SetSize(std::abs(x), std::abs(y));
         sized = true;
       }
     }

@@ -50,6 +50,9 @@ public:
   // what a shape sized at 150 dpi divides by 5.9055118.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // The same unrounded, as the frame gives it: what sizes and locks a picture's aspect.
+  virtual double ExactWidth() const { return Width(); }
+  virtual double ExactHeight() const { return Height(); }
   virtual size_t RecordCount() const = 0;
 
   // Called before each record is played; the hook may change the canvas's pen and brush

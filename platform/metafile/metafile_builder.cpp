@@ -134,7 +134,8 @@ uint32_t TMetafileBuilder::CreatePatternBrush(int width, int height,
   return h;
 }
 
-uint32_t TMetafileBuilder::CreateFont(int height, int weight, bool italic, std::string_view face) {
+uint32_t TMetafileBuilder::CreateFont(int height, int weight, bool italic, std::string_view face,
+                                      int escapement) {
   const uint32_t h = NewHandle();
   TBytes p;
   TByteWriter w(p);
@@ -142,7 +143,7 @@ uint32_t TMetafileBuilder::CreateFont(int height, int weight, bool italic, std::
   const auto i = [&](int v) {
     m_Enhanced ? void(w.Int32(v)) : void(w.Int16(static_cast<int16_t>(v)));
   };
-  i(height), i(0), i(0), i(0), i(weight);
+  i(height), i(0), i(escapement), i(escapement), i(weight);
   w.UInt8(italic ? 1 : 0).UInt8(0).UInt8(0).UInt8(1).UInt8(0).UInt8(0).UInt8(0).UInt8(0);
   const size_t n = std::min<size_t>(face.size(), 31);
   for (size_t k = 0; k < 32; ++k) {
@@ -429,7 +430,8 @@ void TMetafileBuilder::StrokeAndFillPath() {
   Emf(EMR_STROKEANDFILLPATH, p);
 }
 
-void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text) {
+void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text,
+                               std::span<const int> spacing) {
   TBytes p;
   TByteWriter w(p);
   if (m_Enhanced) {
@@ -440,13 +442,18 @@ void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text) {
     const uint32_t offString = 8 + 16 + 12 + 40;
     w.Int32(x).Int32(y).UInt32(static_cast<uint32_t>(text.size())).UInt32(offString).UInt32(0);
     Rectl(w, 0, 0, -1, -1);
-    w.UInt32(0);
+    const size_t textBytes = (text.size() * 2 + 3) / 4 * 4;
+    w.UInt32(spacing.empty() ? 0 : static_cast<uint32_t>(offString + textBytes));
     for (char16_t c : text) w.UInt16(c);
+    w.Zeros(textBytes - text.size() * 2);
+    for (const int d : spacing) w.Int32(d);
     Emf(EMR_EXTTEXTOUTW, p);
   } else {
     w.Int16(static_cast<int16_t>(y)).Int16(static_cast<int16_t>(x));
     w.UInt16(static_cast<uint16_t>(text.size())).UInt16(0);
     for (char16_t c : text) w.UInt8(c < 256 ? static_cast<uint8_t>(c) : uint8_t('?'));
+    if (text.size() % 2) w.UInt8(0);
+    for (const int d : spacing) w.Int16(static_cast<int16_t>(d));
     Wmf(META_EXTTEXTOUT, p);
   }
 }

@@ -38,10 +38,16 @@ public:
 
   static uint32_t StockObject(uint32_t n) { return ENHMETA_STOCK_OBJECT | n; }
   uint32_t CreatePen(uint32_t style, int width, uint32_t color);
+  // EMF: an extended pen (PS_GEOMETRIC with caps and joins, PS_USERSTYLE with its dash
+  // and gap lengths) drawn with a solid brush.
+  uint32_t ExtCreatePen(uint32_t style, int width, uint32_t color,
+                        std::span<const uint32_t> dashes = {});
   uint32_t CreateBrush(uint32_t style, uint32_t color, uint32_t hatch = 0);
   // A DIB pattern brush from 32-bit BGRA rows, top row first.
   uint32_t CreatePatternBrush(int width, int height, std::span<const uint32_t> pixels);
-  uint32_t CreateFont(int height, int weight, bool italic, std::string_view face);
+  // escapement: the text's direction in tenths of a degree, counter-clockwise.
+  uint32_t CreateFont(int height, int weight, bool italic, std::string_view face,
+                      int escapement = 0);
   void SelectObject(uint32_t handle);
   void DeleteObject(uint32_t handle);
 
@@ -60,6 +66,13 @@ public:
   void SetBkMode(uint32_t mode);
   void IntersectClipRect(int l, int t, int r, int b);
   void ExcludeClipRect(int l, int t, int r, int b);
+  // EMF: the path just ended combined with the clip by an RGN_* mode.
+  void SelectClipPath(uint32_t mode);
+  // A region of rectangles combined with the clip: EMF by the RGN_* mode, in the device's
+  // pixels; WMF as a region object in logical units selected as the clip (the mode must
+  // be RGN_COPY) and deleted.
+  void SelectClipRegion(std::span<const TRect> rects, uint32_t mode);
+  void SetMiterLimit(float limit);
 
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
@@ -83,11 +96,17 @@ public:
   void StrokePath();
   void StrokeAndFillPath();
 
-  // ExtTextOutW in EMF, ExtTextOut with Latin-1 bytes in WMF.
-  void TextOut(int x, int y, std::u16string_view text);
+  // ExtTextOutW in EMF, ExtTextOut with Latin-1 bytes in WMF; with spacing, the advance
+  // of every character.
+  void TextOut(int x, int y, std::u16string_view text, std::span<const int> spacing = {});
   // A 24- or 32-bit bottom-up DIB from BGRA rows (top row first) stretched to the rectangle.
   void StretchDIBits(int x, int y, int w, int h, int srcW, int srcH,
                      std::span<const uint32_t> pixels, int bitCount = 24);
+
+  // A DIB as it is (header with colours, then the bits in any compression) stretched from
+  // the source rectangle (its pixels, y counted from the bottom row) to the destination.
+  void StretchDib(int x, int y, int w, int h, const TRect& source, std::span<const uint8_t> info,
+                  std::span<const uint8_t> bits);
 
   // The file: EOF record added, header totals filled in.
   std::vector<uint8_t> Finish();

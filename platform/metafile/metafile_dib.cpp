@@ -1,8 +1,10 @@
 // Device-independent bitmaps inside metafile records: uncompressed 1, 4, 8, 16, 24 and
-// 32 bits per pixel, with the small (OS/2) or the usual header. Every size is computed
+// 32 bits per pixel and run-length encoded 4 and 8 bits, with the small (OS/2) or the
+// usual header. Every size is computed
 // in 64 bits and checked against the bytes present and the picture limits before the
 // bitmap is allocated.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/limits.h"
@@ -51,7 +53,9 @@ bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
   } else {
     return false;
   }
-  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS) return false; // RLE, JPEG, PNG
+  const bool rle = (d.Compression == BI_RLE8 && d.BitCount == 8) ||
+                   (d.Compression == BI_RLE4 && d.BitCount == 4);
+  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS && !rle) return false; // JPEG, PNG
   if (d.BitCount != 1 && d.BitCount != 4 && d.BitCount != 8 && d.BitCount != 16 &&
       d.BitCount != 24 && d.BitCount != 32)
     return false;
@@ -81,6 +85,51 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
   return static_cast<uint8_t>(uint64_t((v & mask) >> shift) * 255 / max);
 }
 
+// Run-length encoded rows, bottom row first: runs of one index (or, for 4 bits, of two
+// alternating), literal runs, line ends, jumps and the end. Pixels the runs skip keep the
+// first colour of the table; the codes stop at the end of the bytes or of the picture.
+std::shared_ptr<TBitmap32> DecodeRle(const TDibInfo& d, std::span<const uint8_t> bits) {
+  if (d.TopDown || d.Width * d.Height * 4 > limits::kMaxPictureBytes) return nullptr;
+  auto bmp = std::make_shared<TBitmap32>(static_cast<int>(d.Width), static_cast<int>(d.Height));
+  const TColor32 first = d.Colors.empty() ? 0xFF000000u : d.Colors[0];
+  for (int64_t i = 0; i < d.Width * d.Height; ++i) bmp->Bits()[i] = first;
+  const bool four = d.Compression == BI_RLE4;
+  int64_t x = 0, y = 0; // y counts rows from the bottom
+  const auto put = [&](uint32_t index) {
+    if (x < d.Width && y < d.Height)
+      bmp->ScanLine(static_cast<int>(d.Height - 1 - y))[x] =
+          index < d.Colors.size() ? d.Colors[index] : 0xFF000000u;
+    ++x;
+  };
+  size_t at = 0;
+  const auto next = [&]() -> int { return at < bits.size() ? bits[at++] : -1; };
+  while (y < d.Height) {
+    const int count = next(), value = next();
+    if (count < 0 || value < 0) break;
+    if (count > 0) {
+      for (int i = 0; i < count && x < d.Width; ++i)
+        put(four ? (i % 2 ? value & 0xF : value >> 4) : uint32_t(value));
+      continue;
+    }
+    if (value == 0) { // end of line
+      x = 0, ++y;
+    } else if (value == 1) { // end of picture
+      break;
+    } else if (value == 2) { // jump right and up
+      const int dx = next(), dy = next();
+      if (dx < 0 || dy < 0) break;
+      x += dx, y += dy;
+    } else { // literal run, padded to a whole word
+      const size_t bytes = four ? (size_t(value) + 1) / 2 : size_t(value);
+      if (at + bytes > bits.size()) break;
+      for (int i = 0; i < value; ++i)
+        put(four ? (i % 2 ? bits[at + i / 2] & 0xF : bits[at + i / 2] >> 4) : bits[at + i]);
+      at += bytes + bytes % 2;
+    }
+  }
+  return bmp;
+}
+
 } // namespace
 
 std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits) {
@@ -90,6 +139,7 @@ std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<co
   } catch (const ESkipRecord&) {
     return nullptr;
   }
+  if (d.Compression == BI_RLE8 || d.Compression == BI_RLE4) return DecodeRle(d, bits);
   const int64_t stride = (d.Width * d.BitCount + 31) / 32 * 4;
   if (stride * d.Height > static_cast<int64_t>(bits.size()) ||
       d.Width * d.Height * 4 > limits::kMaxPictureBytes)
@@ -145,6 +195,31 @@ std::shared_ptr<TBitmap32> DecodePackedDib(std::span<const uint8_t> dib) {
     return nullptr;
   }
   return DecodeDib(dib, dib.subspan(d.HeaderBytes));
+}
+
+bool DibBottomUp(std::span<const uint8_t> info) {
+  if (info.size() < 12) return true;
+  TByteReader r = RecordReader(info);
+  const uint32_t size = r.UInt32();
+  if (size < 40) return true;
+  r.Int32();
+  return r.Int32() >= 0;
+}
+
+std::shared_ptr<TBitmap32> SourcePart(std::shared_ptr<TBitmap32> picture, int64_t x, int64_t y,
+                                      int64_t w, int64_t h, bool fromBottom) {
+  if (!picture || w <= 0 || h <= 0) return picture;
+  const int64_t pw = picture->Width(), ph = picture->Height();
+  if (fromBottom) y = ph - y - h;
+  const int64_t l = std::clamp<int64_t>(x, 0, pw), t = std::clamp<int64_t>(y, 0, ph);
+  const int64_t r = std::clamp<int64_t>(x + w, l, pw), b = std::clamp<int64_t>(y + h, t, ph);
+  if (l == 0 && t == 0 && r == pw && b == ph) return picture;
+  if (l == r || t == b) return nullptr;
+  auto part = std::make_shared<TBitmap32>(static_cast<int>(r - l), static_cast<int>(b - t));
+  for (int64_t j = t; j < b; ++j)
+    std::copy_n(picture->ScanLine(static_cast<int>(j)) + l, r - l,
+                part->ScanLine(static_cast<int>(j - t)));
+  return part;
 }
 
 } // namespace dtp::metafile

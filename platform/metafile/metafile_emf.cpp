@@ -1,6 +1,10 @@
 // EMF records: each payload read through a bounds-checked reader and handed to the player.
 // Offsets inside records count from the record's start, eight bytes before the payload.
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "platform/core/text.h"
 #include "platform/metafile/metafile_player.h"
 #include "platform/metafile/metafile_records.h"
@@ -71,8 +75,15 @@ void CreatePen(TPlayer& p, TByteReader& r, bool extended) {
     o->PenWidth = r.UInt32();
     const uint32_t brushStyle = r.UInt32();
     o->Color = Color(r.UInt32());
+    o->Extended = true;
     if (brushStyle == BS_NULL) o->PenStyle = PS_NULL;
     if ((o->PenStyle & PS_TYPE_MASK) == PS_COSMETIC) o->PenWidth = 0;
+    if ((o->PenStyle & PS_STYLE_MASK) == PS_USERSTYLE) {
+      r.Skip(4); // the hatch
+      const uint32_t n = r.UInt32();
+      if (n == 0 || n > 16 || n > r.Remaining() / 4) throw ESkipRecord("bad pen style");
+      for (uint32_t i = 0; i < n; ++i) o->StyleEntries.push_back(float(r.UInt32()));
+    }
   } else {
     o->PenStyle = r.UInt32();
     o->PenWidth = r.Int32();
@@ -88,7 +99,9 @@ void CreateFont(TPlayer& p, TByteReader& r) {
   auto o = std::make_shared<TGdiObject>();
   o->Kind = okFont;
   o->FontHeight = r.Int32();
-  r.Skip(12);
+  r.Skip(4);
+  o->Escapement = r.Int32();
+  r.Skip(4);
   const int32_t weight = r.Int32();
   const uint8_t italic = r.UInt8(), underline = r.UInt8(), strike = r.UInt8();
   r.Skip(5);
@@ -189,13 +202,17 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     if (size == 0) {
       if (mode != RGN_COPY) throw ESkipRecord("no region");
       p.Dc.Clip.reset(); // a copy of no region: no clipping
+      p.Dc.Area.reset();
       break;
     }
-    // The region as its bounding rectangle (in device units of the reference device).
-    r.Skip(16);
-    const double l = r.Int32(), t = r.Int32(), rr = r.Int32(), b = r.Int32();
-    if (mode == RGN_COPY) p.Dc.Clip.reset();
-    if (mode == RGN_AND || mode == RGN_COPY) p.IntersectDeviceClip(l, t, rr, b);
+    // The region's rectangles, in the reference device's pixels.
+    r.Skip(8);
+    const uint32_t count = r.UInt32();
+    r.Skip(20); // the size of the rectangles and their bounds
+    if (count > r.Remaining() / 16) throw ESkipRecord("region too short");
+    std::vector<double> rects(size_t(count) * 4);
+    for (double& v : rects) v = r.Int32();
+    p.SelectClipRects(rects, mode, true);
     break;
   }
   case EMR_SETMAPMODE:
@@ -328,6 +345,19 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     p.PolyDraw(pts, types);
     break;
   }
+  case EMR_SETMITERLIMIT: {
+    // Written as a whole number by most, as a float by some: a whole number this large is
+    // a float's bits.
+    const uint32_t v = r.UInt32();
+    double limit = v;
+    if (v >= 0x10000) {
+      float f;
+      std::memcpy(&f, &v, sizeof f);
+      limit = f;
+    }
+    if (std::isfinite(limit) && limit >= 1) p.Dc.MiterLimit = std::min(limit, 1e4);
+    break;
+  }
   case EMR_SETARCDIRECTION:
     p.Dc.ArcClockwise = r.UInt32() == AD_CLOCKWISE;
     break;
@@ -372,13 +402,17 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
   case EMR_STRETCHDIBITS: {
     r.Skip(16);
     const double x = r.Int32(), y = r.Int32();
-    r.Skip(16); // source rectangle: the whole picture is drawn
+    const int32_t sx = r.Int32(), sy = r.Int32(), sw = r.Int32(), sh = r.Int32();
     const uint32_t offBmi = r.UInt32(), cbBmi = r.UInt32(), offBits = r.UInt32(),
                    cbBits = r.UInt32();
     r.UInt32();
     const uint32_t rop = r.UInt32();
     const double w = r.Int32(), h = r.Int32();
-    const auto picture = Dib(rec.Payload, offBmi, cbBmi, offBits, cbBits);
+    auto picture = Dib(rec.Payload, offBmi, cbBmi, offBits, cbBits);
+    // Only the source rectangle is drawn (its y from the bottom of a bottom-up picture).
+    if (picture)
+      picture = SourcePart(std::move(picture), sx, sy, sw, sh,
+                           DibBottomUp(At(rec.Payload, offBmi, cbBmi)));
     p.Blit(x, y, w, h, picture.get(), rop);
     break;
   }
@@ -395,7 +429,15 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
       throw ESkipRecord("text beyond the record");
     std::u16string text(count, u'\0');
     for (char16_t& c : text) c = wide ? t.UInt16() : t.UInt8();
-    p.Text(x, y, text, true);
+    // The advances of the characters, when the record has them.
+    r.Skip(16);
+    const uint32_t offDx = r.UInt32();
+    std::vector<double> spacing;
+    if (offDx >= 8 && uint64_t(offDx) - 8 + uint64_t(count) * 4 <= rec.Payload.size()) {
+      TByteReader d = RecordReader(rec.Payload.subspan(offDx - 8));
+      for (uint32_t i = 0; i < count; ++i) spacing.push_back(d.Int32());
+    }
+    p.Text(x, y, text, true, spacing);
     break;
   }
   default:

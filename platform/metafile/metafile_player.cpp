@@ -113,14 +113,17 @@ TFloatPoint TMatrix::Map(double x, double y) const {
 TPlayer::TPlayer(TCanvas& canvas, const TRect& box, bool enhanced, const TFrame& frame,
                  size_t objectSlots, const TMetafile::TRecordHook& hook)
     : m_Canvas(canvas), m_Box(box), m_Enhanced(enhanced), m_Frame(frame), m_Hook(hook), m_Scale(1),
-      m_CanvasClip(canvas.ClipRect()) {
+      m_CanvasClip(canvas.ClipRect()), m_CanvasArea(canvas.ClipArea()) {
   Objects.resize(objectSlots);
   Dc.Pen = StockObject(BLACK_PEN);
   Dc.Brush = StockObject(WHITE_BRUSH);
   Dc.Font = StockObject(SYSTEM_FONT);
   if (!m_Enhanced) {
-    Dc.WinOrgX = frame.Left, Dc.WinOrgY = frame.Top;
-    Dc.WinExtX = frame.Width, Dc.WinExtY = frame.Height;
+    // As a program playing the picture into a rectangle sets the context up: the frame is
+    // both window and viewport, anisotropic.
+    Dc.MapMode = MM_ANISOTROPIC;
+    Dc.WinOrgX = Dc.VpOrgX = frame.Left, Dc.WinOrgY = Dc.VpOrgY = frame.Top;
+    Dc.WinExtX = Dc.VpExtX = frame.Width, Dc.WinExtY = Dc.VpExtY = frame.Height;
   }
   // The budget grows with the part of the box that can be seen: a picture drawn large may
   // do more than its thumbnail.
@@ -139,19 +142,14 @@ TPlayer::~TPlayer() {
     m_Canvas.SetClipRect(*m_CanvasClip);
   else
     m_Canvas.ClearClip();
+  m_Canvas.SetClipArea(m_CanvasArea);
 }
 
-// Logical units to canvas pixels. EMF: world transform, window to viewport by the map
-// mode onto the reference device, the frame's part of that device onto the box. WMF: the
-// window onto the box (the box is the viewport).
+// Logical units to canvas pixels: world transform (EMF), window to viewport by the map
+// mode onto the device, the frame's part of that device onto the box. A WMF's device is
+// its frame: until it sets a viewport of its own, its window maps onto the box.
 TMatrix TPlayer::Transform() const {
   const double bw = m_Box.Width(), bh = m_Box.Height();
-  if (!m_Enhanced) {
-    TMatrix m;
-    m.M11 = bw / Dc.WinExtX, m.M22 = bh / Dc.WinExtY;
-    m.Dx = m_Box.Left - Dc.WinOrgX * m.M11, m.Dy = m_Box.Top - Dc.WinOrgY * m.M22;
-    return m;
-  }
   double sx = 1, sy = 1;
   const auto metric = [&](double unitsPerMm) {
     sx = m_Frame.DevicePerMmX / unitsPerMm, sy = -m_Frame.DevicePerMmY / unitsPerMm;
@@ -192,24 +190,6 @@ TMatrix TPlayer::Transform() const {
   return Dc.World.Then(page).Then(box);
 }
 
-void TPlayer::ApplyClip() {
-  std::optional<TRect> clip = Dc.Clip;
-  if (m_CanvasClip) {
-    if (!clip) {
-      clip = m_CanvasClip;
-    } else {
-      clip->Left = std::max(clip->Left, m_CanvasClip->Left);
-      clip->Top = std::max(clip->Top, m_CanvasClip->Top);
-      clip->Right = std::min(clip->Right, m_CanvasClip->Right);
-      clip->Bottom = std::min(clip->Bottom, m_CanvasClip->Bottom);
-    }
-  }
-  if (clip)
-    m_Canvas.SetClipRect(*clip);
-  else
-    m_Canvas.ClearClip();
-}
-
 void TPlayer::Begin(uint32_t type) {
   m_Xf = Transform();
   const double det = m_Xf.M11 * m_Xf.M22 - m_Xf.M12 * m_Xf.M21;
@@ -224,6 +204,7 @@ void TPlayer::Begin(uint32_t type) {
   const double width = pen.PenWidth * m_Scale;
   p.Mode = Dc.Rop2 == R2_XORPEN ? pmXor : pmCopy;
   p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
+  if (pen.Extended) PenShape(pen, p);
   m_Canvas.Pen = p;
 
   const TGdiObject& brush = *Dc.Brush;
@@ -250,6 +231,47 @@ void TPlayer::Begin(uint32_t type) {
   m_Canvas.FillMode = Dc.FillMode;
   ApplyClip();
   if (m_Hook) m_Hook(m_Canvas, type);
+}
+
+// Extended pens: a geometric one ends and turns as its style says and dashes in lengths
+// that grow with it (stock styles by its width, user styles in logical units); a
+// cosmetic one dashes a user style in pixels.
+void TPlayer::PenShape(const TGdiObject& pen, TPen& p) const {
+  const uint32_t style = pen.PenStyle & PS_STYLE_MASK;
+  const bool geometric = (pen.PenStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
+  if (style == PS_USERSTYLE) {
+    p.Style = psSolid;
+    for (const float e : pen.StyleEntries)
+      p.Dashes.push_back(geometric ? float(std::min(e * m_Scale, 1e7)) : e);
+  }
+  if (!geometric) return;
+  p.Geometric = true;
+  switch (pen.PenStyle & PS_ENDCAP_MASK) {
+  case PS_ENDCAP_SQUARE:
+    p.Stroke.Cap = lcSquare;
+    break;
+  case PS_ENDCAP_FLAT:
+    p.Stroke.Cap = lcFlat;
+    break;
+  default:
+    p.Stroke.Cap = lcRound;
+  }
+  switch (pen.PenStyle & PS_JOIN_MASK) {
+  case PS_JOIN_BEVEL:
+    p.Stroke.Join = ljBevel;
+    break;
+  case PS_JOIN_MITER:
+    p.Stroke.Join = ljMiter;
+    break;
+  default:
+    p.Stroke.Join = ljRound;
+  }
+  p.Stroke.MiterLimit = Dc.MiterLimit;
+  static const std::vector<float> stock[] = {{3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
+  if (style >= PS_DASH && style <= PS_DASHDOTDOT) {
+    p.Style = psSolid;
+    for (const float e : stock[style - PS_DASH]) p.Dashes.push_back(e * float(p.Width));
+  }
 }
 
 // --- objects and state ---
@@ -317,61 +339,6 @@ void TPlayer::SetWorld(const TMatrix& m, uint32_t mode) {
   }
 }
 
-namespace {
-
-TRect PixelBounds(std::initializer_list<TFloatPoint> corners) {
-  double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
-  for (const TFloatPoint& p : corners) {
-    l = std::min<double>(l, p.X), t = std::min<double>(t, p.Y);
-    r = std::max<double>(r, p.X), b = std::max<double>(b, p.Y);
-  }
-  return {ToPixel(l), ToPixel(t), ToPixel(r), ToPixel(b)};
-}
-
-} // namespace
-
-void TPlayer::IntersectClip(double l, double t, double r, double b) {
-  m_Xf = Transform();
-  TRect c = PixelBounds({Dev(l, t), Dev(r, t), Dev(l, b), Dev(r, b)});
-  if (Dc.Clip) {
-    c.Left = std::max(c.Left, Dc.Clip->Left), c.Top = std::max(c.Top, Dc.Clip->Top);
-    c.Right = std::min(c.Right, Dc.Clip->Right), c.Bottom = std::min(c.Bottom, Dc.Clip->Bottom);
-  }
-  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
-  Dc.Clip = c;
-}
-
-void TPlayer::IntersectDeviceClip(double l, double t, double r, double b) {
-  const TMatrix saved = Dc.World;
-  const uint32_t mode = Dc.MapMode;
-  const double org[] = {Dc.WinOrgX, Dc.WinOrgY, Dc.VpOrgX, Dc.VpOrgY};
-  // Device units are logical units under MM_TEXT with no origins and no world transform.
-  Dc.World = TMatrix(), Dc.MapMode = MM_TEXT;
-  Dc.WinOrgX = Dc.WinOrgY = Dc.VpOrgX = Dc.VpOrgY = 0;
-  IntersectClip(l, t, r + 1, b + 1);
-  Dc.World = saved, Dc.MapMode = mode;
-  Dc.WinOrgX = org[0], Dc.WinOrgY = org[1], Dc.VpOrgX = org[2], Dc.VpOrgY = org[3];
-}
-
-// Only an exclusion that cuts a whole side off the clip rectangle keeps it a rectangle;
-// others are not represented.
-void TPlayer::ExcludeClip(double l, double t, double r, double b) {
-  m_Xf = Transform();
-  const TRect e = PixelBounds({Dev(l, t), Dev(r, t), Dev(l, b), Dev(r, b)});
-  TRect c = Dc.Clip.value_or(m_Canvas.Bitmap().BoundsRect());
-  if (e.Top <= c.Top && e.Bottom >= c.Bottom) {
-    if (e.Left <= c.Left) c.Left = std::max(c.Left, e.Right);
-    if (e.Right >= c.Right) c.Right = std::min(c.Right, e.Left);
-  } else if (e.Left <= c.Left && e.Right >= c.Right) {
-    if (e.Top <= c.Top) c.Top = std::max(c.Top, e.Bottom);
-    if (e.Bottom >= c.Bottom) c.Bottom = std::min(c.Bottom, e.Top);
-  } else {
-    return;
-  }
-  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
-  Dc.Clip = c;
-}
-
 // --- drawing ---
 
 void TPlayer::Spend(int64_t cost) {
@@ -410,8 +377,13 @@ void TPlayer::ChargeParts(std::span<const TPoint> points, std::span<const int> c
   const int64_t mask = AreaInside(bitmap, x0 - width, y0 - width, x1 + width + 1, y1 + width + 1);
   const int64_t rows = std::clamp<int64_t>(y1 - y0 + 2 * width + 1, 0, bitmap.Height());
   int64_t cost = mask + static_cast<int64_t>(points.size());
+  // A wide dashed pen strokes every dash on its own, seen or not.
+  double period = 0;
+  for (const float d : pen.Dashes) period += std::max(0.0f, d);
+  const bool dashed = stroke && width > 1 && period >= 1;
   const auto segment = [&](TPoint a, TPoint b) {
     const int64_t dx = std::llabs(int64_t(b.X) - a.X), dy = std::llabs(int64_t(b.Y) - a.Y);
+    if (dashed) cost += (static_cast<int64_t>(double(std::max(dx, dy)) / period) + 1) * 64;
     if (stroke)
       cost += width == 1 ? std::min<int64_t>(std::max(dx, dy), int64_t(1) << 16)
                          : std::min<int64_t>((std::max(dx, dy) + width) * width, mask) +
@@ -659,29 +631,27 @@ void TPlayer::PolyDraw(std::span<const TFloatPoint> points, std::span<const uint
   }
 }
 
-void TPlayer::ClipToPath(uint32_t mode) {
-  if (m_InPath || (mode != RGN_AND && mode != RGN_COPY)) throw ESkipRecord("clip path not usable");
-  double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
-  for (const TFigure& f : m_Path)
-    for (const TFloatPoint& p : f.Points) {
-      l = std::min<double>(l, p.X), t = std::min<double>(t, p.Y);
-      r = std::max<double>(r, p.X), b = std::max<double>(b, p.Y);
-    }
-  m_Path.clear();
-  if (l > r) return;
-  TRect c{ToPixel(l), ToPixel(t), ToPixel(r), ToPixel(b)};
-  if (mode == RGN_AND && Dc.Clip) {
-    c.Left = std::max(c.Left, Dc.Clip->Left), c.Top = std::max(c.Top, Dc.Clip->Top);
-    c.Right = std::min(c.Right, Dc.Clip->Right), c.Bottom = std::min(c.Bottom, Dc.Clip->Bottom);
-  }
-  c.Right = std::max(c.Right, c.Left), c.Bottom = std::max(c.Bottom, c.Top);
-  Dc.Clip = c;
-}
-
-void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
+void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef,
+                   std::span<const double> spacing) {
   if (m_InPath || text.empty()) return;
   const bool updateCp = (Dc.TextAlign & TA_UPDATECP) != 0;
   if (updateCp && !useRef) x = Dc.CurX, y = Dc.CurY;
+  if (spacing.size() >= text.size() && text.size() > 1 && Dc.Font->Escapement % 3600 == 0) {
+    double total = 0;
+    for (size_t i = 0; i < text.size(); ++i) total += spacing[i];
+    const uint32_t align = Dc.TextAlign;
+    if ((align & TA_HORIZONTAL_MASK) == TA_RIGHT) x -= total;
+    if ((align & TA_HORIZONTAL_MASK) == TA_CENTER) x -= total / 2;
+    Dc.TextAlign = align & ~uint32_t(TA_HORIZONTAL_MASK | TA_UPDATECP);
+    double at = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+      Text(at, y, text.substr(i, 1), true);
+      at += spacing[i];
+    }
+    Dc.TextAlign = align;
+    if (updateCp) Dc.CurX = x + total;
+    return;
+  }
   const TGdiObject& font = *Dc.Font;
   const double h =
       (font.FontHeight == 0 ? -16 / std::max(m_Scale, 1e-9) : font.FontHeight) * m_Scale;
@@ -715,6 +685,18 @@ void TPlayer::Text(double x, double y, std::u16string_view text, bool useRef) {
       }
     }
     p.Y -= float(extent.Y * font.AscentShare);
+  }
+  if (font.Escapement % 3600 != 0) { // turned text: the offsets turn with it
+    const TFloatPoint ref = Dev(x, y);
+    const double a = font.Escapement / 10.0 * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const double ox = double(p.X) - ref.X, oy = double(p.Y) - ref.Y;
+    const double tx = ref.X + ox * c + oy * s, ty = ref.Y - ox * s + oy * c;
+    const int64_t reach = int64_t(extent.X) + 2 * std::abs(int64_t(extent.Y));
+    ChargeArea(int64_t(tx) - reach, int64_t(ty) - reach, int64_t(tx) + reach, int64_t(ty) + reach,
+               static_cast<int64_t>(text.size()) * std::max(1, std::abs(f.Height)));
+    m_Canvas.TextOutTurned(tx, ty, text, f, font.Escapement / 10.0);
+    if (updateCp && m_Scale > 0) Dc.CurX += extent.X / m_Scale;
+    return;
   }
   const TPoint at = ToPixel(p);
   // Every letter is laid out and drawn, seen or not.

@@ -34,7 +34,7 @@ struct TRecord {
   std::span<const uint8_t> Payload; // the bytes after the size and type fields
 };
 
-enum TObjectKind : uint8_t { okOther, okPen, okBrush, okFont };
+enum TObjectKind : uint8_t { okOther, okPen, okBrush, okFont, okRegion };
 
 struct TGdiObject {
   TObjectKind Kind = okOther;
@@ -42,6 +42,10 @@ struct TGdiObject {
   // Pens: the style's low bits and the width in logical units (0: one pixel).
   uint32_t PenStyle = 0;
   double PenWidth = 0;
+  // Pens made by the extended record: their type, caps and joins count, and a user style's
+  // on and off lengths (logical units for geometric pens, pixels for cosmetic ones).
+  bool Extended = false;
+  std::vector<float> StyleEntries;
   // Brushes: BS_* style, HS_* hatch, the pattern of a pattern brush.
   uint32_t BrushStyle = 0;
   uint32_t Hatch = 0;
@@ -50,7 +54,11 @@ struct TGdiObject {
   int32_t FontHeight = 0;
   std::string Face;
   uint8_t FontStyle = 0;
+  int32_t Escapement = 0;          // tenths of a degree, counter-clockwise on the page
   mutable double AscentShare = -1; // ascent / (ascent + descent), found on first use
+  // Regions: rectangles as left, top, right, bottom in logical units (right and bottom
+  // excluded).
+  std::vector<double> RegionRects;
 };
 using TObjectPtr = std::shared_ptr<const TGdiObject>;
 
@@ -75,12 +83,17 @@ struct TDcState {
   uint32_t TextAlign = 0;
   uint32_t Rop2 = R2_COPYPEN; // R2_XORPEN draws with XOR, everything else copies
   bool ArcClockwise = false;
-  std::optional<TRect> Clip; // canvas pixels
+  double MiterLimit = 10;
+  // The clip: the part of the rectangle (canvas pixels) inside the area, either one
+  // standing alone when the other is unset.
+  std::optional<TRect> Clip;
+  std::shared_ptr<const TClipArea> Area;
   double CurX = 0, CurY = 0; // logical
 };
 
 // The picture's frame: for EMF the reference device's pixels the frame covers and that
-// device's resolution; for WMF the logical window that maps onto the box.
+// device's resolution; for WMF the logical window that maps onto the box and its units
+// per millimetre.
 struct TFrame {
   double Left = 0, Top = 0, Width = 1, Height = 1;
   double DevicePerMmX = 96 / 25.4, DevicePerMmY = 96 / 25.4;
@@ -110,6 +123,12 @@ public:
   // A rectangle in the reference device's pixels (EMF regions).
   void IntersectDeviceClip(double l, double t, double r, double b);
   void ExcludeClip(double l, double t, double r, double b);
+  // A region of rectangles (left, top, right, bottom; right and bottom excluded) combined
+  // with the clip by an RGN_* mode; device: in the reference device's pixels (EMF),
+  // otherwise in logical units.
+  void SelectClipRects(std::span<const double> ltrb, uint32_t mode, bool device);
+  // WMF: the region object at the index becomes the clip.
+  void SelectClipRegion(uint32_t index);
 
   // Drawing, in logical units. Points of poly records come in as flat (x, y) pairs.
   void MoveTo(double x, double y);
@@ -123,7 +142,10 @@ public:
   // kind: 0 arc, 1 chord, 2 pie, 3 arc joined to the current position (which moves to its end).
   void ArcLike(int kind, double l, double t, double r, double b, double xs, double ys, double xe,
                double ye);
-  void Text(double x, double y, std::u16string_view text, bool useRef);
+  // With spacing (one advance per character, logical units) every character is set at its
+  // own place instead of by the font's advances.
+  void Text(double x, double y, std::u16string_view text, bool useRef,
+            std::span<const double> spacing = {});
   // A picture stretched into the logical rectangle; rop decides copy or fill.
   void Blit(double x, double y, double w, double h, const TBitmap32* picture, uint32_t rop);
 
@@ -134,7 +156,8 @@ public:
   void AngleArc(double x, double y, double radius, double start, double sweep);
   // Points with PT_* types: moves, lines, Bézier points, closing marks.
   void PolyDraw(std::span<const TFloatPoint> points, std::span<const uint8_t> types);
-  // Clips to the path's bounding rectangle (RGN_AND or RGN_COPY) and forgets the path.
+  // Combines the clip with the path's area (by the fill mode) by an RGN_* mode and forgets
+  // the path.
   void ClipToPath(uint32_t mode);
   // Fill, stroke or both, then forget the path.
   void DrawPath(bool fill, bool stroke);
@@ -145,6 +168,7 @@ private:
     bool Closed = false;
   };
   TMatrix Transform() const;
+  void PenShape(const TGdiObject& pen, TPen& p) const;
   TFloatPoint Dev(double x, double y) const { return m_Xf.Map(x, y); }
   // A shape in canvas pixels: into the path while one is recorded, drawn otherwise.
   void Shape(std::vector<TFloatPoint> points, bool closed);
@@ -160,6 +184,11 @@ private:
   void Spend(int64_t cost);
   void FillBackground(const std::function<void()>& draw);
   void ApplyClip();
+  // The logical-to-pixel transform of the reference device's pixels.
+  TMatrix DeviceTransform();
+  // The clip as an area over the pixels that can be seen, combined with `area`.
+  void CombineClip(const TClipArea& area, uint32_t mode);
+  TRect ClipFrame() const;
 
   TCanvas& m_Canvas;
   TRect m_Box;
@@ -172,7 +201,8 @@ private:
   bool m_InPath = false;
   std::vector<TFigure> m_Path;
   std::optional<TRect> m_CanvasClip; // the caller's clip, restored at the end
-  int64_t m_Budget = 0;              // the work this playback may do, in pixels touched
+  std::shared_ptr<const TClipArea> m_CanvasArea;
+  int64_t m_Budget = 0; // the work this playback may do, in pixels touched
   int64_t m_Spent = 0;
 };
 
@@ -186,6 +216,13 @@ std::vector<TPoint> PixelPath(std::span<const TFloatPoint> points);
 std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits);
 // A packed DIB: header and colours followed by the bits.
 std::shared_ptr<TBitmap32> DecodePackedDib(std::span<const uint8_t> dib);
+// Whether the DIB with this header stores its bottom row first.
+bool DibBottomUp(std::span<const uint8_t> info);
+// The source rectangle [x, x + w) × [y, y + h) of a decoded DIB, cut to the picture; y
+// counts from the bottom row for a bottom-up DIB. An empty rectangle (w or h not
+// positive) stands for the whole picture; a rectangle outside it gives null.
+std::shared_ptr<TBitmap32> SourcePart(std::shared_ptr<TBitmap32> picture, int64_t x, int64_t y,
+                                      int64_t w, int64_t h, bool fromBottom);
 
 void PlayEmfRecord(TPlayer& player, const TRecord& record);
 void PlayWmfRecord(TPlayer& player, const TRecord& record);

@@ -1,6 +1,5 @@
 // WMF records: 16-bit parameters, stored last-parameter-first, read through a
-// bounds-checked reader and handed to the player. The window maps onto the box; viewport
-// and map-mode records describe a device the box replaces and are not needed.
+// bounds-checked reader and handed to the player. The window maps onto the box.
 
 #include "platform/metafile/metafile_player.h"
 #include "platform/metafile/metafile_records.h"
@@ -8,6 +7,27 @@
 namespace dtp::metafile {
 
 namespace {
+
+// A region object: its header, then scans of equal height, each a run of left and right
+// pairs between its top and bottom.
+TObjectPtr ReadRegion(TByteReader& r) {
+  auto o = std::make_shared<TGdiObject>();
+  o->Kind = okRegion;
+  r.Skip(10); // chain, object type and count, size
+  const uint16_t scans = r.UInt16();
+  r.Skip(10); // the largest scan, the bounds
+  for (uint16_t i = 0; i < scans; ++i) {
+    const uint16_t count = r.UInt16();
+    const double top = r.Int16(), bottom = r.Int16();
+    for (uint16_t j = 0; j + 1 < count; j += 2) {
+      const double left = r.Int16(), right = r.Int16();
+      o->RegionRects.insert(o->RegionRects.end(), {left, top, right, bottom});
+    }
+    if (count % 2) r.Skip(2);
+    r.Skip(2); // the count once more
+  }
+  return o;
+}
 
 TColor Color(uint32_t v) {
   return static_cast<TColor>(v & 0x00FFFFFFu);
@@ -31,7 +51,9 @@ void CreateFont(TPlayer& p, TByteReader& r) {
   auto o = std::make_shared<TGdiObject>();
   o->Kind = okFont;
   o->FontHeight = r.Int16();
-  r.Skip(6);
+  r.Skip(2);
+  o->Escapement = r.Int16();
+  r.Skip(2);
   const int16_t weight = r.Int16();
   const uint8_t italic = r.UInt8(), underline = r.UInt8(), strike = r.UInt8();
   r.Skip(5);
@@ -96,6 +118,31 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     p.Dc.WinExtX = p.Dc.WinExtX * xn / xd, p.Dc.WinExtY = p.Dc.WinExtY * yn / yd;
     break;
   }
+  case META_SETMAPMODE:
+    p.Dc.MapMode = r.UInt16();
+    break;
+  case META_SETVIEWPORTORG: {
+    const double y = r.Int16(), x = r.Int16();
+    p.Dc.VpOrgX = x, p.Dc.VpOrgY = y;
+    break;
+  }
+  case META_OFFSETVIEWPORTORG: {
+    const double y = r.Int16(), x = r.Int16();
+    p.Dc.VpOrgX += x, p.Dc.VpOrgY += y;
+    break;
+  }
+  case META_SETVIEWPORTEXT: {
+    const double y = r.Int16(), x = r.Int16();
+    if (x == 0 || y == 0) throw ESkipRecord("empty extent");
+    p.Dc.VpExtX = x, p.Dc.VpExtY = y;
+    break;
+  }
+  case META_SCALEVIEWPORTEXT: {
+    const double yd = r.Int16(), yn = r.Int16(), xd = r.Int16(), xn = r.Int16();
+    if (yd == 0 || yn == 0 || xd == 0 || xn == 0) throw ESkipRecord("bad scale");
+    p.Dc.VpExtX = p.Dc.VpExtX * xn / xd, p.Dc.VpExtY = p.Dc.VpExtY * yn / yd;
+    break;
+  }
   case META_MOVETO: {
     const double y = r.Int16(), x = r.Int16();
     p.MoveTo(x, y);
@@ -154,9 +201,14 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     p.PolyPoly(pts, counts, true);
     break;
   }
-  case META_SELECTOBJECT:
-    p.Select(r.UInt16());
+  case META_SELECTOBJECT: {
+    const uint16_t index = r.UInt16();
+    if (index < p.Objects.size() && p.Objects[index] && p.Objects[index]->Kind == okRegion)
+      p.SelectClipRegion(index);
+    else
+      p.Select(index);
     break;
+  }
   case META_DELETEOBJECT:
     p.Delete(r.UInt16());
     break;
@@ -197,8 +249,13 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     break;
   case META_CREATEPALETTE:
   case META_CREATEPATTERNBRUSH: // a device-dependent bitmap
-  case META_CREATEREGION:
     p.StoreFree(std::make_shared<TGdiObject>());
+    break;
+  case META_CREATEREGION:
+    p.StoreFree(ReadRegion(r));
+    break;
+  case META_SELECTCLIPREGION:
+    p.SelectClipRegion(r.UInt16());
     break;
   case META_TEXTOUT: {
     const uint16_t n = r.UInt16();
@@ -212,7 +269,13 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     const double y = r.Int16(), x = r.Int16();
     const uint16_t n = r.UInt16(), options = r.UInt16();
     if (options & (ETO_OPAQUE | ETO_CLIPPED)) r.Skip(8); // the rectangle
-    p.Text(x, y, Latin1(r.Span(n)), false);
+    const std::u16string text = Latin1(r.Span(n));
+    r.Skip(std::min<size_t>(n % 2, r.Remaining()));
+    // The advances of the characters, when the record has them.
+    std::vector<double> spacing;
+    if (r.Remaining() >= size_t(n) * 2)
+      for (uint16_t i = 0; i < n; ++i) spacing.push_back(r.Int16());
+    p.Text(x, y, text, false, spacing);
     break;
   }
   case META_PATBLT: {
@@ -226,15 +289,28 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
   case META_STRETCHDIB: {
     const uint32_t rop = r.UInt32();
     if (rec.Type == META_STRETCHDIB) r.UInt16(); // colour usage
-    // The source rectangle: two words for BitBlt, four for the stretching records.
-    r.Skip(rec.Type == META_DIBBITBLT ? 4 : 8);
+    // The source rectangle: its origin for BitBlt (whose size is the destination's in
+    // pixels of the device, unknown here: the whole picture is drawn), height, width and
+    // origin for the stretching records.
+    int32_t sx = 0, sy = 0, sw = 0, sh = 0;
+    if (rec.Type == META_DIBBITBLT)
+      sy = r.Int16(), sx = r.Int16();
+    else
+      sh = r.Int16(), sw = r.Int16(), sy = r.Int16(), sx = r.Int16();
     std::span<const uint8_t> rest = rec.Payload.subspan(r.Position());
     // Without a picture the records carry a reserved word before the destination.
     const bool picture = rest.size() > 10;
     if (!picture && rest.size() == 10) r.Skip(2);
     const double h = r.Int16(), w = r.Int16(), y = r.Int16(), x = r.Int16();
     std::shared_ptr<TBitmap32> bmp;
-    if (picture) bmp = DecodePackedDib(rec.Payload.subspan(r.Position()));
+    if (picture) {
+      const std::span<const uint8_t> dib = rec.Payload.subspan(r.Position());
+      bmp = DecodePackedDib(dib);
+      // StretchDIB counts the source's rows as the DIB stores them, the blits from the top.
+      if (bmp && rec.Type != META_DIBBITBLT)
+        bmp = SourcePart(std::move(bmp), sx, sy, sw, sh,
+                         rec.Type == META_STRETCHDIB && DibBottomUp(dib));
+    }
     p.Blit(x, y, w, h, bmp.get(), rop);
     break;
   }

@@ -21,6 +21,17 @@ namespace dtp {
 // pfAlternate: even-odd rule; pfWinding: non-zero rule.
 enum TPolyFillMode : uint8_t { pfAlternate, pfWinding };
 
+// How a stroke ends and turns: lcFlat stops at the end point, lcSquare goes half the width
+// beyond it, lcRound closes with a half circle; ljMiter meets in a point while the mitre
+// stays within MiterLimit times the line's width of the corner (a bevel beyond).
+enum TLineCap : uint8_t { lcRound, lcSquare, lcFlat };
+enum TLineJoin : uint8_t { ljRound, ljBevel, ljMiter };
+struct TStrokeStyle {
+  TLineCap Cap = lcRound;
+  TLineJoin Join = ljRound;
+  double MiterLimit = 10;
+};
+
 class TPolygon32 {
 public:
   using TContour = std::vector<TFixedPoint>;
@@ -66,6 +77,9 @@ public:
   // while the mitre stays within (1 + 2 * edgeSharpness) half-widths of the corner and
   // bevelled beyond; open contours get round ends. halfWidth <= 0 gives an empty polygon.
   TPolygon32 StrokeOutline(TFixed halfWidth, float edgeSharpness = 0.5f) const;
+  // The same with the ends and joins of the style (long open contours are stroked in
+  // pieces whose ends meet with round caps).
+  TPolygon32 StrokeOutline(TFixed halfWidth, const TStrokeStyle& style) const;
 
 private:
   std::vector<TContour> m_Points;

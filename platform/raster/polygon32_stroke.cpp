@@ -117,34 +117,33 @@ void ExportStroke(FT_Stroker stroker, TPolygon32& out) {
     throw EDtpError("Stroke outline could not be read");
 }
 
-} // namespace
-
-TPolygon32 TPolygon32::StrokeOutline(TFixed halfWidth, float edgeSharpness) const {
+// The outline of every contour stroked with these ends and joins.
+TPolygon32 Stroke(const TPolygon32& self, TFixed halfWidth, FT_Stroker_LineCap cap,
+                  FT_Stroker_LineJoin join, double miterLimit) {
+  const bool closed = self.Closed;
   TPolygon32 result;
   result.FillMode = pfWinding;
   result.Antialiased = true;
-  result.Closed = Closed;
+  result.Closed = closed;
   if (halfWidth <= 0) return result;
   FT_Stroker raw = nullptr;
   if (FT_Stroker_New(Library(), &raw) != 0) throw EDtpError("FreeType stroker unavailable");
   TStroker stroker(raw);
-  const double sharp = std::isfinite(edgeSharpness) ? std::clamp(edgeSharpness, 0.0f, 1.0f) : 0.5;
-  const auto limit = static_cast<FT_Fixed>(std::lround((1 + 2 * sharp) * 65536));
+  const auto limit = static_cast<FT_Fixed>(std::lround(miterLimit * 65536));
   const FT_Fixed radius = std::max<FT_Fixed>(1, To26Dot6(halfWidth));
-  FT_Stroker_Set(stroker.Get(), radius, FT_STROKER_LINECAP_ROUND,
-                 FT_STROKER_LINEJOIN_MITER_VARIABLE, limit);
+  FT_Stroker_Set(stroker.Get(), radius, cap, join, limit);
 
-  const polygon_ft::TFtContours ft = polygon_ft::ToFt(m_Points, 2);
+  const polygon_ft::TFtContours ft = polygon_ft::ToFt(self.Points(), 2);
   size_t begin = 0;
   for (size_t end : ft.Ends) {
     std::vector<FT_Vector> pts(ft.Points.begin() + static_cast<ptrdiff_t>(begin),
                                ft.Points.begin() + static_cast<ptrdiff_t>(end));
     begin = end;
     // A closed contour whose last point repeats its first needs no closing segment.
-    while (Closed && pts.size() > 2 && pts.back().x == pts.front().x &&
+    while (closed && pts.size() > 2 && pts.back().x == pts.front().x &&
            pts.back().y == pts.front().y)
       pts.pop_back();
-    if (Closed && pts.size() <= kStrokeChunk) {
+    if (closed && pts.size() <= kStrokeChunk) {
       FT_Stroker_BeginSubPath(stroker.Get(), &pts[0], false);
       for (size_t i = 1; i < pts.size(); ++i) FT_Stroker_LineTo(stroker.Get(), &pts[i]);
       FT_Stroker_EndSubPath(stroker.Get());
@@ -153,7 +152,7 @@ TPolygon32 TPolygon32::StrokeOutline(TFixed halfWidth, float edgeSharpness) cons
     }
     // Open contours, and closed ones too long for one stroke outline, are stroked as open
     // pieces sharing their end points; the round ends cover the joins between pieces.
-    if (Closed) pts.push_back(pts.front());
+    if (closed) pts.push_back(pts.front());
     for (size_t s = 0; s + 1 < pts.size(); s += kStrokeChunk) {
       const size_t e = std::min(pts.size() - 1, s + kStrokeChunk);
       FT_Stroker_BeginSubPath(stroker.Get(), &pts[s], true);
@@ -163,6 +162,25 @@ TPolygon32 TPolygon32::StrokeOutline(TFixed halfWidth, float edgeSharpness) cons
     }
   }
   return result;
+}
+
+} // namespace
+
+TPolygon32 TPolygon32::StrokeOutline(TFixed halfWidth, float edgeSharpness) const {
+  const double sharp = std::isfinite(edgeSharpness) ? std::clamp(edgeSharpness, 0.0f, 1.0f) : 0.5;
+  return Stroke(*this, halfWidth, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_MITER_VARIABLE,
+                1 + 2 * sharp);
+}
+
+TPolygon32 TPolygon32::StrokeOutline(TFixed halfWidth, const TStrokeStyle& style) const {
+  static const FT_Stroker_LineCap caps[] = {FT_STROKER_LINECAP_ROUND, FT_STROKER_LINECAP_SQUARE,
+                                            FT_STROKER_LINECAP_BUTT};
+  static const FT_Stroker_LineJoin joins[] = {FT_STROKER_LINEJOIN_ROUND, FT_STROKER_LINEJOIN_BEVEL,
+                                              FT_STROKER_LINEJOIN_MITER_FIXED};
+  const double limit =
+      std::isfinite(style.MiterLimit) ? std::clamp(style.MiterLimit, 1.0, 1e4) : 10;
+  return Stroke(*this, halfWidth, caps[std::min<int>(style.Cap, 2)],
+                joins[std::min<int>(style.Join, 2)], limit);
 }
 
 } // namespace dtp

@@ -88,8 +88,10 @@ void TdtpExposedMetafile::MetafileLoaded() {
   TResourceLock lock(*m_Image);
   const TMetafile* metafile = Metafile();
   if (!metafile) return;
-  SetBounds(m_DocLeft, m_DocTop, metafile->Width() / kPictureDotsPerMm,
-            metafile->Height() / kPictureDotsPerMm);
+  // The frame's own size, not whole pixels: rounding would squash the aspect of a small
+  // picture.
+  SetBounds(m_DocLeft, m_DocTop, static_cast<float>(metafile->ExactWidth() / kPictureDotsPerMm),
+            static_cast<float>(metafile->ExactHeight() / kPictureDotsPerMm));
   LockAspect();
 }
 

@@ -2,6 +2,8 @@
 // shape's pen and brush forced onto every filled figure while their overrides are set.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
 #include "engine/model/render.h"
@@ -37,20 +39,40 @@ std::vector<uint8_t> ThreeFigures(bool enhanced) {
   return b.Finish();
 }
 
+// An EMF whose frame is 4.99 × 6.99 mm (18.86 × 26.42 screen pixels, 19 × 26 rounded).
+std::vector<uint8_t> SmallFrame() {
+  TMetafileBuilder b(true, {0, 0, 19, 26});
+  b.Rectangle(0, 0, 19, 26);
+  std::vector<uint8_t> file = b.Finish();
+  const int32_t frame[] = {0, 0, 499, 699}; // rclFrame in 0.01 mm, after type, size, bounds
+  std::memcpy(file.data() + 24, frame, sizeof frame);
+  return file;
+}
+
+// The shape takes the frame's size unrounded, and its aspect with it.
 TEST(MetafilePlayback, ARealFileSizesAnEmptyShapeAt150DotsPerInch) {
   TScratchFolder folder;
-  for (const bool enhanced : {true, false}) {
-    const std::string file = folder.File(enhanced ? "f.emf" : "f.wmf");
-    test::WriteBytes(file, ThreeFigures(enhanced));
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    double Aspect; // 0: from the metafile's exact size
+  };
+  const TCase cases[] = {{"f.emf", ThreeFigures(true), 0},
+                         {"f.wmf", ThreeFigures(false), 0},
+                         {"small.emf", SmallFrame(), 4.99 / 6.99}};
+  for (const TCase& c : cases) {
+    const std::string file = folder.File(c.Name);
+    test::WriteBytes(file, c.Bytes);
     TdtpExposedMetafile s;
     s.Image().LoadFromFile(file);
     TResourceLock lock(s.Image());
     const TMetafile* m = s.Metafile();
-    ASSERT_NE(m, nullptr) << enhanced;
-    EXPECT_EQ(m->Enhanced(), enhanced);
-    EXPECT_NEAR(s.DocWidth(), m->Width() / kPictureDotsPerMm, 1e-4) << enhanced;
-    EXPECT_NEAR(s.DocHeight(), m->Height() / kPictureDotsPerMm, 1e-4) << enhanced;
-    EXPECT_NEAR(s.AspectRatio(), float(m->Width()) / float(m->Height()), 1e-4) << enhanced;
+    ASSERT_NE(m, nullptr) << c.Name;
+    EXPECT_EQ(m->Enhanced(), std::string(c.Name).ends_with(".emf")) << c.Name;
+    EXPECT_NEAR(s.DocWidth(), m->ExactWidth() / kPictureDotsPerMm, 1e-4) << c.Name;
+    EXPECT_NEAR(s.DocHeight(), m->ExactHeight() / kPictureDotsPerMm, 1e-4) << c.Name;
+    const double aspect = c.Aspect > 0 ? c.Aspect : m->ExactWidth() / m->ExactHeight();
+    EXPECT_NEAR(s.AspectRatio(), aspect, 1e-4) << c.Name;
     EXPECT_TRUE(s.PreserveAspect());
   }
 }
