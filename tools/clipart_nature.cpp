@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-void GlossyHeart(TArt& a, TPt c, double s, uint32_t light, uint32_t dark, double angle = 0) {
+} // namespace
+
+void GlossyHeart(TArt& a, TPt c, double s, uint32_t light, uint32_t dark, double angle) {
   a.Pen(Mix(dark, 0, 0.35), std::max(2, int(s / 30)));
   a.Bands(Transform(Place(Heart(), c, s), c, angle), light, dark, 90 + angle, 14);
   a.NoPen();
@@ -18,8 +20,6 @@ void GlossyHeart(TArt& a, TPt c, double s, uint32_t light, uint32_t dark, double
   a.Shape(Transform(Place(EllipsePath({0, 0}, 0.22, 0.12, 24), {c.x - 0.5 * s, c.y - 0.55 * s}, s),
                     {c.x - 0.5 * s, c.y - 0.55 * s}, -35 + angle));
 }
-
-} // namespace
 
 void Herz(TArt& a) {
   GlossyHeart(a, {200, 205}, 175, 0xF0506E, 0xA0102E);

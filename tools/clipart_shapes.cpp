@@ -1,6 +1,38 @@
 #include "tools/clipart_shapes.h"
 
+#include <cmath>
+
 namespace clipart {
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+} // namespace
+
+TPt Polar(TPt c, double r, double degrees) {
+  return {c.x + r * std::sin(degrees * kPi / 180), c.y - r * std::cos(degrees * kPi / 180)};
+}
+
+TPath ArcPath(TPt c, double rx, double ry, double fromDegrees, double toDegrees, int steps) {
+  TPath p;
+  for (int i = 0; i <= steps; ++i) {
+    const double a = (fromDegrees + (toDegrees - fromDegrees) * i / steps) * kPi / 180;
+    p.push_back({c.x + rx * std::sin(a), c.y - ry * std::cos(a)});
+  }
+  return p;
+}
+
+TPath RoundRectPath(double left, double top, double right, double bottom, double radius) {
+  return Join({ArcPath({right - radius, top + radius}, radius, radius, 0, 90, 6),
+               ArcPath({right - radius, bottom - radius}, radius, radius, 90, 180, 6),
+               ArcPath({left + radius, bottom - radius}, radius, radius, 180, 270, 6),
+               ArcPath({left + radius, top + radius}, radius, radius, 270, 360, 6)});
+}
+
+TPath Join(std::initializer_list<TPath> parts) {
+  TPath out;
+  for (const TPath& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 TPath Place(const TPath& unit, TPt centre, double sx, double sy) {
   TPath out;
@@ -41,6 +73,12 @@ TPath Flame() {
   return Symmetric(TPathBuilder({0, 1})
                        .CurveTo({-0.6, 1}, {-0.7, 0.3}, {-0.4, -0.2})
                        .CurveTo({-0.2, -0.5}, {-0.05, -0.7}, {0, -1}));
+}
+
+TPath Egg() {
+  return Symmetric(TPathBuilder({0, 1})
+                       .CurveTo({-0.75, 1}, {-0.8, 0.3}, {-0.72, -0.1})
+                       .CurveTo({-0.6, -0.7}, {-0.3, -1}, {0, -1}));
 }
 
 TPath Petal(double width, double angle) {

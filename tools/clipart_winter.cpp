@@ -11,10 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-TPt Polar(TPt c, double r, double degrees) {
-  return {c.x + r * std::sin(degrees * kPi / 180), c.y - r * std::cos(degrees * kPi / 180)};
-}
-
 void Flake(TArt& a, TPt c, double r, int width, bool hexagon) {
   for (int i = 0; i < 6; ++i) {
     const double ang = i * 60.0;
@@ -187,10 +183,7 @@ void EckeOrnament(TArt& a) {
 }
 
 void Osterei(TArt& a) {
-  const TPath egg = Place(Symmetric(TPathBuilder({0, 1})
-                                        .CurveTo({-0.75, 1}, {-0.8, 0.3}, {-0.72, -0.1})
-                                        .CurveTo({-0.6, -0.7}, {-0.3, -1}, {0, -1})),
-                          {200, 205}, 170);
+  const TPath egg = Place(Egg(), {200, 205}, 170);
   a.Pen(0x7A3A8A, 3);
   a.Bands(egg, 0xF8C8F0, 0xB86AD8, 90, 14);
   a.NoPen();

@@ -13,6 +13,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "engine/codecs/jpeg_orientation.h"
 #include "engine/codecs/raster_codec.h"
 #include "engine/codecs/raster_formats.h"
 #include "platform/core/limits.h"
@@ -253,14 +254,17 @@ void TdtpJpgFormat::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int
   const int64_t start = stream->Position();
   const std::vector<uint8_t> data = raster::ReadRest(*stream);
 
+  // A photo taken sideways is turned upright; the wanted size is that of the upright picture.
+  const int orientation = JpegOrientation(data);
+  const bool swap = OrientationSwapsSides(orientation);
   TJpegDecode job;
   job.Data = data.data();
   job.Size = data.size();
-  job.MaxWidth = maxWidth;
-  job.MaxHeight = maxHeight;
+  job.MaxWidth = swap ? maxHeight : maxWidth;
+  job.MaxHeight = swap ? maxWidth : maxHeight;
   if (!DecodeHeader(job)) ReadFailed(job);
-  m_Width = int32_t(job.Info.image_width);
-  m_Height = int32_t(job.Info.image_height);
+  m_Width = int32_t(swap ? job.Info.image_height : job.Info.image_width);
+  m_Height = int32_t(swap ? job.Info.image_width : job.Info.image_height);
   raster::CheckPictureSize(job.Info.output_width, job.Info.output_height);
 
   TBitmap32 decoded{int(job.Info.output_width), int(job.Info.output_height)};
@@ -272,6 +276,7 @@ void TdtpJpgFormat::LoadFromStream(TRasterStream* stream, TBitmap32& bitmap, int
 
   const size_t consumed = job.HitEnd ? data.size() : data.size() - job.Source.bytes_in_buffer;
   stream->SetPosition(start + int64_t(consumed));
+  if (orientation != 1) decoded = OrientPicture(decoded, orientation);
   raster::AdoptPixels(bitmap, std::move(decoded));
 }
 

@@ -82,11 +82,12 @@ TEST(Textures, AreSquareAndTileWithoutSeams) {
   EXPECT_GE(seen, 4);
 }
 
-// Every clip-art picture reads in the format its extension names and inks at least 3 % of
-// its box, so a broken writer or an empty picture shows here.
+// Every clip-art picture, in the folder and in its category folders, reads in the format
+// its extension names and inks at least 3 % of its box, so a broken writer or an empty
+// picture shows here.
 TEST(ClipArt, EveryPictureReadsAndDrawsInItsBox) {
-  int seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kSource + "/assets/img")) {
+  int seen = 0, enhanced = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/assets/img")) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".emf" && ext != ".wmf") continue;
     SCOPED_TRACE(entry.path().filename().string());
@@ -104,8 +105,12 @@ TEST(ClipArt, EveryPictureReadsAndDrawsInItsBox) {
       for (int x = 0; x < 100; ++x) inked += (b.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(inked, 300) << inked;
     ++seen;
+    enhanced += picture->Enhanced();
   }
-  EXPECT_GE(seen, 30);
+  EXPECT_GE(seen, 100);
+  // Both formats are there to be tried.
+  EXPECT_GE(enhanced, 40);
+  EXPECT_GE(seen - enhanced, 40);
 }
 
 } // namespace
