@@ -79,8 +79,8 @@ void BandFront(TKit& kit, const TTheme& t, const TPanel& p) {
   else
     kit.PresetBox(bkRect, p.X, p.Y, p.W, p.H, t.Preset, gdVertical);
   const float bandY = p.Y + p.H * 0.62f, bandH = p.H * 0.24f;
-  auto& motif =
-      kit.Clip(t.Motif, p.X + p.W / 2, p.Y + p.H * 0.08f, std::min(p.W * 0.5f, p.H * 0.5f));
+  auto& motif = kit.Clip(t.Motif, p.X + p.W / 2, p.Y + p.H * 0.08f,
+                         std::min(p.W * 0.7f, (bandY - p.Y - p.H * 0.08f) * 0.9f));
   if (motif.DocTop() + motif.DocHeight() > bandY) {
     const float h = bandY - motif.DocTop() - s * 0.02f;
     motif.SetBounds(p.X + p.W / 2 - motif.DocWidth() * h / motif.DocHeight() / 2, motif.DocTop(),
@@ -215,8 +215,9 @@ void Back(TKit& kit, const TTheme& t) {
 void PostcardFront(TKit& kit, const TTheme& t, const TPanel& p) {
   Front(kit, t, p);
   const float s = std::min(p.W, p.H);
-  kit.Line(t.Closing, Style(t, s * 0.05f, fsItalic, t.Deep), p.X + p.W / 2, p.Y + p.H - s * 0.075f,
-           p.W * 0.5f);
+  // On a photo ground the closing is light, on paper it is in the deep colour.
+  kit.Line(t.Closing, Style(t, s * 0.05f, fsItalic, t.Layout == flBand ? t.Paper : t.Deep),
+           p.X + p.W / 2, p.Y + p.H - s * 0.075f, p.W * 0.5f);
 }
 
 } // namespace
