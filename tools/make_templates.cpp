@@ -19,13 +19,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
 #include "app/card/page_raster.h"
 #include "engine/codecs/raster_formats.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
-#include "engine/persistence/storage.h"
 #include "platform/raster/bitmap32.h"
 #include "tools/template_designs.h"
 
@@ -81,15 +80,10 @@ int main(int argc, char** argv) {
     std::vector<card::TCardTemplate> index;
     for (const tools::TTheme& theme : tools::Themes()) {
       file = card::TemplateCardFile(folder, theme.Entry);
-      TdtpDocument doc;
-      // The pictures' part names come from the container's random digits.
-      doc.OwnStorage()->SeedStreamNames(static_cast<uint32_t>(index.size() + 1));
-      tools::BuildTemplate(doc, theme, pictures);
-      doc.SaveToFile(file);
-      WriteCardFormatIndex(file, theme.Entry.Format);
+      tools::WriteTemplate(theme, static_cast<uint32_t>(index.size() + 1), file, pictures);
       index.push_back(theme.Entry);
-      std::printf("%s: %d pages, card format %d\n", file.c_str(), doc.PageCount(),
-                  theme.Entry.Format);
+      std::printf("%s: %zu pages, card format %d\n", file.c_str(),
+                  card::CardFormat(theme.Entry.Format).Pages.size(), theme.Entry.Format);
     }
     file = folder + card::kTemplateIndexName;
     std::ofstream out(file, std::ios::binary);

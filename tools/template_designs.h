@@ -48,4 +48,9 @@ const std::vector<TTheme>& Themes();
 // embedded.
 void BuildTemplate(TdtpDocument& doc, const TTheme& theme, const std::string& pictures);
 
+// Builds the template `theme` and saves it as `cardFile` with its format companion. The
+// pictures' part names in the card come from `seed`, so the same seed writes the same bytes.
+void WriteTemplate(const TTheme& theme, uint32_t seed, const std::string& cardFile,
+                   const std::string& pictures);
+
 } // namespace dtp::tools
