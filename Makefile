@@ -76,11 +76,15 @@ sample: deps
 
 # Regenerates the picture folder (clip-art, backgrounds, textures), the format previews and
 # the application icon through the engine.
+# Then the gallery's templates (assets/vorlagen), each checked by kartolino-cli.
 assets: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
 	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-assets kartolino-make-previews
 	$(BUILD_REL)/tools/kartolino-make-assets $(ASSETS)
 	$(BUILD_REL)/tools/kartolino-make-previews assets
+	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-templates kartolino-cli
+	$(BUILD_REL)/tools/kartolino-make-templates assets/vorlagen
+	for card in assets/vorlagen/*.wqx; do $(CLI) check $$card >/dev/null || exit 1; done
 
 # Fuzzes every target for FUZZ_SECONDS (default 60) in build/fuzz with clang; see
 # scripts/fuzz.sh for FUZZ_JOBS, FUZZ_TARGETS and where inputs and findings go.

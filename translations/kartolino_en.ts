@@ -621,6 +621,73 @@ Design and print greeting cards and invitations.</translation>
     </message>
 </context>
 <context>
+    <name>Occasion</name>
+    <message>
+        <source>Geburtstag</source>
+        <translation>Birthday</translation>
+    </message>
+    <message>
+        <source>Hochzeit</source>
+        <translation>Wedding</translation>
+    </message>
+    <message>
+        <source>Geburt/Taufe</source>
+        <translation>Birth/Christening</translation>
+    </message>
+    <message>
+        <source>Weihnachten</source>
+        <translation>Christmas</translation>
+    </message>
+    <message>
+        <source>Neujahr</source>
+        <translation>New Year</translation>
+    </message>
+    <message>
+        <source>Ostern</source>
+        <translation>Easter</translation>
+    </message>
+    <message>
+        <source>Einladung</source>
+        <translation>Invitation</translation>
+    </message>
+    <message>
+        <source>Danke</source>
+        <translation>Thank you</translation>
+    </message>
+    <message>
+        <source>Gute Besserung</source>
+        <translation>Get well</translation>
+    </message>
+    <message>
+        <source>Trauer/Beileid</source>
+        <translation>Sympathy</translation>
+    </message>
+    <message>
+        <source>Einschulung</source>
+        <translation>First day of school</translation>
+    </message>
+    <message>
+        <source>Kommunion/Konfirmation</source>
+        <translation>Communion/Confirmation</translation>
+    </message>
+    <message>
+        <source>Jubiläum</source>
+        <translation>Anniversary</translation>
+    </message>
+    <message>
+        <source>Ruhestand</source>
+        <translation>Retirement</translation>
+    </message>
+    <message>
+        <source>Valentinstag</source>
+        <translation>Valentine&apos;s Day</translation>
+    </message>
+    <message>
+        <source>Muttertag/Vatertag</source>
+        <translation>Mother&apos;s Day/Father&apos;s Day</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSetup</name>
     <message>
         <source>OBEN</source>

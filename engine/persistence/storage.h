@@ -71,6 +71,9 @@ public:
 
   // "TMP", seven random digits and `suffix`, not yet taken.
   std::string UniqueStreamName(std::string_view suffix);
+  // Makes the digits of the names above repeat from run to run, for generators whose
+  // regenerated cards must be byte-identical.
+  void SeedStreamNames(uint32_t seed) { m_Random.seed(seed); }
   static bool IsTemporaryName(std::string_view name);
 
   // Where SaveToFile does its file operations; nullptr restores the real file system.

@@ -1,0 +1,124 @@
+#include "app/card/card_templates.h"
+
+#include <charconv>
+
+#include "app/card/card_formats.h"
+#include "app/card/occasions.h"
+#include "platform/core/errors.h"
+#include "platform/core/regular_file.h"
+
+namespace dtp::card {
+
+namespace {
+
+constexpr int64_t kMaxIndexBytes = 1 << 20;
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+[[noreturn]] void Fail(int line, const std::string& what) {
+  throw EDtpError("Template index, line " + std::to_string(line) + ": " + what);
+}
+
+// Only names that stay inside the templates folder.
+bool IsPlainName(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_'))
+      return false;
+  return true;
+}
+
+// Checks the section that ends before `line`.
+void Finish(const std::vector<TCardTemplate>& list, int line) {
+  if (!list.empty() && list.back().Title.empty())
+    Fail(line, "template " + list.back().Id + " has no title");
+}
+
+} // namespace
+
+std::vector<TCardTemplate> ParseTemplateIndex(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<TCardTemplate> list;
+  // Whether the current section has set its occasion and its format.
+  bool occasion = false, format = false;
+  int lineNo = 0;
+  const auto closeSection = [&](int at) {
+    Finish(list, at);
+    if (!list.empty() && !(occasion && format))
+      Fail(at, "template " + list.back().Id + " needs Anlass and Format");
+  };
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNo;
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    if (line.front() == '[') {
+      closeSection(lineNo);
+      const std::string_view id = line.back() == ']' ? line.substr(1, line.size() - 2) : "";
+      if (!IsPlainName(id)) Fail(lineNo, "bad template name " + std::string(line));
+      for (const TCardTemplate& t : list)
+        if (t.Id == id) Fail(lineNo, "template " + std::string(id) + " listed twice");
+      list.push_back({std::string(id), "", 0, 0});
+      occasion = format = false;
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (list.empty() || eq == std::string_view::npos) Fail(lineNo, "not a key of a template");
+    const std::string_view key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    TCardTemplate& t = list.back();
+    if (key == "Titel") {
+      t.Title = value;
+    } else if (key == "Anlass") {
+      t.Occasion = OccasionIndex(value);
+      if (t.Occasion < 0) Fail(lineNo, "unknown occasion " + std::string(value));
+      occasion = true;
+    } else if (key == "Format") {
+      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), t.Format);
+      if (ec != std::errc() || ptr != value.data() + value.size() || !IsCardFormat(t.Format))
+        Fail(lineNo, "unknown card format " + std::string(value));
+      format = true;
+    } else {
+      Fail(lineNo, "unknown key " + std::string(key));
+    }
+  }
+  closeSection(lineNo + 1);
+  return list;
+}
+
+std::vector<TCardTemplate> LoadTemplateIndex(const std::string& folder) {
+  std::vector<uint8_t> bytes;
+  const std::string name = folder + kTemplateIndexName;
+  if (ReadRegularFile(name, kMaxIndexBytes, bytes) != rfsOk)
+    throw EDtpError("Cannot read the template index " + name);
+  return ParseTemplateIndex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+std::string TemplateIndexText(const std::vector<TCardTemplate>& templates) {
+  std::string text = "# The gallery's templates, written by kartolino-make-templates.\n";
+  for (const TCardTemplate& t : templates)
+    text += "\n[" + t.Id + "]\nTitel=" + t.Title + "\nAnlass=" + OccasionName(t.Occasion) +
+            "\nFormat=" + std::to_string(t.Format) + "\n";
+  return text;
+}
+
+std::string TemplateCardFile(const std::string& folder, const TCardTemplate& t) {
+  return folder + t.Id + ".wqx";
+}
+
+std::vector<const TCardTemplate*> FilterTemplates(const std::vector<TCardTemplate>& templates,
+                                                  int occasion, int format) {
+  std::vector<const TCardTemplate*> found;
+  for (const TCardTemplate& t : templates)
+    if ((occasion < 0 || t.Occasion == occasion) && (format < 0 || t.Format == format))
+      found.push_back(&t);
+  return found;
+}
+
+} // namespace dtp::card
