@@ -914,10 +914,6 @@ The object is shown in the chosen colour.</translation>
         <translation>Format of the card:</translation>
     </message>
     <message>
-        <source>Die Datei „%1“ kann nicht geöffnet werden. %2</source>
-        <translation type="vanished">The file “%1” cannot be opened. %2</translation>
-    </message>
-    <message>
         <source>Das Vorschaubild „%1“ kann nicht geladen werden.</source>
         <translation>The preview picture “%1” cannot be loaded.</translation>
     </message>
@@ -1045,10 +1041,6 @@ Show them?</translation>
     <message>
         <source>Grußkarte speichern</source>
         <translation>Save greeting card</translation>
-    </message>
-    <message>
-        <source>Die Karte wurde nicht gespeichert.</source>
-        <translation type="vanished">The card was not saved.</translation>
     </message>
     <message>
         <source>Textur / Grafik laden</source>

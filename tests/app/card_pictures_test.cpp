@@ -11,6 +11,7 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "platform/core/errors.h"
+#include "tests/app/card_page_fixture.h"
 
 namespace dtp::card {
 namespace {
@@ -29,11 +30,11 @@ TEST(IsPictureFile, ByExtension) {
   for (const auto& c : cases) EXPECT_EQ(IsPictureFile(c.Name), c.Picture) << c.Name;
 }
 
-class PlacedPicture : public ::testing::Test {
+// The application's folder (its default texture among others) is the source tree's assets.
+class PlacedPicture : public CardPageTest {
 protected:
-  TEngineScope m_Engine;
-  TdtpDocument m_Doc;
   void SetUp() override {
+    CardPageTest::SetUp();
     DesignCardDocument(m_Doc);
     BuildNewCard(m_Doc, 0);
     m_Doc.ClearUndo();
@@ -65,8 +66,9 @@ TEST_F(PlacedPicture, NoPictureChangesNothing) {
   EXPECT_FALSE(m_Doc.HasUnsavedChanges());
 }
 
-TEST(PicturePreview, ClipArtIsDrawnFitted) {
-  TEngineScope engine;
+using PicturePreview = CardPageTest;
+
+TEST_F(PicturePreview, ClipArtIsDrawnFitted) {
   TBitmap32 out;
   DrawPicturePreview(kClipArt + "herz.emf", 120, 80, out);
   EXPECT_EQ(out.Width(), 120);

@@ -192,10 +192,11 @@ private slots:
         }
     }
     QCOMPARE(top.mid(0, 4), (QStringList{"Ausschneiden", "Kopieren", "Einfügen", "Löschen"}));
-    for (const char* entry : {"Füllung und Schatten", "Rahmen", "Deckung", "Ausrichtung"})
+    for (const char* entry : {"Füllung und Schatten", "Rahmen", "Deckkraft", "Ausrichtung"})
       QVERIFY2(top.contains(QString::fromUtf8(entry)), entry);
     QCOMPARE(top.last(), QString("Reihenfolge"));
-    QCOMPARE(order, (QStringList{"Vordergrund", "nach vorne", "nach hinten", "Hintergrund"}));
+    QCOMPARE(order,
+             (QStringList{"ganz nach vorne", "nach vorne", "nach hinten", "ganz nach hinten"}));
     QSet<QAction*> commands;
     for (int i = 0; i < int(Command::Count); ++i) commands << w->Action(Command(i));
     for (QAction* a : actions) QVERIFY2(commands.contains(a), qPrintable(a->text()));
@@ -210,7 +211,7 @@ private slots:
     QTest::newRow("Löschen") << "Löschen" << 1 << false << -1;
     QTest::newRow("Kopieren") << "Kopieren" << 2 << true << 0;
     QTest::newRow("Ausschneiden") << "Ausschneiden" << 1 << true << -1;
-    QTest::newRow("Vordergrund") << "Vordergrund" << 2 << false << 1;
+    QTest::newRow("ganz nach vorne") << "ganz nach vorne" << 2 << false << 1;
   }
 
   void rightClickMenuActs() {

@@ -264,6 +264,21 @@ private slots:
     QVERIFY(!w->Card().HasUnsavedChanges());
   }
 
+  // Ctrl+Z and Ctrl+Y on the page undo and redo, as the menu's entries do.
+  void undoAndRedoKeys() {
+    auto w = ActiveWindow();
+    dtp::TdtpShape* a = Add(*w, Circle(false, 20, 40));
+    w->Card().ClearUndo();
+    QTest::mouseClick(Page(*w), Qt::LeftButton, {}, Middle(*a));
+    QWidget* view = &w->View();
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(a->DocLeft(), 20.5f);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(a->DocLeft(), 20.0f);
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(a->DocLeft(), 20.5f);
+  }
+
   void textDraggedIntoRectangleFitsIt_data() {
     QTest::addColumn<QRect>("rectangle"); // view pixels
     QTest::addColumn<bool>("byHeight");   // the height sets the size, else the width

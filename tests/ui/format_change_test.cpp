@@ -141,8 +141,8 @@ private slots:
     w->Action(Command::ChangeFormat)->trigger();
     QCOMPARE(w->CardFormatIndex(), 0);
     QVERIFY(!w->Card().CanUndo());
-    // The dialog is "Neue Visitenkarte" again for a new card.
-    QCOMPARE(w->FormatChooser().windowTitle(), QString("Neue Visitenkarte"));
+    // The dialog is "Neue Karte" again for a new card.
+    QCOMPARE(w->FormatChooser().windowTitle(), QString("Neue Karte"));
   }
 
   // A page spanning two panels shows its fold as a dashed line; the card itself has no line

@@ -264,7 +264,10 @@ private slots:
     for (int i = 0; i < int(Command::Count); ++i) commands << w->Action(Command(i));
     QCOMPARE(commands.size(), int(Command::Count));
     QList<QAction*> shown;
-    for (QAction* a : w->menuBar()->actions()) shown << a->menu()->actions();
+    // A submenu's own entry ("Zuletzt geöffnet", whose entries are card files) is no command.
+    for (QAction* a : w->menuBar()->actions())
+      for (QAction* entry : a->menu()->actions())
+        if (!entry->menu()) shown << entry;
     for (QToolBar* bar : {w->FirstBar(), w->SecondBar()}) shown << bar->actions();
     for (QAction* a : w->Popup()->actions())
       shown << (a->menu() ? a->menu()->actions() : QList<QAction*>{a});
