@@ -101,10 +101,10 @@ std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument&
   std::vector<TdtpDocument::TPageLayoutEntry> had = doc.PageLayout();
   std::vector<bool> taken(had.size(), false);
   std::vector<TdtpDocument::TPageLayoutEntry> layout;
-  for (const TCardPageSpec& spec : format.Pages) {
-    TdtpDocument::TPageLayoutEntry entry{0, spec.Name, spec.Width, spec.Height};
+  for (const TCardPageSpec& page : format.Pages) {
+    TdtpDocument::TPageLayoutEntry entry{0, page.Name, page.Width, page.Height};
     for (size_t i = 0; i < had.size(); ++i) {
-      if (taken[i] || !IsSamePage(had[i].Name, spec.Name)) continue;
+      if (taken[i] || !IsSamePage(had[i].Name, page.Name)) continue;
       taken[i] = true;
       entry.ID = had[i].ID;
       break;

@@ -6,19 +6,13 @@
 #include "app/card/occasions.h"
 #include "platform/core/errors.h"
 #include "platform/core/regular_file.h"
+#include "platform/core/text.h"
 
 namespace dtp::card {
 
 namespace {
 
 constexpr int64_t kMaxIndexBytes = 1 << 20;
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 [[noreturn]] void Fail(int line, const std::string& what) {
   throw EDtpError("Template index, line " + std::to_string(line) + ": " + what);
@@ -55,7 +49,7 @@ std::vector<TCardTemplate> ParseTemplateIndex(std::string_view text) {
   };
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
+    const std::string_view line = TrimBlanks(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
@@ -71,7 +65,8 @@ std::vector<TCardTemplate> ParseTemplateIndex(std::string_view text) {
     }
     const size_t eq = line.find('=');
     if (list.empty() || eq == std::string_view::npos) Fail(lineNo, "not a key of a template");
-    const std::string_view key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    const std::string_view key = TrimBlanks(line.substr(0, eq)),
+                           value = TrimBlanks(line.substr(eq + 1));
     TCardTemplate& t = list.back();
     if (key == "Titel") {
       t.Title = value;

@@ -22,13 +22,6 @@ struct TMarker {
 constexpr std::array<TMarker, 3> kMarkers{
     {{"Vorne:", gkFront}, {"Innen:", gkVerse}, {"Gruß:", gkSignature}}};
 
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 [[noreturn]] void Fail(int line, const std::string& what) {
   throw EDtpError("Greetings, line " + std::to_string(line) + ": " + what);
 }
@@ -59,7 +52,7 @@ std::vector<TGreeting> ParseGreetings(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
     if (!IsUtf8(raw)) Fail(lineNo, "not UTF-8");
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimBlanks(raw);
     if (line.empty()) {
       open = false;
       continue;
@@ -77,7 +70,7 @@ std::vector<TGreeting> ParseGreetings(std::string_view text) {
       if (line.substr(0, m.Text.size()) == m.Text) marker = &m;
     if (marker) {
       if (occasion < 0) Fail(lineNo, "entry outside a section");
-      const std::string_view body = Trim(line.substr(marker->Text.size()));
+      const std::string_view body = TrimBlanks(line.substr(marker->Text.size()));
       if (body.empty()) Fail(lineNo, "empty entry");
       book.push_back({occasion, marker->Kind, std::string(body)});
       open = true;

@@ -11,6 +11,7 @@
 #include "engine/persistence/storage_file_writer.h"
 #include "platform/core/errors.h"
 #include "platform/core/regular_file.h"
+#include "platform/core/text.h"
 
 namespace dtp {
 
@@ -21,34 +22,19 @@ constexpr std::string_view kKey = "ART";
 // A companion larger than this is not one of ours; it reads as missing.
 constexpr int64_t kMaxSize = 65536;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // "[Name]" gives Name; other lines give nothing.
 bool SectionName(std::string_view line, std::string_view& name) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
-  name = Trim(line.substr(1, line.size() - 2));
+  name = TrimBlanks(line.substr(1, line.size() - 2));
   return true;
 }
 
 bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return false;
-  key = Trim(line.substr(0, eq));
-  value = Trim(line.substr(eq + 1));
+  key = TrimBlanks(line.substr(0, eq));
+  value = TrimBlanks(line.substr(eq + 1));
   return true;
 }
 

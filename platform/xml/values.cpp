@@ -8,17 +8,11 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/limits.h"
+#include "platform/core/text.h"
 
 namespace dtp::xml {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -47,7 +41,7 @@ std::string BoolToText(bool v) {
 }
 
 bool TextToBool(std::string_view s, bool def) {
-  s = Trim(s);
+  s = TrimBlanks(s);
   if (s.empty()) return def;
   switch (s.front()) {
   case 'T':
@@ -70,7 +64,7 @@ std::string IntToText(int64_t v) {
 }
 
 std::optional<int64_t> ParseInt(std::string_view s) {
-  s = Trim(s);
+  s = TrimBlanks(s);
   if (s.empty()) return std::nullopt;
   bool negative = false;
   if (s.front() == '-' || s.front() == '+') {
@@ -124,7 +118,7 @@ std::string FloatToText(double v, int digits) {
 }
 
 std::optional<double> ParseFloat(std::string_view s) {
-  s = Trim(s);
+  s = TrimBlanks(s);
   if (s.empty()) return std::nullopt;
   std::string t(s);
   for (char& c : t)
