@@ -199,14 +199,7 @@ class MetafileClipTest : public ::testing::TestWithParam<std::pair<TClipCase, bo
 TEST_P(MetafileClipTest, PixelsComeOutAsDrawn) {
   const auto& [c, enhanced] = GetParam();
   const TBitmap32 bitmap = PlayPicture(MakePicture(enhanced, c.Draw));
-  std::istringstream probes(c.Probes);
-  std::string probe;
-  while (probes >> probe) {
-    int x = 0, y = 0;
-    char expected = 0;
-    ASSERT_EQ(std::sscanf(probe.c_str(), "%d,%d=%c", &x, &y, &expected), 3) << probe;
-    EXPECT_EQ(Classify(bitmap.Pixel(x, y)), expected) << "at " << x << "," << y;
-  }
+  test::ExpectProbes(bitmap, c.Probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clip, MetafileClipTest, ::testing::ValuesIn(CasesByFormat()),

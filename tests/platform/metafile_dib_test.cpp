@@ -115,15 +115,8 @@ TEST(MetafileDib, CompressedPicturesAndSourceRectangles) {
         b.StretchDib(0, 0, 100, 100, c.Source, PaletteDib(c.BitCount, c.Compression), c.Bits);
       });
       const TBitmap32 bitmap = test::PlayPicture(file);
-      std::istringstream probes(c.Probes);
-      std::string probe;
-      while (probes >> probe) {
-        int x = 0, y = 0;
-        char expected = 0;
-        ASSERT_EQ(std::sscanf(probe.c_str(), "%d,%d=%c", &x, &y, &expected), 3) << probe;
-        EXPECT_EQ(test::Classify(bitmap.Pixel(x, y)), expected)
-            << c.Name << (enhanced ? " EMF" : " WMF") << " at " << x << "," << y;
-      }
+      SCOPED_TRACE(std::string(c.Name) + (enhanced ? " EMF" : " WMF"));
+      test::ExpectProbes(bitmap, c.Probes);
     }
 }
 

@@ -407,14 +407,7 @@ TEST_P(MetafileRecordTest, RecordChangesThePixelsItShould) {
   const auto& [c, enhanced] = GetParam();
   const std::vector<uint8_t> file = MakePicture(enhanced, c.Draw);
   const TBitmap32 bitmap = PlayPicture(file);
-  std::istringstream probes(c.Probes);
-  std::string probe;
-  while (probes >> probe) {
-    int x = 0, y = 0;
-    char expected = 0;
-    ASSERT_EQ(std::sscanf(probe.c_str(), "%d,%d=%c", &x, &y, &expected), 3) << probe;
-    EXPECT_EQ(Classify(bitmap.Pixel(x, y)), expected) << "at " << x << "," << y;
-  }
+  test::ExpectProbes(bitmap, c.Probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, MetafileRecordTest, ::testing::ValuesIn(CasesByFormat()),

@@ -2,7 +2,11 @@
 // Shared by the metafile tests: a 100 × 100 picture with a red pen and a blue brush
 // selected, played 1:1 onto a bitmap of a sentinel colour.
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,18 @@ inline char Classify(TColor32 c) {
     return 'W';
   default:
     return '?';
+  }
+}
+
+// Checks each probe "x,y=C" (C as Classify names it) of a space-separated list.
+inline void ExpectProbes(const TBitmap32& bitmap, const char* probes) {
+  std::istringstream list(probes);
+  std::string probe;
+  while (list >> probe) {
+    int x = 0, y = 0;
+    char expected = 0;
+    ASSERT_EQ(std::sscanf(probe.c_str(), "%d,%d=%c", &x, &y, &expected), 3) << probe;
+    EXPECT_EQ(Classify(bitmap.Pixel(x, y)), expected) << "at " << x << "," << y;
   }
 }
 
