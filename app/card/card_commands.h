@@ -16,6 +16,7 @@ enum class TCommand {
   SaveCard,
   SaveCardAs,
   PrintCard,
+  ExportPdf,
   ChangeFormat,
   Settings,
   Quit,

@@ -12,6 +12,7 @@
 #include "app/ui/fill_dialog.h"
 #include "app/ui/frame_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/pdf_export_dialog.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -135,6 +136,9 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
       {C::PrintCard, QT_TRANSLATE_NOOP("Command", "Karte drucken"), nullptr,
        QT_TRANSLATE_NOOP("Command", "Druckvorschau / Drucken"), QKeySequence::Print, false,
        [](W& w) { w.PrintCard(); }},
+      {C::ExportPdf, QT_TRANSLATE_NOOP("Command", "Als PDF exportieren …"), nullptr, nullptr,
+       kNoKey, false,
+       [](W& w) { ExportCardPdf(&w, w.Card(), w.CardFormatIndex(), w.Settings(), w.FileName()); }},
       {C::ChangeFormat, QT_TRANSLATE_NOOP("Command", "Kartenformat ändern …"), nullptr, nullptr,
        kNoKey, false, [](W& w) { w.ChangeCardFormat(); }},
       {C::Settings, QT_TRANSLATE_NOOP("Command", "Einstellungen"), nullptr, nullptr, kNoKey, false,
@@ -255,8 +259,9 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
 }
 
 // The window puts "Zuletzt geöffnet" after "Kartenformat ändern …".
-constexpr C kFile[] = {C::NewCard,  C::LoadCard, C::SaveCard,     C::SaveCardAs, C::PrintCard,
-                       C::Settings, kSep,        C::ChangeFormat, kSep,          C::Quit};
+constexpr C kFile[] = {C::NewCard,      C::LoadCard,  C::SaveCard, C::SaveCardAs,
+                       C::PrintCard,    C::ExportPdf, C::Settings, kSep,
+                       C::ChangeFormat, kSep,         C::Quit};
 constexpr C kEdit[] = {C::Undo, C::Redo, kSep, C::Cut, C::Copy, C::Paste, C::Delete};
 constexpr C kView[] = {C::ZoomIn,    C::ZoomOut, C::ZoomOriginal, kSep, C::ZoomPage,
                        C::ZoomWidth, kSep,       C::ShowGrid};

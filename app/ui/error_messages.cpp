@@ -62,6 +62,26 @@ QString SaveText(dtp::TErrorKind kind) {
   }
 }
 
+// Exporting a PDF: what keeps the file from being written; "%1" is the folder. Empty for
+// the kinds any other action describes (a damaged card, an unreadable picture).
+QString ExportText(dtp::TErrorKind kind) {
+  switch (kind) {
+  case dtp::ekDiskFull:
+    return QCoreApplication::translate(
+        "Fehler",
+        "Auf dem Datenträger ist kein Platz mehr; die PDF-Datei wurde nicht geschrieben.");
+  case dtp::ekNoPermission:
+    return QCoreApplication::translate(
+        "Fehler", "In den Ordner „%1“ darf nicht geschrieben werden; die PDF-Datei wurde nicht "
+                  "geschrieben.");
+  case dtp::ekFolderMissing:
+    return QCoreApplication::translate(
+        "Fehler", "Den Ordner „%1“ gibt es nicht; die PDF-Datei wurde nicht geschrieben.");
+  default:
+    return {};
+  }
+}
+
 // Any other action: what the kind says, else what failed.
 QString OtherText(dtp::TErrorKind kind, bool hasPart, ErrorAction action) {
   switch (kind) {
@@ -93,6 +113,8 @@ QString OtherText(dtp::TErrorKind kind, bool hasPart, ErrorAction action) {
     return QCoreApplication::translate("Fehler", "Das Bild „%1“ kann nicht eingefügt werden.");
   case ErrorAction::Print:
     return QCoreApplication::translate("Fehler", "Die Karte kann nicht gedruckt werden.");
+  case ErrorAction::ExportPdf:
+    return QCoreApplication::translate("Fehler", "Die PDF-Datei wurde nicht geschrieben.");
   default:
     return QCoreApplication::translate("Fehler", "Der Befehl konnte nicht ausgeführt werden.");
   }
@@ -110,12 +132,19 @@ QString Fill(const QString& pattern, const QString& first, const QString& second
 ErrorReport DescribeError(const std::exception& error, const ErrorContext& context) {
   const auto* engine = dynamic_cast<const dtp::EDtpError*>(&error);
   const dtp::TErrorKind kind = engine ? engine->Kind() : dtp::ekOther;
-  QString file = context.FileName;
+  const QString exportText =
+      context.Action == ErrorAction::ExportPdf ? ExportText(kind) : QString();
+  // The PDF being written is named only where writing it failed; a card or picture that
+  // could not be read is named by the engine.
+  const bool exportFile = context.Action != ErrorAction::ExportPdf || !exportText.isEmpty();
+  QString file = exportFile ? context.FileName : QString();
   if (file.isEmpty() && engine) file = QFile::decodeName(engine->FileName().c_str());
   const QString part = engine ? QString::fromStdString(engine->PartName()) : QString();
 
   QString text;
-  if (context.Action == ErrorAction::Save) {
+  if (!exportText.isEmpty()) {
+    text = Fill(exportText, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+  } else if (context.Action == ErrorAction::Save) {
     text = Fill(SaveText(kind), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     if (context.OldFileKept)
       text += ' ' + QCoreApplication::translate("Fehler", "Die bisherige Datei ist unverändert.");
@@ -127,6 +156,8 @@ ErrorReport DescribeError(const std::exception& error, const ErrorContext& conte
                                         : QFileInfo(file).fileName();
     text = Fill(pattern, name, part);
   }
+  if (context.Action == ErrorAction::ExportPdf && context.OldFileKept)
+    text += ' ' + QCoreApplication::translate("Fehler", "Die bisherige Datei ist unverändert.");
   return {text, QString::fromUtf8(error.what())};
 }
 

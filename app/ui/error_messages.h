@@ -14,7 +14,7 @@ class QWidget;
 namespace kartolino {
 
 // What the user was doing when the failure came.
-enum class ErrorAction { Open, Save, InsertPicture, Print, Other };
+enum class ErrorAction { Open, Save, InsertPicture, Print, ExportPdf, Other };
 
 struct ErrorContext {
   ErrorContext(ErrorAction action = ErrorAction::Other, QString fileName = {},
@@ -25,7 +25,8 @@ struct ErrorContext {
   // The file the user chose (the card opened or saved, the picture); when empty, the file
   // the engine names.
   QString FileName;
-  // Saving: a file of that name existed before and the failed save left it as it was.
+  // Saving or exporting: a file of that name existed before and the failure left it as it
+  // was.
   bool OldFileKept;
 };
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -16,6 +17,8 @@
 
 #include "app/ui/document_view.h"
 #include "app/ui/error_messages.h"
+#include "app/ui/pdf_export_dialog.h"
+#include "app/ui/printer_margins.h"
 #include "app/ui/qt_printer.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -58,6 +61,9 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_PrintInside->setEnabled(false);
   m_PrintOutside->setEnabled(false);
   m_Close = MakeButton(tr("Schließen"), tr("Druckvorschau schließen (Esc)"), "closeButton", this);
+  m_ExportPdf =
+      MakeButton(tr("Als PDF …"), tr("Beide Seiten als PDF-Datei, z. B. für einen Copyshop"),
+                 "exportPdfButton", this);
 
   const struct {
     dtp::TdtpDocument& Doc;
@@ -87,9 +93,12 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_Progress->setRange(0, 100);
   m_Progress->setValue(0);
   m_Progress->setTextVisible(false);
+  m_MarginWarning = new QLabel(this);
+  m_Margins = new PrinterMargins(m_InsideView, m_OutsideView, m_MarginWarning, this);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {m_Refresh, m_Setup, m_PrintInside, m_PrintOutside}) buttons->addWidget(b);
+  buttons->addWidget(m_ExportPdf);
   buttons->addStretch(1);
   buttons->addWidget(m_Close);
   auto* sheetRow = new QHBoxLayout;
@@ -98,6 +107,7 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addLayout(sheetRow, 1);
+  layout->addWidget(m_MarginWarning);
   layout->addWidget(m_Progress);
 
   connect(m_Refresh, &QPushButton::clicked, this, [this] { RefreshSheets(); });
@@ -105,6 +115,9 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   connect(m_PrintInside, &QPushButton::clicked, this, [this] { PrintClicked(ssInside); });
   connect(m_PrintOutside, &QPushButton::clicked, this, [this] { PrintClicked(ssOutside); });
   connect(m_Close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_ExportPdf, &QPushButton::clicked, this, [this] {
+    if (m_Card) ExportCardPdf(this, *m_Card, m_Format, m_Settings, m_CardFile);
+  });
   // The sheet views take every key they get; Esc closes the dialog whichever has the focus.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
@@ -123,6 +136,7 @@ void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
   m_Card = &card;
   m_CardFile = cardFile;
   m_Format = cardFormat;
+  m_Settings = settings;
   dtp::card::ApplyPrintSettings(*m_Inside, settings);
   dtp::card::ApplyPrintSettings(*m_Outside, settings);
   RefreshSheets();
@@ -131,6 +145,11 @@ void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
 void PrintPreviewDialog::RefreshSheets() {
   BuildSheet(ssInside);
   BuildSheet(ssOutside);
+  UpdateMargins();
+}
+
+void PrintPreviewDialog::UpdateMargins() {
+  m_Margins->Update(m_Card, m_Format, m_Printer.pageLayout(), m_Printer.resolution());
 }
 
 bool PrintPreviewDialog::BuildSheet(TSheetSide side) {
@@ -155,6 +174,7 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
   dialog.setWindowTitle(tr("Drucken"));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // a sheet is one page
   if (dialog.exec() != QDialog::Accepted) return false;
+  UpdateMargins(); // the printer may have changed
   // Progress handling lets the dialog repaint; nothing may rebuild or empty the sheets
   // while they are being printed.
   m_Printing = true;
@@ -221,7 +241,7 @@ void PrintPreviewDialog::resizeEvent(QResizeEvent* event) {
 
 void PrintPreviewDialog::ShowPrinterSetup() {
   QPageSetupDialog dialog(&m_Printer, this);
-  dialog.exec();
+  if (dialog.exec() == QDialog::Accepted) UpdateMargins();
 }
 
 void PrintPreviewDialog::PrintClicked(TSheetSide side) {

@@ -10,6 +10,7 @@
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -20,6 +21,7 @@ class TdtpDocument;
 namespace kartolino {
 
 class DocumentView;
+class PrinterMargins;
 
 class PrintPreviewDialog : public QDialog {
   Q_OBJECT
@@ -50,6 +52,12 @@ public:
   QPushButton* PrintButton(dtp::card::TSheetSide side) const;
   QProgressBar* ProgressBar() const { return m_Progress; }
   QPushButton* CloseButton() const { return m_Close; }
+  QPushButton* ExportPdfButton() const { return m_ExportPdf; }
+  // The printer's unprintable border over the sheets and the warning line below them.
+  PrinterMargins& Margins() const { return *m_Margins; }
+  QLabel* MarginWarning() const { return m_MarginWarning; }
+  // Recomputes the border for the printer as it is now set up.
+  void UpdateMargins();
   // The printer the dialogs set up and the sheets are printed on.
   QPrinter& Printer() { return m_Printer; }
   bool IsPrinting() const { return m_Printing; }
@@ -78,6 +86,7 @@ private:
   dtp::TdtpDocument* m_Card = nullptr;
   int m_Format = 0;
   QString m_CardFile;
+  dtp::card::TCardSettings m_Settings;
   QPrinter m_Printer{QPrinter::HighResolution};
   bool m_Printing = false;
 
@@ -89,6 +98,9 @@ private:
   QPushButton* m_PrintOutside = nullptr;
   QPushButton* m_Close = nullptr;
   QProgressBar* m_Progress = nullptr;
+  QPushButton* m_ExportPdf = nullptr;
+  QLabel* m_MarginWarning = nullptr;
+  PrinterMargins* m_Margins = nullptr;
 };
 
 } // namespace kartolino

@@ -20,6 +20,8 @@ QString FolderKey(FileKind kind) {
     return "FOLDERS/Cards";
   case FileKind::Picture:
     return "FOLDERS/Pictures";
+  case FileKind::Pdf:
+    return "FOLDERS/Pdf";
   case FileKind::Texture:
     break;
   }

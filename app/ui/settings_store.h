@@ -19,7 +19,7 @@ void StoreSettings(const dtp::card::TCardSettings& settings);
 QString LoadLanguageSetting();
 void StoreLanguageSetting(const QString& code);
 // The kinds of files the file dialogs ask for, each starting in its own last folder.
-enum class FileKind { Card, Picture, Texture };
+enum class FileKind { Card, Picture, Texture, Pdf };
 // The folder a file of `kind` was last chosen from, `fallback` when none was or it is gone.
 QString LastFolder(FileKind kind, const QString& fallback);
 // Remembers the folder of `fileName` for `kind`.

@@ -224,9 +224,9 @@ private slots:
                           "Kopieren\tCtrl+C", "Einfügen\tCtrl+V", "Löschen\tDel"}));
     QStringList file = entries("Datei");
     for (QString& e : file) e = e.section('\t', 0, 0);
-    QCOMPARE(file.mid(0, 6),
+    QCOMPARE(file.mid(0, 7),
              (QStringList{"Neue Karte", "Karte laden", "Karte speichern", "Karte speichern unter …",
-                          "Karte drucken", "Einstellungen"}));
+                          "Karte drucken", "Als PDF exportieren …", "Einstellungen"}));
     QCOMPARE(w->Action(Command::SaveCardAs)->shortcut(),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QCOMPARE(entries("Ansicht"),

@@ -1,0 +1,61 @@
+#pragma once
+// "Als PDF exportieren …": the card's two sheets as one PDF file, for a copy shop or a
+// printer far away. A small dialog asks the print quality, the trim and fold marks and the
+// bleed; a file dialog asks where; the file is written whole or not at all.
+
+#include <QDialog>
+#include <QString>
+
+#include "app/card/card_settings.h"
+#include "app/card/sheet_pdf.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+
+namespace dtp {
+class TdtpDocument;
+}
+
+namespace kartolino {
+
+// The resolution a print quality level (pqLow … pqDevice) exports format `format`'s sheets
+// at: 150, 300 or 600 dpi; "maximal" has no device to follow and takes 1200 dpi, less in
+// steps of 100 dpi where a sheet (with `bleedMm` around it) would exceed the picture limit.
+double ExportDpi(int qualityLevel, int format, double bleedMm);
+
+class PdfExportDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit PdfExportDialog(QWidget* parent = nullptr);
+
+  // Presets the quality (a level of the card's settings; another value chooses "mittel").
+  void SetQualityLevel(int level);
+  int QualityLevel() const;
+  bool Marks() const;
+  double BleedMm() const;
+
+  QComboBox* QualityList() const { return m_Quality; }
+  QCheckBox* MarksBox() const { return m_Marks; }
+  QDoubleSpinBox* BleedBox() const { return m_Bleed; }
+  QPushButton* OkButton() const { return m_Ok; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+
+private:
+  QComboBox* m_Quality = nullptr;
+  QCheckBox* m_Marks = nullptr;
+  QDoubleSpinBox* m_Bleed = nullptr;
+  QPushButton* m_Ok = nullptr;
+  QPushButton* m_Cancel = nullptr;
+};
+
+// Asks the options (quality preset from `settings`) and the file (the card's name with
+// ".pdf" in the folder PDF files were last written to), then writes both sheets of `card` in
+// format `format`. `cardFile` is the card's file, empty for a card without one. A failure
+// is shown to the user and leaves an existing file as it was. Returns the file written,
+// empty when nothing was written.
+QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, int format,
+                      const dtp::card::TCardSettings& settings, const QString& cardFile);
+
+} // namespace kartolino

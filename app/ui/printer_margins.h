@@ -1,0 +1,69 @@
+#pragma once
+// The border of the paper the printer cannot print on, as it falls on the print sheets:
+// drawn hatched over the sheets in the print preview (never printed), and the card pages
+// whose shapes reach into it named in a warning. Printing moves and scales nothing for it:
+// what lies in the border is simply missing on paper.
+
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+#include "app/card/print_sheets.h"
+
+class QLabel;
+class QPageLayout;
+class QPainter;
+
+namespace dtp {
+class TdtpDocument;
+}
+
+namespace kartolino {
+
+class DocumentView;
+
+// The part of a sheet of `sheetMm` the printer reaches, in mm from the sheet's top-left
+// corner, with the sheet put on the paper as printing puts it (fitted to the paper, turned
+// a quarter when that fits better, centred) at `resolution` device pixels per inch. The
+// whole sheet when the layout has no margins.
+QRectF PrintableSheetArea(const QPageLayout& layout, int resolution, QSizeF sheetMm);
+
+// The card pages (their names as the page list shows them, in the sheet's order) with a
+// shape whose ink lies on `side`'s sheet outside `printable` (sheet mm). Page backgrounds
+// do not count: a white edge around them is what every home printer leaves.
+QStringList PagesInkedOutside(dtp::TdtpDocument& card, int format, dtp::card::TSheetSide side,
+                              const QRectF& printable);
+
+// Hatches what of `sheet`'s page lies outside `printable` (sheet mm), in the view's pixels.
+void PaintUnprintableBorder(QPainter& painter, const dtp::TdtpDocument& sheet,
+                            const QRectF& printable);
+
+// The warning the print preview shows: which pages reach into the border and what to do.
+// Empty for none.
+QString BorderWarning(const QStringList& pages);
+
+// Keeps a print preview's two sheet views and its warning line in step with its printer.
+class PrinterMargins : public QObject {
+  Q_OBJECT
+public:
+  // Draws over the views (their PaintOverPage) and fills `warning`, all owned by `parent`.
+  PrinterMargins(DocumentView* insideView, DocumentView* outsideView, QLabel* warning,
+                 QObject* parent);
+
+  // Recomputes the border of each sheet for `layout` and the pages in it; `card` null (no
+  // card prepared) clears both.
+  void Update(dtp::TdtpDocument* card, int format, const QPageLayout& layout, int resolution);
+
+  // The printable part of a sheet in sheet mm (the whole sheet without a border).
+  QRectF Printable(dtp::card::TSheetSide side) const;
+  QStringList PagesInBorder() const { return m_Pages; }
+
+private:
+  DocumentView* m_Views[2];
+  QLabel* m_Warning;
+  QRectF m_Printable[2];
+  QStringList m_Pages;
+};
+
+} // namespace kartolino
