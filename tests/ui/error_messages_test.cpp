@@ -1,5 +1,5 @@
-// What the user reads when opening, inserting or saving fails: one German sentence naming
-// the card, picture or folder, with the engine's own text behind "Details". Each row does
+// What the user reads when opening, inserting, saving or exporting fails: one German sentence
+// naming the card, picture or folder, with the engine's own text behind "Details". Each row does
 // what a person does in the window (the file dialog, the menu's command) with a real
 // damaged file, or with the system answering as a full disk or a write-protected folder.
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/ui/pdf_export_dialog.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/persistence/storage.h"
@@ -111,6 +112,8 @@ class ErrorMessagesTest : public QObject {
       Write(folder + "/bild.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4) + "abgebrochen");
     } else if (fixture == "old card") {
       SaveGoodCard(card);
+    } else if (fixture == "old pdf") {
+      Write(folder + "/karte.pdf", "%PDF-1.4 vom letzten Mal");
     }
   }
 
@@ -119,7 +122,7 @@ private slots:
   void cleanup() { dtp::RestoreFileCalls(); }
 
   void messageOfEachFailure_data() {
-    QTest::addColumn<QString>("command"); // "open", "picture", "save"
+    QTest::addColumn<QString>("command"); // "open", "picture", "save", "pdf"
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("chosen"); // the file chosen in the dialog, in the folder
     QTest::addColumn<int>("answer");
@@ -193,6 +196,22 @@ private slots:
                  "gespeichert." +
                  kept)
         << "^Unable to create file \".*/karte\\.wqx\": %ERR%$";
+    // "Als PDF exportieren …": the PDF is complete or not there, an earlier one untouched.
+    QTest::newRow("full disk, PDF exported before")
+        << "pdf"
+        << "old pdf"
+        << "karte.pdf" << int(WriteFails) << ENOSPC
+        << Exact("Auf dem Datenträger ist kein Platz mehr; die PDF-Datei wurde nicht "
+                 "geschrieben." +
+                 kept)
+        << "^Unable to write file \".*/karte\\.pdf\\.~[0-9a-z]{6}\\.tmp\": %ERR%$";
+    QTest::newRow("write-protected folder, new PDF")
+        << "pdf"
+        << ""
+        << "neu.pdf" << int(CreateFails) << EACCES
+        << Exact("In den Ordner „%DIR%“ darf nicht geschrieben werden; die PDF-Datei wurde "
+                 "nicht geschrieben.")
+        << "^Unable to create file \".*/neu\\.pdf\": %ERR%$";
   }
 
   void messageOfEachFailure() {
@@ -227,6 +246,9 @@ private slots:
         });
         static_cast<QDialog*>(d)->accept(); // the file dialog's own accept
         delete question.data();
+      } else if (auto* options = qobject_cast<PdfExportDialog*>(modal)) {
+        options->QualityList()->setCurrentIndex(0); // quick: the failure comes after
+        options->OkButton()->click();
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (box->icon() == QMessageBox::Question) {
           // The question before the open card is left: it is not saved.
@@ -246,6 +268,7 @@ private slots:
     if (answer == CreateFails) dtp::FileCalls().Open = FailOpen;
     const Command id = command == "open"      ? Command::LoadCard
                        : command == "picture" ? Command::InsertPicture
+                       : command == "pdf"     ? Command::ExportPdf
                                               : Command::SaveCardAs;
     w->Action(id)->trigger();
     dtp::RestoreFileCalls();
