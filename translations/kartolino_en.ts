@@ -331,6 +331,10 @@ Design and print greeting cards and invitations.</translation>
         <source>Kartenformat ändern …</source>
         <translation>Change Card Format …</translation>
     </message>
+    <message>
+        <source>Als PDF exportieren …</source>
+        <translation>Export as PDF …</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -438,6 +442,10 @@ Design and print greeting cards and invitations.</translation>
         <source>Hintergrund</source>
         <translation>Background</translation>
     </message>
+    <message>
+        <source>Exportieren …</source>
+        <translation>Export …</translation>
+    </message>
 </context>
 <context>
     <name>Fehler</name>
@@ -536,6 +544,22 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Dieser Schritt kann nicht rückgängig gemacht werden.</source>
         <translation>This step cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr; die PDF-Datei wurde nicht geschrieben.</source>
+        <translation>The disk is full; the PDF file was not written.</translation>
+    </message>
+    <message>
+        <source>In den Ordner „%1“ darf nicht geschrieben werden; die PDF-Datei wurde nicht geschrieben.</source>
+        <translation>The folder “%1” may not be written to; the PDF file was not written.</translation>
+    </message>
+    <message>
+        <source>Den Ordner „%1“ gibt es nicht; die PDF-Datei wurde nicht geschrieben.</source>
+        <translation>The folder “%1” does not exist; the PDF file was not written.</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei wurde nicht geschrieben.</source>
+        <translation>The PDF file was not written.</translation>
     </message>
 </context>
 <context>
@@ -1128,6 +1152,61 @@ behind it show.</translation>
     </message>
 </context>
 <context>
+    <name>kartolino::PdfExportDialog</name>
+    <message>
+        <source>minimal (150 dpi)</source>
+        <translation>minimal (150 dpi)</translation>
+    </message>
+    <message>
+        <source>mittel (300 dpi)</source>
+        <translation>medium (300 dpi)</translation>
+    </message>
+    <message>
+        <source>hoch (600 dpi)</source>
+        <translation>high (600 dpi)</translation>
+    </message>
+    <message>
+        <source>maximal (bis 1200 dpi, große Datei)</source>
+        <translation>maximal (up to 1200 dpi, large file)</translation>
+    </message>
+    <message>
+        <source>Als PDF exportieren</source>
+        <translation>Export as PDF</translation>
+    </message>
+    <message>
+        <source>Schnitt- und Falzmarken</source>
+        <translation>Trim and fold marks</translation>
+    </message>
+    <message>
+        <source>Die Seite wird ringsum %1 mm größer; dort zeigen Striche, wo geschnitten und gefalzt wird.</source>
+        <translation>The page grows by %1 mm on every side; lines there show where to cut and fold.</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>So weit reicht der Seitenhintergrund über den Rand hinaus, damit beim Schneiden kein weißer Streifen bleibt.</source>
+        <translation>How far the page background reaches past the edge, so that cutting leaves no white strip.</translation>
+    </message>
+    <message>
+        <source>Druckqualität:</source>
+        <translation>Print quality:</translation>
+    </message>
+    <message>
+        <source>Beschnittzugabe:</source>
+        <translation>Bleed:</translation>
+    </message>
+    <message>
+        <source>Unbenannt</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+</context>
+<context>
     <name>kartolino::PrintPreviewDialog</name>
     <message>
         <source>Drucken</source>
@@ -1180,6 +1259,29 @@ behind it show.</translation>
     <message>
         <source>Druckvorschau schließen (Esc)</source>
         <translation>Close the print preview (Esc)</translation>
+    </message>
+    <message>
+        <source>Als PDF …</source>
+        <translation>As PDF …</translation>
+    </message>
+    <message>
+        <source>Beide Seiten als PDF-Datei, z. B. für einen Copyshop</source>
+        <translation>Both sheets as a PDF file, e.g. for a copy shop</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::PrinterMargins</name>
+    <message>
+        <source>Seite %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken – betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die Karte als PDF für einen Copyshop.</source>
+        <translation>This printer cannot print what lies in the hatched border – affected: %1. Move it further in, or export the card as a PDF for a copy shop.</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
     </message>
 </context>
 <context>

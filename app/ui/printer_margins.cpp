@@ -134,6 +134,9 @@ void PaintUnprintableBorder(QPainter& painter, const dtp::TdtpDocument& sheet,
   }
   painter.save();
   painter.setPen(Qt::NoPen);
+  // Faded, then hatched: visible over white paper and over dark pictures alike.
+  painter.setBrush(QColor(255, 255, 255, 120));
+  painter.drawPath(border);
   painter.setBrush(QBrush(kHatch, Qt::BDiagPattern));
   painter.drawPath(border);
   painter.restore();
@@ -142,7 +145,7 @@ void PaintUnprintableBorder(QPainter& painter, const dtp::TdtpDocument& sheet,
 QString BorderWarning(const QStringList& pages) {
   if (pages.isEmpty()) return {};
   QStringList quoted;
-  for (const QString& p : pages) quoted << QStringLiteral("„%1“").arg(p);
+  for (const QString& p : pages) quoted << PrinterMargins::tr("„%1“").arg(p);
   return PrinterMargins::tr("Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken "
                             "– betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die "
                             "Karte als PDF für einen Copyshop.")
