@@ -125,14 +125,19 @@ QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, int format,
       LastFolder(FileKind::Pdf, named ? cardInfo.absolutePath() : QDir::homePath());
   const QString offered = (named ? cardInfo.completeBaseName() : PdfExportDialog::tr("Unbenannt")) +
                           QStringLiteral(".pdf");
-  QFileDialog dialog(parent, PdfExportDialog::tr("Als PDF exportieren"),
-                     QDir(folder).filePath(offered), PdfExportDialog::tr("PDF-Dateien (*.pdf)"));
-  dialog.setObjectName("pdfSaveDialog");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("pdf");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const QString file = dialog.selectedFiles().first();
+  QString file;
+  {
+    QFileDialog dialog(parent, PdfExportDialog::tr("Als PDF exportieren"),
+                       QDir(folder).filePath(offered), PdfExportDialog::tr("PDF-Dateien (*.pdf)"));
+    dialog.setObjectName("pdfSaveDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("pdf");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    file = dialog.selectedFiles().first();
+  }
   RememberFolder(FileKind::Pdf, file);
+  // The file dialog leaves the screen before the sheets take their while to render.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
   if (card.DragState() == dtp::dsEditing) card.EndEdit(true);
   dtp::card::TSheetPdfOptions pdf;
