@@ -211,7 +211,11 @@ bool PrinterSetupDialog::PrintCalibration() {
   }
   try {
     dtp::TdtpDocument outside, inside;
-    for (dtp::TdtpDocument* doc : {&outside, &inside}) dtp::card::PrepareSheetDocument(*doc);
+    // The ticks stand half a millimetre apart: rendered finer than a card's default.
+    for (dtp::TdtpDocument* doc : {&outside, &inside}) {
+      dtp::card::PrepareSheetDocument(*doc);
+      doc->SetPrintQuality(dtp::pqHigh);
+    }
     dtp::card::BuildCalibrationOutside(outside);
     dtp::card::BuildCalibrationInside(inside);
     const QString title = tr("Kartolino - Kalibrierung");

@@ -130,9 +130,13 @@ QPointF DarkCentre(const QImage& image) {
   return sw > 0 ? QPointF(sx / sw, sy / sw) : QPointF(-1, -1);
 }
 
+// Ink at the place, give or take a pixel each way (a hairline lands on whole pixels).
 bool DarkAt(const QImage& image, double xMm, double yMm, int dpi) {
   const int x = int(xMm / 25.4 * dpi), y = int(yMm / 25.4 * dpi);
-  return qGray(image.pixel(x, y)) < 128;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (qGray(image.pixel(x + dx, y + dy)) < 128) return true;
+  return false;
 }
 
 bool WhiteAt(const QImage& image, double xMm, double yMm, int dpi) {
@@ -417,9 +421,18 @@ void TwoSidedPrintingTest::calibrationSheetsPrintCrossesAndScales() {
       const QString where = at + QStringLiteral(", tick %1").arg(i);
       QVERIFY2(DarkAt(inside, x + tick, y + kScaleOffset + 0.7, kFineDpi), qPrintable(where));
       QVERIFY2(DarkAt(inside, x + kScaleOffset + 0.7, y + tick, kFineDpi), qPrintable(where));
+      // Whole millimetres have the long ticks: the scale's zero is where it belongs, not a
+      // step beside it.
+      QCOMPARE(DarkAt(inside, x + tick, y + kScaleOffset + 2.4, kFineDpi), i % 2 == 0);
+      QCOMPARE(DarkAt(inside, x + kScaleOffset + 2.4, y + tick, kFineDpi), i % 2 == 0);
       if (i == 10) continue;
       QVERIFY2(WhiteAt(inside, x + gap, y + kScaleOffset + 0.7, kFineDpi), qPrintable(where));
       QVERIFY2(WhiteAt(inside, x + kScaleOffset + 0.7, y + gap, kFineDpi), qPrintable(where));
+    }
+    // Nothing beyond the scales' ends.
+    for (const double beyond : {-5.5, 5.5}) {
+      QVERIFY2(WhiteAt(inside, x + beyond, y + kScaleOffset + 0.7, kFineDpi), qPrintable(at));
+      QVERIFY2(WhiteAt(inside, x + kScaleOffset + 0.7, y + beyond, kFineDpi), qPrintable(at));
     }
   }
 }
