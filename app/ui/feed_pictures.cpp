@@ -21,10 +21,6 @@ const QColor kEdgeColor(0xd0, 0x20, 0x20);
 const QColor kArrowColor(0x1f, 0x9a, 0x45);
 const QColor kTurnColor(0xe8, 0x8a, 0x00);
 
-QString Text(const char* text) {
-  return QCoreApplication::translate("FeedPicture", text);
-}
-
 // An arrow from `from` to `to` with a head `head` long, as a filled outline.
 QPainterPath Arrow(QPointF from, QPointF to, double shaft, double head) {
   const QLineF line(from, to);
@@ -107,7 +103,8 @@ void FeedPicture::paintEvent(QPaintEvent*) {
   font.setPointSizeF(11);
   font.setBold(true);
   p.setFont(font);
-  p.drawText(QRectF(40, 20, 360, 30), Qt::AlignCenter, Text("Drucker"));
+  p.drawText(QRectF(40, 20, 360, 30), Qt::AlignCenter,
+             QCoreApplication::translate("FeedPicture", "Drucker"));
 
   // The sheet: its printed face up (shaded, with a little of the card), or its blank face
   // up with the corner nearest the user lifted to show the print underneath.

@@ -87,21 +87,20 @@ QPointF InsideOffset(const QPrinter& printer) {
 }
 
 QString OffsetText(QPointF offsetMm) {
-  const auto tr = [](const char* text) {
-    return QCoreApplication::translate("TwoSidedPrinting", text);
-  };
   QStringList parts;
   const QLocale locale;
   const auto add = [&](double v, const char* positive, const char* negative) {
     if (std::abs(v) < 0.05) return;
-    parts << tr(v > 0 ? positive : negative).arg(locale.toString(std::abs(v), 'f', 1));
+    parts << QCoreApplication::translate("TwoSidedPrinting", v > 0 ? positive : negative)
+                 .arg(locale.toString(std::abs(v), 'f', 1));
   };
   add(offsetMm.x(), QT_TRANSLATE_NOOP("TwoSidedPrinting", "%1 mm nach rechts"),
       QT_TRANSLATE_NOOP("TwoSidedPrinting", "%1 mm nach links"));
   add(offsetMm.y(), QT_TRANSLATE_NOOP("TwoSidedPrinting", "%1 mm nach unten"),
       QT_TRANSLATE_NOOP("TwoSidedPrinting", "%1 mm nach oben"));
   if (parts.isEmpty()) return {};
-  return tr("Versatz der Innenseite: %1").arg(parts.join(QStringLiteral(", ")));
+  return QCoreApplication::translate("TwoSidedPrinting", "Versatz der Innenseite: %1")
+      .arg(parts.join(QStringLiteral(", ")));
 }
 
 QString SideFileName(const QString& chosen, bool inside) {
