@@ -84,9 +84,8 @@ bool PrintPreviewDialog::ShowPrinterAssistant() {
 }
 
 void PrintPreviewDialog::ShowOffset() {
-  const QString text = OffsetText(InsideOffset(m_Printer));
-  m_OffsetLabel->setText(text);
-  m_OffsetLabel->setVisible(!text.isEmpty());
+  // The line keeps its place when empty: the sheets stay fitted to their views.
+  m_OffsetLabel->setText(OffsetText(InsideOffset(m_Printer)));
 }
 
 void PrintPreviewDialog::ShiftInside(FeedWay way) {

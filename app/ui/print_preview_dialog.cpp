@@ -97,7 +97,6 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_Progress->setTextVisible(false);
   m_OffsetLabel = new QLabel(this);
   m_OffsetLabel->setObjectName(QStringLiteral("offsetLabel"));
-  m_OffsetLabel->hide();
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b :

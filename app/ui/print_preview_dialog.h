@@ -61,7 +61,7 @@ public:
   QPushButton* PrintButton(dtp::card::TSheetSide side) const;
   QPushButton* PrintBothButton() const { return m_PrintBoth; }
   QPushButton* PrinterAssistantButton() const { return m_PrinterAssistant; }
-  // The inside sheet's learned offset for the printer (hidden when there is none).
+  // The inside sheet's learned offset for the printer (empty when there is none).
   QLabel* OffsetLabel() const { return m_OffsetLabel; }
   QProgressBar* ProgressBar() const { return m_Progress; }
   QPushButton* CloseButton() const { return m_Close; }

@@ -172,6 +172,9 @@ private slots:
   void unlearnedPrinterIsSetUpFirst_data();
   void unlearnedPrinterIsSetUpFirst();
   void calibrationSheetsPrintCrossesAndScales();
+  void feedTestPagePrintsItsArrow();
+  void turnedSheetLandsTurnedOnThePaper_data();
+  void turnedSheetLandsTurnedOnThePaper();
   void storedOffsetMovesTheInside_data();
   void storedOffsetMovesTheInside();
   void offsetShowsInThePreview_data();
@@ -437,6 +440,64 @@ void TwoSidedPrintingTest::calibrationSheetsPrintCrossesAndScales() {
   }
 }
 
+// The feed test page: one A4 page with the arrow across its middle, its head towards the
+// page's top, and the word under it.
+void TwoSidedPrintingTest::feedTestPagePrintsItsArrow() {
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  QPrinter printer(QPrinter::HighResolution);
+  kartolino::SetUpPdfPrinter(printer, m_Dir.filePath("vorher.pdf"), 210, 297, kDpi);
+  kartolino::PrinterSetupDialog setup(printer);
+  AcceptPrintDialog();
+  QVERIFY(setup.PrintFeedTest());
+  const QString pdf = m_Dir.filePath("Drucker-Testseite.pdf");
+  const TPdfInfo info = ReadPdfInfo(pdf);
+  QCOMPARE(info.Pages, 1);
+  QCOMPARE(info.Title, QStringLiteral("Kartolino - Testseite"));
+  const QImage page = Rasterize(pdf, m_Dir.filePath("Drucker-Testseite"), kDpi);
+  QVERIFY(!page.isNull());
+  // The head is wide near the top and narrow at its tip; the shaft runs down the middle.
+  QVERIFY(DarkAt(page, 105, 30, kDpi));
+  QVERIFY(DarkAt(page, 60, 90, kDpi) && DarkAt(page, 150, 90, kDpi));
+  QVERIFY(WhiteAt(page, 60, 40, kDpi) && WhiteAt(page, 150, 40, kDpi));
+  QVERIFY(DarkAt(page, 105, 180, kDpi) && WhiteAt(page, 60, 180, kDpi));
+  // The word below the arrow.
+  int ink = 0;
+  for (int y = int(220 / 25.4 * kDpi); y < int(260 / 25.4 * kDpi); ++y)
+    for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
+  QVERIFY(ink > 50);
+}
+
+void TwoSidedPrintingTest::turnedSheetLandsTurnedOnThePaper_data() {
+  QTest::addColumn<bool>("margins");
+  QTest::newRow("whole page printable") << false;
+  QTest::newRow("printer with margins") << true;
+}
+
+// A sheet sent turned lands on the paper as the sheet turned by 180° about the paper's
+// centre, also where the printable area does not start at the paper's corner.
+void TwoSidedPrintingTest::turnedSheetLandsTurnedOnThePaper() {
+  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+  QFETCH(bool, margins);
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, kA5Format);
+  DecorateCard(card);
+  dtp::TdtpDocument sheet;
+  dtp::card::PrepareSheetDocument(sheet);
+  dtp::card::ApplyPrintSettings(sheet, DeviceQuality());
+  QVERIFY(dtp::card::BuildSheet(card, kA5Format, ssInside, sheet));
+  const QString pdf = m_Dir.filePath(QStringLiteral("turned-%1.pdf").arg(int(margins)));
+  QPrinter printer(QPrinter::HighResolution);
+  kartolino::SetUpPdfPrinter(printer, pdf, 148, 210, kDpi);
+  if (margins) {
+    printer.setFullPage(false);
+    QVERIFY(printer.setPageMargins(QMarginsF(10, 12, 8, 6), QPageLayout::Millimeter));
+  }
+  kartolino::PrintSheetJob(printer, sheet, true, QStringLiteral("gedreht"));
+  const QImage printed = Rasterize(pdf, pdf.chopped(4), kDpi);
+  const QImage upright = Expected(card, kA5Format, ssInside, kDpi);
+  QVERIFY(DifferingShare(printed, upright.mirrored(true, true)) < 0.02);
+}
+
 void TwoSidedPrintingTest::storedOffsetMovesTheInside_data() {
   QTest::addColumn<int>("job"); // 0 the inside alone, 1 both sides by the printer, 2 by hand
   QTest::addColumn<int>("wayValue");
@@ -504,7 +565,7 @@ void TwoSidedPrintingTest::offsetShowsInThePreview_data() {
 }
 
 // The preview states the offset the printer's inside sheets are printed with, for the way
-// they reach the paper on the chosen printer; none is no line at all.
+// they reach the paper on the chosen printer; none is no text at all.
 void TwoSidedPrintingTest::offsetShowsInThePreview() {
   QFETCH(QPointF, offset);
   QFETCH(QString, text);
@@ -516,7 +577,6 @@ void TwoSidedPrintingTest::offsetShowsInThePreview() {
   dialog->Prepare(card, kA5Format, DeviceQuality()); // takes the printer's way again
   dialog->show();
   QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-  QCOMPARE(dialog->OffsetLabel()->isVisible(), !text.isEmpty());
   QCOMPARE(dialog->OffsetLabel()->text(), text);
   if (!text.isEmpty() && offset == QPointF(1.5, -2.0))
     QVERIFY(dialog->grab().save(ShotFolder() + "/preview-offset.png"));
