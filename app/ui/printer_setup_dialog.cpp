@@ -42,6 +42,9 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
     : QDialog(parent), m_Printer(printer) {
   setObjectName(QStringLiteral("PrinterSetupDialog"));
   setWindowTitle(tr("Drucker einrichten"));
+  // Wide enough for the help texts to wrap into a few lines (a wrapped label asks for its
+  // height only once it knows its width).
+  setMinimumWidth(560);
   m_PrinterName = new QLabel(this);
   m_PrinterName->setObjectName(QStringLiteral("printerName"));
 
@@ -62,8 +65,6 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
   m_AwayFromMark = Choice(tr("vom Kreuz weg"), "awayFromMark", directions, feed);
   m_Picture = new FeedTestPicture(feed);
   auto* questions = new QVBoxLayout;
-  questions->addWidget(feedHelp);
-  questions->addWidget(m_PrintTest, 0, Qt::AlignLeft);
   questions->addWidget(new QLabel(tr("Wo ist der Pfeil?"), feed));
   questions->addWidget(m_OnMarkedFace);
   questions->addWidget(m_OnOtherFace);
@@ -71,9 +72,14 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, QWidget* parent)
   questions->addWidget(m_TowardsMark);
   questions->addWidget(m_AwayFromMark);
   questions->addStretch(1);
-  auto* feedRow = new QHBoxLayout(feed);
+  // The help across the whole width, so that its lines never run short of room.
+  auto* feedRow = new QHBoxLayout;
   feedRow->addLayout(questions, 1);
   feedRow->addWidget(m_Picture, 0, Qt::AlignTop);
+  auto* feedColumn = new QVBoxLayout(feed);
+  feedColumn->addWidget(feedHelp);
+  feedColumn->addWidget(m_PrintTest, 0, Qt::AlignLeft);
+  feedColumn->addLayout(feedRow);
 
   // Step 2: the offset of the second side.
   auto* offset = new QGroupBox(tr("2. Vorder- und Rückseite genau übereinander"), this);
