@@ -1,18 +1,14 @@
 // Printing a card on both sides, through real print dialogs into PDF files: one two-page
-// job turned over the format's edge on a printer that prints both sides itself; else the
-// outside, the feed assistant's picture and the inside, sent as the printer's learned feed
-// needs it. "Drucker einrichten …" prints the feed test and the calibration sheets and keeps
-// its answers per printer; the learned offset moves the printed inside sheet.
+// job, outside then inside, for a printer that takes both sides at once; else the outside,
+// the feed assistant's picture and the inside, sent as the printer's learned feed needs it.
+// The offset learned for the printer moves the printed inside sheet, and the dialog says so.
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -20,10 +16,8 @@
 
 #include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
-#include "app/card/page_raster.h"
 #include "app/card/print_sheets.h"
 #include "app/card/printer_setup.h"
-#include "app/ui/dialog_widgets.h"
 #include "app/ui/feed_assistant.h"
 #include "app/ui/feed_pictures.h"
 #include "app/ui/language.h"
@@ -33,129 +27,20 @@
 #include "app/ui/settings_store.h"
 #include "app/ui/two_sided_printing.h"
 #include "engine/engine_classes.h"
-#include "engine/kinds/vector/box_shapes.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "pdf_support.h"
+#include "two_sided_support.h"
 #include "ui_support.h"
 
 using dtp::card::ssInside;
 using dtp::card::ssOutside;
-using dtp::card::TFeedAnswers;
 using dtp::card::TSheetSide;
 using kartolino::FeedWay;
 using kartolino::PrintPreviewDialog;
 using namespace kartolino::test;
 
 Q_DECLARE_METATYPE(QPrinter::DuplexMode)
-
-namespace {
-
-constexpr int kDpi = 72;      // whole sheets compared
-constexpr int kFineDpi = 300; // positions measured
-constexpr int kA5Format = 7;  // an A5 sheet on both sides
-const QString kPdfPrinter = QStringLiteral("PDF");
-
-// Each card page gets a page colour of its own and a dark marker square near its top-left
-// corner: a missing, turned or moved panel shows.
-void DecorateCard(dtp::TdtpDocument& card) {
-  static const dtp::TColor kPageColors[] = {0xE0F0FF, 0xFFF0E0, 0xE0FFE0, 0xF0E0FF};
-  for (int i = 0; i < card.PageCount(); ++i) {
-    dtp::TdtpPage& page = *card.Pages(i);
-    page.SetPageColor(kPageColors[i % 4]);
-    auto marker = std::make_unique<dtp::TdtpRectangleShape>();
-    marker->SetBounds(8, 8, 50 + 4 * float(i), 30);
-    marker->SetFillColor(0x202020);
-    marker->SetUseOutline(false);
-    page.AddShape(std::move(marker));
-  }
-}
-
-dtp::card::TCardSettings DeviceQuality() {
-  dtp::card::TCardSettings s;
-  s.PrintQualityLevel = 3;
-  return s;
-}
-
-void ForgetPrinters() {
-  QSettings store("Zelvora", "Kartolino");
-  store.remove("DRUCKER");
-  store.sync();
-}
-
-QString ShotFolder() {
-  const QString folder = QCoreApplication::applicationDirPath() + "/duplex-shots";
-  QDir().mkpath(folder);
-  return folder;
-}
-
-QImage Expected(dtp::TdtpDocument& card, int format, TSheetSide side, int dpi) {
-  dtp::TdtpDocument sheet;
-  dtp::card::PrepareSheetDocument(sheet);
-  dtp::card::ApplyPrintSettings(sheet, DeviceQuality());
-  if (!dtp::card::BuildSheet(card, format, side, sheet)) return {};
-  dtp::TBitmap32 rendered;
-  dtp::card::RenderPageAsPrinted(*sheet.Pages(0), float(dpi / 25.4), rendered);
-  return QImage(reinterpret_cast<const uchar*>(rendered.Bits()), rendered.Width(),
-                rendered.Height(), rendered.Width() * 4, QImage::Format_RGB32)
-      .copy();
-}
-
-// The share of the area both pictures cover whose pixels differ by more than a little in
-// any channel (the PDF holds the bands losslessly; edges may round by a pixel).
-double DifferingShare(const QImage& a, const QImage& b) {
-  const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
-  if (w == 0 || h == 0) return 1;
-  qsizetype differing = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))}) > 24;
-    }
-  return double(differing) / (double(w) * h);
-}
-
-// The centre of the dark ink (the markers) in pixels.
-QPointF DarkCentre(const QImage& image) {
-  double sx = 0, sy = 0, sw = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const int g = qGray(image.pixel(x, y));
-      if (g >= 100) continue;
-      sx += (x + 0.5) * (255 - g);
-      sy += (y + 0.5) * (255 - g);
-      sw += 255 - g;
-    }
-  return sw > 0 ? QPointF(sx / sw, sy / sw) : QPointF(-1, -1);
-}
-
-// Ink at the place, give or take a pixel each way (a hairline lands on whole pixels).
-bool DarkAt(const QImage& image, double xMm, double yMm, int dpi) {
-  const int x = int(xMm / 25.4 * dpi), y = int(yMm / 25.4 * dpi);
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (qGray(image.pixel(x + dx, y + dy)) < 128) return true;
-  return false;
-}
-
-bool WhiteAt(const QImage& image, double xMm, double yMm, int dpi) {
-  const int x = int(xMm / 25.4 * dpi), y = int(yMm / 25.4 * dpi);
-  return qGray(image.pixel(x, y)) > 200;
-}
-
-void AcceptPrintDialog() {
-  WhenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
-}
-
-void ContinueFeedAssistant(dtp::card::TFeedPlan* shown = nullptr) {
-  WhenModal<kartolino::FeedAssistantDialog>([shown](kartolino::FeedAssistantDialog* d) {
-    if (shown) *shown = d->Picture()->Plan();
-    d->ContinueButton()->click();
-  });
-}
-
-} // namespace
 
 class TwoSidedPrintingTest : public QObject {
   Q_OBJECT
@@ -171,15 +56,12 @@ private slots:
   void bothSidesGoAsOneDuplexJob();
   void unlearnedPrinterIsSetUpFirst_data();
   void unlearnedPrinterIsSetUpFirst();
-  void calibrationSheetsPrintCrossesAndScales();
-  void feedTestPagePrintsItsArrow();
   void turnedSheetLandsTurnedOnThePaper_data();
   void turnedSheetLandsTurnedOnThePaper();
   void storedOffsetMovesTheInside_data();
   void storedOffsetMovesTheInside();
   void offsetShowsInThePreview_data();
   void offsetShowsInThePreview();
-  void printerSetupKeepsAnswersPerPrinter();
 
 private:
   // A preview of a decorated card of `format` printing into PDF files in the test folder.
@@ -390,83 +272,6 @@ void TwoSidedPrintingTest::unlearnedPrinterIsSetUpFirst() {
   if (setUp) QVERIFY(!shown.PrintedFaceUp && shown.TurnInside);
 }
 
-// The calibration sheets through the real print path: the outside has its crosses, the
-// inside its two scales behind each cross (the paper turned over its long edge), a tick
-// every 0.5 mm and paper between the ticks.
-void TwoSidedPrintingTest::calibrationSheetsPrintCrossesAndScales() {
-  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
-  QPrinter printer(QPrinter::HighResolution);
-  kartolino::SetUpPdfPrinter(printer, m_Dir.filePath("vorher.pdf"), 210, 297, kFineDpi);
-  kartolino::PrinterSetupDialog setup(printer);
-  AcceptPrintDialog();
-  QVERIFY(setup.PrintCalibration());
-  // Into a file, as for a printer that turns the paper itself: one job of two pages.
-  QCOMPARE(setup.Way(), FeedWay::Duplex);
-  const QString pdf = m_Dir.filePath("Kalibrierung-beidseitig.pdf");
-  const TPdfInfo info = ReadPdfInfo(pdf);
-  QCOMPARE(info.Pages, 2);
-  QCOMPARE(info.Title, QStringLiteral("Kartolino - Kalibrierung"));
-  const QImage outside = Rasterize(pdf, m_Dir.filePath("Kalibrierung-1"), kFineDpi, 1);
-  const QImage inside = Rasterize(pdf, m_Dir.filePath("Kalibrierung-2"), kFineDpi, 2);
-  QVERIFY(!outside.isNull() && !inside.isNull());
-  using dtp::card::kCalibrationStep;
-  using dtp::card::kScaleOffset;
-  for (const dtp::card::TCalibrationPoint& c : dtp::card::kCalibrationCrosses) {
-    const QString at = QStringLiteral("cross at %1, %2 mm").arg(c.X).arg(c.Y);
-    for (const QPointF arm :
-         {QPointF(0, 0), QPointF(-8, 0), QPointF(8, 0), QPointF(0, -8), QPointF(0, 8)})
-      QVERIFY2(DarkAt(outside, c.X + arm.x(), c.Y + arm.y(), kFineDpi), qPrintable(at));
-    QVERIFY2(WhiteAt(outside, c.X + 4, c.Y + 4, kFineDpi), qPrintable(at));
-    QVERIFY2(WhiteAt(inside, 210 - c.X, c.Y, kFineDpi), qPrintable(at));
-    const double x = 210 - c.X, y = c.Y;
-    for (int i = -10; i <= 10; ++i) {
-      const double tick = i * kCalibrationStep, gap = (i + 0.5) * kCalibrationStep;
-      const QString where = at + QStringLiteral(", tick %1").arg(i);
-      QVERIFY2(DarkAt(inside, x + tick, y + kScaleOffset + 0.7, kFineDpi), qPrintable(where));
-      QVERIFY2(DarkAt(inside, x + kScaleOffset + 0.7, y + tick, kFineDpi), qPrintable(where));
-      // Whole millimetres have the long ticks: the scale's zero is where it belongs, not a
-      // step beside it.
-      QCOMPARE(DarkAt(inside, x + tick, y + kScaleOffset + 2.4, kFineDpi), i % 2 == 0);
-      QCOMPARE(DarkAt(inside, x + kScaleOffset + 2.4, y + tick, kFineDpi), i % 2 == 0);
-      if (i == 10) continue;
-      QVERIFY2(WhiteAt(inside, x + gap, y + kScaleOffset + 0.7, kFineDpi), qPrintable(where));
-      QVERIFY2(WhiteAt(inside, x + kScaleOffset + 0.7, y + gap, kFineDpi), qPrintable(where));
-    }
-    // Nothing beyond the scales' ends.
-    for (const double beyond : {-5.5, 5.5}) {
-      QVERIFY2(WhiteAt(inside, x + beyond, y + kScaleOffset + 0.7, kFineDpi), qPrintable(at));
-      QVERIFY2(WhiteAt(inside, x + kScaleOffset + 0.7, y + beyond, kFineDpi), qPrintable(at));
-    }
-  }
-}
-
-// The feed test page: one A4 page with the arrow across its middle, its head towards the
-// page's top, and the word under it.
-void TwoSidedPrintingTest::feedTestPagePrintsItsArrow() {
-  if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
-  QPrinter printer(QPrinter::HighResolution);
-  kartolino::SetUpPdfPrinter(printer, m_Dir.filePath("vorher.pdf"), 210, 297, kDpi);
-  kartolino::PrinterSetupDialog setup(printer);
-  AcceptPrintDialog();
-  QVERIFY(setup.PrintFeedTest());
-  const QString pdf = m_Dir.filePath("Drucker-Testseite.pdf");
-  const TPdfInfo info = ReadPdfInfo(pdf);
-  QCOMPARE(info.Pages, 1);
-  QCOMPARE(info.Title, QStringLiteral("Kartolino - Testseite"));
-  const QImage page = Rasterize(pdf, m_Dir.filePath("Drucker-Testseite"), kDpi);
-  QVERIFY(!page.isNull());
-  // The head is wide near the top and narrow at its tip; the shaft runs down the middle.
-  QVERIFY(DarkAt(page, 105, 30, kDpi));
-  QVERIFY(DarkAt(page, 60, 90, kDpi) && DarkAt(page, 150, 90, kDpi));
-  QVERIFY(WhiteAt(page, 60, 40, kDpi) && WhiteAt(page, 150, 40, kDpi));
-  QVERIFY(DarkAt(page, 105, 180, kDpi) && WhiteAt(page, 60, 180, kDpi));
-  // The word below the arrow.
-  int ink = 0;
-  for (int y = int(220 / 25.4 * kDpi); y < int(260 / 25.4 * kDpi); ++y)
-    for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
-  QVERIFY(ink > 50);
-}
-
 void TwoSidedPrintingTest::turnedSheetLandsTurnedOnThePaper_data() {
   QTest::addColumn<bool>("margins");
   QTest::newRow("whole page printable") << false;
@@ -580,57 +385,6 @@ void TwoSidedPrintingTest::offsetShowsInThePreview() {
   QCOMPARE(dialog->OffsetLabel()->text(), text);
   if (!text.isEmpty() && offset == QPointF(1.5, -2.0))
     QVERIFY(dialog->grab().save(ShotFolder() + "/preview-offset.png"));
-}
-
-// "Drucker einrichten …" keeps the answers and the typed offset (German decimal comma) under
-// the printer's name; another printer, even one whose name holds a slash, has its own; a
-// changed feed drops the offset measured by hand on the old one.
-void TwoSidedPrintingTest::printerSetupKeepsAnswersPerPrinter() {
-  QPrinter printer(QPrinter::HighResolution);
-  kartolino::SetUpPdfPrinter(printer, m_Dir.filePath("setup.pdf"), 210, 297, kDpi);
-  {
-    kartolino::PrinterSetupDialog setup(printer);
-    QVERIFY(!setup.Answers());
-    QCOMPARE(setup.Offset(), QPointF(0, 0));
-    QCOMPARE(setup.Way(), FeedWay::Duplex);
-    setup.SetAnswers({true, false});
-    auto* x = setup.findChild<kartolino::SpinBox*>("offsetX");
-    auto* y = setup.findChild<kartolino::SpinBox*>("offsetY");
-    QVERIFY(x && y);
-    setup.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&setup));
-    for (const auto& [box, typed] : {std::pair{x, QStringLiteral("1,5")}, {y, "-2"}}) {
-      box->selectAll();
-      QTest::keyClicks(box, typed);
-    }
-    QCOMPARE(setup.Offset(), QPointF(1.5, -2.0));
-    QVERIFY(setup.grab().save(ShotFolder() + "/printer-setup-filled.png"));
-    setup.SaveButton()->click();
-    QCOMPARE(setup.result(), int(QDialog::Accepted));
-  }
-  const auto stored = kartolino::LoadFeedAnswers(kPdfPrinter);
-  QVERIFY(stored && stored->ArrowOnMarkedFace && !stored->ArrowTowardsMark);
-  QCOMPARE(kartolino::LoadInsideOffset(kPdfPrinter, FeedWay::Duplex), QPointF(1.5, -2.0));
-  QCOMPARE(kartolino::LoadInsideOffset(kPdfPrinter, FeedWay::Manual), QPointF(0, 0));
-  {
-    kartolino::PrinterSetupDialog again(printer);
-    QVERIFY(again.Answers() && again.Answers()->ArrowOnMarkedFace &&
-            !again.Answers()->ArrowTowardsMark);
-    QCOMPARE(again.Offset(), QPointF(1.5, -2.0));
-  }
-  for (const QString& other : {QStringLiteral("Büro/Laser"), QStringLiteral("Büro")})
-    QVERIFY(!kartolino::LoadFeedAnswers(other));
-  kartolino::StoreFeedAnswers(QStringLiteral("Büro/Laser"), {false, false});
-  QVERIFY(!kartolino::LoadFeedAnswers(QStringLiteral("Büro")));
-  QVERIFY(kartolino::LoadFeedAnswers(QStringLiteral("Büro/Laser")));
-
-  kartolino::StoreInsideOffset(kPdfPrinter, FeedWay::Manual, {0.5, 0.5});
-  // The same feed again keeps the offset; a different one drops the manual way's only.
-  kartolino::StoreFeedAnswers(kPdfPrinter, {true, false});
-  QCOMPARE(kartolino::LoadInsideOffset(kPdfPrinter, FeedWay::Manual), QPointF(0.5, 0.5));
-  kartolino::StoreFeedAnswers(kPdfPrinter, {true, true});
-  QCOMPARE(kartolino::LoadInsideOffset(kPdfPrinter, FeedWay::Manual), QPointF(0, 0));
-  QCOMPARE(kartolino::LoadInsideOffset(kPdfPrinter, FeedWay::Duplex), QPointF(1.5, -2.0));
 }
 
 QTEST_MAIN(TwoSidedPrintingTest)
