@@ -446,6 +446,17 @@ Design and print greeting cards and invitations.</translation>
         <source>Exportieren …</source>
         <translation>Export …</translation>
     </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>FeedPicture</name>
+    <message>
+        <source>Drucker</source>
+        <translation>Printer</translation>
+    </message>
 </context>
 <context>
     <name>Fehler</name>
@@ -719,6 +730,29 @@ Design and print greeting cards and invitations.</translation>
     </message>
 </context>
 <context>
+    <name>TwoSidedPrinting</name>
+    <message>
+        <source>%1 mm nach rechts</source>
+        <translation>%1 mm to the right</translation>
+    </message>
+    <message>
+        <source>%1 mm nach links</source>
+        <translation>%1 mm to the left</translation>
+    </message>
+    <message>
+        <source>%1 mm nach unten</source>
+        <translation>%1 mm down</translation>
+    </message>
+    <message>
+        <source>%1 mm nach oben</source>
+        <translation>%1 mm up</translation>
+    </message>
+    <message>
+        <source>Versatz der Innenseite: %1</source>
+        <translation>Inside offset: %1</translation>
+    </message>
+</context>
+<context>
     <name>kartolino::AngleDialog</name>
     <message>
         <source>Runder Text</source>
@@ -878,6 +912,37 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Einfügen</source>
         <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::FeedAssistantDialog</name>
+    <message>
+        <source>Blatt wieder einlegen</source>
+        <translation>Put the sheet back</translation>
+    </message>
+    <message>
+        <source>Legen Sie das bedruckte Blatt mit der bedruckten Seite nach oben in das Papierfach, die Kante „OBEN“ zum Drucker hin.</source>
+        <translation>Put the printed sheet into the paper tray with the printed side up and the edge marked “TOP” towards the printer.</translation>
+    </message>
+    <message>
+        <source>Legen Sie das bedruckte Blatt mit der bedruckten Seite nach unten in das Papierfach, die Kante „OBEN“ zum Drucker hin.</source>
+        <translation>Put the printed sheet into the paper tray with the printed side down and the edge marked “TOP” towards the printer.</translation>
+    </message>
+    <message>
+        <source>Die Innenseite wird dafür auf dem Kopf stehend gedruckt.</source>
+        <translation>The inside is printed upside down for this.</translation>
+    </message>
+    <message>
+        <source>Weiter drucken</source>
+        <translation>Continue printing</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die Außenseite ist gedruckt.</source>
+        <translation>The outside has been printed.</translation>
     </message>
 </context>
 <context>
@@ -1282,6 +1347,133 @@ behind it show.</translation>
     <message>
         <source>„%1“</source>
         <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Beide Seiten drucken</source>
+        <translation>Print both sides</translation>
+    </message>
+    <message>
+        <source>Kartolino - beide Seiten</source>
+        <translation>Kartolino - both sides</translation>
+    </message>
+    <message>
+        <source>Dieser Drucker druckt nicht selbst beidseitig. Damit die Innenseite richtig herum auf die Rückseite kommt, muss Kartolino einmal lernen, wie der Drucker das Papier einzieht.</source>
+        <translation>This printer does not print both sides by itself. For the inside to land the right way round on the back, Kartolino has to learn once how the printer feeds paper.</translation>
+    </message>
+    <message>
+        <source>Drucker einrichten …</source>
+        <translation>Set up printer …</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Beide Seiten</source>
+        <translation>Both sides</translation>
+    </message>
+    <message>
+        <source>Wie der Drucker das Blatt für die zweite Seite einzieht und wie genau er beide Seiten übereinander druckt</source>
+        <translation>How the printer feeds the sheet for its second side and how exactly it prints both sides on top of each other</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::PrinterSetupDialog</name>
+    <message>
+        <source>Drucker einrichten</source>
+        <translation>Set up printer</translation>
+    </message>
+    <message>
+        <source>1. Wie zieht der Drucker das Papier ein?</source>
+        <translation>1. How does the printer feed paper?</translation>
+    </message>
+    <message>
+        <source>Malen Sie auf das oberste Blatt im Papierfach ein Kreuz, an die Kante, die zuerst in den Drucker geht. Drucken Sie dann die Testseite und sehen Sie sich das Blatt an.</source>
+        <translation>Draw a cross on the top sheet in the paper tray, at the edge that goes into the printer first. Then print the test page and look at the sheet.</translation>
+    </message>
+    <message>
+        <source>Testseite drucken …</source>
+        <translation>Print test page …</translation>
+    </message>
+    <message>
+        <source>auf der Seite mit dem Kreuz</source>
+        <translation>on the side with the cross</translation>
+    </message>
+    <message>
+        <source>auf der anderen Seite</source>
+        <translation>on the other side</translation>
+    </message>
+    <message>
+        <source>zum Kreuz hin</source>
+        <translation>towards the cross</translation>
+    </message>
+    <message>
+        <source>vom Kreuz weg</source>
+        <translation>away from the cross</translation>
+    </message>
+    <message>
+        <source>Wo ist der Pfeil?</source>
+        <translation>Where is the arrow?</translation>
+    </message>
+    <message>
+        <source>Wohin zeigt der Pfeil?</source>
+        <translation>Where does the arrow point?</translation>
+    </message>
+    <message>
+        <source>2. Vorder- und Rückseite genau übereinander</source>
+        <translation>2. Front and back exactly on top of each other</translation>
+    </message>
+    <message>
+        <source>Drucken Sie die Kalibrierblätter. Halten Sie das Blatt gegen das Licht und lesen Sie unter einem Kreuz ab, bei welcher Zahl jeder Skala die Linie des Kreuzes durchscheint.</source>
+        <translation>Print the calibration sheets. Hold the sheet against the light and read, under a cross, at which number of each scale the cross’s line shows through.</translation>
+    </message>
+    <message>
+        <source>Kalibrierblätter drucken …</source>
+        <translation>Print calibration sheets …</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>Waagerechte Skala:</source>
+        <translation>Horizontal scale:</translation>
+    </message>
+    <message>
+        <source>Senkrechte Skala:</source>
+        <translation>Vertical scale:</translation>
+    </message>
+    <message>
+        <source>PDF-Datei</source>
+        <translation>PDF file</translation>
+    </message>
+    <message>
+        <source>Drucker: %1</source>
+        <translation>Printer: %1</translation>
+    </message>
+    <message>
+        <source>Die Zahlen gelten, wenn der Drucker beide Seiten selbst druckt.</source>
+        <translation>The numbers apply when the printer prints both sides by itself.</translation>
+    </message>
+    <message>
+        <source>Die Zahlen gelten, wenn Sie das Blatt von Hand wieder einlegen.</source>
+        <translation>The numbers apply when you put the sheet back by hand.</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Kartolino - Testseite</source>
+        <translation>Kartolino - test page</translation>
+    </message>
+    <message>
+        <source>Bitte beantworten Sie zuerst die beiden Fragen zur Testseite: davon hängt ab, wie das Blatt wieder eingelegt wird.</source>
+        <translation>Please answer the two questions about the test page first: they decide how the sheet goes back in.</translation>
+    </message>
+    <message>
+        <source>Kartolino - Kalibrierung</source>
+        <translation>Kartolino - calibration</translation>
     </message>
 </context>
 <context>

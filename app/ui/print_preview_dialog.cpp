@@ -58,8 +58,15 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_PrintInside = MakeButton(tr("Innenseite"), tr("Innenseite drucken"), "printInsideButton", this);
   m_PrintOutside =
       MakeButton(tr("Außenseite"), tr("Außenseite drucken"), "printOutsideButton", this);
+  m_PrintBoth = MakeButton(tr("Beide Seiten"), tr("Beide Seiten drucken"), "printBothButton", this);
+  m_PrinterAssistant =
+      MakeButton(tr("Drucker einrichten …"),
+                 tr("Wie der Drucker das Blatt für die zweite Seite einzieht und wie genau "
+                    "er beide Seiten übereinander druckt"),
+                 "printerAssistantButton", this);
   m_PrintInside->setEnabled(false);
   m_PrintOutside->setEnabled(false);
+  m_PrintBoth->setEnabled(false);
   m_Close = MakeButton(tr("Schließen"), tr("Druckvorschau schließen (Esc)"), "closeButton", this);
   m_ExportPdf =
       MakeButton(tr("Als PDF …"), tr("Beide Seiten als PDF-Datei, z. B. für einen Copyshop"),
@@ -95,9 +102,13 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_Progress->setTextVisible(false);
   m_MarginWarning = new QLabel(this);
   m_Margins = new PrinterMargins(m_InsideView, m_OutsideView, m_MarginWarning, this);
+  m_OffsetLabel = new QLabel(this);
+  m_OffsetLabel->setObjectName(QStringLiteral("offsetLabel"));
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {m_Refresh, m_Setup, m_PrintInside, m_PrintOutside}) buttons->addWidget(b);
+  for (QPushButton* b :
+       {m_Refresh, m_Setup, m_PrinterAssistant, m_PrintInside, m_PrintOutside, m_PrintBoth})
+    buttons->addWidget(b);
   buttons->addWidget(m_ExportPdf);
   buttons->addStretch(1);
   buttons->addWidget(m_Close);
@@ -108,12 +119,15 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   layout->addLayout(buttons);
   layout->addLayout(sheetRow, 1);
   layout->addWidget(m_MarginWarning);
+  layout->addWidget(m_OffsetLabel);
   layout->addWidget(m_Progress);
 
   connect(m_Refresh, &QPushButton::clicked, this, [this] { RefreshSheets(); });
   connect(m_Setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(); });
   connect(m_PrintInside, &QPushButton::clicked, this, [this] { PrintClicked(ssInside); });
   connect(m_PrintOutside, &QPushButton::clicked, this, [this] { PrintClicked(ssOutside); });
+  connect(m_PrintBoth, &QPushButton::clicked, this, [this] { PrintBothClicked(); });
+  connect(m_PrinterAssistant, &QPushButton::clicked, this, [this] { ShowPrinterAssistant(); });
   connect(m_Close, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_ExportPdf, &QPushButton::clicked, this, [this] {
     if (m_Card) ExportCardPdf(this, *m_Card, m_Format, m_Settings, m_CardFile);
@@ -140,6 +154,7 @@ void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
   dtp::card::ApplyPrintSettings(*m_Inside, settings);
   dtp::card::ApplyPrintSettings(*m_Outside, settings);
   RefreshSheets();
+  ShowOffset();
 }
 
 void PrintPreviewDialog::RefreshSheets() {
@@ -161,6 +176,8 @@ bool PrintPreviewDialog::BuildSheet(TSheetSide side) {
   sheet.ZoomToPage();
   SheetView(side)->viewport()->update();
   button->setEnabled(content);
+  m_PrintBoth->setVisible(m_Outside->Pages(0)->Visible());
+  m_PrintBoth->setEnabled(m_Inside->Pages(0)->Visible() && m_Outside->Pages(0)->Visible());
   return content;
 }
 
@@ -175,27 +192,49 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // a sheet is one page
   if (dialog.exec() != QDialog::Accepted) return false;
   UpdateMargins(); // the printer may have changed
-  // Progress handling lets the dialog repaint; nothing may rebuild or empty the sheets
-  // while they are being printed.
-  m_Printing = true;
-  for (QPushButton* b : {m_Refresh, m_Setup, m_PrintInside, m_PrintOutside}) b->setEnabled(false);
-  struct TRestore {
-    PrintPreviewDialog& D;
-    ~TRestore() {
-      // The bar is empty again for the next job.
-      D.m_Progress->setValue(0);
-      D.m_Printing = false;
-      D.m_Refresh->setEnabled(true);
-      D.m_Setup->setEnabled(true);
-      // A sheet is visible exactly when it has content.
-      D.m_PrintInside->setEnabled(D.Sheet(ssInside).Pages(0)->Visible());
-      D.m_PrintOutside->setEnabled(D.Sheet(ssOutside).Pages(0)->Visible());
-    }
-  } restore{*this};
+  ShowOffset();
+  PrintLock lock(*this);
+  // The inside sheet printed alone goes into the tray by hand.
+  if (side == ssInside) ShiftInside(FeedWay::Manual);
   QtPrinter printer(m_Printer);
   printer.SetTitle(JobTitle(side).toStdString());
   Sheet(side).PrintAll(printer);
   return true;
+}
+
+// Progress handling lets the dialog repaint; nothing may rebuild or empty the sheets while
+// they are being printed.
+PrintPreviewDialog::PrintLock::PrintLock(PrintPreviewDialog& dialog) : m_Dialog(dialog) {
+  m_Dialog.m_Printing = true;
+  for (QPushButton* b : {m_Dialog.m_Refresh, m_Dialog.m_Setup, m_Dialog.m_PrinterAssistant,
+                         m_Dialog.m_PrintInside, m_Dialog.m_PrintOutside, m_Dialog.m_PrintBoth,
+                         m_Dialog.m_ExportPdf})
+    b->setEnabled(false);
+}
+
+PrintPreviewDialog::PrintLock::~PrintLock() {
+  PrintPreviewDialog& d = m_Dialog;
+  // The bar is empty again for the next job.
+  d.m_Progress->setValue(0);
+  d.m_Printing = false;
+  d.m_Refresh->setEnabled(true);
+  d.m_Setup->setEnabled(true);
+  d.m_PrinterAssistant->setEnabled(true);
+  d.m_ExportPdf->setEnabled(true);
+  // A sheet is visible exactly when it has content.
+  d.m_PrintInside->setEnabled(d.Sheet(ssInside).Pages(0)->Visible());
+  d.m_PrintOutside->setEnabled(d.Sheet(ssOutside).Pages(0)->Visible());
+  d.m_PrintBoth->setEnabled(d.m_PrintInside->isEnabled() && d.m_PrintOutside->isEnabled());
+  // The inside sheet shows the card again, not the offset it was printed with.
+  if (d.m_InsideShifted) {
+    d.m_InsideShifted = false;
+    try {
+      d.BuildSheet(ssInside);
+    } catch (const std::exception&) {
+      // It was built a moment ago; should that fail now, no moved copy stays on show.
+      d.m_Inside->Pages(0)->ClearShapes();
+    }
+  }
 }
 
 dtp::TdtpDocument& PrintPreviewDialog::Sheet(TSheetSide side) {
@@ -247,6 +286,14 @@ void PrintPreviewDialog::ShowPrinterSetup() {
 void PrintPreviewDialog::PrintClicked(TSheetSide side) {
   try {
     PrintSheet(side);
+  } catch (const std::exception& e) {
+    ShowErrorReport(this, DescribeError(e, {ErrorAction::Print}));
+  }
+}
+
+void PrintPreviewDialog::PrintBothClicked() {
+  try {
+    PrintBothSides();
   } catch (const std::exception& e) {
     ShowErrorReport(this, DescribeError(e, {ErrorAction::Print}));
   }

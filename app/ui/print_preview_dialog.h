@@ -9,6 +9,7 @@
 
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
+#include "app/ui/settings_store.h"
 
 class QLabel;
 class QProgressBar;
@@ -44,12 +45,25 @@ public:
   // job was printed; a cancelled printer dialog or a sheet without content prints nothing.
   // Printer errors propagate.
   bool PrintSheet(dtp::card::TSheetSide side);
+  // "Beide Seiten drucken": asks for the printer, then prints the outside and the inside
+  // sheet as one two-sided job on a printer that turns the paper itself; else prints the
+  // outside, shows how to put it back and prints the inside (offering "Drucker einrichten"
+  // first when the printer's feed is not learned). Returns whether a job was printed.
+  bool PrintBothSides();
+  // The way by hand on the printer as it is set up (no print dialog): the outside, the feed
+  // assistant, the inside; into a file, the sheets go into two files ("…-aussen.pdf",
+  // "…-innen.pdf" after the file set). Returns whether a job was printed.
+  bool PrintBothSidesByHand();
 
   dtp::TdtpDocument& Sheet(dtp::card::TSheetSide side);
   DocumentView* SheetView(dtp::card::TSheetSide side) const;
   QPushButton* RefreshButton() const { return m_Refresh; }
   QPushButton* SetupButton() const { return m_Setup; }
   QPushButton* PrintButton(dtp::card::TSheetSide side) const;
+  QPushButton* PrintBothButton() const { return m_PrintBoth; }
+  QPushButton* PrinterAssistantButton() const { return m_PrinterAssistant; }
+  // The inside sheet's learned offset for the printer (empty when there is none).
+  QLabel* OffsetLabel() const { return m_OffsetLabel; }
   QProgressBar* ProgressBar() const { return m_Progress; }
   QPushButton* CloseButton() const { return m_Close; }
   QPushButton* ExportPdfButton() const { return m_ExportPdf; }
@@ -74,8 +88,25 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // Locks the dialog while a job runs: nothing may rebuild or empty the sheets being printed.
+  class PrintLock {
+  public:
+    explicit PrintLock(PrintPreviewDialog& dialog);
+    ~PrintLock();
+
+  private:
+    PrintPreviewDialog& m_Dialog;
+  };
+
   void ShowPrinterSetup();
+  // "Drucker einrichten …"; whether the printer's feed is learned afterwards.
+  bool ShowPrinterAssistant();
+  void ShowOffset();
+  // Moves the inside sheet's content by the printer's offset learned for `way`; the lock
+  // rebuilds it when the job is done.
+  void ShiftInside(FeedWay way);
   void PrintClicked(dtp::card::TSheetSide side);
+  void PrintBothClicked();
   // Shows a progress report (a fraction of the job, or 100 at its end) on the bar.
   void OnProgress(float percent);
   void ZoomSheets();
@@ -89,6 +120,7 @@ private:
   dtp::card::TCardSettings m_Settings;
   QPrinter m_Printer{QPrinter::HighResolution};
   bool m_Printing = false;
+  bool m_InsideShifted = false;
 
   DocumentView* m_InsideView = nullptr;
   DocumentView* m_OutsideView = nullptr;
@@ -96,6 +128,9 @@ private:
   QPushButton* m_Setup = nullptr;
   QPushButton* m_PrintInside = nullptr;
   QPushButton* m_PrintOutside = nullptr;
+  QPushButton* m_PrintBoth = nullptr;
+  QPushButton* m_PrinterAssistant = nullptr;
+  QLabel* m_OffsetLabel = nullptr;
   QPushButton* m_Close = nullptr;
   QProgressBar* m_Progress = nullptr;
   QPushButton* m_ExportPdf = nullptr;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <cmath>
 
 namespace kartolino {
 
@@ -26,6 +27,18 @@ QString FolderKey(FileKind kind) {
     break;
   }
   return "FOLDERS/Textures";
+}
+
+// A printer's group; a name is one level of it whatever it holds.
+QString PrinterGroup(QString printer) {
+  printer.replace('/', '_').replace('\\', '_');
+  return QStringLiteral("DRUCKER/") + (printer.isEmpty() ? QStringLiteral("_") : printer);
+}
+
+QString OffsetKey(FeedWay way, char axis) {
+  return QStringLiteral("VERSATZ_%1_%2")
+      .arg(way == FeedWay::Duplex ? QStringLiteral("DUPLEX") : QStringLiteral("HAND"))
+      .arg(QLatin1Char(axis));
 }
 
 void StoreRecent(const QStringList& cards) {
@@ -105,6 +118,55 @@ void RemoveRecentCard(const QString& fileName) {
   QStringList cards = RecentCards();
   cards.removeAll(fileName);
   StoreRecent(cards);
+}
+
+std::optional<dtp::card::TFeedAnswers> LoadFeedAnswers(const QString& printer) {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(PrinterGroup(printer));
+  const QString face = store.value("PFEIL_AUF_KREUZSEITE").toString();
+  const QString towards = store.value("PFEIL_ZUM_KREUZ").toString();
+  const auto flag = [](const QString& v) { return v == "1" || v == "0"; };
+  if (!flag(face) || !flag(towards)) return std::nullopt;
+  return dtp::card::TFeedAnswers{face == "1", towards == "1"};
+}
+
+void StoreFeedAnswers(const QString& printer, const dtp::card::TFeedAnswers& answers) {
+  const std::optional<dtp::card::TFeedAnswers> before = LoadFeedAnswers(printer);
+  const dtp::card::TFeedPlan plan = dtp::card::PlanSecondSide(answers);
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(PrinterGroup(printer));
+  if (before) {
+    const dtp::card::TFeedPlan old = dtp::card::PlanSecondSide(*before);
+    if (old.PrintedFaceUp != plan.PrintedFaceUp || old.TurnInside != plan.TurnInside) {
+      store.remove(OffsetKey(FeedWay::Manual, 'X'));
+      store.remove(OffsetKey(FeedWay::Manual, 'Y'));
+    }
+  }
+  store.setValue("PFEIL_AUF_KREUZSEITE", answers.ArrowOnMarkedFace ? "1" : "0");
+  store.setValue("PFEIL_ZUM_KREUZ", answers.ArrowTowardsMark ? "1" : "0");
+  store.endGroup();
+  store.sync();
+}
+
+QPointF LoadInsideOffset(const QString& printer, FeedWay way) {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(PrinterGroup(printer));
+  // Stored in the C number form; anything else (or a value beyond the scales) is no offset.
+  const auto read = [&](char axis) {
+    bool ok = false;
+    const double v = store.value(OffsetKey(way, axis)).toString().toDouble(&ok);
+    return ok && std::abs(v) <= dtp::card::kCalibrationReach ? v : 0.0;
+  };
+  return {read('X'), read('Y')};
+}
+
+void StoreInsideOffset(const QString& printer, FeedWay way, QPointF offsetMm) {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(PrinterGroup(printer));
+  store.setValue(OffsetKey(way, 'X'), QString::number(offsetMm.x()));
+  store.setValue(OffsetKey(way, 'Y'), QString::number(offsetMm.y()));
+  store.endGroup();
+  store.sync();
 }
 
 } // namespace kartolino

@@ -5,10 +5,13 @@
 // them, in groups of their own, what the window remembers of its use: the cards opened last
 // ("RECENT") and the folder each kind of file was last chosen from ("FOLDERS").
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "app/card/card_settings.h"
+#include "app/card/printer_setup.h"
 
 namespace kartolino {
 
@@ -31,5 +34,16 @@ QStringList RecentCards();
 // Puts the card first (once); the oldest beyond kRecentCards is dropped.
 void AddRecentCard(const QString& fileName);
 void RemoveRecentCard(const QString& fileName);
+
+// What "Drucker einrichten …" learned of a printer, in the group "DRUCKER/<printer>": the
+// feed test's answers, and per way the inside sheet reaches the paper's back (the printer
+// turning the sheet itself, or the user putting it back by hand) the offset in mm (x to
+// the right, y down) that moves the inside sheet behind the outside sheet.
+enum class FeedWay { Duplex, Manual };
+std::optional<dtp::card::TFeedAnswers> LoadFeedAnswers(const QString& printer);
+// A changed feed changes the manual way: its offset, measured on the old one, is dropped.
+void StoreFeedAnswers(const QString& printer, const dtp::card::TFeedAnswers& answers);
+QPointF LoadInsideOffset(const QString& printer, FeedWay way);
+void StoreInsideOffset(const QString& printer, FeedWay way, QPointF offsetMm);
 
 } // namespace kartolino

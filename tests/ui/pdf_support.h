@@ -48,10 +48,12 @@ inline TPdfInfo ReadPdfInfo(const QString& pdf) {
   return info;
 }
 
-inline QImage Rasterize(const QString& pdf, const QString& prefix, int dpi) {
+// The page `page` (from 1) of the file.
+inline QImage Rasterize(const QString& pdf, const QString& prefix, int dpi, int page = 1) {
   if (!RunTool(QStringLiteral("pdftoppm"),
                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                QStringLiteral("-singlefile"), pdf, prefix}))
+                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), QStringLiteral("-singlefile"), pdf, prefix}))
     return {};
   return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
