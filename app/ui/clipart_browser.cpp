@@ -47,6 +47,12 @@ QIcon DrawPreview(const QString& file) {
 
 } // namespace
 
+QString ClipArtBrowser::CategoryCaption(const QString& category) {
+  // A folder named in lower case ("textur") still reads as a heading.
+  if (category.isEmpty()) return tr("Allgemein");
+  return category.left(1).toUpper() + category.mid(1);
+}
+
 ClipArtBrowser::ClipArtBrowser(std::function<QString(QWidget*)> chooseFile, QWidget* parent)
     : QDialog(parent), m_ChooseFile(std::move(chooseFile)) {
   setObjectName("clipArtBrowser");
@@ -157,7 +163,7 @@ void ClipArtBrowser::ReadFolder(const QString& folder) {
   int current = 0;
   for (const std::string& name : m_Library.Categories()) {
     const QString stored = QString::fromStdString(name);
-    auto* item = new QListWidgetItem(stored.isEmpty() ? tr("Allgemein") : stored, m_Categories);
+    auto* item = new QListWidgetItem(CategoryCaption(stored), m_Categories);
     item->setData(CategoryRole, stored);
     if (stored == category) current = m_Categories->count() - 1;
   }
@@ -168,6 +174,11 @@ void ClipArtBrowser::ReadFolder(const QString& folder) {
 void ClipArtBrowser::Refill() {
   const std::string query = m_Search->text().trimmed().toStdString();
   std::vector<const TLibraryEntry*> entries;
+  // While searching no category is marked: the grid shows all of them.
+  if (QListWidgetItem* current = m_Categories->currentItem()) {
+    QSignalBlocker quiet(m_Categories);
+    current->setSelected(query.empty());
+  }
   if (!query.empty()) {
     entries = m_Library.Search(query);
     m_Heading->setText(entries.empty()
@@ -195,7 +206,7 @@ void ClipArtBrowser::Refill() {
     item->setData(DrawnRole, drawn);
     const QString category = QString::fromStdString(entry->Category);
     item->setToolTip(QStringLiteral("%1\n%2").arg(QString::fromStdString(entry->Name),
-                                                  category.isEmpty() ? tr("Allgemein") : category));
+                                                  CategoryCaption(category)));
   }
   m_Insert->setEnabled(false);
   if (m_Grid->count() > 0) m_Grid->setCurrentRow(0);

@@ -37,6 +37,8 @@ public:
   QString ChosenFile() const { return m_Chosen; }
   // Draws every preview still missing from the grid now.
   void DrawAllPreviews();
+  // A category as the list shows it: "Allgemein" for the pictures directly in the folder.
+  static QString CategoryCaption(const QString& category);
   // Whether the grid item shows its picture already (and not the empty place of one).
   static bool HasPreview(const QListWidgetItem* item);
 

@@ -89,14 +89,14 @@ bool OfferPictureReduce(QWidget* parent, TdtpShape* shape) {
     return false;
   out.close();
 
-  const TFloatRect bounds{picture->DocLeft(), picture->DocTop(),
-                          picture->DocLeft() + picture->DocWidth(),
-                          picture->DocTop() + picture->DocHeight()};
+  const float left = picture->DocLeft(), top = picture->DocTop();
+  const float placedWidth = picture->DocWidth(), placedHeight = picture->DocHeight();
   const QString hint = QString::fromStdString(picture->Hint()).section(QStringLiteral(" ("), 0, 0);
   TDisableUndoGuard quiet(picture->Document());
   picture->Image().LoadFromFile(QFile::encodeName(file).toStdString());
   // Loading gave the shape the new picture's own size; it keeps the one it was placed at.
-  picture->SetBoundsFromRect(bounds);
+  picture->SetDocPosition(left, top);
+  picture->SetDocSize(placedWidth, placedHeight);
   const card::TPixelSize size = card::ReducedPictureSize(width, height, widthMm, heightMm);
   picture->SetHint(
       QStringLiteral("%1 (%2x%3)").arg(hint).arg(size.Width).arg(size.Height).toStdString());
