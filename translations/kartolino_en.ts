@@ -448,7 +448,7 @@ Design and print greeting cards and invitations.</translation>
     </message>
     <message>
         <source>Einen Spruch für den Anlass der Karte wählen</source>
-        <translation>Choose a greeting for the card's occasion</translation>
+        <translation>Choose a greeting for the card&apos;s occasion</translation>
     </message>
 </context>
 <context>
@@ -702,10 +702,6 @@ Design and print greeting cards and invitations.</translation>
 <context>
     <name>PictureReduce</name>
     <message>
-        <source>Das Bild hat %1 × %2 Pixel. Für seine Größe auf der Karte (%3 × %4 mm) genügen beim Druck in höchster Qualität %5 × %6 Pixel.</source>
-        <translation>The picture has %1 × %2 pixels. For its size on the card (%3 × %4 mm), %5 × %6 pixels are enough to print at the highest quality.</translation>
-    </message>
-    <message>
         <source>Verkleinert sieht das Bild gedruckt genauso aus, die Karte wird aber viel kleiner und lässt sich schneller bearbeiten. Das Original auf der Festplatte bleibt, wie es ist.</source>
         <translation>Reduced, the picture prints just the same, but the card becomes much smaller and quicker to work with. The original on the disk stays as it is.</translation>
     </message>
@@ -716,6 +712,10 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Original behalten</source>
         <translation>Keep the original</translation>
+    </message>
+    <message>
+        <source>Das Bild hat %1 Pixel. Für seine Größe auf der Karte (%2) genügen beim Druck in höchster Qualität %3 Pixel.</source>
+        <translation>The picture has %1 pixels. For its size on the card (%2), %3 pixels are enough to print at the highest quality.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/card/card_pictures.h"
 #include "app/ui/dialog_widgets.h"
@@ -84,7 +85,7 @@ ClipArtBrowser::ClipArtBrowser(std::function<QString(QWidget*)> chooseFile, QWid
   m_Grid->setObjectName("pictureGrid");
   m_Grid->setViewMode(QListView::IconMode);
   m_Grid->setIconSize({kPreviewSide, kPreviewSide});
-  m_Grid->setGridSize({kPreviewSide + 36, kPreviewSide + 44});
+  m_Grid->setGridSize({kPreviewSide + 52, kPreviewSide + 44});
   m_Grid->setResizeMode(QListView::Adjust);
   m_Grid->setMovement(QListView::Static);
   m_Grid->setUniformItemSizes(true);
@@ -181,6 +182,20 @@ void ClipArtBrowser::Refill() {
   }
   if (!query.empty()) {
     entries = m_Library.Search(query);
+    // Pictures named so come before those found by their category's name ("stern" finds
+    // the stars before the pictures of "Ostern").
+    const std::string folded = FoldForSearch(query);
+    std::stable_partition(entries.begin(), entries.end(), [&folded](const TLibraryEntry* e) {
+      const std::string name = FoldForSearch(e->Name);
+      size_t from = 0;
+      while (from < folded.size()) {
+        const size_t end = std::min(folded.find(' ', from), folded.size());
+        if (end > from && name.find(folded.substr(from, end - from)) == std::string::npos)
+          return false;
+        from = end + 1;
+      }
+      return true;
+    });
     m_Heading->setText(entries.empty()
                            ? tr("Nichts gefunden für „%1“").arg(m_Search->text().trimmed())
                            : tr("Gefunden für „%1“: %2 Bilder")

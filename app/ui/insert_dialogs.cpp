@@ -126,7 +126,9 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   // A verse on one line: its lines follow each other.
   connect(m_Greeting, &QPushButton::clicked, this, [this] {
     const QString text = ChooseGreeting(this, gkFront);
-    if (!text.isEmpty()) m_Text->setText(GreetingAsOneLine(text));
+    if (text.isEmpty()) return;
+    m_Text->setText(GreetingAsOneLine(text));
+    m_Text->setFocus();
   });
 
   auto* kinds = new QGroupBox(tr("Textart"), this);
@@ -216,7 +218,9 @@ TextBlockDialog::TextBlockDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(properties);
   connect(m_Greeting, &QPushButton::clicked, this, [this] {
     const QString text = ChooseGreeting(this, gkVerse);
-    if (!text.isEmpty()) m_Text->setPlainText(text);
+    if (text.isEmpty()) return;
+    m_Text->setPlainText(text);
+    m_Add->setFocus();
   });
   layout->addLayout(Buttons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
 }

@@ -2,9 +2,11 @@
 // shapes placed with the mouse, the page background, and the font, bold, italic, shadow
 // and colour of the selection.
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "app/card/app_folder.h"
@@ -40,10 +42,10 @@ std::string LocalPath(const QString& fileName) {
 
 // A file dialog of the window's own (not the desktop's): only Qt's own shows the
 // highlighted picture beside the list. It starts in the folder the kind of file was last
-// chosen from.
+// chosen from (the first time in `firstFolder`).
 QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter,
-                   FileKind kind) {
-  QFileDialog dialog(parent, title, LastFolder(kind, PictureFolder()), filter);
+                   FileKind kind, const QString& firstFolder = PictureFolder()) {
+  QFileDialog dialog(parent, title, LastFolder(kind, firstFolder), filter);
   dialog.setObjectName(name);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -68,9 +70,13 @@ ClipArtBrowser& MainWindow::PictureBrowser() {
   if (!m_PictureBrowser) {
     m_PictureBrowser = new ClipArtBrowser(
         [](QWidget* over) {
+          // The browser shows the picture folder; one's own pictures are elsewhere.
+          const QString pictures =
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
           return AskForFile(over, "pictureDialog", tr("Eigenes Bild einfügen"),
                             tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"),
-                            FileKind::Picture);
+                            FileKind::Picture,
+                            QDir(pictures).exists() ? pictures : QDir::homePath());
         },
         this);
     KeepPlace(*m_PictureBrowser);

@@ -19,13 +19,15 @@ using namespace dtp;
 QString PictureReduceQuestion(int width, int height, double widthMm, double heightMm) {
   const card::TPixelSize need = card::ReducedPictureSize(width, height, widthMm, heightMm);
   const QLocale locale;
-  return QCoreApplication::translate(
-             "PictureReduce",
-             "Das Bild hat %1 × %2 Pixel. Für seine Größe auf der Karte (%3 × %4 mm) genügen "
-             "beim Druck in höchster Qualität %5 × %6 Pixel.")
-      .arg(locale.toString(width), locale.toString(height), locale.toString(widthMm, 'f', 0),
-           locale.toString(heightMm, 'f', 0), locale.toString(need.Width),
-           locale.toString(need.Height));
+  // A size stays on one line.
+  const QString by = QStringLiteral("\u00A0×\u00A0");
+  return QCoreApplication::translate("PictureReduce",
+                                     "Das Bild hat %1 Pixel. Für seine Größe auf der Karte (%2) "
+                                     "genügen beim Druck in höchster Qualität %3 Pixel.")
+      .arg(locale.toString(width) + by + locale.toString(height),
+           locale.toString(widthMm, 'f', 0) + by + locale.toString(heightMm, 'f', 0) +
+               QStringLiteral("\u00A0mm"),
+           locale.toString(need.Width) + by + locale.toString(need.Height));
 }
 
 namespace {

@@ -20,7 +20,7 @@ namespace kartolino {
 // decode asks nothing.
 bool OfferPictureReduce(QWidget* parent, dtp::TdtpShape* shape);
 
-// The pictures' sizes the question names: "%1 × %2 Pixel" etc. (for tests and messages).
+// The question: the picture's pixels, its size on the card and the pixels it needs there.
 QString PictureReduceQuestion(int width, int height, double widthMm, double heightMm);
 
 } // namespace kartolino

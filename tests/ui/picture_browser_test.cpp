@@ -17,6 +17,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
+#include "app/card/clipart_library.h"
 #include "app/card/picture_reduce.h"
 #include "app/ui/clipart_browser.h"
 #include "app/ui/document_view.h"
@@ -149,6 +150,8 @@ void PictureBrowserTest::searchAcrossCategories_data() {
       << "herz" << QStringList{"herz.emf", "Liebe/herzkranz.emf", "Liebe/herzschloss.emf"};
   QTest::newRow("umlaut typed, ae in the name") << "Gänse" << QStringList{"gaensebluemchen.emf"};
   QTest::newRow("ae typed, umlaut in the name") << "kaefer" << QStringList{"Natur/marienkäfer.wmf"};
+  QTest::newRow("name before category")
+      << "stern" << QStringList{"stern.emf", "Ostern/karotte.wmf"};
   QTest::newRow("nothing") << "xylofonquark" << QStringList{};
 }
 
@@ -163,6 +166,15 @@ void PictureBrowserTest::searchAcrossCategories() {
   b.SearchBox()->insert(query);
   for (const QString& file : expected) QVERIFY2(GridItem(b, Img(file)), qPrintable(file));
   QCOMPARE(b.PictureGrid()->count() > 0, !expected.isEmpty());
+  // Pictures named so first, then those found by their category's name.
+  bool named = true;
+  for (int i = 0; i < b.PictureGrid()->count(); ++i) {
+    const bool isNamed =
+        dtp::card::FoldForSearch(b.PictureGrid()->item(i)->text().toStdString())
+            .find(dtp::card::FoldForSearch(query.toStdString())) != std::string::npos;
+    QVERIFY2(named || !isNamed, qPrintable(b.PictureGrid()->item(i)->text()));
+    named = isNamed;
+  }
   QCOMPARE(b.InsertButton()->isEnabled(), !expected.isEmpty());
   if (expected.isEmpty())
     QCOMPARE(b.Heading()->text(), QString("Nichts gefunden für „%1“").arg(query));
@@ -301,7 +313,7 @@ void PictureBrowserTest::reduceOffer() {
     QVERIFY(placedMm.width() <= page.DocWidth() && placedMm.height() <= page.DocHeight());
     if (asked) {
       QVERIFY2(question.contains(
-                   QString("%1 × %2 Pixel")
+                   QString("%1\u00A0×\u00A0%2 Pixel")
                        .arg(QLocale().toString(photo.width()), QLocale().toString(photo.height()))),
                qPrintable(question));
     }
