@@ -457,6 +457,18 @@ Design and print greeting cards and invitations.</translation>
         <source>Drucker</source>
         <translation>Printer</translation>
     </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Spruch auswählen …</source>
+        <translation>Choose a greeting …</translation>
+    </message>
+    <message>
+        <source>Einen Spruch für den Anlass der Karte wählen</source>
+        <translation>Choose a greeting for the card&apos;s occasion</translation>
+    </message>
 </context>
 <context>
     <name>Fehler</name>
@@ -723,6 +735,25 @@ Design and print greeting cards and invitations.</translation>
     </message>
 </context>
 <context>
+    <name>PictureReduce</name>
+    <message>
+        <source>Verkleinert sieht das Bild gedruckt genauso aus, die Karte wird aber viel kleiner und lässt sich schneller bearbeiten. Das Original auf der Festplatte bleibt, wie es ist.</source>
+        <translation>Reduced, the picture prints just the same, but the card becomes much smaller and quicker to work with. The original on the disk stays as it is.</translation>
+    </message>
+    <message>
+        <source>Bild verkleinern (empfohlen)</source>
+        <translation>Reduce the picture (recommended)</translation>
+    </message>
+    <message>
+        <source>Original behalten</source>
+        <translation>Keep the original</translation>
+    </message>
+    <message>
+        <source>Das Bild hat %1 Pixel. Für seine Größe auf der Karte (%2) genügen beim Druck in höchster Qualität %3 Pixel.</source>
+        <translation>The picture has %1 pixels. For its size on the card (%2), %3 pixels are enough to print at the highest quality.</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSetup</name>
     <message>
         <source>OBEN</source>
@@ -819,6 +850,49 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::ClipArtBrowser</name>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Bild oder Clipart einfügen</source>
+        <translation>Insert a picture or clip art</translation>
+    </message>
+    <message>
+        <source>Suchen (z. B. Herz, Stern, Blume) …</source>
+        <translation>Search (e.g. heart, star, flower) …</translation>
+    </message>
+    <message>
+        <source>Suche:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <source>Datei …</source>
+        <translation>File …</translation>
+    </message>
+    <message>
+        <source>Ein eigenes Bild oder Foto von der Festplatte wählen</source>
+        <translation>Choose a picture or photo of your own from the disk</translation>
+    </message>
+    <message>
+        <source>Nichts gefunden für „%1“</source>
+        <translation>Nothing found for “%1”</translation>
+    </message>
+    <message>
+        <source>Gefunden für „%1“: %2 Bilder</source>
+        <translation>Found for “%1”: %2 pictures</translation>
+    </message>
+    <message>
+        <source>%1: %2 Bilder</source>
+        <translation>%1: %2 pictures</translation>
+    </message>
+    <message>
+        <source>Im Bilderordner sind keine Bilder. Mit „Datei …“ lässt sich ein eigenes Bild wählen.</source>
+        <translation>The picture folder holds no pictures. “File …” chooses a picture of your own.</translation>
     </message>
 </context>
 <context>
@@ -1047,6 +1121,57 @@ The object is shown in the chosen colour.</translation>
     </message>
 </context>
 <context>
+    <name>kartolino::GreetingDialog</name>
+    <message>
+        <source>Spruch auswählen</source>
+        <translation>Choose a greeting</translation>
+    </message>
+    <message>
+        <source>Alle Anlässe</source>
+        <translation>All occasions</translation>
+    </message>
+    <message>
+        <source>Alle Arten</source>
+        <translation>All kinds</translation>
+    </message>
+    <message>
+        <source>Vorderseite</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Innen</source>
+        <translation>Inside</translation>
+    </message>
+    <message>
+        <source>Gruß</source>
+        <translation>Closing</translation>
+    </message>
+    <message>
+        <source>Suchen …</source>
+        <translation>Search …</translation>
+    </message>
+    <message>
+        <source>Anlass:</source>
+        <translation>Occasion:</translation>
+    </message>
+    <message>
+        <source>Art:</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>Suche:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <source>Die Sprüche konnten nicht gelesen werden. Die Datei „%1“ fehlt oder ist beschädigt.</source>
+        <translation>The greetings could not be read. The file “%1” is missing or damaged.</translation>
+    </message>
+    <message>
+        <source>Sprüche: %1</source>
+        <translation>Greetings: %1</translation>
+    </message>
+</context>
+<context>
     <name>kartolino::HelpWindow</name>
     <message>
         <source>Kartolino – Hilfe</source>
@@ -1140,10 +1265,6 @@ Show them?</translation>
         <translation>All pictures (*.gif *.png *.jpg *.jpeg *.bmp)</translation>
     </message>
     <message>
-        <source>Bild oder Clipart einfügen</source>
-        <translation>Insert a picture or clip art</translation>
-    </message>
-    <message>
         <source>Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)</source>
         <translation>All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)</translation>
     </message>
@@ -1188,6 +1309,10 @@ It was removed from the list “Recently Opened”.</translation>
     <message>
         <source>Kartenformat geändert: %1</source>
         <translation>Card format changed: %1</translation>
+    </message>
+    <message>
+        <source>Eigenes Bild einfügen</source>
+        <translation>Insert a picture of your own</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,19 @@ TdtpShape* PlacePicture(TdtpDocument& doc, const std::string& fileName, float x,
   if (!doc.CurrentPage()) return nullptr;
   // Made (and checked) before the card is touched.
   std::unique_ptr<TdtpShape> shape = MakePicture(fileName);
-  shape->SetBoundsFromRect({x, y, x + shape->DocWidth(), y + shape->DocHeight()});
+  // A picture larger than the page (a camera's photo at its own size is over a metre wide)
+  // comes in fitted within the page's margins, in its proportions.
+  TdtpPage& page = *doc.CurrentPage();
+  const float roomWidth = page.DocWidth() - page.MarginLeft() - page.MarginRight();
+  const float roomHeight = page.DocHeight() - page.MarginTop() - page.MarginBottom();
+  float width = shape->DocWidth(), height = shape->DocHeight();
+  if (roomWidth > 0 && roomHeight > 0 && width > 0 && height > 0 &&
+      (width > roomWidth || height > roomHeight)) {
+    const float scale = std::min(roomWidth / width, roomHeight / height);
+    width *= scale;
+    height *= scale;
+  }
+  shape->SetBoundsFromRect({x, y, x + width, y + height});
   TdtpShape* placed = shape.get();
   doc.AddShape(std::move(shape));
   TUpdateGuard update(doc);

@@ -18,7 +18,8 @@ namespace dtp::card {
 bool IsPictureFile(const std::string& fileName);
 
 // Puts the picture of `fileName` on the current page of `doc`, its top-left corner at
-// (`x`, `y`) mm from the page's corner, at the size the picture comes in, and selects it:
+// (`x`, `y`) mm from the page's corner, at the size the picture comes in (one larger than the
+// page fitted within the page's margins, in its proportions), and selects it:
 // one undo step. Raises EDtpError for a file that is no picture (the card stays as it was).
 TdtpShape* PlacePicture(TdtpDocument& doc, const std::string& fileName, float x, float y);
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/dialog_widgets.h"
+#include "app/ui/greeting_dialog.h"
 
 namespace kartolino {
 
@@ -76,6 +77,16 @@ void AddStyleRows(QGridLayout* grid, int row, QWidget* parent, TextStyleControls
   grid->addLayout(colorRow, row + 2, 1);
 }
 
+// "Spruch auswählen …", which opens the book of greetings.
+QPushButton* MakeGreetingButton(QWidget* parent) {
+  auto* button =
+      new QPushButton(QCoreApplication::translate("Dialogs", "Spruch auswählen …"), parent);
+  button->setObjectName("greetingButton");
+  button->setToolTip(
+      QCoreApplication::translate("Dialogs", "Einen Spruch für den Anlass der Karte wählen"));
+  return button;
+}
+
 } // namespace
 
 void TextStyleControls::Preset() {
@@ -104,10 +115,21 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(properties);
   m_Text = new QLineEdit(tr("Text"), properties);
   m_Text->setObjectName("textBox");
+  m_Greeting = MakeGreetingButton(properties);
+  auto* textRow = new QHBoxLayout;
+  textRow->addWidget(m_Text, 1);
+  textRow->addWidget(m_Greeting);
   grid->addWidget(new QLabel(tr("Text:"), properties), 0, 0);
-  grid->addWidget(m_Text, 0, 1);
+  grid->addLayout(textRow, 0, 1);
   AddStyleRows(grid, 1, properties, m_Style);
   layout->addWidget(properties);
+  // A verse on one line: its lines follow each other.
+  connect(m_Greeting, &QPushButton::clicked, this, [this] {
+    const QString text = ChooseGreeting(this, gkFront);
+    if (text.isEmpty()) return;
+    m_Text->setText(GreetingAsOneLine(text));
+    m_Text->setFocus();
+  });
 
   auto* kinds = new QGroupBox(tr("Textart"), this);
   auto* kindGrid = new QGridLayout(kinds);
@@ -183,15 +205,23 @@ TextBlockDialog::TextBlockDialog(QWidget* parent) : QDialog(parent) {
   m_Text->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_Greeting = MakeGreetingButton(properties);
   grid->addWidget(new QLabel(tr("Text:"), properties), 0, 0, Qt::AlignTop);
   grid->addWidget(m_Text, 0, 1);
-  AddStyleRows(grid, 1, properties, m_Style);
+  grid->addWidget(m_Greeting, 1, 1, Qt::AlignRight);
+  AddStyleRows(grid, 2, properties, m_Style);
   m_Align = new QComboBox(properties);
   m_Align->setObjectName("alignmentList");
   m_Align->addItems({tr("links"), tr("zentriert"), tr("rechts")});
-  grid->addWidget(new QLabel(tr("Ausrichtung:"), properties), 4, 0);
-  grid->addWidget(m_Align, 4, 1);
+  grid->addWidget(new QLabel(tr("Ausrichtung:"), properties), 5, 0);
+  grid->addWidget(m_Align, 5, 1);
   layout->addWidget(properties);
+  connect(m_Greeting, &QPushButton::clicked, this, [this] {
+    const QString text = ChooseGreeting(this, gkVerse);
+    if (text.isEmpty()) return;
+    m_Text->setPlainText(text);
+    m_Add->setFocus();
+  });
   layout->addLayout(Buttons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
 }
 

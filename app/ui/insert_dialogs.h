@@ -53,9 +53,11 @@ public:
   SpinBox* WaveBox(bool x, bool length) const;
   QPushButton* AddButton() const { return m_Add; }
   QPushButton* CancelButton() const { return m_Cancel; }
+  QPushButton* GreetingButton() const { return m_Greeting; }
 
 private:
   QLineEdit* m_Text;
+  QPushButton* m_Greeting;
   TextStyleControls m_Style;
   QButtonGroup* m_Kinds;
   SpinBox* m_Angle;
@@ -79,9 +81,11 @@ public:
   QComboBox* AlignmentList() const { return m_Align; }
   QPushButton* AddButton() const { return m_Add; }
   QPushButton* CancelButton() const { return m_Cancel; }
+  QPushButton* GreetingButton() const { return m_Greeting; }
 
 private:
   QPlainTextEdit* m_Text;
+  QPushButton* m_Greeting;
   TextStyleControls m_Style;
   QComboBox* m_Align;
   QPushButton* m_Add;

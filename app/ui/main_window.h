@@ -34,6 +34,7 @@ namespace kartolino {
 class AngleDialog;
 class BackgroundDialog;
 class BrightnessDialog;
+class ClipArtBrowser;
 class DocumentView;
 class FillDialog;
 class FormatDialog;
@@ -155,8 +156,11 @@ public:
   // The insert and style commands (the command table runs them; tests may too).
   void InsertText();
   void InsertTextBlock();
-  // Asks for a picture file and inserts it; `fileName` skips the question.
+  // Asks for a picture in the picture browser and inserts it; `fileName` skips the
+  // question. A photo placed far larger than needed is offered smaller.
   void InsertPicture(const QString& fileName = {});
+  // The browser of the picture folder the picture command opens.
+  ClipArtBrowser& PictureBrowser();
   void InsertVectorShape(dtp::card::TVectorKind kind);
   void EditBackground();
   void ChooseFont();
@@ -199,6 +203,8 @@ private:
   void BuildDialogs();
   // Places a new shape with the mouse; its moves and resizes refresh the commands.
   void PlaceShape(std::unique_ptr<dtp::TdtpShape> shape, bool text);
+  // Offers the smaller picture for a placed photo once the current event is done.
+  void OfferReduceLater(dtp::TdtpShape* shape);
   // Runs a command's handler; what it raises is shown.
   void Execute(Command id);
   void UpdateEditCommands();
@@ -236,6 +242,7 @@ private:
   AngleDialog* m_AngleDialog = nullptr;
   BrightnessDialog* m_BrightnessDialog = nullptr;
   OpacityDialog* m_OpacityDialog = nullptr;
+  ClipArtBrowser* m_PictureBrowser = nullptr;
   std::array<QAction*, dtp::card::kCommandCount> m_Actions{};
 
   int m_CardFormatIndex = 0;

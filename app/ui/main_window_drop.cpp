@@ -14,6 +14,7 @@
 #include "app/ui/document_view.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/main_window.h"
+#include "app/ui/picture_reduce_offer.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -57,6 +58,7 @@ bool MainWindow::PlacePictures(const QStringList& files, QPointF at) {
       m_Card->ScreenToDoc({static_cast<float>(at.x()), static_cast<float>(at.y())});
   const float x = doc.X - page->DocLeft(), y = doc.Y - page->DocTop();
   int placed = 0;
+  std::vector<TdtpShape*> shapes;
   ErrorReport error;
   {
     // All of one drop is one step.
@@ -64,7 +66,8 @@ bool MainWindow::PlacePictures(const QStringList& files, QPointF at) {
     for (const QString& file : files) {
       try {
         const float offset = kDropStep * static_cast<float>(placed);
-        card::PlacePicture(*m_Card, QFile::encodeName(file).toStdString(), x + offset, y + offset);
+        shapes.push_back(card::PlacePicture(*m_Card, QFile::encodeName(file).toStdString(),
+                                            x + offset, y + offset));
         ++placed;
       } catch (const std::exception& e) {
         error = DescribeError(e, {ErrorAction::InsertPicture, file});
@@ -73,6 +76,7 @@ bool MainWindow::PlacePictures(const QStringList& files, QPointF at) {
   }
   if (!error.Text.isEmpty()) ShowError(error);
   if (placed == 0) return false;
+  for (TdtpShape* shape : shapes) OfferPictureReduce(this, shape);
   m_View->setFocus();
   UpdateControls();
   return true;

@@ -2,14 +2,18 @@
 // shapes placed with the mouse, the page background, and the font, bold, italic, shadow
 // and colour of the selection.
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
 #include "app/ui/adjust_dialogs.h"
 #include "app/ui/card_dialogs.h"
+#include "app/ui/clipart_browser.h"
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/document_view.h"
 #include "app/ui/fill_dialog.h"
@@ -17,6 +21,7 @@
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "app/ui/picture_preview.h"
+#include "app/ui/picture_reduce_offer.h"
 #include "app/ui/settings_store.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -37,10 +42,10 @@ std::string LocalPath(const QString& fileName) {
 
 // A file dialog of the window's own (not the desktop's): only Qt's own shows the
 // highlighted picture beside the list. It starts in the folder the kind of file was last
-// chosen from.
+// chosen from (the first time in `firstFolder`).
 QString AskForFile(QWidget* parent, const char* name, const QString& title, const QString& filter,
-                   FileKind kind) {
-  QFileDialog dialog(parent, title, LastFolder(kind, PictureFolder()), filter);
+                   FileKind kind, const QString& firstFolder = PictureFolder()) {
+  QFileDialog dialog(parent, title, LastFolder(kind, firstFolder), filter);
   dialog.setObjectName(name);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -50,7 +55,41 @@ QString AskForFile(QWidget* parent, const char* name, const QString& title, cons
   return dialog.selectedFiles().first();
 }
 
+// Whether `shape` is still on one of the card's pages.
+bool OnCard(TdtpDocument& card, const TdtpShape* shape) {
+  for (int p = 0; p < card.PageCount(); ++p)
+    if (const TdtpPage* page = card.Pages(p))
+      for (int i = 0; i < page->ShapeCount(); ++i)
+        if (page->Shapes(i) == shape) return true;
+  return false;
+}
+
 } // namespace
+
+ClipArtBrowser& MainWindow::PictureBrowser() {
+  if (!m_PictureBrowser) {
+    m_PictureBrowser = new ClipArtBrowser(
+        [](QWidget* over) {
+          // The browser shows the picture folder; one's own pictures are elsewhere.
+          const QString pictures =
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+          return AskForFile(over, "pictureDialog", tr("Eigenes Bild einfügen"),
+                            tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"),
+                            FileKind::Picture,
+                            QDir(pictures).exists() ? pictures : QDir::homePath());
+        },
+        this);
+    KeepPlace(*m_PictureBrowser);
+  }
+  return *m_PictureBrowser;
+}
+
+void MainWindow::OfferReduceLater(TdtpShape* shape) {
+  // After the mouse has let go of the page; the shape may be gone by then.
+  QTimer::singleShot(0, this, [this, shape] {
+    if (OnCard(*m_Card, shape) && OfferPictureReduce(this, shape)) UpdateControls();
+  });
+}
 
 QString MainWindow::ChooseTexture(QWidget* over) {
   // The file dialog is the asking dialog's child, so a dialog that stays on top cannot
@@ -105,12 +144,13 @@ void MainWindow::InsertTextBlock() {
 }
 
 void MainWindow::InsertPicture(const QString& fileName) {
-  const QString file =
-      !fileName.isEmpty()
-          ? fileName
-          : AskForFile(this, "pictureDialog", tr("Bild oder Clipart einfügen"),
-                       tr("Alle Bilder (*.gif *.png *.jpg *.jpeg *.bmp *.wmf *.emf)"),
-                       FileKind::Picture);
+  QString file = fileName;
+  if (file.isEmpty()) {
+    ClipArtBrowser& browser = PictureBrowser();
+    browser.ReadFolder(PictureFolder());
+    if (browser.exec() != QDialog::Accepted) return;
+    file = browser.ChosenFile();
+  }
   if (file.isEmpty()) return;
   std::unique_ptr<TdtpShape> picture;
   try {
@@ -119,6 +159,10 @@ void MainWindow::InsertPicture(const QString& fileName) {
     ShowError(DescribeError(e, {ErrorAction::InsertPicture, file}));
     return;
   }
+  // A photo placed larger than needed is offered smaller once it has its size.
+  m_Card->OnShapeInsertClosed = [this](TdtpDocument*, TdtpShape* placed) {
+    if (placed) OfferReduceLater(placed);
+  };
   PlaceShape(std::move(picture), false);
 }
 

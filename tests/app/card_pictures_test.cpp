@@ -7,7 +7,9 @@
 
 #include "app/card/card_formats.h"
 #include "app/card/card_pictures.h"
+#include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "platform/core/errors.h"
@@ -64,6 +66,50 @@ TEST_F(PlacedPicture, NoPictureChangesNothing) {
   EXPECT_EQ(m_Doc.ShapeCount(), 0);
   EXPECT_FALSE(m_Doc.CanUndo());
   EXPECT_FALSE(m_Doc.HasUnsavedChanges());
+}
+
+// A picture comes in at its own size (150 dots per inch) as long as the page holds it; a
+// larger one (a camera's photo is over a metre wide so) is fitted within the margins, in
+// its proportions, its corner where it was put.
+TEST_F(PlacedPicture, LargerThanThePageIsFittedWithinTheMargins) {
+  TdtpPage& page = *m_Doc.CurrentPage();
+  const float roomWidth = page.DocWidth() - page.MarginLeft() - page.MarginRight();
+  const float roomHeight = page.DocHeight() - page.MarginTop() - page.MarginBottom();
+  const struct {
+    int Width, Height;
+    bool Fitted;
+  } cases[] = {
+      {120, 80, false},   // 20 x 14 mm
+      {8000, 6000, true}, // wider and higher than the page
+      {300, 6000, true},  // higher only
+      {6000, 300, true},  // wider only
+  };
+  const auto file = std::filesystem::temp_directory_path() / "kartolino-foto.png";
+  for (const auto& c : cases) {
+    TBitmap32 photo(c.Width, c.Height);
+    photo.Clear(0xFF3070C0);
+    TdtpPngFormat().SaveToFile(file.string(), photo);
+    TdtpShape* placed = PlacePicture(m_Doc, file.string(), 5, 6);
+    ASSERT_NE(placed, nullptr);
+    const float naturalWidth = c.Width / kPictureDotsPerMm;
+    const float naturalHeight = c.Height / kPictureDotsPerMm;
+    EXPECT_FLOAT_EQ(placed->DocLeft(), 5) << c.Width;
+    EXPECT_FLOAT_EQ(placed->DocTop(), 6) << c.Width;
+    if (c.Fitted) {
+      EXPECT_LE(placed->DocWidth(), roomWidth + 0.01f) << c.Width;
+      EXPECT_LE(placed->DocHeight(), roomHeight + 0.01f) << c.Width;
+      // One side fills the room.
+      EXPECT_TRUE(std::abs(placed->DocWidth() - roomWidth) < 0.01f ||
+                  std::abs(placed->DocHeight() - roomHeight) < 0.01f)
+          << c.Width;
+      EXPECT_NEAR(placed->DocWidth() / placed->DocHeight(), naturalWidth / naturalHeight, 0.01)
+          << c.Width;
+    } else {
+      EXPECT_NEAR(placed->DocWidth(), naturalWidth, 0.01) << c.Width;
+      EXPECT_NEAR(placed->DocHeight(), naturalHeight, 0.01) << c.Width;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 using PicturePreview = CardPageTest;

@@ -140,7 +140,7 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QTest::mouseClick(wave.OkButton(), Qt::LeftButton);
 
     // A clip-art heart drawn on the page, then brighter and a little see-through.
-    ChooseFile(kAssets + "img/herz.emf");
+    PickPicture("herz", kAssets + "img/herz.emf");
     ChooseFromMenu(w, "Einfügen", w.Action(Command::InsertPicture));
     Drag(page, QPoint(420, 240), QPoint(500, 320));
     auto* heart = OnPage<dtp::TdtpExposedMetafile>(w.Card());

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/ui/clipart_browser.h"
 #include "app/ui/pdf_export_dialog.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
@@ -234,7 +235,11 @@ private slots:
     const int shapes = w->Card().ShapeCount();
     auto shown = std::make_shared<Shown>();
     ModalScript script([file, shown](QWidget* modal) {
-      if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+      if (auto* browser = qobject_cast<ClipArtBrowser*>(modal)) {
+        // A picture of one's own, from the picture browser's "Datei …" (after this handler:
+        // the script's timer answers the file dialog).
+        QTimer::singleShot(0, browser->FileButton(), &QPushButton::click);
+      } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
         if (!SetDialogFile(d, file)) {
           d->reject();
           return;

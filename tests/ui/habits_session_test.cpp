@@ -90,7 +90,7 @@ void HabitsSessionTest::aPersonWorksAsOnAnyDesktop() {
   const QPointF placed(text->DocLeft(), text->DocTop());
 
   // A clip-art heart beside it.
-  ChooseFile(kAssets + "img/herz.emf");
+  PickPicture("herz", kAssets + "img/herz.emf");
   ChooseFromMenu(w, "Einfügen", w.Action(Command::InsertPicture));
   QTRY_COMPARE(w.Status().HintLabel()->text(),
                QString("Rechteck aufziehen, um das Bild einzufügen"));

@@ -255,7 +255,10 @@ void InsertCommandsTest::picturesAndShapesFromTheMenu() {
   QFETCH(QString, className);
   QFETCH(QString, hint);
   const Command id = static_cast<Command>(command);
-  if (id == Command::InsertPicture) ChooseFile(kAssets + "img/" + hint.section(' ', 0, 0));
+  if (id == Command::InsertPicture) {
+    const QString file = hint.section(' ', 0, 0);
+    PickPicture(QFileInfo(file).baseName(), kAssets + "img/" + file);
+  }
   ChooseFromMenu(W(), "Einfügen", W().Action(id));
   QVERIFY(W().Card().PreparedShape());
   PlaceWithMouse(W());

@@ -131,9 +131,10 @@ private slots:
     const auto open = [&kind](MainWindow& w) {
       if (kind == "card")
         w.Action(Command::LoadCard)->trigger();
-      else if (kind == "picture")
+      else if (kind == "picture") {
+        OpenOwnPicture();
         w.Action(Command::InsertPicture)->trigger();
-      else
+      } else
         w.ChooseTexture(nullptr);
     };
     QString startedIn;
@@ -203,6 +204,7 @@ private slots:
       }
       d->reject();
     });
+    OpenOwnPicture();
     w->Action(Command::InsertPicture)->trigger();
     if (!shown) {
       QCOMPARE(previewFile, QString());

@@ -4,15 +4,20 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
+#include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_objects.h"
 #include "app/ui/adjust_dialogs.h"
 #include "app/ui/card_dialogs.h"
+#include "app/ui/clipart_browser.h"
 #include "app/ui/document_view.h"
 #include "app/ui/fill_dialog.h"
 #include "app/ui/frame_dialog.h"
+#include "app/ui/greeting_dialog.h"
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print_preview_dialog.h"
@@ -77,6 +82,7 @@ private slots:
   void insertAndPropertyDialogs();
   void printPreviews_data();
   void printPreviews();
+  void greetingChooserAndPictureBrowser();
 };
 
 void ScreenshotsTest::mainWindowAndDialogs() {
@@ -182,6 +188,32 @@ void ScreenshotsTest::printPreviews() {
   QVERIFY(QTest::qWaitForWindowExposed(&preview));
   Keep(preview, QString("print-preview-%1").arg(format));
   preview.close();
+}
+
+void ScreenshotsTest::greetingChooserAndPictureBrowser() {
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  GreetingDialog greetings(&w.TextBlockEditor());
+  QVERIFY(greetings.ReadBook());
+  greetings.OccasionList()->setCurrentIndex(greetings.OccasionList()->findText("Geburtstag"));
+  greetings.PresetKind(GreetingDialog::kAllKinds);
+  greetings.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&greetings));
+  Keep(greetings, "greeting-chooser");
+  greetings.hide();
+
+  ClipArtBrowser& browser = w.PictureBrowser();
+  browser.ReadFolder(QString::fromStdString(dtp::card::AppFolder()) + "img/");
+  browser.CategoryList()->setCurrentRow(1);
+  browser.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&browser));
+  browser.DrawAllPreviews();
+  Keep(browser, "picture-browser");
+  browser.SearchBox()->setText("herz");
+  browser.DrawAllPreviews();
+  Keep(browser, "picture-browser-search");
+  browser.hide();
 }
 
 QTEST_MAIN(ScreenshotsTest)

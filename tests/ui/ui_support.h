@@ -18,14 +18,17 @@
 
 namespace kartolino::test {
 
-// Runs `handle` on the next modal widget that is a T (polled every 10 ms for up to 10 s).
-// The returned watcher may be deleted to stop waiting.
-template <class T> QPointer<QTimer> WhenModal(std::function<void(T*)> handle) {
+// Runs `handle` on the next modal widget that is a T (polled every 10 ms for up to 10 s),
+// with `name` only on one of that object name. The returned watcher may be deleted to stop
+// waiting.
+template <class T>
+QPointer<QTimer> WhenModal(std::function<void(T*)> handle, const QString& name = {}) {
   auto* timer = new QTimer;
   auto deadline = std::make_shared<int>(1000);
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle] {
-    if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline, handle, name] {
+    T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (w && (name.isEmpty() || w->objectName() == name)) {
       timer->stop();
       timer->deleteLater();
       handle(w);
@@ -101,6 +104,18 @@ inline void ChooseFile(const QString& file) {
     // Only a question asked while accepting is the dialog's.
     delete question.data();
   });
+}
+
+// Answers the picture command's browser with "Datei …", so that the file dialog for a
+// picture of one's own comes up next (answered by a ChooseFile given before). A file dialog
+// cancelled leads back to the browser, which is then cancelled too.
+inline void OpenOwnPicture() {
+  WhenModal<QDialog>(
+      [](QDialog* browser) {
+        if (auto* file = browser->findChild<QPushButton*>("fileButton")) file->click();
+        if (browser->isVisible()) browser->reject();
+      },
+      "clipArtBrowser");
 }
 
 } // namespace kartolino::test

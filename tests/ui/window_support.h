@@ -3,6 +3,9 @@
 // page.
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -10,8 +13,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/ui/clipart_browser.h"
 #include "app/ui/main_window.h"
 #include "engine/model/shape.h"
+#include "ui_support.h"
 
 namespace kartolino::test {
 
@@ -50,6 +55,36 @@ inline void ChooseFromMenu(MainWindow& w, const QString& menuTitle, QAction* ent
   QTRY_VERIFY(menu->isVisible());
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
   QTRY_VERIFY(!menu->isVisible());
+}
+
+// The grid item of the picture `file` in the browser (null when the grid does not show it).
+inline QListWidgetItem* GridItem(ClipArtBrowser& browser, const QString& file) {
+  const QString wanted = QFileInfo(file).canonicalFilePath();
+  QListWidget* grid = browser.PictureGrid();
+  for (int i = 0; i < grid->count(); ++i)
+    if (QFileInfo(grid->item(i)->data(Qt::UserRole).toString()).canonicalFilePath() == wanted)
+      return grid->item(i);
+  return nullptr;
+}
+
+// Answers the picture command's browser as a person picking a picture does: types `query`
+// into the search and double-clicks the picture of `file` (cancels when it is not found).
+inline void PickPicture(const QString& query, const QString& file) {
+  WhenModal<ClipArtBrowser>([query, file](ClipArtBrowser* browser) {
+    browser->SearchBox()->clear();
+    QTest::keyClicks(browser->SearchBox(), query);
+    QListWidgetItem* item = GridItem(*browser, file);
+    if (!item) {
+      qWarning("the browser does not show %s for \"%s\"", qPrintable(file), qPrintable(query));
+      browser->reject();
+      return;
+    }
+    QListWidget* grid = browser->PictureGrid();
+    grid->scrollToItem(item);
+    const QPoint at = grid->visualItemRect(item).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  });
 }
 
 } // namespace kartolino::test

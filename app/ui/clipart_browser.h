@@ -1,0 +1,80 @@
+#pragma once
+// "Bild oder Clipart einfügen": the picture folder as a person browses it. Its categories
+// (the subfolders; the pictures directly in the folder as "Allgemein") on the left, the
+// pictures of the chosen one as a grid of previews, a search by name across all of them,
+// and "Datei …" for a picture of the user's own. The previews are drawn by the engine a few
+// at a time while the dialog is open and kept for its next opening.
+
+#include <QDialog>
+#include <QHash>
+#include <QIcon>
+#include <functional>
+
+#include "app/card/clipart_library.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTimer;
+
+namespace kartolino {
+
+class ClipArtBrowser : public QDialog {
+  Q_OBJECT
+public:
+  // The side of a preview in the grid (pixels).
+  static constexpr int kPreviewSide = 96;
+
+  // `chooseFile` is the file dialog "Datei …" opens (an empty name: cancelled).
+  explicit ClipArtBrowser(std::function<QString(QWidget*)> chooseFile, QWidget* parent = nullptr);
+
+  // Reads `folder` afresh (pictures added since are shown); the category and the search
+  // stay from the last use where they still exist.
+  void ReadFolder(const QString& folder);
+  // The picture chosen: from the grid, or the file picked through "Datei …".
+  QString ChosenFile() const { return m_Chosen; }
+  // Draws every preview still missing from the grid now.
+  void DrawAllPreviews();
+  // A category as the list shows it: "Allgemein" for the pictures directly in the folder.
+  static QString CategoryCaption(const QString& category);
+  // Whether the grid item shows its picture already (and not the empty place of one).
+  static bool HasPreview(const QListWidgetItem* item);
+
+  QListWidget* CategoryList() const { return m_Categories; }
+  QListWidget* PictureGrid() const { return m_Grid; }
+  QLineEdit* SearchBox() const { return m_Search; }
+  QLabel* Heading() const { return m_Heading; }
+  QPushButton* InsertButton() const { return m_Insert; }
+  QPushButton* FileButton() const { return m_File; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  // Fills the grid with the chosen category, or with what the search finds.
+  void Refill();
+  // Draws the next missing preview, those in sight first; false when none is missing.
+  bool DrawNextPreview();
+  void Choose(QListWidgetItem* item);
+
+  std::function<QString(QWidget*)> m_ChooseFile;
+  dtp::card::TClipArtLibrary m_Library;
+  // Previews by file and time of change, kept while the program runs.
+  QHash<QString, QIcon> m_Previews;
+  QIcon m_Empty;
+  QString m_Chosen;
+  QListWidget* m_Categories;
+  QListWidget* m_Grid;
+  QLineEdit* m_Search;
+  QLabel* m_Heading;
+  QPushButton* m_Insert;
+  QPushButton* m_File;
+  QPushButton* m_Cancel;
+  QTimer* m_Drawer;
+};
+
+} // namespace kartolino

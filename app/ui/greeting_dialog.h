@@ -1,0 +1,66 @@
+#pragma once
+// "Spruch auswählen": the book of greetings (assets/sprueche.txt) as a list to pick from,
+// narrowed by occasion, by kind (front line, verse, closing greeting) and by a search that
+// follows the typing. The text dialogs open it and take the chosen text.
+
+#include <QDialog>
+#include <vector>
+
+#include "app/card/greetings.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kartolino {
+
+class GreetingDialog : public QDialog {
+  Q_OBJECT
+public:
+  // Kinds as the kind list holds them: every kind, or one of TGreetingKind.
+  static constexpr int kAllKinds = -1;
+
+  explicit GreetingDialog(QWidget* parent = nullptr);
+
+  // Reads the book from the application's folder; a missing or broken book is reported in
+  // a message box over the dialog's parent and gives false (the dialog is not to be shown).
+  bool ReadBook();
+  // The kind the list starts with (kAllKinds or a TGreetingKind); the occasion and the
+  // search stay from the last use.
+  void PresetKind(int kind);
+  // The chosen greeting as the book has it (a verse's lines joined by '\n'); empty before
+  // one is chosen.
+  QString ChosenText() const;
+
+  QComboBox* OccasionList() const { return m_Occasions; }
+  QComboBox* KindList() const { return m_Kinds; }
+  QLineEdit* SearchBox() const { return m_Search; }
+  QListWidget* List() const { return m_List; }
+  QLabel* CountLabel() const { return m_Count; }
+  QPushButton* OkButton() const { return m_Ok; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+
+private:
+  // Fills the list with what the occasion, kind and search let through.
+  void Refill();
+
+  std::vector<dtp::card::TGreeting> m_Book;
+  QComboBox* m_Occasions;
+  QComboBox* m_Kinds;
+  QLineEdit* m_Search;
+  QListWidget* m_List;
+  QLabel* m_Count;
+  QPushButton* m_Ok;
+  QPushButton* m_Cancel;
+};
+
+// Opens the chooser over `parent` starting with `kind`; the chosen text, or an empty string
+// when nothing was chosen (or the book could not be read, which was then shown).
+QString ChooseGreeting(QWidget* parent, int kind);
+
+// A greeting as one line of text: the lines of a verse follow each other with a space.
+QString GreetingAsOneLine(const QString& text);
+
+} // namespace kartolino
