@@ -67,8 +67,7 @@ bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
   }
   const bool rle = (d.Compression == BI_RLE8 && d.BitCount == 8) ||
                    (d.Compression == BI_RLE4 && d.BitCount == 4);
-  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS && !rle && !d.Image())
-    return false;
+  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS && !rle && !d.Image()) return false;
   if (!d.Image() && d.BitCount != 1 && d.BitCount != 4 && d.BitCount != 8 && d.BitCount != 16 &&
       d.BitCount != 24 && d.BitCount != 32)
     return false;

@@ -102,8 +102,7 @@ void TPlayer::OffsetClip(double x, double y) {
 }
 
 void TPlayer::BoxedText(double x, double y, std::u16string_view text, bool useRef,
-                        std::span<const double> spacing, uint32_t options,
-                        const double (&box)[4]) {
+                        std::span<const double> spacing, uint32_t options, const double (&box)[4]) {
   if (m_InPath) return;
   const double l = box[0], t = box[1], r = box[2], b = box[3];
   if (options & ETO_OPAQUE) {
