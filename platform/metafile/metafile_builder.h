@@ -110,7 +110,7 @@ public:
   // ExtTextOutW in EMF, ExtTextOut with Latin-1 bytes in WMF; with spacing, the advance
   // of every character; with ETO_OPAQUE or ETO_CLIPPED in options, the rectangle.
   void TextOut(int x, int y, std::u16string_view text, std::span<const int> spacing = {},
-               uint32_t options = 0, const TRect& box = {});
+               uint32_t options = 0, const TRect& box = {0, 0, -1, -1});
   // A 24- or 32-bit bottom-up DIB from BGRA rows (top row first) stretched to the rectangle.
   void StretchDIBits(int x, int y, int w, int h, int srcW, int srcH,
                      std::span<const uint32_t> pixels, int bitCount = 24);
