@@ -231,10 +231,16 @@ void TPlayer::Begin(uint32_t type) {
   if (pen.Extended) PenShape(pen, p);
   m_Canvas.Pen = p;
 
-  m_Canvas.Brush = BrushOf(*Dc.Brush);
+  const TBrush b = BrushOf(*Dc.Brush);
+  m_Canvas.Brush = b;
   m_Canvas.FillMode = Dc.FillMode;
   ApplyClip();
-  if (m_Hook) m_Hook(m_Canvas, type);
+  m_BrushForced = false;
+  if (m_Hook) {
+    m_Hook(m_Canvas, type);
+    const TBrush& forced = m_Canvas.Brush;
+    m_BrushForced = forced.Color != b.Color || forced.Style != b.Style || forced.Bitmap != b.Bitmap;
+  }
 }
 
 // Extended pens: a geometric one ends and turns as its style says and dashes in lengths

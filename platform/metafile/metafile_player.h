@@ -224,8 +224,9 @@ private:
   bool m_Enhanced;
   TFrame m_Frame;
   const TMetafile::TRecordHook& m_Hook;
-  TMatrix m_Xf;   // logical units to canvas pixels for the current record
-  double m_Scale; // how much that transform enlarges lengths
+  TMatrix m_Xf;               // logical units to canvas pixels for the current record
+  bool m_BrushForced = false; // the hook replaced the brush for this record
+  double m_Scale;             // how much that transform enlarges lengths
   std::vector<TDcState> m_Saved;
   bool m_InPath = false;
   std::vector<TFigure> m_Path;

@@ -49,7 +49,9 @@ void TPlayer::FillRegion(std::span<const double> ltrb, bool device, const TGdiOb
   if (m_InPath) return;
   const TRect frame = ClipFrame();
   Spend(int64_t(frame.Width()) * frame.Height());
-  PaintArea(RegionArea(ltrb, device), brush ? BrushOf(*brush) : m_Canvas.Brush, false);
+  // A brush the hook forces on every record replaces the record's own as well.
+  PaintArea(RegionArea(ltrb, device), brush && !m_BrushForced ? BrushOf(*brush) : m_Canvas.Brush,
+            false);
 }
 
 void TPlayer::InvertRegion(std::span<const double> ltrb, bool device) {
@@ -79,7 +81,7 @@ void TPlayer::FrameRegion(std::span<const double> ltrb, bool device, const TGdiO
   const int shifts[][2] = {{pw, 0}, {-pw, 0}, {0, ph}, {0, -ph}};
   for (const auto& s : shifts) kept.Combine(RegionArea(ltrb, device, s[0], s[1]), caAnd);
   region.Combine(kept, caDiff);
-  PaintArea(region, BrushOf(brush), false);
+  PaintArea(region, m_BrushForced ? m_Canvas.Brush : BrushOf(brush), false);
 }
 
 void TPlayer::OffsetClip(double x, double y) {

@@ -559,6 +559,27 @@ TEST(MetafileHookTest, HookOverridesPenAndBrushForEveryRecord) {
                                           EMR_SELECTOBJECT, EMR_RECTANGLE}));
 }
 
+// Region records name their own brush; one the hook forces replaces it, a hook that only
+// changes the pen leaves it.
+TEST(MetafileHookTest, ForcedBrushFillsAndFramesRegions) {
+  for (const bool enhanced : {true, false})
+    for (const bool forceBrush : {true, false}) {
+      const std::vector<uint8_t> file = MakePicture(enhanced, [](TMetafileBuilder& b) {
+        const uint32_t red = b.CreateBrush(BS_SOLID, kMfRed);
+        const TRect left[] = {{10, 10, 40, 90}}, right[] = {{60, 10, 90, 90}};
+        b.FillRegion(left, red);
+        b.FrameRegion(right, red, 5, 5);
+      });
+      const TBitmap32 bitmap = PlayPicture(file, 100, [&](TCanvas& canvas, uint32_t) {
+        if (forceBrush) canvas.Brush = TBrush{static_cast<TColor>(kMfGreen), bsSolid, nullptr};
+        canvas.Pen.Color = 0;
+      });
+      SCOPED_TRACE(std::string(enhanced ? "EMF" : "WMF") + (forceBrush ? " forced" : " own"));
+      test::ExpectProbes(bitmap,
+                         forceBrush ? "25,50=G 61,50=G 75,50=." : "25,50=P 61,50=P 75,50=.");
+    }
+}
+
 TEST(MetafileSizeTest, SizeInScreenPixelsFromFrameOrPlaceableHeader) {
   TMetafileBuilder emf(true, {0, 0, 300, 150});
   const auto e = TMetafile::Load(emf.Finish());
