@@ -73,7 +73,7 @@ void TPlayer::FrameRegion(std::span<const double> ltrb, bool device, const TGdiO
   };
   const int pw = pixels(w, std::hypot(m_Xf.M11, m_Xf.M12));
   const int ph = pixels(h, std::hypot(m_Xf.M21, m_Xf.M22));
-  if (pw == 0 || ph == 0) return;
+  if (pw == 0 && ph == 0) return; // no strokes; with one side 0, only the other side has them
   const TRect frame = ClipFrame();
   Spend(6 * int64_t(frame.Width()) * frame.Height());
   TClipArea region = RegionArea(ltrb, device);

@@ -426,6 +426,12 @@ const TRecordCase kCases[] = {
      },
      "10,50=G 12,50=G 13,50=. 87,50=G 89,50=G 86,50=. 90,50=. "
      "50,10=G 50,11=G 50,12=. 50,88=G 50,89=G 50,87=. 50,50=. 9,50=."},
+    {"FrameRgnOfNoHeightHasOnlyUprightStrokes", fBoth,
+     [](auto& b) {
+       const TRect square[] = {{10, 10, 90, 90}};
+       b.FrameRegion(square, b.CreateBrush(BS_SOLID, kMfGreen), 3, 0);
+     },
+     "10,50=G 12,50=G 13,50=. 88,50=G 50,10=. 50,89=."},
     // White inverts to black, twice back to white; outside the region nothing changes.
     {"InvertRgn", fBoth,
      [](auto& b) {
