@@ -463,12 +463,25 @@ const TRecordCase kCases[] = {
        GreenField(b);
      },
      "20,20=. 70,20=G 15,55=. 65,55=G 75,55=."},
+    {"OffsetClipRgnWithoutAClipChangesNothing", fBoth,
+     [](auto& b) {
+       b.OffsetClipRgn(50, 50);
+       GreenField(b);
+     },
+     "5,5=G 50,50=G"},
     // The text records' rectangle: filled in the background colour without any text.
     {"ExtTextOutOpaqueRectangle", fBoth,
      [](auto& b) {
        b.TextOut(0, 0, u"", {}, ETO_OPAQUE, {10, 10, 60, 40});
      },
      "10,10=W 59,39=W 60,20=. 20,40=. 9,20=."},
+    // Glyph indices are not drawn as characters, but their rectangle is filled.
+    {"ExtTextOutOpaqueRectangleOfGlyphIndices", fEmf,
+     [](auto& b) {
+       b.SelectObject(b.CreateFont(-30, 400, false, "Liberation Sans"));
+       b.TextOut(12, 12, u"\x0024\x0025", {}, ETO_OPAQUE | ETO_GLYPH_INDEX, {10, 10, 60, 40});
+     },
+     "10,10=W 30,25=W 59,39=W 60,20=."},
     {"ExtTextOutRectangleIgnoredWithoutOptions", fBoth,
      [](auto& b) {
        b.TextOut(0, 0, u"", {}, 0, {10, 10, 60, 40});
