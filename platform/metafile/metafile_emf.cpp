@@ -459,12 +459,13 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
                           double(r.Int32())};
     // Glyph indices are not characters: only the rectangle is drawn.
     const uint32_t chars = options & ETO_GLYPH_INDEX ? 0 : count;
-    std::u16string text(chars, u'\0');
+    std::u16string text;
     if (chars > 0) { // a record that only fills its rectangle may point nowhere
       At(rec.Payload, offString, 0);
       TByteReader t = RecordReader(rec.Payload.subspan(offString - 8));
       if (uint64_t(chars) * (wide ? 2 : 1) > t.Remaining())
         throw ESkipRecord("text beyond the record");
+      text.resize(chars);
       for (char16_t& c : text) c = wide ? t.UInt16() : t.UInt8();
     }
     // The advances of the characters, when the record has them.
