@@ -4,6 +4,7 @@
 
 #include "engine/model/class_provider.h"
 
+#include "engine/codecs/dib_images.h"
 #include "engine/kinds/effects/alpha_to_color_effect.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/frame_effect.h"
@@ -53,8 +54,9 @@ void RegisterEngineClasses() {
     RegisterShapeClass<TdtpPolygonText>();
     RegisterShapeClass<TdtpCurvedText>();
     RegisterShapeClass<TdtpWavyText>();
-    // Windows metafiles.
+    // Windows metafiles; their JPEG and PNG bitmaps read by the engine's codecs.
     RegisterShapeClass<TdtpExposedMetafile>();
+    InstallDibImageDecoder();
     RegisterShapeClass<TdtpProjectiveText>();
 
     // Effects; the plain effect stands in for unknown names and is not offered to users.

@@ -66,6 +66,19 @@ void TClipArea::IntersectRect(const TRect& rect) {
   FindBounds();
 }
 
+void TClipArea::Offset(int dx, int dy) {
+  const int w = m_Frame.Width(), h = m_Frame.Height();
+  std::vector<uint8_t> moved(m_In.size(), 0);
+  // Rows and columns of the frame that have a source inside it.
+  const int64_t x0 = std::clamp<int64_t>(dx, 0, w), x1 = std::clamp<int64_t>(int64_t(w) + dx, 0, w);
+  const int64_t y0 = std::clamp<int64_t>(dy, 0, h), y1 = std::clamp<int64_t>(int64_t(h) + dy, 0, h);
+  for (int64_t y = y0; y < y1; ++y)
+    for (int64_t x = x0; x < x1; ++x)
+      moved[static_cast<size_t>(y * w + x)] = m_In[static_cast<size_t>((y - dy) * w + (x - dx))];
+  m_In = std::move(moved);
+  FindBounds();
+}
+
 void TClipArea::Combine(const TClipArea& other, TClipCombine mode) {
   for (int y = m_Frame.Top; y < m_Frame.Bottom; ++y)
     for (int x = m_Frame.Left; x < m_Frame.Right; ++x) {

@@ -34,6 +34,9 @@ public:
   void AddPolygon(const TPolygon32& polygon);
   // Keeps only the pixels inside r.
   void IntersectRect(const TRect& r);
+  // Moves every pixel inside by (dx, dy); what leaves the frame is lost, what comes in
+  // from beyond it is outside.
+  void Offset(int dx, int dy);
   // This area combined with another of the same frame (another frame counts as its part
   // inside this frame).
   void Combine(const TClipArea& other, TClipCombine mode);

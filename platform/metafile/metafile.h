@@ -17,6 +17,7 @@
 
 namespace dtp {
 
+class TBitmap32;
 class TCanvas;
 
 class EMetafileError : public EDtpError {
@@ -63,5 +64,17 @@ public:
   // playback past its work budget.
   virtual void Play(TCanvas& canvas, const TRect& box, const TRecordHook& hook = {}) const = 0;
 };
+
+// JPEG and PNG pictures inside the DIBs of bitmap records: the platform has no decoders for
+// them, so a layer that has sets one once (before pictures are played; it must be safe to
+// call from any thread). The decoder gets the compressed bytes and the size the DIB's
+// header promises (already within the picture limits) and gives the picture top row first,
+// or null when it cannot. A picture of another size than promised is not drawn; without a
+// decoder such bitmaps are skipped.
+enum TDibImageKind : uint8_t { dkJpeg, dkPng };
+using TDibImageDecoder = std::function<std::shared_ptr<TBitmap32>(
+    std::span<const uint8_t> bytes, TDibImageKind kind, int width, int height)>;
+// An empty function takes the decoder away again.
+void SetDibImageDecoder(TDibImageDecoder decoder);
 
 } // namespace dtp

@@ -430,8 +430,8 @@ void TMetafileBuilder::StrokeAndFillPath() {
   Emf(EMR_STROKEANDFILLPATH, p);
 }
 
-void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text,
-                               std::span<const int> spacing) {
+void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text, std::span<const int> spacing,
+                               uint32_t options, const TRect& box) {
   TBytes p;
   TByteWriter w(p);
   if (m_Enhanced) {
@@ -440,8 +440,9 @@ void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text,
     Rectl(w, 0, 0, -1, -1);
     w.UInt32(1).Float32(0).Float32(0);
     const uint32_t offString = 8 + 16 + 12 + 40;
-    w.Int32(x).Int32(y).UInt32(static_cast<uint32_t>(text.size())).UInt32(offString).UInt32(0);
-    Rectl(w, 0, 0, -1, -1);
+    w.Int32(x).Int32(y).UInt32(static_cast<uint32_t>(text.size())).UInt32(offString);
+    w.UInt32(options);
+    Rectl(w, box.Left, box.Top, box.Right, box.Bottom);
     const size_t textBytes = (text.size() * 2 + 3) / 4 * 4;
     w.UInt32(spacing.empty() ? 0 : static_cast<uint32_t>(offString + textBytes));
     for (char16_t c : text) w.UInt16(c);
@@ -450,7 +451,10 @@ void TMetafileBuilder::TextOut(int x, int y, std::u16string_view text,
     Emf(EMR_EXTTEXTOUTW, p);
   } else {
     w.Int16(static_cast<int16_t>(y)).Int16(static_cast<int16_t>(x));
-    w.UInt16(static_cast<uint16_t>(text.size())).UInt16(0);
+    w.UInt16(static_cast<uint16_t>(text.size())).UInt16(static_cast<uint16_t>(options));
+    if (options & (ETO_OPAQUE | ETO_CLIPPED))
+      for (const int v : {box.Left, box.Top, box.Right, box.Bottom})
+        w.Int16(static_cast<int16_t>(v));
     for (char16_t c : text) w.UInt8(c < 256 ? static_cast<uint8_t>(c) : uint8_t('?'));
     if (text.size() % 2) w.UInt8(0);
     for (const int d : spacing) w.Int16(static_cast<int16_t>(d));

@@ -72,6 +72,17 @@ public:
   // pixels; WMF as a region object in logical units selected as the clip (the mode must
   // be RGN_COPY) and deleted.
   void SelectClipRegion(std::span<const TRect> rects, uint32_t mode);
+  // The clip moved by (x, y) logical units.
+  void OffsetClipRgn(int x, int y);
+  // WMF: a region object of rectangles in logical units.
+  uint32_t CreateRegion(std::span<const TRect> rects);
+  // Regions of rectangles drawn (EMF: the device's pixels; WMF: a region object in logical
+  // units, made and deleted around the record): filled with a brush, framed by it w wide
+  // and h high, filled with the selected brush, inverted.
+  void FillRegion(std::span<const TRect> rects, uint32_t brush);
+  void FrameRegion(std::span<const TRect> rects, uint32_t brush, int w, int h);
+  void PaintRegion(std::span<const TRect> rects);
+  void InvertRegion(std::span<const TRect> rects);
   void SetMiterLimit(float limit);
 
   void MoveTo(int x, int y);
@@ -97,8 +108,9 @@ public:
   void StrokeAndFillPath();
 
   // ExtTextOutW in EMF, ExtTextOut with Latin-1 bytes in WMF; with spacing, the advance
-  // of every character.
-  void TextOut(int x, int y, std::u16string_view text, std::span<const int> spacing = {});
+  // of every character; with ETO_OPAQUE or ETO_CLIPPED in options, the rectangle.
+  void TextOut(int x, int y, std::u16string_view text, std::span<const int> spacing = {},
+               uint32_t options = 0, const TRect& box = {0, 0, -1, -1});
   // A 24- or 32-bit bottom-up DIB from BGRA rows (top row first) stretched to the rectangle.
   void StretchDIBits(int x, int y, int w, int h, int srcW, int srcH,
                      std::span<const uint32_t> pixels, int bitCount = 24);
@@ -116,6 +128,7 @@ private:
   void Wmf(uint16_t function, std::span<const uint8_t> payload);
   void EmfOnly() const;
   uint32_t NewHandle();
+  void DrawRegion(uint32_t emfType, std::span<const TRect> rects, uint32_t brush, int w, int h);
   void Box4(uint32_t emfType, uint16_t wmfFunction, int l, int t, int r, int b);
   void ArcLike(uint32_t emfType, uint16_t wmfFunction, int l, int t, int r, int b, int xs, int ys,
                int xe, int ye);

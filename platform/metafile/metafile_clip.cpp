@@ -136,8 +136,7 @@ void TPlayer::ExcludeClip(double l, double t, double r, double b) {
   CombineClip(area, RGN_DIFF);
 }
 
-void TPlayer::SelectClipRects(std::span<const double> ltrb, uint32_t mode, bool device) {
-  CombineMode(mode); // a bad mode skips the record before any work
+TClipArea TPlayer::RegionArea(std::span<const double> ltrb, bool device, int dx, int dy) {
   const TMatrix m = device ? DeviceTransform() : Transform();
   TClipArea area(ClipFrame());
   TPolygon32 polygon;
@@ -148,19 +147,27 @@ void TPlayer::SelectClipRects(std::span<const double> ltrb, uint32_t mode, bool 
     Spend(4);
     polygon.NewLine();
     for (const TFloatPoint& p : {m.Map(l, t), m.Map(r, t), m.Map(r, b), m.Map(l, b)})
-      polygon.Add(double(RoundToPixel(p.X)), double(RoundToPixel(p.Y)));
+      polygon.Add(double(RoundToPixel(p.X)) + dx, double(RoundToPixel(p.Y)) + dy);
   }
   // Rectangles of a region do not overlap, but a broken one may: the non-zero rule keeps
   // every rectangle inside whatever its neighbours.
   if (polygon.PointCount() > 0) area.AddPolygon(polygon);
-  CombineClip(area, mode);
+  return area;
+}
+
+void TPlayer::SelectClipRects(std::span<const double> ltrb, uint32_t mode, bool device) {
+  CombineMode(mode); // a bad mode skips the record before any work
+  CombineClip(RegionArea(ltrb, device), mode);
+}
+
+const std::vector<double>& TPlayer::RegionAt(uint32_t index) const {
+  if (index >= Objects.size() || !Objects[index] || Objects[index]->Kind != okRegion)
+    throw ESkipRecord("no such region");
+  return Objects[index]->RegionRects;
 }
 
 void TPlayer::SelectClipRegion(uint32_t index) {
-  if (index >= Objects.size() || !Objects[index] || Objects[index]->Kind != okRegion)
-    throw ESkipRecord("no such region");
-  const TObjectPtr region = Objects[index]; // held while the clip is combined
-  SelectClipRects(region->RegionRects, RGN_COPY, false);
+  SelectClipRects(RegionAt(index), RGN_COPY, false);
 }
 
 void TPlayer::ClipToPath(uint32_t mode) {

@@ -1,11 +1,12 @@
 // Device-independent bitmaps inside metafile records: uncompressed 1, 4, 8, 16, 24 and
-// 32 bits per pixel and run-length encoded 4 and 8 bits, with the small (OS/2) or the
-// usual header. Every size is computed
-// in 64 bits and checked against the bytes present and the picture limits before the
-// bitmap is allocated.
+// 32 bits per pixel, run-length encoded 4 and 8 bits, and JPEG or PNG pictures through the
+// decoder set from above, with the small (OS/2) or the usual header. Every size is
+// computed in 64 bits and checked against the bytes present and the picture limits before
+// the bitmap is allocated.
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/core/limits.h"
 #include "platform/metafile/metafile_player.h"
@@ -21,9 +22,19 @@ struct TDibInfo {
   uint32_t BitCount = 0;
   uint32_t Compression = BI_RGB;
   uint32_t Masks[3] = {0x7C00, 0x03E0, 0x001F};
+  uint32_t SizeImage = 0; // the bits' size as the header gives it (0: not given)
   std::vector<TColor32> Colors;
   size_t HeaderBytes = 0; // header, masks and colour table
+  bool Image() const { return Compression == BI_JPEG || Compression == BI_PNG; }
 };
+
+std::mutex g_DecoderLock;
+TDibImageDecoder g_Decoder;
+
+TDibImageDecoder Decoder() {
+  const std::lock_guard lock(g_DecoderLock);
+  return g_Decoder;
+}
 
 // The header and colour table; false when the DIB is not one we read.
 bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
@@ -40,7 +51,8 @@ bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
     r.UInt16();
     d.BitCount = r.UInt16();
     d.Compression = r.UInt32();
-    r.Skip(12);
+    d.SizeImage = r.UInt32();
+    r.Skip(8);
     const uint32_t used = r.UInt32();
     r.Skip(size - 36);
     if (d.Compression == BI_BITFIELDS && size == 40) {
@@ -49,21 +61,21 @@ bool ReadInfo(std::span<const uint8_t> info, TDibInfo& d) {
       TByteReader m = RecordReader(info.subspan(40));
       for (uint32_t& v : d.Masks) v = m.UInt32();
     }
-    if (d.BitCount <= 8 && used > 0) d.Colors.resize(std::min<uint32_t>(used, 256));
+    if (d.BitCount <= 8 && used > 0 && !d.Image()) d.Colors.resize(std::min<uint32_t>(used, 256));
   } else {
     return false;
   }
   const bool rle = (d.Compression == BI_RLE8 && d.BitCount == 8) ||
                    (d.Compression == BI_RLE4 && d.BitCount == 4);
-  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS && !rle) return false; // JPEG, PNG
-  if (d.BitCount != 1 && d.BitCount != 4 && d.BitCount != 8 && d.BitCount != 16 &&
+  if (d.Compression != BI_RGB && d.Compression != BI_BITFIELDS && !rle && !d.Image()) return false;
+  if (!d.Image() && d.BitCount != 1 && d.BitCount != 4 && d.BitCount != 8 && d.BitCount != 16 &&
       d.BitCount != 24 && d.BitCount != 32)
     return false;
   if (d.Height < 0) d.TopDown = true, d.Height = -d.Height;
   if (d.Width <= 0 || d.Height <= 0 || d.Width > limits::kMaxPictureSide ||
       d.Height > limits::kMaxPictureSide || d.Width * d.Height > limits::kMaxPicturePixels)
     return false;
-  if (d.BitCount <= 8) {
+  if (d.BitCount <= 8 && !d.Image()) {
     if (d.Colors.empty()) d.Colors.resize(size_t(1) << d.BitCount);
     for (TColor32& c : d.Colors) {
       const uint8_t b = r.UInt8(), g = r.UInt8(), rr = r.UInt8();
@@ -130,7 +142,33 @@ std::shared_ptr<TBitmap32> DecodeRle(const TDibInfo& d, std::span<const uint8_t>
   return bmp;
 }
 
+// A JPEG or PNG picture: the header's size is the one the decoder must deliver.
+std::shared_ptr<TBitmap32> DecodeImage(const TDibInfo& d, std::span<const uint8_t> bits) {
+  const TDibImageDecoder decoder = Decoder();
+  if (!decoder || bits.empty()) return nullptr;
+  if (d.SizeImage > 0 && d.SizeImage < bits.size()) bits = bits.first(d.SizeImage);
+  std::shared_ptr<TBitmap32> picture;
+  try {
+    picture = decoder(bits, d.Compression == BI_JPEG ? dkJpeg : dkPng, static_cast<int>(d.Width),
+                      static_cast<int>(d.Height));
+  } catch (const std::exception&) {
+    return nullptr; // a decoder that raises instead of giving null
+  }
+  if (!picture || picture->Width() != d.Width || picture->Height() != d.Height) return nullptr;
+  return picture;
+}
+
 } // namespace
+
+int64_t DibImagePixels(std::span<const uint8_t> info) {
+  TDibInfo d;
+  try {
+    if (!ReadInfo(info, d) || !d.Image()) return 0;
+  } catch (const ESkipRecord&) {
+    return 0;
+  }
+  return d.Width * d.Height;
+}
 
 std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits) {
   TDibInfo d;
@@ -140,6 +178,7 @@ std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<co
     return nullptr;
   }
   if (d.Compression == BI_RLE8 || d.Compression == BI_RLE4) return DecodeRle(d, bits);
+  if (d.Image()) return DecodeImage(d, bits);
   const int64_t stride = (d.Width * d.BitCount + 31) / 32 * 4;
   if (stride * d.Height > static_cast<int64_t>(bits.size()) ||
       d.Width * d.Height * 4 > limits::kMaxPictureBytes)
@@ -197,6 +236,17 @@ std::shared_ptr<TBitmap32> DecodePackedDib(std::span<const uint8_t> dib) {
   return DecodeDib(dib, dib.subspan(d.HeaderBytes));
 }
 
+std::shared_ptr<TBitmap32> TPlayer::Picture(std::span<const uint8_t> info,
+                                            std::span<const uint8_t> bits) {
+  Spend(DibImagePixels(info)); // a small compressed picture may unpack to a large one
+  return DecodeDib(info, bits);
+}
+
+std::shared_ptr<TBitmap32> TPlayer::PackedPicture(std::span<const uint8_t> dib) {
+  Spend(DibImagePixels(dib));
+  return DecodePackedDib(dib);
+}
+
 bool DibBottomUp(std::span<const uint8_t> info) {
   if (info.size() < 12) return true;
   TByteReader r = RecordReader(info);
@@ -223,3 +273,12 @@ std::shared_ptr<TBitmap32> SourcePart(std::shared_ptr<TBitmap32> picture, int64_
 }
 
 } // namespace dtp::metafile
+
+namespace dtp {
+
+void SetDibImageDecoder(TDibImageDecoder decoder) {
+  const std::lock_guard lock(metafile::g_DecoderLock);
+  metafile::g_Decoder = std::move(decoder);
+}
+
+} // namespace dtp

@@ -31,10 +31,10 @@ std::span<const uint8_t> At(std::span<const uint8_t> payload, uint32_t offset, u
   return payload.subspan(offset - 8, size);
 }
 
-std::shared_ptr<TBitmap32> Dib(std::span<const uint8_t> payload, uint32_t offBmi, uint32_t cbBmi,
-                               uint32_t offBits, uint32_t cbBits) {
+std::shared_ptr<TBitmap32> Dib(TPlayer& p, std::span<const uint8_t> payload, uint32_t offBmi,
+                               uint32_t cbBmi, uint32_t offBits, uint32_t cbBits) {
   if (cbBmi == 0) return nullptr;
-  return DecodeDib(At(payload, offBmi, cbBmi), At(payload, offBits, cbBits));
+  return p.Picture(At(payload, offBmi, cbBmi), At(payload, offBits, cbBits));
 }
 
 // The 16-bit point records as the records they shorten; any other type as it is.
@@ -116,6 +116,18 @@ void CreateFont(TPlayer& p, TByteReader& r) {
                                       (underline ? fsUnderline : 0) | (strike ? fsStrikeout : 0));
   if (o->FontHeight == INT32_MIN) o->FontHeight = 0;
   p.Store(index, std::move(o));
+}
+
+// A region's data: its header (size, type, count, bytes, bounds), then the rectangles in
+// the reference device's pixels.
+std::vector<double> RegionData(TByteReader& r) {
+  r.Skip(8);
+  const uint32_t count = r.UInt32();
+  r.Skip(20);
+  if (count > r.Remaining() / 16) throw ESkipRecord("region too short");
+  std::vector<double> rects(size_t(count) * 4);
+  for (double& v : rects) v = r.Int32();
+  return rects;
 }
 
 void Placeholder(TPlayer& p, TByteReader& r) {
@@ -205,14 +217,35 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
       p.Dc.Area.reset();
       break;
     }
-    // The region's rectangles, in the reference device's pixels.
-    r.Skip(8);
-    const uint32_t count = r.UInt32();
-    r.Skip(20); // the size of the rectangles and their bounds
-    if (count > r.Remaining() / 16) throw ESkipRecord("region too short");
-    std::vector<double> rects(size_t(count) * 4);
-    for (double& v : rects) v = r.Int32();
-    p.SelectClipRects(rects, mode, true);
+    p.SelectClipRects(RegionData(r), mode, true);
+    break;
+  }
+  case EMR_OFFSETCLIPRGN: {
+    const double x = r.Int32(), y = r.Int32();
+    p.OffsetClip(x, y);
+    break;
+  }
+  case EMR_FILLRGN:
+  case EMR_FRAMERGN:
+  case EMR_INVERTRGN:
+  case EMR_PAINTRGN: {
+    r.Skip(16); // bounds
+    const uint32_t size = r.UInt32();
+    TObjectPtr brush;
+    if (rec.Type == EMR_FILLRGN || rec.Type == EMR_FRAMERGN) {
+      brush = p.Object(r.UInt32());
+      if (brush->Kind != okBrush) throw ESkipRecord("not a brush");
+    }
+    double w = 0, h = 0;
+    if (rec.Type == EMR_FRAMERGN) w = r.Int32(), h = r.Int32();
+    if (size == 0) break;
+    const std::vector<double> rects = RegionData(r);
+    if (rec.Type == EMR_FRAMERGN)
+      p.FrameRegion(rects, true, *brush, w, h);
+    else if (rec.Type == EMR_INVERTRGN)
+      p.InvertRegion(rects, true);
+    else
+      p.FillRegion(rects, true, brush.get());
     break;
   }
   case EMR_SETMAPMODE:
@@ -287,7 +320,7 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okBrush;
     o->BrushStyle = BS_DIBPATTERNPT;
-    o->Pattern = Dib(rec.Payload, offBmi, cbBmi, offBits, cbBits);
+    o->Pattern = Dib(p, rec.Payload, offBmi, cbBmi, offBits, cbBits);
     if (!o->Pattern) o->BrushStyle = BS_SOLID, o->Color = 0x808080;
     p.Store(index, std::move(o));
     break;
@@ -395,7 +428,7 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     r.Skip(8 + 24 + 4 + 4); // source origin, source transform, background, usage
     const uint32_t offBmi = r.UInt32(), cbBmi = r.UInt32(), offBits = r.UInt32(),
                    cbBits = r.UInt32();
-    const auto picture = Dib(rec.Payload, offBmi, cbBmi, offBits, cbBits);
+    const auto picture = Dib(p, rec.Payload, offBmi, cbBmi, offBits, cbBits);
     p.Blit(x, y, w, h, picture.get(), rop);
     break;
   }
@@ -408,7 +441,7 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     r.UInt32();
     const uint32_t rop = r.UInt32();
     const double w = r.Int32(), h = r.Int32();
-    auto picture = Dib(rec.Payload, offBmi, cbBmi, offBits, cbBits);
+    auto picture = Dib(p, rec.Payload, offBmi, cbBmi, offBits, cbBits);
     // Only the source rectangle is drawn (its y from the bottom of a bottom-up picture).
     if (picture)
       picture = SourcePart(std::move(picture), sx, sy, sw, sh,
@@ -422,22 +455,27 @@ void PlayEmfRecord(TPlayer& p, const TRecord& rec) {
     r.Skip(16 + 12);
     const double x = r.Int32(), y = r.Int32();
     const uint32_t count = r.UInt32(), offString = r.UInt32(), options = r.UInt32();
-    if (options & ETO_GLYPH_INDEX) break; // glyph indices, not characters
-    At(rec.Payload, offString, 0);
-    TByteReader t = RecordReader(rec.Payload.subspan(offString - 8));
-    if (uint64_t(count) * (wide ? 2 : 1) > t.Remaining())
-      throw ESkipRecord("text beyond the record");
-    std::u16string text(count, u'\0');
-    for (char16_t& c : text) c = wide ? t.UInt16() : t.UInt8();
+    const double box[] = {double(r.Int32()), double(r.Int32()), double(r.Int32()),
+                          double(r.Int32())};
+    // Glyph indices are not characters: only the rectangle is drawn.
+    const uint32_t chars = options & ETO_GLYPH_INDEX ? 0 : count;
+    std::u16string text;
+    if (chars > 0) { // a record that only fills its rectangle may point nowhere
+      At(rec.Payload, offString, 0);
+      TByteReader t = RecordReader(rec.Payload.subspan(offString - 8));
+      if (uint64_t(chars) * (wide ? 2 : 1) > t.Remaining())
+        throw ESkipRecord("text beyond the record");
+      text.resize(chars);
+      for (char16_t& c : text) c = wide ? t.UInt16() : t.UInt8();
+    }
     // The advances of the characters, when the record has them.
-    r.Skip(16);
     const uint32_t offDx = r.UInt32();
     std::vector<double> spacing;
     if (offDx >= 8 && uint64_t(offDx) - 8 + uint64_t(count) * 4 <= rec.Payload.size()) {
       TByteReader d = RecordReader(rec.Payload.subspan(offDx - 8));
-      for (uint32_t i = 0; i < count; ++i) spacing.push_back(d.Int32());
+      for (uint32_t i = 0; i < chars; ++i) spacing.push_back(d.Int32());
     }
-    p.Text(x, y, text, true, spacing);
+    p.BoxedText(x, y, text, true, spacing, options, box);
     break;
   }
   default:

@@ -91,6 +91,29 @@ TObjectPtr StockObject(uint32_t index) {
   }
 }
 
+TBrush BrushOf(const TGdiObject& brush) {
+  TBrush b;
+  b.Color = brush.Color;
+  static const TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal,
+                                        bsBDiagonal,  bsCross,    bsDiagCross};
+  switch (brush.BrushStyle) {
+  case BS_NULL:
+    b.Style = bsClear;
+    break;
+  case BS_HATCHED:
+    b.Style = brush.Hatch <= HS_DIAGCROSS ? hatches[brush.Hatch] : bsSolid;
+    break;
+  case BS_PATTERN:
+  case BS_DIBPATTERN:
+  case BS_DIBPATTERNPT:
+    b.Bitmap = brush.Pattern.get();
+    break;
+  default:
+    break;
+  }
+  return b;
+}
+
 TMatrix TMatrix::Then(const TMatrix& n) const {
   TMatrix r;
   r.M11 = M11 * n.M11 + M12 * n.M21;
@@ -204,33 +227,20 @@ void TPlayer::Begin(uint32_t type) {
   const double width = pen.PenWidth * m_Scale;
   p.Mode = Dc.Rop2 == R2_XORPEN ? pmXor : pmCopy;
   p.Width = pen.PenWidth <= 0 || !(width >= 1) ? 1 : std::min(RoundToInt(width), kMaxPenWidth);
+  if (style == PS_ALTERNATE && p.Width == 1) p.Dashes = {1, 1}; // every other pixel
   if (pen.Extended) PenShape(pen, p);
   m_Canvas.Pen = p;
 
-  const TGdiObject& brush = *Dc.Brush;
-  TBrush b;
-  b.Color = brush.Color;
-  static const TBrushStyle hatches[] = {bsHorizontal, bsVertical, bsFDiagonal,
-                                        bsBDiagonal,  bsCross,    bsDiagCross};
-  switch (brush.BrushStyle) {
-  case BS_NULL:
-    b.Style = bsClear;
-    break;
-  case BS_HATCHED:
-    b.Style = brush.Hatch <= HS_DIAGCROSS ? hatches[brush.Hatch] : bsSolid;
-    break;
-  case BS_PATTERN:
-  case BS_DIBPATTERN:
-  case BS_DIBPATTERNPT:
-    b.Bitmap = brush.Pattern.get();
-    break;
-  default:
-    break;
-  }
+  const TBrush b = BrushOf(*Dc.Brush);
   m_Canvas.Brush = b;
   m_Canvas.FillMode = Dc.FillMode;
   ApplyClip();
-  if (m_Hook) m_Hook(m_Canvas, type);
+  m_BrushForced = false;
+  if (m_Hook) {
+    m_Hook(m_Canvas, type);
+    const TBrush& forced = m_Canvas.Brush;
+    m_BrushForced = forced.Color != b.Color || forced.Style != b.Style || forced.Bitmap != b.Bitmap;
+  }
 }
 
 // Extended pens: a geometric one ends and turns as its style says and dashes in lengths
@@ -276,13 +286,18 @@ void TPlayer::PenShape(const TGdiObject& pen, TPen& p) const {
 
 // --- objects and state ---
 
-void TPlayer::Select(uint32_t index) {
+TObjectPtr TPlayer::Object(uint32_t index) const {
   TObjectPtr o;
   if (index & ENHMETA_STOCK_OBJECT)
     o = StockObject(index & ~ENHMETA_STOCK_OBJECT);
   else if (index < Objects.size())
     o = Objects[index];
   if (!o) throw ESkipRecord("no such object");
+  return o;
+}
+
+void TPlayer::Select(uint32_t index) {
+  const TObjectPtr o = Object(index);
   if (o->Kind == okPen) Dc.Pen = o;
   if (o->Kind == okBrush) Dc.Brush = o;
   if (o->Kind == okFont) Dc.Font = o;

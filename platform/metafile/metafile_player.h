@@ -63,6 +63,8 @@ struct TGdiObject {
 using TObjectPtr = std::shared_ptr<const TGdiObject>;
 
 TObjectPtr StockObject(uint32_t index);
+// The canvas brush of a brush object (its pattern borrowed from the object).
+TBrush BrushOf(const TGdiObject& brush);
 
 struct TMatrix {
   double M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
@@ -112,6 +114,9 @@ public:
   std::vector<TObjectPtr> Objects;
 
   // Object table.
+  // The object at the index (EMF: or the stock object it names); skips the record when
+  // there is none.
+  TObjectPtr Object(uint32_t index) const;
   void Select(uint32_t index);
   void Delete(uint32_t index);
   void Store(uint32_t index, TObjectPtr object); // EMF: at an index
@@ -129,6 +134,18 @@ public:
   void SelectClipRects(std::span<const double> ltrb, uint32_t mode, bool device);
   // WMF: the region object at the index becomes the clip.
   void SelectClipRegion(uint32_t index);
+  // The clip moved by (x, y) logical units.
+  void OffsetClip(double x, double y);
+
+  // Regions of rectangles (as for SelectClipRects) drawn: filled with a brush (the one
+  // selected: null), framed inside their edge by strokes of the brush w wide and h high
+  // (logical units), or with their colours inverted.
+  void FillRegion(std::span<const double> ltrb, bool device, const TGdiObject* brush);
+  void FrameRegion(std::span<const double> ltrb, bool device, const TGdiObject& brush, double w,
+                   double h);
+  void InvertRegion(std::span<const double> ltrb, bool device);
+  // WMF: the rectangles of the region object at the index.
+  const std::vector<double>& RegionAt(uint32_t index) const;
 
   // Drawing, in logical units. Points of poly records come in as flat (x, y) pairs.
   void MoveTo(double x, double y);
@@ -146,6 +163,14 @@ public:
   // own place instead of by the font's advances.
   void Text(double x, double y, std::u16string_view text, bool useRef,
             std::span<const double> spacing = {});
+  // DecodeDib and DecodePackedDib, the unpacking of compressed pictures charged to the
+  // playback's work.
+  std::shared_ptr<TBitmap32> Picture(std::span<const uint8_t> info, std::span<const uint8_t> bits);
+  std::shared_ptr<TBitmap32> PackedPicture(std::span<const uint8_t> dib);
+  // Text with the rectangle (l, t, r, b; logical units) of ExtTextOut: ETO_OPAQUE fills it
+  // with the background colour first, ETO_CLIPPED keeps the text inside it.
+  void BoxedText(double x, double y, std::u16string_view text, bool useRef,
+                 std::span<const double> spacing, uint32_t options, const double (&box)[4]);
   // A picture stretched into the logical rectangle; rop decides copy or fill.
   void Blit(double x, double y, double w, double h, const TBitmap32* picture, uint32_t rop);
 
@@ -189,14 +214,19 @@ private:
   // The clip as an area over the pixels that can be seen, combined with `area`.
   void CombineClip(const TClipArea& area, uint32_t mode);
   TRect ClipFrame() const;
+  // The pixels of a region's rectangles, moved by (dx, dy) pixels.
+  TClipArea RegionArea(std::span<const double> ltrb, bool device, int dx = 0, int dy = 0);
+  // Fills the pixels of the area the clip lets through with the brush, or inverts them.
+  void PaintArea(const TClipArea& area, const TBrush& brush, bool invert);
 
   TCanvas& m_Canvas;
   TRect m_Box;
   bool m_Enhanced;
   TFrame m_Frame;
   const TMetafile::TRecordHook& m_Hook;
-  TMatrix m_Xf;   // logical units to canvas pixels for the current record
-  double m_Scale; // how much that transform enlarges lengths
+  TMatrix m_Xf;               // logical units to canvas pixels for the current record
+  bool m_BrushForced = false; // the hook replaced the brush for this record
+  double m_Scale;             // how much that transform enlarges lengths
   std::vector<TDcState> m_Saved;
   bool m_InPath = false;
   std::vector<TFigure> m_Path;
@@ -216,6 +246,8 @@ std::vector<TPoint> PixelPath(std::span<const TFloatPoint> points);
 std::shared_ptr<TBitmap32> DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bits);
 // A packed DIB: header and colours followed by the bits.
 std::shared_ptr<TBitmap32> DecodePackedDib(std::span<const uint8_t> dib);
+// The pixels a JPEG or PNG DIB with this header unpacks to; 0 for any other DIB.
+int64_t DibImagePixels(std::span<const uint8_t> info);
 // Whether the DIB with this header stores its bottom row first.
 bool DibBottomUp(std::span<const uint8_t> info);
 // The source rectangle [x, x + w) × [y, y + h) of a decoded DIB, cut to the picture; y

@@ -239,7 +239,7 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     auto o = std::make_shared<TGdiObject>();
     o->Kind = okBrush;
     o->BrushStyle = BS_DIBPATTERN;
-    o->Pattern = DecodePackedDib(rec.Payload.subspan(r.Position()));
+    o->Pattern = p.PackedPicture(rec.Payload.subspan(r.Position()));
     if (!o->Pattern) o->BrushStyle = BS_SOLID, o->Color = 0x808080;
     p.StoreFree(std::move(o));
     break;
@@ -257,6 +257,30 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
   case META_SELECTCLIPREGION:
     p.SelectClipRegion(r.UInt16());
     break;
+  case META_OFFSETCLIPRGN: {
+    const double y = r.Int16(), x = r.Int16();
+    p.OffsetClip(x, y);
+    break;
+  }
+  case META_FILLREGION:
+  case META_FRAMEREGION: {
+    const uint16_t region = r.UInt16(), brushIndex = r.UInt16();
+    const TObjectPtr brush = p.Object(brushIndex);
+    if (brush->Kind != okBrush) throw ESkipRecord("not a brush");
+    if (rec.Type == META_FILLREGION) {
+      p.FillRegion(p.RegionAt(region), false, brush.get());
+    } else {
+      const double h = r.Int16(), w = r.Int16();
+      p.FrameRegion(p.RegionAt(region), false, *brush, w, h);
+    }
+    break;
+  }
+  case META_PAINTREGION:
+    p.FillRegion(p.RegionAt(r.UInt16()), false, nullptr);
+    break;
+  case META_INVERTREGION:
+    p.InvertRegion(p.RegionAt(r.UInt16()), false);
+    break;
   case META_TEXTOUT: {
     const uint16_t n = r.UInt16();
     const std::u16string text = Latin1(r.Span(n));
@@ -268,14 +292,16 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
   case META_EXTTEXTOUT: {
     const double y = r.Int16(), x = r.Int16();
     const uint16_t n = r.UInt16(), options = r.UInt16();
-    if (options & (ETO_OPAQUE | ETO_CLIPPED)) r.Skip(8); // the rectangle
+    double box[4] = {};
+    if (options & (ETO_OPAQUE | ETO_CLIPPED)) // the rectangle: left, top, right, bottom
+      for (double& v : box) v = r.Int16();
     const std::u16string text = Latin1(r.Span(n));
     r.Skip(std::min<size_t>(n % 2, r.Remaining()));
     // The advances of the characters, when the record has them.
     std::vector<double> spacing;
     if (r.Remaining() >= size_t(n) * 2)
       for (uint16_t i = 0; i < n; ++i) spacing.push_back(r.Int16());
-    p.Text(x, y, text, false, spacing);
+    p.BoxedText(x, y, text, false, spacing, options, box);
     break;
   }
   case META_PATBLT: {
@@ -305,7 +331,7 @@ void PlayWmfRecord(TPlayer& p, const TRecord& rec) {
     std::shared_ptr<TBitmap32> bmp;
     if (picture) {
       const std::span<const uint8_t> dib = rec.Payload.subspan(r.Position());
-      bmp = DecodePackedDib(dib);
+      bmp = p.PackedPicture(dib);
       // StretchDIB counts the source's rows as the DIB stores them, the blits from the top.
       if (bmp && rec.Type != META_DIBBITBLT)
         bmp = SourcePart(std::move(bmp), sx, sy, sw, sh,

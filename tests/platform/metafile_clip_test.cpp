@@ -228,6 +228,9 @@ struct TGoldenCase {
   TDraw Draw;
 };
 
+// An L of two rectangles for the region records.
+const TRect kEll[] = {{10, 10, 40, 60}, {10, 60, 70, 90}};
+
 const TGoldenCase kGoldens[] = {
     // Four coloured areas clipped by a silhouette, then a frame drawn unclipped.
     {"clip_silhouette",
@@ -325,6 +328,31 @@ const TGoldenCase kGoldens[] = {
        b.MoveTo(45, 2);
        b.LineTo(45, 50);
      }},
+    // The L filled, framed 4 by 2 in blue, then a band across inverted; beside it the L
+    // moved right and painted with a hatch on white.
+    {"region_records",
+     [](auto& b) {
+       b.FillRegion(kEll, b.CreateBrush(BS_SOLID, 0x60C060));
+       b.FrameRegion(kEll, b.CreateBrush(BS_SOLID, 0xA00000), 4, 2);
+       const TRect band[] = {{5, 45, 95, 55}};
+       b.InvertRegion(band);
+       b.SaveDC();
+       const TRect right[] = {{60, 5, 95, 40}};
+       b.SelectClipRegion(right, RGN_COPY);
+       b.SelectObject(b.CreateBrush(BS_HATCHED, 0x0000C0, HS_DIAGCROSS));
+       const TRect small[] = {{62, 8, 93, 25}, {62, 25, 75, 38}};
+       b.PaintRegion(small);
+       b.RestoreDC(-1);
+     }},
+    // "Karte" on a grey box, clipped to the box's left part and framed by a thin line.
+    {"text_boxes",
+     [](auto& b) {
+       b.Raw(EMR_SETBKCOLOR, std::vector<uint8_t>{0xD0, 0xD0, 0xD0, 0x00});
+       b.SetTextColor(0x800000);
+       b.SelectObject(b.CreateFont(-30, 700, false, "Liberation Sans"));
+       b.TextOut(8, 20, u"Karte", {}, ETO_OPAQUE | ETO_CLIPPED, {5, 15, 70, 55});
+       b.TextOut(8, 60, u"Karte", {}, ETO_OPAQUE, {5, 60, 50, 95});
+     }},
 };
 
 TEST(MetafileClipGolden, PicturesAsDrawn) {
@@ -380,6 +408,43 @@ TEST(MetafileClipTextTest, ClipAreaHoldsText) {
     EXPECT_GT(inside, 50) << (enhanced ? "EMF" : "WMF");
     EXPECT_EQ(outside, 0) << (enhanced ? "EMF" : "WMF");
   }
+}
+
+// The rectangle of a text record: ETO_CLIPPED keeps the letters inside it, ETO_OPAQUE fills
+// it in the background colour first (white here), either alone or both.
+TEST(MetafileClipTextTest, TextRecordRectangleFillsAndClips) {
+  struct TCase {
+    const char* Name;
+    uint32_t Options;
+    bool InkBeyond; // letters right of the rectangle
+    bool FilledBox; // every pixel of the rectangle touched
+  };
+  const TCase cases[] = {
+      {"plain", 0, true, false},
+      {"clipped", ETO_CLIPPED, false, false},
+      {"opaque", ETO_OPAQUE, true, true},
+      {"opaque and clipped", ETO_OPAQUE | ETO_CLIPPED, false, true},
+  };
+  for (const TCase& c : cases)
+    for (const bool enhanced : {true, false}) {
+      const std::vector<uint8_t> file = MakePicture(enhanced, [&](TMetafileBuilder& b) {
+        b.SelectObject(b.CreateFont(-40, 700, false, "Liberation Sans"));
+        b.SetBkMode(TRANSPARENT);
+        b.TextOut(5, 30, u"HHHHHH", {}, c.Options, {0, 20, 50, 80});
+      });
+      const TBitmap32 bitmap = PlayPicture(file);
+      int beyond = 0, untouched = 0;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+          const bool inBox = x < 50 && y >= 20 && y < 80,
+                     touched = bitmap.Pixel(x, y) != test::kMfBack;
+          beyond += !inBox && x >= 50 && touched;
+          untouched += inBox && !touched;
+        }
+      SCOPED_TRACE(std::string(c.Name) + (enhanced ? " EMF" : " WMF"));
+      EXPECT_EQ(beyond > 0, c.InkBeyond) << beyond;
+      EXPECT_EQ(untouched == 0, c.FilledBox) << untouched;
+    }
 }
 
 // A frame of 4.99 × 6.99 mm is 18.86 × 26.42 screen pixels: its aspect is the frame's, not

@@ -32,6 +32,21 @@ struct TRecordCase {
 
 const std::vector<TPoint> kTriangle = {{10, 90}, {50, 10}, {90, 90}};
 
+const TRect kTwoSquares[] = {{10, 10, 40, 40}, {60, 60, 90, 90}};
+
+// The whole picture filled without an outline, in white or in green.
+void Field(TMetafileBuilder& b, uint32_t color) {
+  b.SelectObject(b.CreatePen(PS_NULL, 0, 0));
+  b.SelectObject(b.CreateBrush(BS_SOLID, color));
+  b.Rectangle(0, 0, 91, 91);
+}
+void WhiteField(TMetafileBuilder& b) {
+  Field(b, 0xFFFFFF);
+}
+void GreenField(TMetafileBuilder& b) {
+  Field(b, kMfGreen);
+}
+
 std::vector<uint32_t> Quadrants() {
   // Top row red, green; bottom row blue, white (BGRA values).
   return {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
@@ -390,6 +405,97 @@ const TRecordCase kCases[] = {
     {"StretchDIBits32Mirrored", fBoth,
      [](auto& b) { b.StretchDIBits(100, 0, -100, 100, 2, 2, Quadrants(), 32); },
      "25,25=G 75,25=P 25,75=W 75,75=B"},
+    // Regions: EMF's in the device's pixels, WMF's region objects in logical units, which
+    // here are the same.
+    {"FillRgn", fBoth,
+     [](auto& b) { b.FillRegion(kTwoSquares, b.CreateBrush(BS_SOLID, kMfGreen)); },
+     "10,10=G 39,39=G 40,20=. 9,9=. 75,75=G 50,50=."},
+    {"PaintRgnWithTheSelectedBrush", fBoth, [](auto& b) { b.PaintRegion(kTwoSquares); },
+     "20,20=B 75,75=B 50,50=. 40,40=."},
+    {"PaintRgnHatchedOnOpaqueBackground", fBoth,
+     [](auto& b) {
+       b.SelectObject(b.CreateBrush(BS_HATCHED, kMfBlue, HS_HORIZONTAL));
+       b.PaintRegion(kTwoSquares);
+     },
+     "12,16=B 12,17=W 9,17=. 50,50=."},
+    // Strokes 3 wide and 2 high inside the edge of [10, 90)².
+    {"FrameRgn", fBoth,
+     [](auto& b) {
+       const TRect square[] = {{10, 10, 90, 90}};
+       b.FrameRegion(square, b.CreateBrush(BS_SOLID, kMfGreen), 3, 2);
+     },
+     "10,50=G 12,50=G 13,50=. 87,50=G 89,50=G 86,50=. 90,50=. "
+     "50,10=G 50,11=G 50,12=. 50,88=G 50,89=G 50,87=. 50,50=. 9,50=."},
+    {"FrameRgnOfNoHeightHasOnlyUprightStrokes", fBoth,
+     [](auto& b) {
+       const TRect square[] = {{10, 10, 90, 90}};
+       b.FrameRegion(square, b.CreateBrush(BS_SOLID, kMfGreen), 3, 0);
+     },
+     "10,50=G 12,50=G 13,50=. 88,50=G 50,10=. 50,89=."},
+    // White inverts to black, twice back to white; outside the region nothing changes.
+    {"InvertRgn", fBoth,
+     [](auto& b) {
+       WhiteField(b);
+       const TRect band[] = {{20, 20, 80, 40}};
+       b.InvertRegion(band);
+       const TRect lower[] = {{20, 30, 80, 60}};
+       b.InvertRegion(lower);
+     },
+     "50,25=K 50,35=W 50,50=K 50,65=W 10,10=W 95,95=."},
+    {"RegionRecordsKeepToTheClip", fBoth,
+     [](auto& b) {
+       b.IntersectClipRect(0, 0, 30, 100);
+       b.FillRegion(kTwoSquares, b.CreateBrush(BS_SOLID, kMfGreen));
+     },
+     "20,20=G 35,20=. 75,75=."},
+    {"OffsetClipRgnMovesTheClipRectangle", fBoth,
+     [](auto& b) {
+       b.IntersectClipRect(10, 10, 40, 40);
+       b.OffsetClipRgn(50, 10);
+       GreenField(b);
+     },
+     "20,20=. 70,30=G 70,15=. 89,49=G 90,50=."},
+    {"OffsetClipRgnMovesTheClipArea", fBoth,
+     [](auto& b) {
+       const TRect parts[] = {{10, 10, 40, 40}, {10, 50, 20, 60}};
+       b.SelectClipRegion(parts, RGN_COPY);
+       b.OffsetClipRgn(50, 0);
+       GreenField(b);
+     },
+     "20,20=. 70,20=G 15,55=. 65,55=G 75,55=."},
+    {"OffsetClipRgnWithoutAClipChangesNothing", fBoth,
+     [](auto& b) {
+       b.OffsetClipRgn(50, 50);
+       GreenField(b);
+     },
+     "5,5=G 50,50=G"},
+    // The text records' rectangle: filled in the background colour without any text.
+    {"ExtTextOutOpaqueRectangle", fBoth,
+     [](auto& b) {
+       b.TextOut(0, 0, u"", {}, ETO_OPAQUE, {10, 10, 60, 40});
+     },
+     "10,10=W 59,39=W 60,20=. 20,40=. 9,20=."},
+    // Glyph indices are not drawn as characters, but their rectangle is filled.
+    {"ExtTextOutOpaqueRectangleOfGlyphIndices", fEmf,
+     [](auto& b) {
+       b.SelectObject(b.CreateFont(-30, 400, false, "Liberation Sans"));
+       b.TextOut(12, 12, u"\x0024\x0025", {}, ETO_OPAQUE | ETO_GLYPH_INDEX, {10, 10, 60, 40});
+     },
+     "10,10=W 30,25=W 59,39=W 60,20=."},
+    {"ExtTextOutRectangleIgnoredWithoutOptions", fBoth,
+     [](auto& b) {
+       b.TextOut(0, 0, u"", {}, 0, {10, 10, 60, 40});
+     },
+     "20,20=."},
+    // PS_ALTERNATE: every other pixel, from the first.
+    {"AlternatePen", fBoth,
+     [](auto& b) {
+       b.SelectObject(b.Enhanced() ? b.ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, kMfRed)
+                                   : b.CreatePen(PS_ALTERNATE, 1, kMfRed));
+       b.MoveTo(10, 50);
+       b.LineTo(90, 50);
+     },
+     "10,50=P 11,50=. 12,50=P 13,50=. 50,50=P 51,50=."},
 };
 
 // Every case in each format that has its records.
@@ -470,6 +576,27 @@ TEST(MetafileHookTest, HookOverridesPenAndBrushForEveryRecord) {
   EXPECT_EQ(Classify(bitmap.Pixel(10, 50)), 'K');
   EXPECT_EQ(types, (std::vector<uint32_t>{EMR_CREATEPEN, EMR_SELECTOBJECT, EMR_CREATEBRUSHINDIRECT,
                                           EMR_SELECTOBJECT, EMR_RECTANGLE}));
+}
+
+// Region records name their own brush; one the hook forces replaces it, a hook that only
+// changes the pen leaves it.
+TEST(MetafileHookTest, ForcedBrushFillsAndFramesRegions) {
+  for (const bool enhanced : {true, false})
+    for (const bool forceBrush : {true, false}) {
+      const std::vector<uint8_t> file = MakePicture(enhanced, [](TMetafileBuilder& b) {
+        const uint32_t red = b.CreateBrush(BS_SOLID, kMfRed);
+        const TRect left[] = {{10, 10, 40, 90}}, right[] = {{60, 10, 90, 90}};
+        b.FillRegion(left, red);
+        b.FrameRegion(right, red, 5, 5);
+      });
+      const TBitmap32 bitmap = PlayPicture(file, 100, [&](TCanvas& canvas, uint32_t) {
+        if (forceBrush) canvas.Brush = TBrush{static_cast<TColor>(kMfGreen), bsSolid, nullptr};
+        canvas.Pen.Color = 0;
+      });
+      SCOPED_TRACE(std::string(enhanced ? "EMF" : "WMF") + (forceBrush ? " forced" : " own"));
+      test::ExpectProbes(bitmap,
+                         forceBrush ? "25,50=G 61,50=G 75,50=." : "25,50=P 61,50=P 75,50=.");
+    }
 }
 
 TEST(MetafileSizeTest, SizeInScreenPixelsFromFrameOrPlaceableHeader) {

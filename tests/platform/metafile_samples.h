@@ -100,10 +100,37 @@ inline void DrawSampleTextAndPictures(TMetafileBuilder& b) {
   b.TextOut(110, 120, u"Karte");
 }
 
+// Regions filled, framed, painted and inverted, a clip moved, text on and in its
+// rectangle, an alternate pen.
+inline void DrawSampleRegions(TMetafileBuilder& b) {
+  const TRect ell[] = {{10, 10, 60, 90}, {10, 90, 110, 140}};
+  b.FillRegion(ell, b.CreateBrush(BS_SOLID, 0x60C060));
+  b.FrameRegion(ell, b.CreateBrush(BS_SOLID, 0x900000), 4, 3);
+  b.SelectObject(b.CreateBrush(BS_HATCHED, 0x0060C0, HS_CROSS));
+  const TRect corner[] = {{120, 10, 190, 40}, {160, 40, 190, 70}};
+  b.PaintRegion(corner);
+  const TRect band[] = {{5, 60, 195, 75}};
+  b.InvertRegion(band);
+  b.SaveDC();
+  b.IntersectClipRect(70, 90, 110, 120);
+  b.OffsetClipRgn(60, 20);
+  b.SelectObject(b.CreateBrush(BS_SOLID, 0xC08000));
+  b.Ellipse(110, 90, 195, 145);
+  b.RestoreDC(-1);
+  b.SetTextColor(0x600060);
+  b.SelectObject(b.CreateFont(-20, 700, false, "Liberation Sans"));
+  b.TextOut(70, 82, u"Gruß", {}, ETO_OPAQUE | ETO_CLIPPED, {68, 80, 110, 98});
+  b.SelectObject(b.Enhanced() ? b.ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, 0x000000)
+                              : b.CreatePen(PS_ALTERNATE, 1, 0x000000));
+  b.MoveTo(5, 145);
+  b.LineTo(195, 145);
+}
+
 inline const TMetafileSample kMetafileSamples[] = {
     {"shapes", false, DrawSampleShapes},
     {"curves", true, DrawSampleCurves},
     {"text", false, DrawSampleTextAndPictures},
+    {"regions", false, DrawSampleRegions},
 };
 
 inline std::vector<uint8_t> MakeSample(const TMetafileSample& s, bool enhanced) {

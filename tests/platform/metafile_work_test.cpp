@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/bytes.h"
 #include "tests/platform/metafile_test_support.h"
 
 namespace dtp {
@@ -36,6 +37,13 @@ TBytes Picture(bool enhanced, int penWidth, const test::TDraw& draw) {
   b.SelectObject(b.CreateBrush(BS_SOLID, test::kMfBlue));
   draw(b);
   return b.Finish();
+}
+
+// The header of a PNG-compressed DIB promising a side × side picture.
+TBytes PngDibHeader(int side) {
+  TBytes info;
+  TByteWriter(info).UInt32(40).Int32(side).Int32(side).UInt16(1).UInt16(0).UInt32(BI_PNG).Zeros(20);
+  return info;
 }
 
 struct TWorkCase {
@@ -103,6 +111,34 @@ const TWorkCase kCases[] = {
        return Picture(false, 3, [](TMetafileBuilder& b) {
          const std::vector<TPoint> points = Dense(65'535);
          for (int i = 0; i < 152; ++i) b.Polyline(points);
+       });
+     },
+     false},
+    // Each would unpack to 10⁸ pixels, whether or not anyone can decode them.
+    {"CompressedPicturesOfAHundredMillionPixels",
+     [] {
+       return Picture(true, 1, [](TMetafileBuilder& b) {
+         const TBytes bits(64, 0);
+         for (int i = 0; i < 4; ++i)
+           b.StretchDib(0, 0, 100, 100, {0, 0, 0, 0}, PngDibHeader(10'000), bits);
+       });
+     },
+     true},
+    {"ThousandsOfFramedRegions",
+     [] {
+       return Picture(false, 1, [](TMetafileBuilder& b) {
+         const TRect square[] = {{0, 0, 100, 100}};
+         const uint32_t brush = b.CreateBrush(BS_SOLID, kMfRed);
+         for (int i = 0; i < 5'000; ++i) b.FrameRegion(square, brush, 2, 2);
+       });
+     },
+     true},
+    {"FiftyFilledRegions",
+     [] {
+       return Picture(true, 1, [](TMetafileBuilder& b) {
+         const TRect square[] = {{0, 0, 100, 100}};
+         const uint32_t brush = b.CreateBrush(BS_SOLID, kMfRed);
+         for (int i = 0; i < 50; ++i) b.FillRegion(square, brush);
        });
      },
      false},
