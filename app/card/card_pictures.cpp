@@ -20,23 +20,25 @@ bool IsPictureFile(const std::string& fileName) {
   return !ext.empty() && FindRasterFormat(fileName) != nullptr;
 }
 
+void FitPictureToPage(const TdtpDocument& doc, TdtpShape& picture) {
+  TdtpPage* page = doc.CurrentPage();
+  if (!page) return;
+  const float roomWidth = page->DocWidth() - page->MarginLeft() - page->MarginRight();
+  const float roomHeight = page->DocHeight() - page->MarginTop() - page->MarginBottom();
+  const float width = picture.DocWidth(), height = picture.DocHeight();
+  if (roomWidth <= 0 || roomHeight <= 0 || width <= 0 || height <= 0) return;
+  if (width <= roomWidth && height <= roomHeight) return;
+  const float scale = std::min(roomWidth / width, roomHeight / height);
+  const float left = picture.DocLeft(), top = picture.DocTop();
+  picture.SetBoundsFromRect({left, top, left + width * scale, top + height * scale});
+}
+
 TdtpShape* PlacePicture(TdtpDocument& doc, const std::string& fileName, float x, float y) {
   if (!doc.CurrentPage()) return nullptr;
   // Made (and checked) before the card is touched.
   std::unique_ptr<TdtpShape> shape = MakePicture(fileName);
-  // A picture larger than the page (a camera's photo at its own size is over a metre wide)
-  // comes in fitted within the page's margins, in its proportions.
-  TdtpPage& page = *doc.CurrentPage();
-  const float roomWidth = page.DocWidth() - page.MarginLeft() - page.MarginRight();
-  const float roomHeight = page.DocHeight() - page.MarginTop() - page.MarginBottom();
-  float width = shape->DocWidth(), height = shape->DocHeight();
-  if (roomWidth > 0 && roomHeight > 0 && width > 0 && height > 0 &&
-      (width > roomWidth || height > roomHeight)) {
-    const float scale = std::min(roomWidth / width, roomHeight / height);
-    width *= scale;
-    height *= scale;
-  }
-  shape->SetBoundsFromRect({x, y, x + width, y + height});
+  FitPictureToPage(doc, *shape);
+  shape->SetBoundsFromRect({x, y, x + shape->DocWidth(), y + shape->DocHeight()});
   TdtpShape* placed = shape.get();
   doc.AddShape(std::move(shape));
   TUpdateGuard update(doc);

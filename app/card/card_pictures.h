@@ -23,6 +23,11 @@ bool IsPictureFile(const std::string& fileName);
 // one undo step. Raises EDtpError for a file that is no picture (the card stays as it was).
 TdtpShape* PlacePicture(TdtpDocument& doc, const std::string& fileName, float x, float y);
 
+// Shrinks `picture` (not yet on the card) to fit within the margins of `doc`'s current page,
+// in its proportions, when it comes in larger than that room; a camera's photo at its own
+// size is over a metre wide. Smaller pictures keep their size.
+void FitPictureToPage(const TdtpDocument& doc, TdtpShape& picture);
+
 // Draws the picture of `fileName` as the card shows it (clip-art played through the engine),
 // fitted into `width` × `height` pixels on white. Raises EDtpError for no picture.
 void DrawPicturePreview(const std::string& fileName, int width, int height, TBitmap32& out);
