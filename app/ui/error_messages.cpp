@@ -115,7 +115,14 @@ ErrorReport DescribeError(const std::exception& error, const ErrorContext& conte
   const QString part = engine ? QString::fromStdString(engine->PartName()) : QString();
 
   QString text;
-  if (context.Action == ErrorAction::Save) {
+  if (context.Action == ErrorAction::OpenTemplate) {
+    // A file of the installation the user never chose: its title says which card, and the
+    // user's own card is still there.
+    text = QCoreApplication::translate("Fehler",
+                                       "Die Vorlage „%1“ ist beschädigt oder fehlt; sie kann "
+                                       "nicht geöffnet werden. Ihre Karte bleibt unverändert.")
+               .arg(file);
+  } else if (context.Action == ErrorAction::Save) {
     text = Fill(SaveText(kind), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     if (context.OldFileKept)
       text += ' ' + QCoreApplication::translate("Fehler", "Die bisherige Datei ist unverändert.");
