@@ -112,7 +112,8 @@ FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   layout->addWidget(m_BlankCard, 1);
   layout->addLayout(Buttons(m_Ok, m_Cancel));
   UpdateOk();
-  resize(820, 700);
+  // Two rows of templates at once.
+  resize(minimumSizeHint().width(), 720);
 }
 
 void FormatDialog::SetTemplatesShown(bool shown) {

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,15 +29,15 @@ constexpr int kIconSide = TemplateGallery::kPictureSide + 2 * kMargin;
 // The grid's paper-grey ground, on which white cards stand out.
 const QColor kGround(236, 233, 228);
 
-// A card lying on the ground: its picture with a thin edge and a soft shadow, centred in the
-// icon's square.
+// A card standing on the ground: its picture with a thin edge and a soft shadow, at the
+// bottom of the icon's square, so upright and lying cards alike have their title just below.
 QPixmap CardIcon(const QImage& front) {
   QPixmap icon(kIconSide, kIconSide);
   icon.fill(Qt::transparent);
   QPainter p(&icon);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRect card((kIconSide - front.width()) / 2, (kIconSide - front.height()) / 2, front.width(),
-                   front.height());
+  const QRect card((kIconSide - front.width()) / 2, kIconSide - kMargin - front.height(),
+                   front.width(), front.height());
   for (int i = 4; i >= 1; --i) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 14));
@@ -100,10 +100,13 @@ TemplateGallery::TemplateGallery(QWidget* parent) : QWidget(parent) {
   m_Grid->setWordWrap(true);
   m_Grid->setUniformItemSizes(true);
   m_Grid->setIconSize(QSize(kIconSide, kIconSide));
-  m_Grid->setGridSize(QSize(kIconSide + 24, kIconSide + 44));
-  m_Grid->setSpacing(6);
+  const QSize cell(kIconSide + 16, kIconSide + 2 * fontMetrics().height() + 12);
+  m_Grid->setGridSize(cell);
   m_Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_Grid->setMinimumSize(3 * (kIconSide + 24) + 2 * 6 + 24, kIconSide + 60);
+  m_Grid->setMinimumSize(kColumns * cell.width() +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                             2 * m_Grid->frameWidth() + 8,
+                         cell.height() + 16);
   QPalette ground = m_Grid->palette();
   ground.setColor(QPalette::Base, kGround);
   m_Grid->setPalette(ground);

@@ -21,7 +21,9 @@ class TemplateGallery : public QWidget {
   Q_OBJECT
 public:
   // The longer side of a template's picture in the grid (pixels).
-  static constexpr int kPictureSide = 168;
+  static constexpr int kPictureSide = 160;
+  // Columns the grid has room for at its smallest.
+  static constexpr int kColumns = 4;
 
   explicit TemplateGallery(QWidget* parent = nullptr);
 
