@@ -370,7 +370,8 @@ private slots:
     qputenv("KARTOLINO_ASSETS", before);
     // The gallery drew what it could and showed the rest as not drawable.
     QCOMPARE(*pending, 0);
-    QVERIFY2(error->contains("„Blumengruß“") && error->contains("Vorlage"), qPrintable(*error));
+    QCOMPARE(*error, QString("Die Vorlage „Blumengruß“ ist beschädigt oder fehlt; sie kann nicht "
+                             "geöffnet werden. Ihre Karte bleibt unverändert."));
     QVERIFY(&w->Card() == &card);
     QCOMPARE(Pages(card), pages);
     QCOMPARE(ShapeCounts(card), (QList<int>{0, 1, 0}));
