@@ -120,6 +120,8 @@ TemplateGallery::TemplateGallery(QWidget* parent) : QWidget(parent) {
   connect(m_Occasions, &QComboBox::currentIndexChanged, this, &TemplateGallery::ApplyFilters);
   connect(m_Formats, &QComboBox::currentIndexChanged, this, &TemplateGallery::ApplyFilters);
   connect(m_Grid, &QListWidget::currentItemChanged, this, &TemplateGallery::ChosenChanged);
+  // A click beside the cards takes the highlight away: then there is nothing to open.
+  connect(m_Grid, &QListWidget::itemSelectionChanged, this, &TemplateGallery::ChosenChanged);
   connect(m_Grid, &QListWidget::itemActivated, this, [this] {
     if (Chosen()) emit Activated();
   });
@@ -151,10 +153,9 @@ void TemplateGallery::Load() {
   const std::string app = dtp::card::AppFolder();
   m_Folder = app + "vorlagen/";
   try {
-    if (app.empty()) throw std::runtime_error("no application folder");
-    m_Templates = dtp::card::LoadTemplateIndex(m_Folder);
+    if (!app.empty()) m_Templates = dtp::card::LoadTemplateIndex(m_Folder);
   } catch (const std::exception&) {
-    // The blank card still works; the gallery says why it is empty.
+    // The blank card still works; the gallery says it has no templates.
     m_Templates.clear();
   }
   m_Drawn.assign(m_Templates.size(), false);

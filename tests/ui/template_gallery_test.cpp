@@ -379,6 +379,49 @@ private slots:
     QVERIFY(card.HasUnsavedChanges());
   }
 
+  // An installation without templates (or with an unreadable index) says so in the gallery;
+  // the blank card is still made.
+  void withoutTemplatesTheBlankCardIsMade_data() {
+    QTest::addColumn<QByteArray>("index"); // empty: no index at all
+    QTest::newRow("no index") << QByteArray();
+    QTest::newRow("unreadable index") << QByteArray("[../../etc]\nTitel=x\n");
+  }
+
+  void withoutTemplatesTheBlankCardIsMade() {
+    QFETCH(QByteArray, index);
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath("img"));
+    QVERIFY(QDir(assets.path()).mkpath("vorlagen"));
+    if (!index.isEmpty()) {
+      QFile ini(assets.filePath("vorlagen/vorlagen.ini"));
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write(index);
+    }
+    const QByteArray before = qgetenv("KARTOLINO_ASSETS");
+    qputenv("KARTOLINO_ASSETS", assets.path().toUtf8());
+    auto w = ShownWindow();
+    auto note = std::make_shared<QString>();
+    auto okEnabled = std::make_shared<bool>(true);
+    auto count = std::make_shared<int>(-1);
+    RunNewCardDialog(*w, [=](FormatDialog* d) {
+      *count = d->Gallery()->Grid()->count();
+      *note = d->Gallery()->Note()->isVisible() ? d->Gallery()->Note()->text() : QString();
+      *okEnabled = d->OkButton()->isEnabled();
+      QTest::mouseClick(d->Tabs(), Qt::LeftButton, {},
+                        d->Tabs()->tabRect(FormatDialog::BlankCardTab).center());
+      // This folder has no pictures of the formats either: that is said, and OK still works.
+      AnswerMessageBox(QMessageBox::Ok);
+      d->List()->setCurrentIndex(8);
+      d->OkButton()->click();
+    });
+    qputenv("KARTOLINO_ASSETS", before);
+    QCOMPARE(*count, 0);
+    QCOMPARE(*note, QString("Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“."));
+    QVERIFY(!*okEnabled);
+    QCOMPARE(w->CardFormatIndex(), 8);
+    QCOMPARE(w->Card().PageCount(), 1);
+  }
+
   // "Kartenformat ändern" shows the formats alone, as it always did; the next "Neue Karte"
   // offers the templates again.
   void changingTheFormatShowsTheFormatsAlone() {
