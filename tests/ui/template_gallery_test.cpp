@@ -282,9 +282,20 @@ private slots:
   }
 
   // "Speichern" of a card from a template asks for a name, never in the templates' folder,
-  // and writes the new file only.
+  // and writes the new file only. The template is a copy in an application folder of the
+  // test's own: a fault here must not damage the real one.
   void savingAsksForAName() {
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath("img"));
+    QVERIFY(QDir(assets.path()).mkpath("vorlagen"));
+    for (const char* name : {"vorlagen.ini", "hochzeit-ringe.wqx", "hochzeit-ringe.wqx2"})
+      QVERIFY(QFile::copy(KARTOLINO_SOURCE_DIR "/assets/vorlagen/" + QString(name),
+                          assets.filePath("vorlagen/") + name));
+    const QByteArray before = qgetenv("KARTOLINO_ASSETS");
+    qputenv("KARTOLINO_ASSETS", assets.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("KARTOLINO_ASSETS", before); });
     const QString file = TemplatesFolder() + "hochzeit-ringe.wqx";
+    QVERIFY(file.startsWith(assets.path()));
     const QByteArray bytes = Hash(file), companion = Hash(file + "2");
     QTemporaryDir folder;
     const QString saved = folder.filePath("Hochzeit Anna.wqx");
@@ -307,12 +318,12 @@ private slots:
         d->reject();
     });
     w->Action(Command::SaveCard)->trigger();
+    QCOMPARE(Hash(file), bytes);
+    QCOMPARE(Hash(file + "2"), companion);
     QVERIFY(!asked->isEmpty());
     QVERIFY2(QDir(*asked) != QDir(TemplatesFolder()), qPrintable(*asked));
     QCOMPARE(w->FileName(), saved);
     QVERIFY(!w->CloseNeedsQuestion());
-    QCOMPARE(Hash(file), bytes);
-    QCOMPARE(Hash(file + "2"), companion);
 
     // The saved card is the template's card with the circle added, in its format.
     MainWindow reopened;
