@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -130,6 +131,11 @@ void FormatDialog::SetTemplatesShown(bool shown) {
     adjustSize();
   }
   UpdateOk();
+}
+
+void FormatDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_TemplatesShown && CurrentTab() == TemplatesTab) m_Gallery->Grid()->setFocus();
 }
 
 void FormatDialog::ShowTab(Tab tab) {

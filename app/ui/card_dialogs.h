@@ -49,6 +49,10 @@ public:
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
 
+protected:
+  // The cards take the keys at once: arrows move through them, Enter opens one.
+  void showEvent(QShowEvent* event) override;
+
 private:
   // `report`: a picture that cannot be read is said in an error box.
   void LoadPreview(int index, bool report);

@@ -454,13 +454,17 @@ private slots:
     QCOMPARE(w->CardFormatIndex(), 8);
 
     AnswerQuestion("Nein");
+    auto focused = std::make_shared<bool>(false);
     RunNewCardDialog(*w, [=](FormatDialog* d) {
       *tabs = d->Tabs()->isVisible();
       *gallery = d->Gallery()->isVisible();
+      // The cards have the keys: Enter opens the highlighted one.
+      *focused = d->focusWidget() == d->Gallery()->Grid();
       d->reject();
     });
     QVERIFY(*tabs);
     QVERIFY(*gallery);
+    QVERIFY(*focused);
   }
 };
 
