@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -31,7 +33,8 @@ const QColor kGround(236, 233, 228);
 
 // A card standing on the ground: its picture with a thin edge and a soft shadow, at the
 // bottom of the icon's square, so upright and lying cards alike have their title just below.
-QPixmap CardIcon(const QImage& front) {
+// Highlighted, a ring of the highlight colour goes round it; the card keeps its own colours.
+QPixmap CardPicture(const QImage& front, bool highlighted) {
   QPixmap icon(kIconSide, kIconSide);
   icon.fill(Qt::transparent);
   QPainter p(&icon);
@@ -47,12 +50,22 @@ QPixmap CardIcon(const QImage& front) {
   p.setPen(QColor(0, 0, 0, 60));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5));
+  if (highlighted) {
+    p.setPen(QPen(QGuiApplication::palette().color(QPalette::Highlight), 3));
+    p.drawRoundedRect(QRectF(card).adjusted(-4.5, -4.5, 4.5, 4.5), 3, 3);
+  }
+  return icon;
+}
+
+QIcon CardIcon(const QImage& front) {
+  QIcon icon(CardPicture(front, false));
+  icon.addPixmap(CardPicture(front, true), QIcon::Selected);
   return icon;
 }
 
 // What a template shows until its picture is drawn: blank paper of its front's proportions
 // (or a question mark when the picture could not be drawn).
-QPixmap WaitingIcon(int format, bool failed) {
+QIcon WaitingIcon(int format, bool failed) {
   const dtp::card::TCardPageSpec& front = dtp::card::CardFormat(format).Pages.front();
   const double scale = TemplateGallery::kPictureSide / std::max(front.Width, front.Height);
   QImage paper(std::max(1, int(front.Width * scale + 0.5)),
