@@ -11,7 +11,6 @@
 // With --contact-sheet the fronts of the written cards, read back from their files, are
 // drawn side by side into one PNG, for looking at all of them at once.
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -21,10 +20,7 @@
 
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
-#include "app/card/page_raster.h"
 #include "engine/codecs/raster_formats.h"
-#include "engine/model/document.h"
-#include "engine/model/page.h"
 #include "platform/raster/bitmap32.h"
 #include "tools/template_designs.h"
 
@@ -36,13 +32,8 @@ using namespace dtp;
 constexpr int kCell = 300, kGap = 16, kColumns = 4;
 
 void DrawFront(const std::string& cardFile, TBitmap32& sheet, int left, int top) {
-  TdtpDocument doc;
-  doc.LoadFromFile(cardFile);
-  TdtpPage& front = *doc.Pages(0);
-  front.EnsureLoaded();
-  const float dpm = kCell / std::max(front.DocWidth(), front.DocHeight());
   TBitmap32 picture;
-  card::RenderPageAsPrinted(front, dpm, picture);
+  card::RenderCardFront(cardFile, kCell, picture);
   left += (kCell - picture.Width()) / 2;
   top += (kCell - picture.Height()) / 2;
   for (int y = 0; y < picture.Height(); ++y)

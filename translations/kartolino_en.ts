@@ -584,6 +584,10 @@ Design and print greeting cards and invitations.</translation>
         <source>Die PDF-Datei wurde nicht geschrieben.</source>
         <translation>The PDF file was not written.</translation>
     </message>
+    <message>
+        <source>Die Vorlage „%1“ ist beschädigt oder fehlt; sie kann nicht geöffnet werden. Ihre Karte bleibt unverändert.</source>
+        <translation>The template “%1” is damaged or missing; it cannot be opened. Your card is unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>Gradient</name>
@@ -1080,6 +1084,18 @@ The object is shown in the chosen colour.</translation>
         <source>Das Vorschaubild „%1“ kann nicht geladen werden.</source>
         <translation>The preview picture “%1” cannot be loaded.</translation>
     </message>
+    <message>
+        <source>&amp;Vorlagen</source>
+        <translation>&amp;Templates</translation>
+    </message>
+    <message>
+        <source>&amp;Leere Karte</source>
+        <translation>&amp;Blank card</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::FrameDialog</name>
@@ -1313,6 +1329,10 @@ It was removed from the list “Recently Opened”.</translation>
     <message>
         <source>Eigenes Bild einfügen</source>
         <translation>Insert a picture of your own</translation>
+    </message>
+    <message>
+        <source>Neue Karte aus der Vorlage „%1“</source>
+        <translation>New card from the template “%1”</translation>
     </message>
 </context>
 <context>
@@ -1768,6 +1788,33 @@ behind it show.</translation>
     <message>
         <source>Zeiger X %1 mm  Y %2 mm</source>
         <translation>Pointer X %1 mm  Y %2 mm</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::TemplateGallery</name>
+    <message>
+        <source>Alle Anlässe</source>
+        <translation>All occasions</translation>
+    </message>
+    <message>
+        <source>Alle Formate</source>
+        <translation>All formats</translation>
+    </message>
+    <message>
+        <source>&amp;Anlass:</source>
+        <translation>&amp;Occasion:</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat:</source>
+        <translation>F&amp;ormat:</translation>
+    </message>
+    <message>
+        <source>Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“.</source>
+        <translation>There are no templates. Choose “Blank card”.</translation>
+    </message>
+    <message>
+        <source>Für diese Auswahl gibt es keine Vorlage.</source>
+        <translation>There is no template for this choice.</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,13 @@
 #include "app/card/card_templates.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/card/card_formats.h"
 #include "app/card/occasions.h"
+#include "app/card/page_raster.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "platform/core/errors.h"
 #include "platform/core/regular_file.h"
 #include "platform/core/text.h"
@@ -114,6 +118,17 @@ std::vector<const TCardTemplate*> FilterTemplates(const std::vector<TCardTemplat
     if ((occasion < 0 || t.Occasion == occasion) && (format < 0 || t.Format == format))
       found.push_back(&t);
   return found;
+}
+
+void RenderCardFront(const std::string& cardFile, int side, TBitmap32& out) {
+  if (side < 1) throw EDtpError("Invalid picture size " + std::to_string(side));
+  TdtpDocument doc;
+  doc.LoadFromFile(cardFile);
+  if (doc.PageCount() < 1) throw EDtpError("The card " + cardFile + " has no page", ekDamagedCard);
+  TdtpPage& front = *doc.Pages(0);
+  front.EnsureLoaded();
+  const float dpm = static_cast<float>(side) / std::max(front.DocWidth(), front.DocHeight());
+  RenderPageAsPrinted(front, dpm, out);
 }
 
 } // namespace dtp::card

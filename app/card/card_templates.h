@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace dtp {
+class TBitmap32;
+} // namespace dtp
+
 namespace dtp::card {
 
 // The index's file name inside the templates folder.
@@ -41,5 +45,10 @@ std::string TemplateCardFile(const std::string& folder, const TCardTemplate& t);
 // The templates of `occasion` and `format` (-1: any), in the index's order.
 std::vector<const TCardTemplate*> FilterTemplates(const std::vector<TCardTemplate>& templates,
                                                   int occasion, int format);
+
+// Draws the front page (the first) of the card file `cardFile` as printed, its longer side
+// `side` pixels: the gallery's picture of a template. Raises the card's error when it cannot
+// be read or drawn.
+void RenderCardFront(const std::string& cardFile, int side, TBitmap32& out);
 
 } // namespace dtp::card

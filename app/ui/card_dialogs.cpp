@@ -10,9 +10,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -21,6 +23,7 @@
 #include "app/ui/card_texts.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/language.h"
+#include "app/ui/template_gallery.h"
 
 namespace kartolino {
 
@@ -73,13 +76,85 @@ FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_List, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!m_Presetting) LoadPreview(index, true);
+    if (m_Presetting) return;
+    ShowTab(BlankCardTab);
+    LoadPreview(index, true);
   });
+
+  m_Tabs = new QTabBar(this);
+  m_Tabs->setObjectName("newCardTabs");
+  m_Tabs->setExpanding(false);
+  m_Tabs->setDrawBase(true);
+  m_Tabs->insertTab(TemplatesTab, tr("&Vorlagen"));
+  m_Tabs->insertTab(BlankCardTab, tr("&Leere Karte"));
+  m_Gallery = new TemplateGallery(this);
+  connect(m_Gallery, &TemplateGallery::ChosenChanged, this, &FormatDialog::UpdateOk);
+  connect(m_Gallery, &TemplateGallery::Activated, this, [this] {
+    if (ChosenTemplate()) accept();
+  });
+  m_BlankCard = new QWidget(this);
+  auto* blank = new QVBoxLayout(m_BlankCard);
+  blank->setContentsMargins(0, 0, 0, 0);
+  blank->addWidget(new QLabel(tr("Format der Karte:"), this));
+  blank->addWidget(m_List);
+  blank->addWidget(m_Preview, 1);
+  // Only one of the two is in the layout's sizes at a time: the formats alone make the
+  // small dialog they always made.
+  connect(m_Tabs, &QTabBar::currentChanged, this, [this](int tab) {
+    m_Gallery->setVisible(tab == TemplatesTab);
+    m_BlankCard->setVisible(tab == BlankCardTab);
+    UpdateOk();
+  });
+  m_BlankCard->hide();
+
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Format der Karte:"), this));
-  layout->addWidget(m_List);
-  layout->addWidget(m_Preview, 1);
+  layout->addWidget(m_Tabs);
+  layout->addWidget(m_Gallery, 1);
+  layout->addWidget(m_BlankCard, 1);
   layout->addLayout(Buttons(m_Ok, m_Cancel));
+  UpdateOk();
+  // Two rows of templates at once.
+  resize(minimumSizeHint().width(), 720);
+}
+
+void FormatDialog::SetTemplatesShown(bool shown) {
+  if (shown == m_TemplatesShown) return;
+  m_TemplatesShown = shown;
+  m_Tabs->setVisible(shown);
+  if (shown) {
+    ShowTab(m_NewCardTab);
+    if (m_GallerySize.isValid()) resize(m_GallerySize);
+  } else {
+    m_GallerySize = size();
+    m_NewCardTab = CurrentTab();
+    ShowTab(BlankCardTab);
+    adjustSize();
+  }
+  UpdateOk();
+}
+
+void FormatDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_TemplatesShown && CurrentTab() == TemplatesTab) m_Gallery->Grid()->setFocus();
+}
+
+void FormatDialog::ShowTab(Tab tab) {
+  m_Tabs->setCurrentIndex(tab);
+}
+
+FormatDialog::Tab FormatDialog::CurrentTab() const {
+  return m_Tabs->currentIndex() == TemplatesTab ? TemplatesTab : BlankCardTab;
+}
+
+const dtp::card::TCardTemplate* FormatDialog::ChosenTemplate() const {
+  if (!m_TemplatesShown || CurrentTab() != TemplatesTab) return nullptr;
+  return m_Gallery->Chosen();
+}
+
+void FormatDialog::UpdateOk() {
+  const bool templates = m_TemplatesShown && CurrentTab() == TemplatesTab;
+  m_Ok->setText(templates ? tr("Öffnen") : tr("OK"));
+  m_Ok->setEnabled(!templates || m_Gallery->Chosen());
 }
 
 void FormatDialog::SetFormat(int index) {

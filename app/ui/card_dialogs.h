@@ -1,7 +1,8 @@
 #pragma once
-// The two small dialogs of the card: "Neue Karte" (which of the nine formats a new card
-// gets, with a picture of how it folds) and "Einstellungen" (grid, zoom filters, print
-// quality, how often the card is saved for recovery and the window's language).
+// The two small dialogs of the card: "Neue Karte" (a ready-made card from the templates, or
+// a blank card of one of the nine formats with a picture of how it folds; changing the
+// format shows the formats alone) and "Einstellungen" (grid, zoom filters, print quality,
+// how often the card is saved for recovery and the window's language).
 
 #include <QDialog>
 
@@ -13,30 +14,63 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QTabBar;
+
+namespace dtp::card {
+struct TCardTemplate;
+} // namespace dtp::card
 
 namespace kartolino {
+
+class TemplateGallery;
 
 class FormatDialog : public QDialog {
   Q_OBJECT
 public:
+  // The dialog's two choices for a new card.
+  enum Tab { TemplatesTab, BlankCardTab };
+
   explicit FormatDialog(QWidget* parent = nullptr);
   // Preselects a row and shows its picture.
   void SetFormat(int index);
   int Format() const;
+  // Whether the templates are offered ("Neue Karte", the start) or the formats alone
+  // ("Kartenformat ändern").
+  void SetTemplatesShown(bool shown);
+  // Shows "Vorlagen" or "Leere Karte". Picking a format in the list chooses the blank card.
+  void ShowTab(Tab tab);
+  Tab CurrentTab() const;
+  // The template OK opens; null when OK makes a blank card of Format().
+  const dtp::card::TCardTemplate* ChosenTemplate() const;
   QComboBox* List() const { return m_List; }
   QLabel* Preview() const { return m_Preview; }
+  QTabBar* Tabs() const { return m_Tabs; }
+  TemplateGallery* Gallery() const { return m_Gallery; }
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
+
+protected:
+  // The cards take the keys at once: arrows move through them, Enter opens one.
+  void showEvent(QShowEvent* event) override;
 
 private:
   // `report`: a picture that cannot be read is said in an error box.
   void LoadPreview(int index, bool report);
+  // OK says what it does and is enabled only when there is something to do.
+  void UpdateOk();
 
   QComboBox* m_List;
   QLabel* m_Preview;
+  QTabBar* m_Tabs;
+  QWidget* m_BlankCard;
+  TemplateGallery* m_Gallery;
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
   bool m_Presetting = false;
+  bool m_TemplatesShown = true;
+  // The size and tab the dialog had for a new card, kept while the formats are shown alone.
+  QSize m_GallerySize;
+  Tab m_NewCardTab = TemplatesTab;
 };
 
 class SettingsDialog : public QDialog {

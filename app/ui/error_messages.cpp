@@ -142,7 +142,14 @@ ErrorReport DescribeError(const std::exception& error, const ErrorContext& conte
   const QString part = engine ? QString::fromStdString(engine->PartName()) : QString();
 
   QString text;
-  if (!exportText.isEmpty()) {
+  if (context.Action == ErrorAction::OpenTemplate) {
+    // A file of the installation the user never chose: its title says which card, and the
+    // user's own card is still there.
+    text = QCoreApplication::translate("Fehler",
+                                       "Die Vorlage „%1“ ist beschädigt oder fehlt; sie kann "
+                                       "nicht geöffnet werden. Ihre Karte bleibt unverändert.")
+               .arg(file);
+  } else if (!exportText.isEmpty()) {
     text = Fill(exportText, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
   } else if (context.Action == ErrorAction::Save) {
     text = Fill(SaveText(kind), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));

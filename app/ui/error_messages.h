@@ -14,7 +14,8 @@ class QWidget;
 namespace kartolino {
 
 // What the user was doing when the failure came.
-enum class ErrorAction { Open, Save, InsertPicture, Print, ExportPdf, Other };
+// OpenTemplate: a template of "Neue Karte", named by its title (ErrorContext::FileName).
+enum class ErrorAction { Open, Save, InsertPicture, Print, ExportPdf, Other, OpenTemplate };
 
 struct ErrorContext {
   ErrorContext(ErrorAction action = ErrorAction::Other, QString fileName = {},

@@ -100,6 +100,10 @@ public:
   // looked for beside the card, not beside the copy. A card that names pictures outside its
   // folder asks once whether to show them.
   bool OpenCard(const QString& fileName, const QString& cardName = {});
+  // Makes a new card from the template file `fileName` ("Neue Karte"): the card as stored,
+  // without a file name of its own, unchanged until edited. On failure the error names the
+  // template by its `title` and the open card stays as it was.
+  bool OpenTemplate(const QString& fileName, const QString& title);
   // Opens a card handed over from outside (the command line, the desktop), after asking
   // about the open card's unsaved changes; false when nothing was opened.
   bool OpenRequestedCard(const QString& fileName);
@@ -215,6 +219,9 @@ private:
   void KeepSavedState(const std::function<void()>& apply);
   // Asks whether the open card may show the pictures it names outside its own folder.
   void AskForOutsideFiles();
+  // Opens a card file (OpenCard), or a template as a new unnamed card when `templateTitle`
+  // is given.
+  bool ReadCard(const QString& fileName, const QString& cardName, const QString& templateTitle);
   // The folds of the current page, dashed, over the view.
   void PaintFolds(QPainter& painter) const;
 

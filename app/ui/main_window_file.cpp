@@ -14,6 +14,7 @@
 
 #include "app/card/card_format_choice.h"
 #include "app/card/card_formats.h"
+#include "app/card/card_templates.h"
 #include "app/ui/card_dialogs.h"
 #include "app/ui/card_texts.h"
 #include "app/ui/document_view.h"
@@ -22,6 +23,7 @@
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
+#include "app/ui/template_gallery.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -113,7 +115,11 @@ bool MainWindow::AskToSave() {
 void MainWindow::NewCard() {
   if (!AskToSave()) return;
   m_FormatDialog->SetFormat(m_CardFormatIndex);
-  if (m_FormatDialog->exec() == QDialog::Accepted && card::IsCardFormat(m_FormatDialog->Format())) {
+  const bool accepted = m_FormatDialog->exec() == QDialog::Accepted;
+  if (const card::TCardTemplate* chosen = m_FormatDialog->ChosenTemplate(); accepted && chosen) {
+    OpenTemplate(m_FormatDialog->Gallery()->CardFile(*chosen),
+                 QString::fromStdString(chosen->Title));
+  } else if (accepted && card::IsCardFormat(m_FormatDialog->Format())) {
     m_CardFormatIndex = m_FormatDialog->Format();
     m_PageList->Model().Reset();
     card::BuildNewCard(*m_Card, m_CardFormatIndex);
@@ -193,6 +199,16 @@ bool MainWindow::LoadCard() {
 }
 
 bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
+  return ReadCard(fileName, cardName, {});
+}
+
+bool MainWindow::OpenTemplate(const QString& fileName, const QString& title) {
+  return ReadCard(fileName, {}, title.isEmpty() ? QFileInfo(fileName).baseName() : title);
+}
+
+bool MainWindow::ReadCard(const QString& fileName, const QString& cardName,
+                          const QString& templateTitle) {
+  const bool fromTemplate = !templateTitle.isEmpty();
   QElapsedTimer clock;
   clock.start();
   // The card is read into a document of its own; only when that succeeded does it take
@@ -211,7 +227,8 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
     for (int i = 0; i < loaded->PageCount(); ++i) loaded->Pages(i)->EnsureLoaded();
     format = card::ChooseCardFormat(*loaded, path);
   } catch (const std::exception& e) {
-    ShowError(DescribeError(e, {ErrorAction::Open, fileName}));
+    ShowError(fromTemplate ? DescribeError(e, {ErrorAction::OpenTemplate, templateTitle})
+                           : DescribeError(e, {ErrorAction::Open, fileName}));
     return false;
   }
   m_View->SetDocument(nullptr);
@@ -224,18 +241,22 @@ bool MainWindow::OpenCard(const QString& fileName, const QString& cardName) {
   m_Card->ResetZoom();
   m_CardFormatIndex = format.Index;
   card::SetCardFormatTag(*m_Card, format.Index);
-  m_FileName = fileName;
+  // A card made from a template has no file yet: saving it asks for a name, so the
+  // template is never written.
+  m_FileName = fromTemplate ? QString() : fileName;
   UpdateTitle();
   for (int i = 0; i < m_Card->PageCount(); ++i) m_PageList->Model().PageChanged(m_Card->Pages(i));
   ApplyGrid();
   m_Card->ZoomToPage();
   UpdateControls();
   AskForOutsideFiles();
-  // A recovered copy is not a card the user opened.
-  if (cardName.isEmpty()) AddRecentCard(fileName);
+  // A recovered copy is not a card the user opened, nor is a template.
+  if (cardName.isEmpty() && !fromTemplate) AddRecentCard(fileName);
   // A format the companion did not give is said once; the next save writes the companion.
   if (const QString notice = CardFormatNoticeText(format); !notice.isEmpty())
     statusBar()->showMessage(notice, kNoticeTime);
+  else if (fromTemplate)
+    statusBar()->showMessage(tr("Neue Karte aus der Vorlage „%1“").arg(templateTitle), kNoticeTime);
   if (qEnvironmentVariableIsSet("KARTOLINO_TIMINGS"))
     qInfo("opening %s: %.1f ms", qPrintable(fileName), clock.nsecsElapsed() / 1e6);
   return true;

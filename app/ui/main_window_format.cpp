@@ -19,9 +19,11 @@ bool MainWindow::ChangeCardFormat() {
   if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
   const QString title = m_FormatDialog->windowTitle();
   m_FormatDialog->setWindowTitle(tr("Kartenformat ändern"));
+  m_FormatDialog->SetTemplatesShown(false);
   m_FormatDialog->SetFormat(m_CardFormatIndex);
   const bool accepted = m_FormatDialog->exec() == QDialog::Accepted;
   m_FormatDialog->setWindowTitle(title);
+  m_FormatDialog->SetTemplatesShown(true);
   return accepted && SetCardFormat(m_FormatDialog->Format());
 }
 

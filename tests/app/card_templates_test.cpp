@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -180,6 +183,37 @@ TEST_P(BundledTemplate, IsACompleteCardOfItsFormat) {
 
   const test::TCliResult check = test::RunCli({"check", file});
   EXPECT_EQ(check.Code, 0) << check.Out << check.Err;
+}
+
+// The gallery's picture of a template: its front as printed, its longer side as asked.
+TEST_P(BundledTemplate, FrontForTheGallery) {
+  const TCardTemplate& t = GetParam();
+  const TCardPageSpec& front = CardFormat(t.Format).Pages.front();
+  for (int side : {12, 97, 160}) {
+    SCOPED_TRACE(side);
+    TBitmap32 picture;
+    RenderCardFront(TemplateCardFile(kFolder, t), side, picture);
+    EXPECT_EQ(std::max(picture.Width(), picture.Height()), side);
+    EXPECT_EQ(picture.Width() >= picture.Height(), front.Width >= front.Height);
+    if (side > 12) {
+      EXPECT_GE(Colours(picture), 50u);
+    }
+  }
+}
+
+TEST(RenderCardFront, RefusesWhatIsNoCard) {
+  RegisterEngineClasses();
+  const std::string folder = testing::TempDir();
+  const std::string text = folder + "keine-karte.wqx";
+  {
+    std::ofstream out(text, std::ios::binary);
+    out << "Das ist keine Karte.";
+  }
+  TBitmap32 picture;
+  EXPECT_THROW(RenderCardFront(text, 100, picture), EDtpError);
+  EXPECT_THROW(RenderCardFront(folder + "fehlt.wqx", 100, picture), EDtpError);
+  EXPECT_THROW(RenderCardFront(kFolder + "danke-blumen.wqx", 0, picture), EDtpError);
+  std::remove(text.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, BundledTemplate, testing::ValuesIn(Bundled()),

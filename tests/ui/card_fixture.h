@@ -192,11 +192,12 @@ struct FormatDialogSeen {
   bool PreviewShown = false;
 };
 
-// Runs "Neue Karte" from its menu action; in the dialog chooses `row` and clicks OK (or
-// "Abbrechen" when `ok` is false).
+// Runs "Neue Karte" from its menu action; in the dialog chooses "Leere Karte" in format `row`
+// and clicks OK (or "Abbrechen" when `ok` is false).
 inline FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
   auto seen = std::make_shared<FormatDialogSeen>();
   WhenModal<FormatDialog>([seen, row, ok](FormatDialog* d) {
+    d->ShowTab(FormatDialog::BlankCardTab);
     seen->Title = d->windowTitle();
     for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
     seen->Preselected = d->List()->currentIndex();

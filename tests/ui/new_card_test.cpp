@@ -184,6 +184,10 @@ private slots:
     QVERIFY(!format.List()->isEditable());
     QCOMPARE(format.List()->maxVisibleItems(), 20);
     QVERIFY(format.OkButton()->isDefault());
+    // OK says what it does: it opens a template, or makes the blank card.
+    QCOMPARE(format.CurrentTab(), FormatDialog::TemplatesTab);
+    QCOMPARE(format.OkButton()->text(), QString("Öffnen"));
+    format.ShowTab(FormatDialog::BlankCardTab);
     QCOMPARE(format.OkButton()->text(), QString("OK"));
     QCOMPARE(format.CancelButton()->text(), QString("Abbrechen"));
     QStringList labels;

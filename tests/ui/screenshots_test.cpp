@@ -21,6 +21,7 @@
 #include "app/ui/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print_preview_dialog.h"
+#include "app/ui/template_gallery.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/text/text_shape.h"
 #include "engine/model/document.h"
@@ -100,6 +101,10 @@ void ScreenshotsTest::mainWindowAndDialogs() {
   format.show();
   QVERIFY(QTest::qWaitForWindowExposed(&format));
   Keep(format, "format-dialog");
+  // The templates, once their fronts are drawn.
+  format.ShowTab(FormatDialog::TemplatesTab);
+  QTRY_COMPARE_WITH_TIMEOUT(format.Gallery()->PendingPictures(), 0, 120000);
+  Keep(format, "new-card-gallery");
   format.reject();
 
   SettingsDialog& settings = w.SettingsEditor();

@@ -1,0 +1,71 @@
+#pragma once
+// The templates of "Neue Karte": a grid of the ready-made cards, each shown by its front
+// page, filtered by occasion and by card format. The pictures are drawn one at a time while
+// the gallery is shown (or taken from the cache), so it is there at once and fills in.
+
+#include <QTimer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/card/card_templates.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+namespace kartolino {
+
+class TemplateGallery : public QWidget {
+  Q_OBJECT
+public:
+  // The longer side of a template's picture in the grid (pixels).
+  static constexpr int kPictureSide = 160;
+  // Columns the grid has room for at its smallest.
+  static constexpr int kColumns = 4;
+
+  explicit TemplateGallery(QWidget* parent = nullptr);
+
+  // Reads the templates folder's index; the first showing does it.
+  void Load();
+  QComboBox* OccasionList() const { return m_Occasions; }
+  QComboBox* FormatList() const { return m_Formats; }
+  QListWidget* Grid() const { return m_Grid; }
+  // Said over the grid when it shows nothing (no templates, none for the filters).
+  QLabel* Note() const { return m_Note; }
+  // The highlighted template, null for none.
+  const dtp::card::TCardTemplate* Chosen() const;
+  // The card file of a template of the list.
+  QString CardFile(const dtp::card::TCardTemplate& t) const;
+  // Templates whose picture is not drawn yet.
+  int PendingPictures() const;
+
+signals:
+  void ChosenChanged();
+  // A template was double-clicked (or Enter pressed on it).
+  void Activated();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  void ApplyFilters();
+  // Draws (or fetches from the cache) the next missing picture, shown templates first.
+  void DrawNextPicture();
+  QListWidgetItem* Item(size_t index) const;
+
+  QComboBox* m_Occasions;
+  QComboBox* m_Formats;
+  QListWidget* m_Grid;
+  QLabel* m_Note;
+  QTimer m_Drawing;
+  bool m_Loaded = false;
+  std::string m_Folder;
+  std::vector<dtp::card::TCardTemplate> m_Templates;
+  // Per template: its picture is in the grid (or could not be drawn).
+  std::vector<bool> m_Drawn;
+};
+
+} // namespace kartolino
