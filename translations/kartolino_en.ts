@@ -450,13 +450,6 @@ Design and print greeting cards and invitations.</translation>
         <source>Speichern</source>
         <translation>Save</translation>
     </message>
-</context>
-<context>
-    <name>FeedPicture</name>
-    <message>
-        <source>Drucker</source>
-        <translation>Printer</translation>
-    </message>
     <message>
         <source>Einfügen</source>
         <translation>Insert</translation>
@@ -468,6 +461,13 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Einen Spruch für den Anlass der Karte wählen</source>
         <translation>Choose a greeting for the card&apos;s occasion</translation>
+    </message>
+</context>
+<context>
+    <name>FeedPicture</name>
+    <message>
+        <source>Drucker</source>
+        <translation>Printer</translation>
     </message>
 </context>
 <context>
@@ -1478,21 +1478,6 @@ behind it show.</translation>
         <source>Beide Seiten als PDF-Datei, z. B. für einen Copyshop</source>
         <translation>Both sheets as a PDF file, e.g. for a copy shop</translation>
     </message>
-</context>
-<context>
-    <name>kartolino::PrinterMargins</name>
-    <message>
-        <source>Seite %1</source>
-        <translation>Page %1</translation>
-    </message>
-    <message>
-        <source>Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken – betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die Karte als PDF für einen Copyshop.</source>
-        <translation>This printer cannot print what lies in the hatched border – affected: %1. Move it further in, or export the card as a PDF for a copy shop.</translation>
-    </message>
-    <message>
-        <source>„%1“</source>
-        <translation>“%1”</translation>
-    </message>
     <message>
         <source>Beide Seiten drucken</source>
         <translation>Print both sides</translation>
@@ -1520,6 +1505,21 @@ behind it show.</translation>
     <message>
         <source>Wie der Drucker das Blatt für die zweite Seite einzieht und wie genau er beide Seiten übereinander druckt</source>
         <translation>How the printer feeds the sheet for its second side and how exactly it prints both sides on top of each other</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::PrinterMargins</name>
+    <message>
+        <source>Seite %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken – betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die Karte als PDF für einen Copyshop.</source>
+        <translation>This printer cannot print what lies in the hatched border – affected: %1. Move it further in, or export the card as a PDF for a copy shop.</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
     </message>
 </context>
 <context>
