@@ -206,9 +206,9 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
 // they are being printed.
 PrintPreviewDialog::PrintLock::PrintLock(PrintPreviewDialog& dialog) : m_Dialog(dialog) {
   m_Dialog.m_Printing = true;
-  for (QPushButton* b : {m_Dialog.m_Refresh, m_Dialog.m_Setup, m_Dialog.m_PrinterAssistant,
-                         m_Dialog.m_PrintInside, m_Dialog.m_PrintOutside, m_Dialog.m_PrintBoth,
-                         m_Dialog.m_ExportPdf})
+  for (QPushButton* b :
+       {m_Dialog.m_Refresh, m_Dialog.m_Setup, m_Dialog.m_PrinterAssistant, m_Dialog.m_PrintInside,
+        m_Dialog.m_PrintOutside, m_Dialog.m_PrintBoth, m_Dialog.m_ExportPdf})
     b->setEnabled(false);
 }
 
