@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QProgressBar>
@@ -151,6 +152,17 @@ void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
   m_CardFile = cardFile;
   m_Format = cardFormat;
   m_Settings = settings;
+  // A sheet prints fitted to the paper, so an A5 sheet on A4 paper would come out half as
+  // large again. Each format therefore starts on paper of its sheet's size (A4, A5 or A6
+  // for the post card); what the user then chooses in the printer's dialog stays for the
+  // next print of the same format.
+  if (cardFormat != m_PaperFormat) {
+    m_PaperFormat = cardFormat;
+    const dtp::card::TSheetSize sheet = dtp::card::SheetSize(cardFormat, ssInside);
+    const QPageSize paper(QSizeF(sheet.Width, sheet.Height), QPageSize::Millimeter, QString(),
+                          QPageSize::FuzzyMatch);
+    if (paper.id() != QPageSize::Custom) m_Printer.setPageSize(paper);
+  }
   dtp::card::ApplyPrintSettings(*m_Inside, settings);
   dtp::card::ApplyPrintSettings(*m_Outside, settings);
   RefreshSheets();

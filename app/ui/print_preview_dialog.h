@@ -116,6 +116,8 @@ private:
   std::unique_ptr<dtp::TdtpDocument> m_Outside;
   dtp::TdtpDocument* m_Card = nullptr;
   int m_Format = 0;
+  // The card format the printer's paper was last chosen for (-1: none yet).
+  int m_PaperFormat = -1;
   QString m_CardFile;
   dtp::card::TCardSettings m_Settings;
   QPrinter m_Printer{QPrinter::HighResolution};

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -154,6 +155,7 @@ private slots:
   void dialogCaptionsAndHints();
   void sheetsFitTheirViews();
   void formatsShapeTheTwoSheets();
+  void paperFollowsTheFormatUntilChosen();
   void printSettingsReachBothSheets();
   void printerSetupDialogOpens();
   void closingEmptiesBothSheets();
@@ -510,10 +512,12 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     int Format, CardFormat;
     float InsideW, InsideH;
     int InsideCopies, OutsideCopies;
+    QPageSize::PageSizeId Paper; // the paper the printer starts on: the sheet's size
   } cases[] = {
-      {0, 0, 210, 297, 2, 4}, {1, 1, 210, 297, 2, 4}, {5, 5, 210, 297, 1, 3},
-      {6, 6, 148, 210, 1, 2}, {8, 8, 105, 148, 1, 0}, {0, 4, 210, 297, 2, 4},
-      {0, 8, 210, 297, 0, 2}, {4, 8, 210, 297, 0, 1},
+      {0, 0, 210, 297, 2, 4, QPageSize::A4}, {1, 1, 210, 297, 2, 4, QPageSize::A4},
+      {5, 5, 210, 297, 1, 3, QPageSize::A4}, {6, 6, 148, 210, 1, 2, QPageSize::A5},
+      {8, 8, 105, 148, 1, 0, QPageSize::A6}, {0, 4, 210, 297, 2, 4, QPageSize::A4},
+      {0, 8, 210, 297, 0, 2, QPageSize::A4}, {4, 8, 210, 297, 0, 1, QPageSize::A4},
   };
   for (const auto& c : cases) {
     dtp::TdtpDocument card;
@@ -526,6 +530,7 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     dtp::TdtpPage& inside = *dialog.Sheet(ssInside).Pages(0);
     dtp::TdtpPage& outside = *dialog.Sheet(ssOutside).Pages(0);
     QVERIFY2(inside.Visible() && dialog.PrintButton(ssInside)->isEnabled(), what);
+    QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), c.Paper);
     QCOMPARE(inside.DocWidth(), c.InsideW);
     QCOMPARE(inside.DocHeight(), c.InsideH);
     QCOMPARE(inside.ShapeCount(), c.InsideCopies);
@@ -547,6 +552,21 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     QCOMPARE(outside.ShapeCount(), c.OutsideCopies);
     QCOMPARE(card.Pages(0)->ShapeCount(), cardShapes);
   }
+}
+
+// The paper the user chose in the printer's dialog stays while the format does; another
+// format starts again on its own sheet's paper.
+void PrintingTest::paperFollowsTheFormatUntilChosen() {
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, 8);
+  PrintPreviewDialog dialog;
+  dialog.Prepare(card, 8, DeviceQuality());
+  QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A6);
+  dialog.Printer().setPageSize(QPageSize(QPageSize::A4));
+  dialog.Prepare(card, 8, DeviceQuality());
+  QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A4);
+  dialog.Prepare(card, 6, DeviceQuality());
+  QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A5);
 }
 
 void PrintingTest::printSettingsReachBothSheets() {
