@@ -215,8 +215,7 @@ void GreetingChooserTest::missingOrBrokenBookIsSaid() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(book);
   }
-  const QByteArray saved = qgetenv("KARTOLINO_ASSETS");
-  qputenv("KARTOLINO_ASSETS", folder.path().toUtf8());
+  const AssetsFolderOverride assets(folder.path());
   MainWindow w;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -235,7 +234,6 @@ void GreetingChooserTest::missingOrBrokenBookIsSaid() {
   });
   w.Action(Command::InsertTextBlock)->trigger();
   delete chooser.data();
-  qputenv("KARTOLINO_ASSETS", saved);
   QVERIFY2(message.startsWith("Die Sprüche konnten nicht gelesen werden."), qPrintable(message));
   QVERIFY(message.contains(QDir::toNativeSeparators(folder.filePath("sprueche.txt"))));
   QVERIFY(!chooserShown);

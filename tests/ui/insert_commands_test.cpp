@@ -272,12 +272,10 @@ void InsertCommandsTest::picturesAndShapesFromTheMenu() {
 void InsertCommandsTest::missingTextureIsReportedAndNothingInserted() {
   QTemporaryDir folder;
   QVERIFY(QDir(folder.path()).mkpath("img"));
-  const QByteArray saved = qgetenv("KARTOLINO_ASSETS");
-  qputenv("KARTOLINO_ASSETS", folder.path().toUtf8());
+  const AssetsFolderOverride assets(folder.path());
   QString message, details;
   AnswerMessageBox(QMessageBox::Ok, &message, nullptr, &details);
   ChooseFromMenu(W(), "Einfügen", W().Action(Command::InsertCircle));
-  qputenv("KARTOLINO_ASSETS", saved);
   QTRY_VERIFY(!message.isEmpty());
   QCOMPARE(message, QString("Die Datei „default.jpg“ wurde nicht gefunden."));
   QCOMPARE(details, "File does not exist: " + folder.path() + "/img/textur/default.jpg");

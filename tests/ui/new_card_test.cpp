@@ -164,11 +164,9 @@ private slots:
     // An application folder without the preview pictures.
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir("img"));
-    const QByteArray assets = qgetenv("KARTOLINO_ASSETS");
-    qputenv("KARTOLINO_ASSETS", folder.path().toUtf8());
+    const AssetsFolderOverride assets(folder.path());
     auto w = ShownWindow();
     const FormatDialogSeen seen = RunNewCard(*w, 5);
-    qputenv("KARTOLINO_ASSETS", assets);
     QVERIFY2(seen.Error.contains(folder.filePath("5.bmp")), qPrintable(seen.Error));
     QVERIFY(seen.OpenAfterError);
     QVERIFY(!seen.PreviewShown);

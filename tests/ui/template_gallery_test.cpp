@@ -291,9 +291,7 @@ private slots:
     for (const char* name : {"vorlagen.ini", "hochzeit-ringe.wqx", "hochzeit-ringe.wqx2"})
       QVERIFY(QFile::copy(KARTOLINO_SOURCE_DIR "/assets/vorlagen/" + QString(name),
                           assets.filePath("vorlagen/") + name));
-    const QByteArray before = qgetenv("KARTOLINO_ASSETS");
-    qputenv("KARTOLINO_ASSETS", assets.path().toUtf8());
-    const auto restore = qScopeGuard([&] { qputenv("KARTOLINO_ASSETS", before); });
+    const AssetsFolderOverride assetsInUse(assets.path());
     const QString file = TemplatesFolder() + "hochzeit-ringe.wqx";
     QVERIFY(file.startsWith(assets.path()));
     const QByteArray bytes = Hash(file), companion = Hash(file + "2");
@@ -360,8 +358,7 @@ private slots:
       QVERIFY(damaged.open(QIODevice::WriteOnly));
       damaged.write(contents);
     }
-    const QByteArray before = qgetenv("KARTOLINO_ASSETS");
-    qputenv("KARTOLINO_ASSETS", assets.path().toUtf8());
+    const AssetsFolderOverride assetsInUse(assets.path());
 
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
@@ -378,7 +375,6 @@ private slots:
       AnswerMessageBox(QMessageBox::Ok, error.get());
       OpenByDoubleClick(d, "Blumengruß");
     });
-    qputenv("KARTOLINO_ASSETS", before);
     // The gallery drew what it could and showed the rest as not drawable.
     QCOMPARE(*pending, 0);
     QCOMPARE(*error, QString("Die Vorlage „Blumengruß“ ist beschädigt oder fehlt; sie kann nicht "
@@ -408,8 +404,7 @@ private slots:
       QVERIFY(ini.open(QIODevice::WriteOnly));
       ini.write(index);
     }
-    const QByteArray before = qgetenv("KARTOLINO_ASSETS");
-    qputenv("KARTOLINO_ASSETS", assets.path().toUtf8());
+    const AssetsFolderOverride assetsInUse(assets.path());
     auto w = ShownWindow();
     auto note = std::make_shared<QString>();
     auto okEnabled = std::make_shared<bool>(true);
@@ -425,7 +420,6 @@ private slots:
       d->List()->setCurrentIndex(8);
       d->OkButton()->click();
     });
-    qputenv("KARTOLINO_ASSETS", before);
     QCOMPARE(*count, 0);
     QCOMPARE(*note, QString("Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“."));
     QVERIFY(!*okEnabled);

@@ -18,6 +18,21 @@
 
 namespace kartolino::test {
 
+// Points the program at another application folder (KARTOLINO_ASSETS) until the end of the
+// scope, also when a check fails on the way.
+class AssetsFolderOverride {
+public:
+  explicit AssetsFolderOverride(const QString& folder) : m_Before(qgetenv("KARTOLINO_ASSETS")) {
+    qputenv("KARTOLINO_ASSETS", folder.toUtf8());
+  }
+  ~AssetsFolderOverride() { qputenv("KARTOLINO_ASSETS", m_Before); }
+  AssetsFolderOverride(const AssetsFolderOverride&) = delete;
+  AssetsFolderOverride& operator=(const AssetsFolderOverride&) = delete;
+
+private:
+  QByteArray m_Before;
+};
+
 // Runs `handle` on the next modal widget that is a T (polled every 10 ms for up to 10 s),
 // with `name` only on one of that object name. The returned watcher may be deleted to stop
 // waiting.
