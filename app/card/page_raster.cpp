@@ -74,6 +74,12 @@ int SidePixels(double mm, double dpm, const char* side) {
 
 } // namespace
 
+bool PageFitsPictureLimits(double widthMm, double heightMm, double dpm) {
+  const double w = std::nearbyint(widthMm * dpm), h = std::nearbyint(heightMm * dpm);
+  return std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= limits::kMaxPictureSide &&
+         h <= limits::kMaxPictureSide && w * h <= static_cast<double>(limits::kMaxPicturePixels);
+}
+
 void RenderPageAsPrinted(TdtpPage& page, float dpm, TBitmap32& out) {
   page.EnsureLoaded();
   if (!page.Document()) throw EDtpError("The page belongs to no document");

@@ -14,4 +14,8 @@ namespace dtp::card {
 // Raises EDtpError for a page beyond the picture limits.
 void RenderPageAsPrinted(TdtpPage& page, float dpm, TBitmap32& out);
 
+// Whether a page of widthMm × heightMm rendered at `dpm` stays within the picture limits
+// RenderPageAsPrinted keeps to.
+bool PageFitsPictureLimits(double widthMm, double heightMm, double dpm);
+
 } // namespace dtp::card

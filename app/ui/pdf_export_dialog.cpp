@@ -10,15 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
+#include "app/card/page_raster.h"
 #include "app/card/print_sheets.h"
 #include "app/ui/dialog_widgets.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/settings_store.h"
 #include "engine/model/document.h"
-#include "platform/core/limits.h"
 
 namespace kartolino {
 
@@ -36,15 +35,6 @@ const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("kartolino::PdfExportDialog", "hoch (600 dpi)"),
     QT_TRANSLATE_NOOP("kartolino::PdfExportDialog", "maximal (bis 1200 dpi, große Datei)")};
 
-// Whether a sheet of w × h mm with `bleed` mm around it makes a picture within the limits
-// at `dpi`.
-bool FitsPictureLimits(double w, double h, double bleed, double dpi) {
-  const double dpm = dpi / kMmPerInch;
-  const double pw = std::ceil((w + 2 * bleed) * dpm), ph = std::ceil((h + 2 * bleed) * dpm);
-  return pw <= dtp::limits::kMaxPictureSide && ph <= dtp::limits::kMaxPictureSide &&
-         pw * ph <= static_cast<double>(dtp::limits::kMaxPicturePixels);
-}
-
 // Restores the cursor however the export ends.
 struct TWaitCursor {
   TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -61,7 +51,10 @@ double ExportDpi(int qualityLevel, int format, double bleedMm) {
   double dpi = kMaximalDpi;
   for (dtp::card::TSheetSide side : {dtp::card::ssOutside, dtp::card::ssInside}) {
     const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
-    while (dpi > kLevelDpi[2] && !FitsPictureLimits(size.Width, size.Height, bleedMm, dpi))
+    // The sheet's picture with the bleed around it.
+    while (dpi > kLevelDpi[2] &&
+           !dtp::card::PageFitsPictureLimits(size.Width + 2 * bleedMm, size.Height + 2 * bleedMm,
+                                             dpi / kMmPerInch))
       dpi -= kMaximalStep;
   }
   return dpi;
