@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QTimer>
+#include <clocale>
 
 #include "app/card/app_folder.h"
 #include "app/ui/language.h"
@@ -14,6 +15,9 @@
 int main(int argc, char** argv) {
   kartolino::ProcessClock();
   QApplication app(argc, argv);
+  // Qt hands the user's locale to the C library as well; files are written with ".", and the
+  // window shows numbers through QLocale anyway.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Kartolino");
   QApplication::setOrganizationName("Zelvora");
   kartolino::InstallLanguage(

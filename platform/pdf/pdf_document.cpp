@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -13,11 +14,13 @@ namespace dtp::pdf {
 
 namespace {
 
-// A number as PDF writes it: fixed point, no exponent, trailing zeros dropped.
+// A number as PDF writes it: fixed point with "." whatever the process's locale, no
+// exponent, trailing zeros dropped.
 std::string Num(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  std::string s = buf;
+  char buf[400];
+  const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+  if (written.ec != std::errc()) throw EDtpError("Number out of range for a PDF");
+  std::string s(buf, written.ptr);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;

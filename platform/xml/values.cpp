@@ -103,16 +103,21 @@ std::string FloatToText(double v, int digits) {
   if (digits > 17) digits = 17;
   // Round to the significant digits first; the exponent of the rounded value decides the
   // notation (9.999995 becomes 10 and counts as exponent 1).
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+  // Written with "." whatever the process's locale (a window in German sets the C library's
+  // numbers to "1,5").
+  char buf[400];
+  auto written =
+      std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, digits - 1);
+  *written.ptr = '\0';
   const char* e = std::strchr(buf, 'e');
   const int exponent = std::atoi(e + 1);
   if (exponent < -5 || exponent >= digits) {
     std::string mantissa = StripTrailingZeros(std::string(buf, static_cast<size_t>(e - buf)));
     return mantissa + "E" + std::to_string(exponent);
   }
-  std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), v);
-  std::string s = StripTrailingZeros(buf);
+  written = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed,
+                          std::max(0, digits - 1 - exponent));
+  std::string s = StripTrailingZeros(std::string(buf, written.ptr));
   if (s == "-0") s = "0";
   return s;
 }

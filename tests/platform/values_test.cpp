@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/color.h"
 #include "platform/core/errors.h"
 #include "platform/xml/values.h"
+#include "tests/support/comma_locale.h"
 
 namespace dtp::xml {
 namespace {
@@ -106,7 +108,13 @@ TEST(FloatText, WritesCanonicalForm) {
       {0.001, "0.001"},
       {210.0 / 3.0, "70"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FloatToText(c.value), c.expected) << c.value;
+  // Also where the C library writes numbers with a comma, as in a window run in German.
+  for (const bool comma : {false, true}) {
+    std::optional<test::TCommaLocale> locale;
+    if (comma && !locale.emplace().Active()) continue;
+    for (const Case& c : cases)
+      EXPECT_EQ(FloatToText(c.value), c.expected) << c.value << (comma ? ", comma locale" : "");
+  }
 }
 
 TEST(FloatText, ReadsPointCommaAndExponentOrDefault) {
