@@ -8,11 +8,11 @@
 #include <array>
 
 #include "app/card/card_objects.h"
-#include "app/ui/adjust_dialogs.h"
-#include "app/ui/fill_dialog.h"
-#include "app/ui/frame_dialog.h"
+#include "app/ui/dialogs/adjust_dialogs.h"
+#include "app/ui/dialogs/fill_dialog.h"
+#include "app/ui/dialogs/frame_dialog.h"
 #include "app/ui/main_window.h"
-#include "app/ui/pdf_export_dialog.h"
+#include "app/ui/print/pdf_export_dialog.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/card/card_objects.h"
-#include "app/ui/document_view.h"
+#include "app/ui/view/document_view.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"

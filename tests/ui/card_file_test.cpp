@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "app/card/card_objects.h"
-#include "app/ui/document_view.h"
-#include "app/ui/page_list.h"
+#include "app/ui/view/document_view.h"
+#include "app/ui/view/page_list.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/model/page.h"

@@ -15,7 +15,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
-#include "app/ui/card_dialogs.h"
+#include "app/ui/dialogs/card_dialogs.h"
 #include "app/ui/main_window.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/frame_effect.h"

@@ -13,12 +13,12 @@
 #include <QTest>
 
 #include "app/card/card_objects.h"
-#include "app/ui/adjust_dialogs.h"
-#include "app/ui/dialog_widgets.h"
-#include "app/ui/document_view.h"
-#include "app/ui/fill_dialog.h"
-#include "app/ui/frame_dialog.h"
-#include "app/ui/insert_dialogs.h"
+#include "app/ui/dialogs/adjust_dialogs.h"
+#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/view/document_view.h"
+#include "app/ui/dialogs/fill_dialog.h"
+#include "app/ui/dialogs/frame_dialog.h"
+#include "app/ui/dialogs/insert_dialogs.h"
 #include "app/ui/main_window.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/color_effects.h"

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/ui/clipart_browser.h"
-#include "app/ui/pdf_export_dialog.h"
+#include "app/ui/gallery/clipart_browser.h"
+#include "app/ui/print/pdf_export_dialog.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/persistence/storage.h"

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "app/card/card_formats.h"
-#include "app/ui/card_dialogs.h"
-#include "app/ui/document_view.h"
+#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/model/card_format_file.h"

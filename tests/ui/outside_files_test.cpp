@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QtTest>
 
-#include "app/ui/page_list.h"
+#include "app/ui/view/page_list.h"
 #include "card_fixture.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"

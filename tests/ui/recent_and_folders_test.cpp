@@ -12,8 +12,8 @@
 #include <QtTest>
 
 #include "app/card/app_folder.h"
-#include "app/ui/fill_dialog.h"
-#include "app/ui/picture_preview.h"
+#include "app/ui/dialogs/fill_dialog.h"
+#include "app/ui/widgets/picture_preview.h"
 #include "app/ui/settings_store.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"

@@ -18,18 +18,18 @@
 #include <cmath>
 
 #include "app/card/card_formats.h"
-#include "app/ui/card_dialogs.h"
-#include "app/ui/document_view.h"
+#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/view/document_view.h"
 #include "app/ui/main_window.h"
-#include "app/ui/page_list.h"
-#include "app/ui/print_preview_dialog.h"
+#include "app/ui/view/page_list.h"
+#include "app/ui/print/print_preview_dialog.h"
 #include "engine/engine_classes.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/handles.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
-#include "pdf_support.h"
+#include "print/pdf_support.h"
 #include "ui_support.h"
 #include "window_support.h"
 

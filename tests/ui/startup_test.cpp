@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "app/card/card_formats.h"
-#include "app/ui/page_list.h"
-#include "app/ui/ruler_widget.h"
+#include "app/ui/view/page_list.h"
+#include "app/ui/view/ruler_widget.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "window_support.h"

@@ -23,9 +23,9 @@
 #include <QSettings>
 #include <QtTest>
 
-#include "app/ui/card_dialogs.h"
+#include "app/ui/dialogs/card_dialogs.h"
 #include "app/ui/language.h"
-#include "app/ui/page_list.h"
+#include "app/ui/view/page_list.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/model/document.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/ui/document_view.h"
+#include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 

@@ -13,7 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/ui/clipart_browser.h"
+#include "app/ui/gallery/clipart_browser.h"
 #include "app/ui/main_window.h"
 #include "engine/model/shape.h"
 #include "ui_support.h"

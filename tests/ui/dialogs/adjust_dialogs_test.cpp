@@ -1,0 +1,608 @@
+// The four small property dialogs with the real main window as their host:
+// "Wellenförmiger Text", "Runder Text", "Helligkeit und Farbe" and "Deckkraft" on
+// shapes made as the insert commands make them.
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+#include <QtTest>
+#include <array>
+#include <stdexcept>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_objects.h"
+#include "app/ui/dialogs/adjust_dialogs.h"
+#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/view/document_view.h"
+#include "card_fixture.h"
+#include "engine/engine_classes.h"
+#include "engine/kinds/picture/metafile_shape.h"
+#include "tests/support/solid_shape.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+using dtp::card::SlotEffect;
+using dtp::card::TPictureSlot;
+
+namespace {
+
+dtp::TdtpShape* Put(MainWindow& w, std::unique_ptr<dtp::TdtpShape> s, bool selected = true) {
+  dtp::TdtpShape* raw = s.get();
+  if (w.Card().AddShape(std::move(s)) < 0) qFatal("no page to put the shape on");
+  raw->SetSelected(selected);
+  return raw;
+}
+
+dtp::TdtpWavyText* Wavy(MainWindow& w, float xAmplitude, float xLength, float yAmplitude,
+                        float yLength, bool selected = true) {
+  dtp::card::TTextOptions o;
+  o.Text = u"Welle";
+  o.Kind = dtp::card::TTextKind::Wavy;
+  o.WaveXAmplitude = xAmplitude;
+  o.WaveXLength = xLength;
+  o.WaveYAmplitude = yAmplitude;
+  o.WaveYLength = yLength;
+  return dynamic_cast<dtp::TdtpWavyText*>(Put(w, dtp::card::MakeText(o), selected));
+}
+
+dtp::TdtpCurvedText* Round(MainWindow& w, float angle, bool selected = true) {
+  dtp::card::TTextOptions o;
+  o.Text = u"Bogen";
+  o.Kind = dtp::card::TTextKind::Round;
+  o.Angle = angle;
+  return dynamic_cast<dtp::TdtpCurvedText*>(Put(w, dtp::card::MakeText(o), selected));
+}
+
+dtp::TdtpShape* PictureFile(MainWindow& w, const char* file, bool selected = true) {
+  return Put(w, dtp::card::MakePicture(dtp::card::AppFolder() + "img/" + file), selected);
+}
+
+std::array<float, 4> Waves(const dtp::TdtpWavyText* s) {
+  return {s->WaveX().Amplitude(), s->WaveX().WaveLength(), s->WaveY().Amplitude(),
+          s->WaveY().WaveLength()};
+}
+
+dtp::TdtpBrightContrEffect* BC(dtp::TdtpShape* s) {
+  return SlotEffect<dtp::TdtpBrightContrEffect>(s, TPictureSlot::BrightContr);
+}
+
+dtp::TdtpHSLAdjustEffect* HSL(dtp::TdtpShape* s) {
+  return SlotEffect<dtp::TdtpHSLAdjustEffect>(s, TPictureSlot::HSL);
+}
+
+// Brightness, contrast, hue, saturation, lightness of a picture.
+std::array<float, 5> Colours(dtp::TdtpShape* s) {
+  return {BC(s)->Brightness(), BC(s)->Contrast(), HSL(s)->Hue(), HSL(s)->Saturation(),
+          HSL(s)->Lightness()};
+}
+
+void SetColours(dtp::TdtpShape* s, const std::array<float, 5>& v) {
+  BC(s)->SetBrightness(v[0]);
+  BC(s)->SetContrast(v[1]);
+  HSL(s)->SetHue(v[2]);
+  HSL(s)->SetSaturation(v[3]);
+  HSL(s)->SetLightness(v[4]);
+}
+
+void CheckBox(const SpinBox* box, double minimum, double maximum, double step, int decimals,
+              double initial) {
+  QVERIFY(box);
+  QCOMPARE(box->minimum(), minimum);
+  QCOMPARE(box->maximum(), maximum);
+  QCOMPARE(box->singleStep(), step);
+  QCOMPARE(box->decimals(), decimals);
+  QCOMPARE(box->value(), initial);
+  // Typed numbers are taken as well, as they are typed.
+  QVERIFY(!box->findChild<QLineEdit*>()->isReadOnly());
+  QVERIFY(box->keyboardTracking());
+}
+
+void CheckToolWindow(const QDialog& d, const char* title, bool closeButton) {
+  QCOMPARE(d.windowTitle(), QString(title));
+  QVERIFY(!d.isModal());
+  const Qt::WindowFlags f = d.windowFlags();
+  QCOMPARE(f & Qt::WindowType_Mask, Qt::Tool);
+  QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
+  QCOMPARE(f.testFlag(Qt::WindowCloseButtonHint), closeButton);
+}
+
+// A shape whose opacity cannot be set, so that loading the opacity dialog fails.
+class TFailingShape : public dtp::test::TSolidShape {
+public:
+  void SetMasterAlpha(int) override { throw std::runtime_error("Deckung kaputt"); }
+};
+
+} // namespace
+
+class AdjustDialogsTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+
+private slots:
+  void init() { ResetSettings(); }
+
+  void windowsAndControls() {
+    MainWindow w;
+    WaveDialog wave(w, &w);
+    AngleDialog angle(w, &w);
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    CheckToolWindow(wave, "Wellenförmiger Text", false);
+    CheckToolWindow(angle, "Runder Text", false);
+    CheckToolWindow(bright, "Helligkeit und Farbe", true);
+    CheckToolWindow(alpha, "Deckkraft", true);
+
+    CheckBox(wave.XAmplitudeBox(), 0, 10, 1, 2, 2);
+    CheckBox(wave.XLengthBox(), 0, 200, 1, 2, 20);
+    CheckBox(wave.YAmplitudeBox(), 0, 10, 1, 2, 0);
+    CheckBox(wave.YLengthBox(), 0, 200, 1, 2, 0);
+    QVERIFY(wave.OkButton()->isDefault());
+    QCOMPARE(wave.OkButton()->text(), QString("OK"));
+    QCOMPARE(wave.CancelButton()->text(), QString("Abbrechen"));
+
+    CheckBox(angle.AngleBox(), 0, 180, 1, 2, 20);
+    QVERIFY(angle.OkButton()->isDefault());
+
+    CheckBox(bright.Box(BrightnessDialog::Brightness), -200, 200, 1, 2, 20);
+    CheckBox(bright.Box(BrightnessDialog::Contrast), 0, 5, 0.1, 2, 1);
+    CheckBox(bright.Box(BrightnessDialog::Hue), -1, 1, 0.01, 3, 0);
+    CheckBox(bright.Box(BrightnessDialog::Saturation), -1, 1, 0.01, 3, 0);
+    CheckBox(bright.Box(BrightnessDialog::Lightness), -1, 1, 0.01, 3, 0);
+    for (int row = 0; row < BrightnessDialog::RowCount; ++row)
+      QCOMPARE(bright.ResetButton(BrightnessDialog::Row(row))->toolTip(), QString("Zurücksetzen"));
+    QVERIFY(bright.OkButton()->isDefault());
+
+    CheckBox(alpha.AlphaBox(), 0, 255, 1, 0, 20);
+    QVERIFY(alpha.AlphaBox()->toolTip().startsWith("Die Deckkraft bestimmt, ob und wie deutlich"));
+    QVERIFY(alpha.OkButton()->isDefault());
+  }
+
+  void waveChangesEverySelectedWavyTextAndCancelRestoresTheTarget() {
+    MainWindow w;
+    WaveDialog d(w, &w);
+    dtp::TdtpWavyText* first = Wavy(w, 3, 30, 1, 40);
+    dtp::TdtpWavyText* second = Wavy(w, 5, 50, 0, 0);
+    dtp::TdtpWavyText* unselected = Wavy(w, 4, 44, 0, 0, false);
+    dtp::TdtpCurvedText* curved = Round(w, 20);
+
+    d.Open();
+    QVERIFY(d.isVisible());
+    QVERIFY(!w.UpdateGuard());
+    QCOMPARE(d.XAmplitudeBox()->value(), 3.0);
+    QCOMPARE(d.XLengthBox()->value(), 30.0);
+    QCOMPARE(d.YAmplitudeBox()->value(), 1.0);
+    QCOMPARE(d.YLengthBox()->value(), 40.0);
+    // Loading changes no shape.
+    QCOMPARE(Waves(second), (std::array<float, 4>{5, 50, 0, 0}));
+    // Centred on the screen (within the window frame, which is not known before showing).
+    const QPoint centre = w.screen()->availableGeometry().center();
+    const QRect frame = d.frameGeometry();
+    QVERIFY2((frame.center() - centre).manhattanLength() <= 4,
+             qPrintable(QString("dialog %1,%2 %3x%4, screen centre %5,%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(centre.x())
+                            .arg(centre.y())));
+
+    // Every selected wavy text takes all four values, each time.
+    d.XAmplitudeBox()->stepUp();
+    QCOMPARE(Waves(first), (std::array<float, 4>{4, 30, 1, 40}));
+    QCOMPARE(Waves(second), (std::array<float, 4>{4, 30, 1, 40}));
+    d.YLengthBox()->setValue(60);
+    QCOMPARE(Waves(first), (std::array<float, 4>{4, 30, 1, 60}));
+    QCOMPARE(Waves(second), (std::array<float, 4>{4, 30, 1, 60}));
+    QCOMPARE(Waves(unselected), (std::array<float, 4>{4, 44, 0, 0}));
+    QCOMPARE(curved->CurveAngle(), 20.0f);
+    QVERIFY(!w.UpdateGuard());
+
+    // "Abbrechen" restores the wave target alone.
+    d.CancelButton()->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(Waves(first), (std::array<float, 4>{3, 30, 1, 40}));
+    QCOMPARE(Waves(second), (std::array<float, 4>{4, 30, 1, 60}));
+
+    // "OK" keeps the changes.
+    d.Open();
+    QVERIFY(d.isVisible());
+    d.XLengthBox()->setValue(25);
+    d.OkButton()->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(first->WaveX().WaveLength(), 25.0f);
+    QCOMPARE(second->WaveX().WaveLength(), 25.0f);
+  }
+
+  void waveEscapeIsCancel() {
+    MainWindow w;
+    WaveDialog d(w, &w);
+    dtp::TdtpWavyText* text = Wavy(w, 2, 20, 0, 0);
+    d.Open();
+    d.XAmplitudeBox()->setValue(7);
+    QCOMPARE(text->WaveX().Amplitude(), 7.0f);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(text->WaveX().Amplitude(), 2.0f);
+  }
+
+  void waveCancelLeavesATargetOffThePageAlone() {
+    MainWindow w;
+    WaveDialog d(w, &w);
+    dtp::TdtpWavyText* target = Wavy(w, 3, 30, 0, 0);
+    dtp::TdtpWavyText* other = Wavy(w, 3, 30, 0, 0);
+    d.Open();
+    QVERIFY(d.Target().IsSet());
+    QCOMPARE(d.Target().Get(w.Card()), target);
+    d.XAmplitudeBox()->setValue(6);
+    QCOMPARE(target->WaveX().Amplitude(), 6.0f);
+
+    // The target is deleted while the dialog is open: "Abbrechen" touches nothing (a use of
+    // the freed shape would stop the sanitizer build here).
+    w.Card().RemoveShape(target);
+    QVERIFY(!d.Target().Get(w.Card()));
+    d.CancelButton()->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(Waves(other), (std::array<float, 4>{6, 30, 0, 0}));
+
+    // A target on another page than the current one is not touched either.
+    d.Open();
+    QCOMPARE(d.Target().Get(w.Card()), other);
+    d.XAmplitudeBox()->setValue(8);
+    QCOMPARE(other->WaveX().Amplitude(), 8.0f);
+    w.Card().SetCurrentPageIndex(1);
+    d.CancelButton()->click();
+    w.Card().SetCurrentPageIndex(0);
+    QCOMPARE(other->WaveX().Amplitude(), 8.0f);
+  }
+
+  void angleChangesEverySelectedCurvedText() {
+    MainWindow w;
+    AngleDialog d(w, &w);
+    dtp::TdtpCurvedText* first = Round(w, 30);
+    dtp::TdtpCurvedText* second = Round(w, 90);
+    dtp::TdtpCurvedText* unselected = Round(w, 10, false);
+    dtp::TdtpWavyText* wavy = Wavy(w, 2, 20, 0, 0);
+
+    d.Open();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.AngleBox()->value(), 30.0);
+    QCOMPARE(second->CurveAngle(), 90.0f);
+
+    d.AngleBox()->setValue(45);
+    QCOMPARE(first->CurveAngle(), 45.0f);
+    QCOMPARE(second->CurveAngle(), 45.0f);
+    QCOMPARE(unselected->CurveAngle(), 10.0f);
+    QCOMPARE(Waves(wavy), (std::array<float, 4>{2, 20, 0, 0}));
+    QVERIFY(!w.UpdateGuard());
+
+    // One step of the box is one undo step for all texts.
+    QVERIFY(w.Card().Undo());
+    QCOMPARE(first->CurveAngle(), 30.0f);
+    QCOMPARE(second->CurveAngle(), 90.0f);
+
+    d.OkButton()->click();
+    QVERIFY(!d.isVisible());
+  }
+
+  void roundingOpensTheDialogThatFits() {
+    MainWindow w;
+    WaveDialog wave(w, &w);
+    AngleDialog angle(w, &w);
+    dtp::TdtpWavyText* wavy = Wavy(w, 1, 10, 0, 0, false);
+    dtp::TdtpCurvedText* curved = Round(w, 60, false);
+    dtp::TdtpShape* picture = PictureFile(w, "hintergrund-rosa.png", false);
+
+    // Nothing selected, or a shape of another class: nothing opens.
+    OpenRounding(w, wave, angle);
+    QVERIFY(!wave.isVisible() && !angle.isVisible());
+    picture->SetSelected(true);
+    OpenRounding(w, wave, angle);
+    QVERIFY(!wave.isVisible() && !angle.isVisible());
+    picture->SetSelected(false);
+
+    wavy->SetSelected(true);
+    OpenRounding(w, wave, angle);
+    QVERIFY(wave.isVisible());
+    QVERIFY(!angle.isVisible());
+    QCOMPARE(wave.XLengthBox()->value(), 10.0);
+    wave.OkButton()->click();
+
+    wavy->SetSelected(false);
+    curved->SetSelected(true);
+    OpenRounding(w, wave, angle);
+    QVERIFY(angle.isVisible());
+    QVERIFY(!wave.isVisible());
+    QCOMPARE(angle.AngleBox()->value(), 60.0);
+    QVERIFY(!w.UpdateGuard());
+  }
+
+  void brightnessLoadsAndResetsEveryPicture() {
+    MainWindow w;
+    BrightnessDialog d(w, &w);
+    dtp::TdtpShape* photo = PictureFile(w, "hintergrund-rosa.png");
+    dtp::TdtpShape* clipArt = PictureFile(w, "herz.emf");
+    dtp::TdtpShape* other = PictureFile(w, "hintergrund-rosa.png", false);
+    dtp::TdtpWavyText* text = Wavy(w, 2, 20, 0, 0);
+    QVERIFY(dynamic_cast<dtp::TdtpBitmapShape*>(photo));
+    QVERIFY(dynamic_cast<dtp::TdtpExposedMetafile*>(clipArt));
+    SetColours(photo, {15, 2, 0.25f, -0.5f, 0.125f});
+    SetColours(clipArt, {-30, 0.5f, 0.75f, 0.5f, -0.25f});
+
+    d.Open();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 15.0);
+    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 2.0);
+    QCOMPARE(d.Box(BrightnessDialog::Hue)->value(), 0.25);
+    QCOMPARE(d.Box(BrightnessDialog::Saturation)->value(), -0.5);
+    QCOMPARE(d.Box(BrightnessDialog::Lightness)->value(), 0.125);
+    // Loading changes no picture.
+    QCOMPARE(Colours(clipArt), (std::array<float, 5>{-30, 0.5f, 0.75f, 0.5f, -0.25f}));
+
+    // A row changes its property of every selected picture, clip-art included.
+    d.Box(BrightnessDialog::Brightness)->stepUp();
+    QCOMPARE(BC(photo)->Brightness(), 16.0f);
+    QCOMPARE(BC(clipArt)->Brightness(), 16.0f);
+    QCOMPARE(BC(clipArt)->Contrast(), 0.5f);
+    QCOMPARE(BC(other)->Brightness(), 0.0f);
+
+    // Each reset sets its box and so the pictures: "Kontrast:" to 1, the others to 0.
+    d.ResetButton(BrightnessDialog::Contrast)->click();
+    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 1.0);
+    QCOMPARE(BC(photo)->Contrast(), 1.0f);
+    QCOMPARE(BC(clipArt)->Contrast(), 1.0f);
+    d.ResetButton(BrightnessDialog::Brightness)->click();
+    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 0.0);
+    QCOMPARE(BC(photo)->Brightness(), 0.0f);
+    QCOMPARE(BC(clipArt)->Brightness(), 0.0f);
+    d.ResetButton(BrightnessDialog::Hue)->click();
+    QCOMPARE(HSL(photo)->Hue(), 0.0f);
+    QCOMPARE(HSL(clipArt)->Hue(), 0.0f);
+    // The pictures' saturation and lightness are not touched before their own resets.
+    QCOMPARE(HSL(clipArt)->Saturation(), 0.5f);
+    d.ResetButton(BrightnessDialog::Saturation)->click();
+    d.ResetButton(BrightnessDialog::Lightness)->click();
+    QCOMPARE(Colours(photo), (std::array<float, 5>{0, 1, 0, 0, 0}));
+    QCOMPARE(Colours(clipArt), (std::array<float, 5>{0, 1, 0, 0, 0}));
+    QCOMPARE(Colours(other), (std::array<float, 5>{0, 1, 0, 0, 0}));
+    QCOMPARE(text->WaveX().Amplitude(), 2.0f);
+    QVERIFY(!w.UpdateGuard());
+
+    // A reset whose box already shows the value changes nothing.
+    BC(clipArt)->SetContrast(3);
+    d.ResetButton(BrightnessDialog::Contrast)->click();
+    QCOMPARE(BC(clipArt)->Contrast(), 3.0f);
+
+    // The dialog loads clip-art's values too.
+    d.OkButton()->click();
+    photo->SetSelected(false);
+    d.Open();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 3.0);
+  }
+
+  void brightnessOpensOnlyForPictures() {
+    MainWindow w;
+    BrightnessDialog d(w, &w);
+    d.Open();
+    QVERIFY(!d.isVisible());
+    Wavy(w, 2, 20, 0, 0);
+    PictureFile(w, "hintergrund-rosa.png");
+    d.Open();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 20.0);
+  }
+
+  // Closing the brightness or the opacity dialog by any means enables the document control,
+  // whoever disabled it.
+  void closingEnablesTheDocument_data() {
+    QTest::addColumn<bool>("opacity");
+    QTest::addColumn<QString>("way");
+    for (bool opacity : {false, true})
+      for (const char* way : {"OK", "close button", "Escape"})
+        QTest::addRow("%s, %s", opacity ? "Alpha" : "Helligkeit", way) << opacity << way;
+  }
+
+  void closingEnablesTheDocument() {
+    QFETCH(bool, opacity);
+    QFETCH(QString, way);
+    MainWindow w;
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    PictureFile(w, "hintergrund-rosa.png");
+    QDialog* d = &bright;
+    QPushButton* ok = bright.OkButton();
+    if (opacity) {
+      d = &alpha;
+      ok = alpha.OkButton();
+      alpha.Open();
+      // The opacity dialog disables the document control while it is open.
+      QVERIFY(!w.View().isEnabled());
+    } else {
+      bright.Open();
+      // The brightness dialog leaves it usable.
+      QVERIFY(w.View().isEnabled());
+      w.SetDocumentEnabled(false);
+    }
+    QVERIFY(d->isVisible());
+    if (way == "OK")
+      ok->click();
+    else if (way == "Escape")
+      QTest::keyClick(d, Qt::Key_Escape);
+    else
+      QVERIFY(d->close());
+    QVERIFY(!d->isVisible());
+    QVERIFY(w.View().isEnabled());
+  }
+
+  void opacityGivesEverySelectedShapeTheFirstOnesValue() {
+    MainWindow w;
+    OpacityDialog d(w, &w);
+    dtp::TdtpShape* first = PictureFile(w, "hintergrund-rosa.png");
+    dtp::TdtpShape* second = Round(w, 20);
+    dtp::TdtpShape* unselected = Wavy(w, 2, 20, 0, 0, false);
+    first->SetMasterAlpha(100);
+    QCOMPARE(second->MasterAlpha(), 255);
+    QCOMPARE(d.AlphaBox()->value(), 20.0);
+
+    d.Open();
+    QVERIFY(d.isVisible());
+    QVERIFY(!w.UpdateGuard());
+    QCOMPARE(d.AlphaBox()->value(), 100.0);
+    QCOMPARE(first->MasterAlpha(), 100);
+    QCOMPARE(second->MasterAlpha(), 100);
+    QCOMPARE(unselected->MasterAlpha(), 255);
+    QVERIFY(!w.View().isEnabled());
+
+    d.AlphaBox()->stepDown();
+    QCOMPARE(first->MasterAlpha(), 99);
+    QCOMPARE(second->MasterAlpha(), 99);
+
+    // Each change is one undo step for all shapes: the box's step, then the loading.
+    QVERIFY(w.Card().Undo());
+    QCOMPARE(first->MasterAlpha(), 100);
+    QCOMPARE(second->MasterAlpha(), 100);
+    QVERIFY(w.Card().Undo());
+    QCOMPARE(first->MasterAlpha(), 100);
+    QCOMPARE(second->MasterAlpha(), 255);
+
+    d.close();
+    QVERIFY(!d.isVisible());
+    QVERIFY(w.View().isEnabled());
+
+    // With the box already showing the first shape's value (99, it does not follow the
+    // undo), loading changes nothing.
+    first->SetMasterAlpha(99);
+    d.Open();
+    QVERIFY(d.isVisible());
+    QCOMPARE(second->MasterAlpha(), 255);
+    d.OkButton()->click();
+    QVERIFY(w.View().isEnabled());
+  }
+
+  void opacityOpensOnlyWithASelection() {
+    MainWindow w;
+    OpacityDialog d(w, &w);
+    Round(w, 20, false);
+    d.Open();
+    QVERIFY(!d.isVisible());
+    QVERIFY(w.View().isEnabled());
+    QCOMPARE(d.AlphaBox()->value(), 20.0);
+    // Any kind of shape: a circle has opacity too.
+    dtp::TdtpShape* circle = Put(w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Circle));
+    d.Open();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.AlphaBox()->value(), 255.0);
+    QCOMPARE(circle->MasterAlpha(), 255);
+  }
+
+  void openersDoNothingWhileTheGuardIsSet() {
+    MainWindow w;
+    WaveDialog wave(w, &w);
+    AngleDialog angle(w, &w);
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    dtp::TdtpWavyText* wavy = Wavy(w, 3, 30, 0, 0);
+    dtp::TdtpShape* picture = PictureFile(w, "hintergrund-rosa.png");
+    picture->SetMasterAlpha(100);
+    BC(picture)->SetBrightness(50);
+
+    w.SetUpdateGuard(true);
+    wave.Open();
+    OpenRounding(w, wave, angle);
+    bright.Open();
+    alpha.Open();
+    QVERIFY(w.UpdateGuard());
+    for (QDialog* d : std::initializer_list<QDialog*>{&wave, &angle, &bright, &alpha})
+      QVERIFY(!d->isVisible());
+    QVERIFY(!wave.Target().IsSet());
+    QCOMPARE(wave.XAmplitudeBox()->value(), 2.0);
+    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 20.0);
+    QCOMPARE(alpha.AlphaBox()->value(), 20.0);
+    QCOMPARE(wavy->MasterAlpha(), 255);
+    QVERIFY(w.View().isEnabled());
+    w.SetUpdateGuard(false);
+  }
+
+  void openersDoNothingWhileTheDialogIsVisible() {
+    MainWindow w;
+    WaveDialog wave(w, &w);
+    AngleDialog angle(w, &w);
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    dtp::TdtpWavyText* firstText = Wavy(w, 3, 30, 0, 0);
+    dtp::TdtpShape* firstPicture = PictureFile(w, "hintergrund-rosa.png", false);
+    wave.Open();
+    QVERIFY(wave.isVisible());
+
+    // Another wavy text becomes the first selected one: the open dialog keeps its target
+    // and its values.
+    firstText->SetSelected(false);
+    dtp::TdtpWavyText* secondText = Wavy(w, 7, 70, 0, 0);
+    wave.Open();
+    OpenRounding(w, wave, angle);
+    QCOMPARE(wave.Target().Get(w.Card()), firstText);
+    QCOMPARE(wave.XAmplitudeBox()->value(), 3.0);
+    QVERIFY(!angle.isVisible());
+    secondText->SetSelected(false);
+
+    firstPicture->SetSelected(true);
+    firstPicture->SetMasterAlpha(100);
+    BC(firstPicture)->SetBrightness(40);
+    bright.Open();
+    alpha.Open();
+    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 40.0);
+    QCOMPARE(alpha.AlphaBox()->value(), 100.0);
+    BC(firstPicture)->SetBrightness(-40);
+    firstPicture->SetMasterAlpha(60);
+    bright.Open();
+    alpha.Open();
+    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 40.0);
+    QCOMPARE(alpha.AlphaBox()->value(), 100.0);
+    QCOMPARE(firstPicture->MasterAlpha(), 60);
+    QVERIFY(!w.UpdateGuard());
+  }
+
+  void guardedActionsWaitForTheGuard() {
+    MainWindow w;
+    WaveDialog wave(w, &w);
+    AngleDialog angle(w, &w);
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    dtp::TdtpWavyText* wavy = Wavy(w, 3, 30, 0, 0);
+    dtp::TdtpCurvedText* curved = Round(w, 20);
+    dtp::TdtpShape* picture = PictureFile(w, "hintergrund-rosa.png");
+
+    w.SetUpdateGuard(true);
+    wave.XAmplitudeBox()->setValue(9);
+    angle.AngleBox()->setValue(100);
+    bright.Box(BrightnessDialog::Brightness)->setValue(-50);
+    bright.ResetButton(BrightnessDialog::Contrast)->click();
+    QCOMPARE(wavy->WaveX().Amplitude(), 3.0f);
+    QCOMPARE(curved->CurveAngle(), 20.0f);
+    QCOMPARE(BC(picture)->Brightness(), 0.0f);
+    // The opacity box does not honour the guard.
+    alpha.AlphaBox()->setValue(77);
+    QCOMPARE(wavy->MasterAlpha(), 77);
+    QCOMPARE(curved->MasterAlpha(), 77);
+    QCOMPARE(picture->MasterAlpha(), 77);
+    QVERIFY(w.UpdateGuard());
+    w.SetUpdateGuard(false);
+  }
+
+  void aFailedLoadingClearsTheGuard() {
+    MainWindow w;
+    OpacityDialog d(w, &w);
+    Put(w, std::make_unique<TFailingShape>());
+    QString text, details;
+    AnswerMessageBox(QMessageBox::Ok, &text, nullptr, &details);
+    d.Open();
+    QCOMPARE(text, QString("Der Befehl konnte nicht ausgeführt werden."));
+    QCOMPARE(details, QString("Deckung kaputt"));
+    QVERIFY(!w.UpdateGuard());
+    QVERIFY(!d.isVisible());
+    QVERIFY(w.View().isEnabled());
+  }
+};
+
+QTEST_MAIN(AdjustDialogsTest)
+#include "adjust_dialogs_test.moc"

@@ -1,0 +1,520 @@
+// The frame dialog "Rahmen" with the real main window as its host, on texts and pictures
+// made as the insert commands make them: what it loads, what each control does to the frame
+// target, the chains between its controls, "Abbrechen", and a target that left the page.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_objects.h"
+#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/dialogs/frame_dialog.h"
+#include "card_fixture.h"
+#include "dialog_fixture.h"
+#include "engine/engine_classes.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+using dtp::card::SlotEffect;
+
+namespace {
+
+dtp::TdtpShape* Text(MainWindow& w, bool selected = true) {
+  return Put(w, dtp::card::MakeText({}), selected);
+}
+
+dtp::TdtpFrameEffect* F(dtp::TdtpShape* s) {
+  return SlotEffect<dtp::TdtpFrameEffect>(s, dtp::card::TFrameSlot::Frame);
+}
+dtp::TdtpShadowEffect* H(dtp::TdtpShape* s) {
+  return SlotEffect<dtp::TdtpShadowEffect>(s, dtp::card::TFrameSlot::Shadow);
+}
+dtp::TdtpGradientEffect* G(dtp::TdtpShape* s) {
+  return SlotEffect<dtp::TdtpGradientEffect>(s, dtp::card::TFrameSlot::Gradient);
+}
+dtp::TdtpTextureEffect* X(dtp::TdtpShape* s) {
+  return SlotEffect<dtp::TdtpTextureEffect>(s, dtp::card::TFrameSlot::Texture);
+}
+
+// A frame whose every value differs from the dialog's initial ones.
+void Dress(dtp::TdtpShape* s) {
+  F(s)->SetFrameColor(0x123456);
+  F(s)->SetFillColor(0x00FF00);
+  F(s)->SetFillAlpha(100);
+  F(s)->SetFrameSpacing(3);
+  F(s)->SetFrameWidth(4);
+  F(s)->SetFrameRadius(5);
+  F(s)->SetEnabled(true);
+  H(s)->SetEnabled(true);
+  H(s)->SetIntensity(6);
+  H(s)->SetBlur(5);
+  H(s)->SetDeltaX(-3);
+  H(s)->SetDeltaY(4);
+  G(s)->SetColor1(0xFF332211);
+  G(s)->SetColor2(0xFF665544);
+  X(s)->SetTiled(false);
+}
+
+// Everything "Abbrechen" gives back, as text for comparing.
+QString State(dtp::TdtpShape* s) {
+  return QString("frame %1 %2 %3 %4 %5 %6 %7 shadow %8 %9 %10 %11 %12 gradient %13 %14 %15 "
+                 "texture %16 %17")
+      .arg(F(s)->FrameColor())
+      .arg(F(s)->FillColor())
+      .arg(F(s)->FillAlpha())
+      .arg(F(s)->FrameSpacing())
+      .arg(F(s)->FrameWidth())
+      .arg(F(s)->FrameRadius())
+      .arg(F(s)->Enabled())
+      .arg(H(s)->Enabled())
+      .arg(H(s)->DeltaX())
+      .arg(H(s)->DeltaY())
+      .arg(H(s)->Blur())
+      .arg(H(s)->Intensity())
+      .arg(G(s)->Color1(), 0, 16)
+      .arg(G(s)->Color2(), 0, 16)
+      .arg(G(s)->Enabled())
+      .arg(X(s)->Tiled())
+      .arg(X(s)->Enabled());
+}
+
+} // namespace
+
+class FrameDialogTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+
+private slots:
+  void init() { ResetSettings(); }
+
+  void looksAsDescribed() {
+    auto w = ShownWindow();
+    FrameDialog d(*w, w.get());
+    QCOMPARE(d.windowTitle(), QString("Rahmen"));
+    QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(d.windowType(), Qt::Tool);
+    QVERIFY(!d.isModal());
+    QVERIFY(d.ColorKind()->isChecked());
+    QCOMPARE(d.SpacingBox()->value(), 2.0);
+    QCOMPARE(d.WidthBox()->value(), 1.0);
+    QCOMPARE(d.RadiusBox()->value(), 2.0);
+    QCOMPARE(d.FillAlphaBox()->maximum(), 255.0);
+    QCOMPARE(d.FillAlphaBox()->decimals(), 0);
+    QCOMPARE(d.DeltaXBox()->minimum(), -10.0);
+    QCOMPARE(d.MethodList()->itemText(2), QString("Farbe1 -> Farbe2 -> Farbe1"));
+    QCOMPARE(d.DirectionList()->count(), 9);
+    QCOMPARE(d.DirectionList()->itemText(8), QString("Mitte"));
+    QVERIFY(d.FillColorBox()->HasCustomEntry());
+    QVERIFY(d.OkButton()->isDefault());
+    QCOMPARE(d.CancelButton()->text(), QString("Abbrechen"));
+  }
+
+  // The colour boxes hold any colour, tell only real changes, and offer the colour dialog
+  // as their last entry (its Cancel keeps the colour).
+  void colourBoxHoldsAnyColour() {
+    ColorBox box(nullptr, true);
+    QSignalSpy changed(&box, &ColorBox::colorChanged);
+    const int standard = box.count();
+    box.SetColor(0x563412);
+    QCOMPARE(box.count(), standard + 1);
+    QCOMPARE(box.currentText(), QString("#123456"));
+    box.SetColor(0x563412);
+    box.ShowColor(0x0000FF); // a standard colour: the extra entry goes
+    QCOMPARE(box.count(), standard);
+    QCOMPARE(box.currentText(), QString("Rot"));
+    QCOMPARE(changed.count(), 1);
+    box.setCurrentIndex(0); // the user chooses black
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.last().at(0).value<dtp::TColor>(), dtp::clBlack);
+
+    WhenModal<QColorDialog>([](QColorDialog* c) { c->reject(); });
+    box.setCurrentIndex(box.CustomEntryIndex());
+    QCOMPARE(box.Color(), dtp::clBlack);
+    QCOMPARE(box.currentIndex(), 0);
+    WhenModal<QColorDialog>([](QColorDialog* c) {
+      // The desktop's colour dialog where there is one (the tests run Qt's own).
+      QVERIFY(!c->testOption(QColorDialog::DontUseNativeDialog));
+      c->setCurrentColor(QColor(1, 2, 3));
+      c->accept();
+    });
+    box.setCurrentIndex(box.CustomEntryIndex());
+    QCOMPARE(box.Color(), 0x030201);
+    QCOMPARE(changed.count(), 3);
+
+    // System colours keep their value and show their current RGB.
+    box.SetColor(dtp::clBtnFace);
+    QCOMPARE(box.Color(), dtp::clBtnFace);
+    QCOMPARE(FromQColor(ToQColor(dtp::clBtnFace)), dtp::ColorToRGB(dtp::clBtnFace));
+    QCOMPARE(ToColor32(dtp::clBtnFace) >> 24, 0xFFu);
+    QCOMPARE(FromColor32(0x80102030u), 0x302010);
+  }
+
+  // Texts, text blocks and pictures load; any other shape leaves the dialog without a
+  // target, and the dialog opens all the same.
+  void opensOnTheFirstSelectedShape_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("text") << "text" << true;
+    QTest::newRow("text block") << "block" << true;
+    QTest::newRow("picture") << "picture" << true;
+    QTest::newRow("circle") << "circle" << false;
+    QTest::newRow("nothing selected") << "" << false;
+  }
+
+  void opensOnTheFirstSelectedShape() {
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = nullptr;
+    if (kind == "text") s = Text(*w);
+    if (kind == "block") s = Put(*w, dtp::card::MakeTextBlock({}));
+    if (kind == "picture")
+      s = Put(*w, dtp::card::MakePicture(TextureFile("holz.jpg").toStdString()));
+    if (kind == "circle") s = Put(*w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Circle));
+    if (loads) Dress(s);
+    const QString before = loads ? State(s) : QString();
+    FrameDialog d(*w, w.get());
+    d.Open();
+    QVERIFY(d.isVisible());
+    QVERIFY(!w->UpdateGuard());
+    QCOMPARE(d.Target().IsSet(), loads);
+    if (!loads) {
+      // Without a target the controls change nothing.
+      d.TextureKind()->click();
+      d.FrameOnBox()->click();
+      return;
+    }
+    QCOMPARE(State(s), before); // loading changes nothing
+    QCOMPARE(d.FrameColorBox()->Color(), 0x123456);
+    QCOMPARE(d.FillColorBox()->Color(), 0x00FF00);
+    QCOMPARE(d.Color1Box()->Color(), 0x112233);
+    QCOMPARE(d.Color2Box()->Color(), 0x445566);
+    QCOMPARE(d.FillAlphaBox()->value(), 100.0);
+    QCOMPARE(d.SpacingBox()->value(), 3.0);
+    QCOMPARE(d.WidthBox()->value(), 4.0);
+    QCOMPARE(d.RadiusBox()->value(), 5.0);
+    QVERIFY(d.FrameOnBox()->isChecked());
+    QVERIFY(!d.TiledBox()->isChecked());
+    QVERIFY(d.ShadowOnBox()->isChecked());
+    QCOMPARE(d.IntensityBox()->value(), 6.0);
+    QCOMPARE(d.BlurBox()->value(), 5.0);
+    QCOMPARE(d.DeltaXBox()->value(), -3.0);
+    QCOMPARE(d.DeltaYBox()->value(), 4.0);
+    QCOMPARE(d.TextureFile()->FileName(), QString::fromStdString(dtp::card::DefaultTextureFile()));
+  }
+
+  void openerWaitsForTheGuardAndAnOpenDialog() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* first = Text(*w);
+    FrameDialog d(*w, w.get());
+    w->SetUpdateGuard(true);
+    d.Open();
+    QVERIFY(!d.isVisible());
+    w->SetUpdateGuard(false);
+    d.Open();
+    QVERIFY(d.isVisible());
+    // Open again while visible: the target stays the first text.
+    first->SetSelected(false);
+    dtp::TdtpShape* second = Text(*w);
+    d.Open();
+    QVERIFY(d.Target().Get(w->Card()) == first);
+    QVERIFY(d.Target().Get(w->Card()) != second);
+  }
+
+  // The controls act on the target, through the chains between them.
+  void fillKindsAndSwitches() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    QVERIFY(!F(s)->Enabled());
+
+    // "Textur" switches the frame on and replaces the fill colour by the mark.
+    d.TextureKind()->click();
+    QVERIFY(d.FrameOnBox()->isChecked());
+    QVERIFY(F(s)->Enabled());
+    QVERIFY(X(s)->Enabled());
+    QVERIFY(!G(s)->Enabled());
+    QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
+    QVERIFY(d.FillColorBox()->Color() != dtp::card::kFillMarkColor); // the mark is no colour
+
+    // The shadow switched on; unticking the frame takes it away.
+    d.ShadowOnBox()->click();
+    QVERIFY(H(s)->Enabled());
+    d.FrameOnBox()->click();
+    QVERIFY(!F(s)->Enabled());
+    QVERIFY(!H(s)->Enabled());
+    QVERIFY(!d.ShadowOnBox()->isChecked());
+
+    // Ticking the shadow with the frame off brings the frame back.
+    d.ShadowOnBox()->click();
+    QVERIFY(H(s)->Enabled());
+    QVERIFY(F(s)->Enabled());
+    QVERIFY(d.FrameOnBox()->isChecked());
+
+    // "Farbe" takes the gradient and texture away and uses the box's colour.
+    d.FillColorBox()->SetColor(0x0000FF00);
+    d.ColorKind()->click();
+    QVERIFY(!X(s)->Enabled());
+    QVERIFY(!G(s)->Enabled());
+    QCOMPARE(F(s)->FillColor(), 0x0000FF00);
+
+    // "Farbverlauf" with the two boxes' colours, opaque.
+    d.Color1Box()->ShowColor(0x0000FF);
+    d.Color2Box()->ShowColor(0xFF0000);
+    d.GradientKind()->click();
+    QVERIFY(G(s)->Enabled());
+    QVERIFY(!X(s)->Enabled());
+    QCOMPARE(G(s)->Color1(), 0xFFFF0000u);
+    QCOMPARE(G(s)->Color2(), 0xFF0000FFu);
+    QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
+
+    // The frame's own values.
+    d.SpacingBox()->setValue(7);
+    d.FrameColorBox()->SetColor(0x808080);
+    d.FillAlphaBox()->setValue(30);
+    d.BlurBox()->setValue(3);
+    QCOMPARE(F(s)->FrameSpacing(), 7.0f);
+    QCOMPARE(F(s)->FrameColor(), 0x808080);
+    QCOMPARE(F(s)->FillAlpha(), 30);
+    QCOMPARE(H(s)->Blur(), 3.0f);
+    d.OkButton()->click();
+    QVERIFY(!d.isVisible());
+  }
+
+  // Loading a frame that is off, after a use that showed frame "Ein" ticked, unticks the
+  // box: its action switches the new target's frame shadow off, and "Abbrechen" gives it back.
+  void loadingAFrameThatIsOff_data() {
+    QTest::addColumn<bool>("previousTicked");
+    QTest::newRow("after frame on") << true;
+    QTest::newRow("after frame off") << false;
+  }
+
+  void loadingAFrameThatIsOff() {
+    QFETCH(bool, previousTicked);
+    auto w = ShownWindow();
+    dtp::TdtpShape* first = Text(*w);
+    F(first)->SetEnabled(previousTicked);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    d.OkButton()->click();
+    QCOMPARE(d.FrameOnBox()->isChecked(), previousTicked);
+
+    first->SetSelected(false);
+    dtp::TdtpShape* s = Text(*w);
+    H(s)->SetEnabled(true);
+    d.Open();
+    QVERIFY(!d.FrameOnBox()->isChecked());
+    QCOMPARE(H(s)->Enabled(), !previousTicked);
+    QCOMPARE(d.ShadowOnBox()->isChecked(), !previousTicked);
+    d.CancelButton()->click();
+    QVERIFY(H(s)->Enabled());
+    QVERIFY(!F(s)->Enabled());
+  }
+
+  // With "Farbverlauf" chosen in an earlier use and a white fill loaded, a new fill method
+  // keeps the gradient on and the mark colour in the frame and the box; "Abbrechen" gives
+  // the rest back but keeps the method.
+  void fillMethodAfterAnEarlierGradient() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* first = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    d.GradientKind()->click();
+    d.OkButton()->click();
+
+    first->SetSelected(false);
+    dtp::TdtpShape* s = Text(*w);
+    QCOMPARE(F(s)->FillColor(), dtp::clWhite);
+    const QString before = State(s);
+    d.Open();
+    QVERIFY(d.GradientKind()->isChecked());
+    QCOMPARE(d.FillColorBox()->Color(), dtp::clWhite);
+    d.MethodList()->setCurrentIndex(2);
+    QVERIFY(G(s)->Enabled());
+    QVERIFY(!X(s)->Enabled());
+    QCOMPARE(G(s)->FillMethod(), 2);
+    QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
+    QCOMPARE(d.FillColorBox()->Color(), dtp::clWhite); // the loaded colour stays shown
+
+    d.DirectionList()->setCurrentIndex(8);
+    d.CancelButton()->click();
+    QCOMPARE(State(s), before);
+    QCOMPARE(G(s)->FillMethod(), 2);
+    QCOMPARE(G(s)->Direction(), 8);
+  }
+
+  void everySavedValueComesBack() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    Dress(s);
+    const QString before = State(s);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    d.TextureKind()->click();
+    d.TiledBox()->click();
+    d.ShadowOnBox()->click();
+    d.FrameColorBox()->SetColor(dtp::clBlack);
+    d.FillAlphaBox()->setValue(3);
+    d.RadiusBox()->setValue(0);
+    d.DeltaYBox()->setValue(-9);
+    d.Color2Box()->SetColor(dtp::clWhite);
+    QVERIFY(State(s) != before);
+    d.CancelButton()->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(State(s), before);
+  }
+
+  void closeButtonKeepsTheChanges() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    d.TextureKind()->click();
+    d.close();
+    QVERIFY(!d.isVisible());
+    QVERIFY(F(s)->Enabled());
+    QVERIFY(X(s)->Enabled());
+  }
+
+  // "..." loads the picture into the frame's texture but leaves it off; "Textur" shows it.
+  void browseLoadsThePictureOnly() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    const QString file = TextureFile("holz.jpg");
+    ChooseFile(file);
+    d.BrowseButton()->click();
+    QCOMPARE(d.TextureFile()->FileName(), file);
+    QCOMPARE(QString::fromStdString(X(s)->Texture().FileName()), file);
+    QVERIFY(!X(s)->Enabled());
+    QVERIFY(d.ColorKind()->isChecked());
+    d.TextureKind()->click();
+    QVERIFY(X(s)->Enabled());
+  }
+
+  // The pickers: the box takes the colour (its action runs), then the picker's kind is
+  // chosen.
+  void pickersChooseTheirKind() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    const auto answer = [](QColor color) {
+      WhenModal<QColorDialog>([color](QColorDialog* c) {
+        c->setCurrentColor(color);
+        c->accept();
+      });
+    };
+    answer(QColor(0x10, 0x20, 0x30));
+    d.Color1Picker()->click();
+    QVERIFY(d.GradientKind()->isChecked());
+    QCOMPARE(G(s)->Color1(), 0xFF102030u);
+    QVERIFY(G(s)->Enabled());
+
+    answer(QColor(0x40, 0x50, 0x60));
+    d.FillColorPicker()->click();
+    QVERIFY(d.ColorKind()->isChecked());
+    QCOMPARE(F(s)->FillColor(), 0x605040);
+    QVERIFY(!G(s)->Enabled());
+
+    answer(QColor(0x70, 0x80, 0x90));
+    d.FrameColorPicker()->click();
+    QCOMPARE(F(s)->FrameColor(), 0x908070);
+  }
+
+  // Entering a kind's controls chooses the kind (the window coming back does not).
+  void enteringChoosesTheKind() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    const auto enter = [](QWidget* widget, Qt::FocusReason reason) {
+      QFocusEvent event(QEvent::FocusIn, reason);
+      QApplication::sendEvent(widget, &event);
+    };
+    enter(d.DirectionList(), Qt::ActiveWindowFocusReason);
+    QVERIFY(d.ColorKind()->isChecked());
+    enter(d.DirectionList(), Qt::TabFocusReason);
+    QVERIFY(d.GradientKind()->isChecked());
+    QVERIFY(G(s)->Enabled());
+    enter(d.TiledBox(), Qt::MouseFocusReason);
+    QVERIFY(d.TextureKind()->isChecked());
+    QVERIFY(X(s)->Enabled());
+    enter(d.FillColorBox(), Qt::TabFocusReason);
+    QVERIFY(d.ColorKind()->isChecked());
+    QVERIFY(!X(s)->Enabled());
+  }
+
+  // A target that left the page is neither changed nor given back; other shapes are never
+  // touched.
+  void targetThatLeftThePage() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    dtp::TdtpShape* other = Text(*w, false);
+    const QString otherBefore = State(other);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    w->Card().RemoveShape(s);
+    QVERIFY(!d.Target().Get(w->Card()));
+    other->SetSelected(true);
+    d.TextureKind()->click();
+    d.ShadowOnBox()->click();
+    d.FrameOnBox()->click();
+    d.GradientKind()->click();
+    d.SpacingBox()->setValue(9);
+    d.CancelButton()->click();
+    QCOMPARE(State(other), otherBefore);
+  }
+
+  // Another card opened while the dialog is up has shapes with the same IDs; the target is
+  // none of them.
+  void targetOfAnEarlierCard() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* original = Text(*w);
+    Dress(original);
+    const int32_t id = original->ID();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("karte.wqx");
+    QVERIFY(w->SaveCardAs(file));
+    FrameDialog d(*w, w.get());
+    d.Open();
+    QVERIFY(w->OpenCard(file));
+    dtp::TdtpShape* reopened = w->Card().Shapes(0);
+    reopened->SetID(id); // as it may well come out of reading the file
+    const QString before = State(reopened);
+    reopened->SetSelected(true);
+    QVERIFY(!d.Target().Get(w->Card()));
+    d.SpacingBox()->setValue(9);
+    d.FrameOnBox()->click();
+    d.CancelButton()->click();
+    QCOMPARE(State(reopened), before);
+    w->Card().SetModified(false);
+  }
+
+  // The changes go through the effects' setters, so the card can take them back.
+  void changesCanBeUndone() {
+    auto w = ShownWindow();
+    dtp::TdtpShape* s = Text(*w);
+    FrameDialog d(*w, w.get());
+    d.Open();
+    w->Card().ClearUndo();
+    d.ShadowOnBox()->click();
+    QVERIFY(F(s)->Enabled());
+    QVERIFY(H(s)->Enabled());
+    QVERIFY(w->Card().CanUndo());
+    QVERIFY(w->Card().Undo());
+    QVERIFY(!F(s)->Enabled());
+    QVERIFY(!H(s)->Enabled());
+  }
+};
+
+QTEST_MAIN(FrameDialogTest)
+#include "frame_dialog_test.moc"

@@ -1,0 +1,466 @@
+// "Neue Karte" with the gallery of templates: filtering by occasion and format, the
+// pictures of the fronts (drawn, then kept in the cache), a template opened as a new unnamed
+// card that saving never writes back, and a damaged template refused with the card kept.
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/card/app_folder.h"
+#include "app/card/card_formats.h"
+#include "app/card/card_templates.h"
+#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/view/page_list.h"
+#include "app/ui/settings_store.h"
+#include "app/ui/gallery/template_gallery.h"
+#include "app/ui/gallery/template_previews.h"
+#include "card_fixture.h"
+#include "engine/engine_classes.h"
+#include "ui_support.h"
+
+using namespace kartolino;
+using namespace kartolino::test;
+
+namespace {
+
+QString TemplatesFolder() {
+  return QString::fromStdString(dtp::card::AppFolder()) + "vorlagen/";
+}
+
+QByteArray Hash(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList ShownTitles(const TemplateGallery& g) {
+  QStringList titles;
+  for (int i = 0; i < g.Grid()->count(); ++i)
+    if (!g.Grid()->item(i)->isHidden()) titles << g.Grid()->item(i)->text();
+  return titles;
+}
+
+QListWidgetItem* ItemTitled(const TemplateGallery& g, const QString& title) {
+  const QList<QListWidgetItem*> found = g.Grid()->findItems(title, Qt::MatchExactly);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+// Colours in a picture: a drawn card front has many, a blank placeholder a handful.
+int Colours(const QImage& image) {
+  QSet<QRgb> seen;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
+  return seen.size();
+}
+
+QImage IconImage(const QListWidgetItem& item) {
+  return item.icon()
+      .pixmap(QSize(TemplateGallery::kPictureSide + 16, TemplateGallery::kPictureSide + 16))
+      .toImage();
+}
+
+// Runs "Neue Karte" from its tool button and hands the dialog to `handle` once it is up.
+void RunNewCardDialog(MainWindow& w, std::function<void(FormatDialog*)> handle) {
+  WhenModal<FormatDialog>(std::move(handle));
+  w.Action(Command::NewCard)->trigger();
+}
+
+// Double-clicks the template titled `title` in the dialog's grid, as a person opens it.
+void OpenByDoubleClick(FormatDialog* d, const QString& title) {
+  QListWidget* grid = d->Gallery()->Grid();
+  QListWidgetItem* item = ItemTitled(*d->Gallery(), title);
+  if (!item) {
+    d->reject();
+    return;
+  }
+  grid->scrollToItem(item);
+  const QPoint at = grid->visualItemRect(item).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  // A double-click that did not open leaves the dialog up: close it so the test goes on.
+  if (d->isVisible()) d->reject();
+}
+
+} // namespace
+
+class TemplateGalleryTest : public QObject {
+  Q_OBJECT
+  dtp::TEngineScope m_Engine;
+  QTemporaryDir m_Cache;
+
+private slots:
+  void initTestCase() {
+    // The drawn pictures are kept in a cache of the test's own.
+    qputenv("XDG_CACHE_HOME", m_Cache.path().toUtf8());
+    QVERIFY(QFileInfo(TemplatesFolder() + "vorlagen.ini").isFile());
+  }
+  void init() { ResetSettings(); }
+
+  // The occasion and format lists as a person picks them, and the cards left in the grid.
+  void filters_data() {
+    QTest::addColumn<QString>("occasion");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("Geburtstag") << "Geburtstag" << -1 << QStringList{"Bunte Ballons"};
+    QTest::newRow("Trauer/Beileid") << "Trauer/Beileid" << -1 << QStringList{"Stilles Licht"};
+    QTest::newRow("Postkarte") << "Alle Anlässe" << 8
+                               << QStringList{"Partyeinladung", "Blumengruß", "Herzklopfen"};
+    QTest::newRow("A6 quer") << "Alle Anlässe" << 1
+                             << QStringList{"Sternchen und Mond", "Sonnenschein",
+                                            "Ein schöner Feierabend"};
+    QTest::newRow("A6 hoch, Ostern") << "Ostern" << 0 << QStringList{"Bunte Ostereier"};
+    QTest::newRow("A5 (DIN A5 paper), Kommunion")
+        << "Kommunion/Konfirmation" << 6 << QStringList{"Kerzenlicht und Segen"};
+    QTest::newRow("none: Hochzeit as post card") << "Hochzeit" << 8 << QStringList{};
+    QTest::newRow("none: format 7") << "Alle Anlässe" << 7 << QStringList{};
+  }
+
+  void filters() {
+    QFETCH(QString, occasion);
+    QFETCH(int, format);
+    QFETCH(QStringList, titles);
+    auto w = ShownWindow();
+    auto seen = std::make_shared<QStringList>();
+    auto all = std::make_shared<int>(0);
+    auto okEnabled = std::make_shared<bool>(false);
+    auto noteShown = std::make_shared<bool>(false);
+    auto chosen = std::make_shared<QString>();
+    RunNewCardDialog(*w, [=](FormatDialog* d) {
+      TemplateGallery& g = *d->Gallery();
+      *all = ShownTitles(g).size();
+      const int occasionRow = g.OccasionList()->findText(occasion);
+      const int formatRow =
+          format < 0 ? 0 : g.FormatList()->findText(dtp::card::CardFormat(format).Text);
+      if (occasionRow < 0 || formatRow < 0) return d->reject();
+      g.OccasionList()->setCurrentIndex(occasionRow);
+      g.FormatList()->setCurrentIndex(formatRow);
+      *seen = ShownTitles(g);
+      *okEnabled = d->OkButton()->isEnabled();
+      *noteShown = g.Note()->isVisible();
+      if (const dtp::card::TCardTemplate* t = d->ChosenTemplate())
+        *chosen = QString::fromStdString(t->Title);
+      d->reject();
+    });
+    QCOMPARE(*all, 16);
+    QCOMPARE(*seen, titles);
+    // "Öffnen" opens the first card shown; with none shown there is nothing to open.
+    QCOMPARE(*okEnabled, !titles.isEmpty());
+    QCOMPARE(*noteShown, titles.isEmpty());
+    QCOMPARE(*chosen, titles.value(0));
+    // Cancelling changed nothing.
+    QCOMPARE(w->Card().PageCount(), 3);
+    QVERIFY(!w->Card().HasUnsavedChanges());
+  }
+
+  void occasionAndFormatLists() {
+    auto w = ShownWindow();
+    TemplateGallery& g = *w->FormatChooser().Gallery();
+    QCOMPARE(g.OccasionList()->count(), 17);
+    QCOMPARE(g.OccasionList()->itemText(0), QString("Alle Anlässe"));
+    QCOMPARE(g.OccasionList()->itemText(16), QString("Muttertag/Vatertag"));
+    QCOMPARE(g.FormatList()->count(), 10);
+    QCOMPARE(g.FormatList()->itemText(0), QString("Alle Formate"));
+    QCOMPARE(g.FormatList()->itemText(9), QString("Postkarte - DIN A6 (105x148 mm)"));
+  }
+
+  // Every template shows its front, drawn by the engine and kept in the cache; the next
+  // window shows the kept pictures.
+  void picturesAppearAndAreKept() {
+    QDir(m_Cache.path()).removeRecursively();
+    auto w = ShownWindow();
+    FormatDialog& d = w->FormatChooser();
+    TemplateGallery& g = *d.Gallery();
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // The grid is there before the pictures are.
+    QCOMPARE(g.Grid()->count(), 16);
+    QTRY_COMPARE_WITH_TIMEOUT(g.PendingPictures(), 0, 120000);
+    QList<QImage> first;
+    for (int i = 0; i < g.Grid()->count(); ++i) {
+      const QListWidgetItem& item = *g.Grid()->item(i);
+      first << IconImage(item);
+      QVERIFY2(Colours(first.last()) > 200, qPrintable(item.text()));
+    }
+    d.reject();
+    const std::vector<dtp::card::TCardTemplate> list =
+        dtp::card::LoadTemplateIndex(TemplatesFolder().toStdString());
+    for (const dtp::card::TCardTemplate& t : list) {
+      const QString kept = TemplateFrontCacheFile(g.CardFile(t), TemplateGallery::kPictureSide);
+      QVERIFY2(QFileInfo(kept).isFile(), qPrintable(kept));
+      QVERIFY(kept.startsWith(m_Cache.path()));
+    }
+
+    auto other = ShownWindow();
+    FormatDialog& again = other->FormatChooser();
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QTRY_COMPARE_WITH_TIMEOUT(again.Gallery()->PendingPictures(), 0, 120000);
+    for (int i = 0; i < again.Gallery()->Grid()->count(); ++i)
+      QCOMPARE(IconImage(*again.Gallery()->Grid()->item(i)), first[i]);
+    again.reject();
+  }
+
+  // A kept picture belongs to the template file as it was: a changed file is drawn anew.
+  void changedTemplateIsDrawnAnew() {
+    QTemporaryDir folder;
+    const QString card = folder.filePath("karte.wqx");
+    QVERIFY(QFile::copy(TemplatesFolder() + "danke-blumen.wqx", card));
+    const QString before = TemplateFrontCacheFile(card, 64);
+    const QImage drawn = DrawTemplateFront(card, 64);
+    QCOMPARE(std::max(drawn.width(), drawn.height()), 64);
+    QCOMPARE(CachedTemplateFront(card, 64), drawn);
+    // Another picture size is another picture.
+    QVERIFY(CachedTemplateFront(card, 65).isNull());
+
+    // The same path with other contents (another template copied over it).
+    QFile::remove(card);
+    QVERIFY(QFile::copy(TemplatesFolder() + "trauer-kerze.wqx", card));
+    QFile f(card);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(
+        f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    QVERIFY(TemplateFrontCacheFile(card, 64) != before);
+    QVERIFY(CachedTemplateFront(card, 64).isNull());
+    QVERIFY(DrawTemplateFront(card, 64) != drawn);
+
+    // A damaged kept picture is not shown.
+    QFile kept(TemplateFrontCacheFile(card, 64));
+    QVERIFY(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write("not a picture");
+    kept.close();
+    QVERIFY(CachedTemplateFront(card, 64).isNull());
+  }
+
+  // Each template opens as a new card: its pages and format, no file name, nothing to save
+  // until edited; the template file stays as it was.
+  void openTemplate_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("format");
+    for (const dtp::card::TCardTemplate& t :
+         dtp::card::LoadTemplateIndex(TemplatesFolder().toStdString()))
+      QTest::newRow(t.Id.c_str()) << QString::fromStdString(t.Id) << QString::fromStdString(t.Title)
+                                  << t.Format;
+  }
+
+  void openTemplate() {
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    QFETCH(int, format);
+    const QString file = TemplatesFolder() + id + ".wqx";
+    const QByteArray bytes = Hash(file), companion = Hash(file + "2");
+    dtp::TdtpDocument stored;
+    stored.LoadFromFile(file.toStdString());
+
+    auto w = ShownWindow();
+    RunNewCardDialog(*w, [title](FormatDialog* d) { OpenByDoubleClick(d, title); });
+    dtp::TdtpDocument& card = w->Card();
+    QCOMPARE(Pages(card), Pages(stored));
+    QCOMPARE(ShapeCounts(card), ShapeCounts(stored));
+    QCOMPARE(w->CardFormatIndex(), format);
+    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(format).Text));
+    QCOMPARE(w->Pages().Model().rowCount(), card.PageCount());
+    // A new card: unnamed, nothing to save yet, nothing to undo, not a card opened lately.
+    QVERIFY(w->FileName().isEmpty());
+    QVERIFY(w->windowTitle().startsWith("Unbenannt"));
+    QVERIFY(!w->CloseNeedsQuestion());
+    QVERIFY(!card.CanUndo());
+    QVERIFY(RecentCards().isEmpty());
+    // Edited, it is a card to save.
+    card.AddShape(Circle());
+    QVERIFY(w->CloseNeedsQuestion());
+    QCOMPARE(Hash(file), bytes);
+    QCOMPARE(Hash(file + "2"), companion);
+  }
+
+  // "Speichern" of a card from a template asks for a name, never in the templates' folder,
+  // and writes the new file only. The template is a copy in an application folder of the
+  // test's own: a fault here must not damage the real one.
+  void savingAsksForAName() {
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath("img"));
+    QVERIFY(QDir(assets.path()).mkpath("vorlagen"));
+    for (const char* name : {"vorlagen.ini", "hochzeit-ringe.wqx", "hochzeit-ringe.wqx2"})
+      QVERIFY(QFile::copy(KARTOLINO_SOURCE_DIR "/assets/vorlagen/" + QString(name),
+                          assets.filePath("vorlagen/") + name));
+    const AssetsFolderOverride assetsInUse(assets.path());
+    const QString file = TemplatesFolder() + "hochzeit-ringe.wqx";
+    QVERIFY(file.startsWith(assets.path()));
+    const QByteArray bytes = Hash(file), companion = Hash(file + "2");
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("Hochzeit Anna.wqx");
+
+    auto w = ShownWindow();
+    RunNewCardDialog(*w, [](FormatDialog* d) {
+      d->Gallery()->OccasionList()->setCurrentIndex(
+          d->Gallery()->OccasionList()->findText("Hochzeit"));
+      d->OkButton()->click();
+    });
+    QCOMPARE(w->CardFormatIndex(), 2);
+    w->Card().AddShape(Circle());
+
+    auto asked = std::make_shared<QString>();
+    WhenModal<QFileDialog>([asked, saved](QFileDialog* d) {
+      *asked = d->directory().absolutePath();
+      if (d->acceptMode() == QFileDialog::AcceptSave && SetDialogFile(d, saved))
+        static_cast<QDialog*>(d)->accept();
+      else
+        d->reject();
+    });
+    w->Action(Command::SaveCard)->trigger();
+    QCOMPARE(Hash(file), bytes);
+    QCOMPARE(Hash(file + "2"), companion);
+    QVERIFY(!asked->isEmpty());
+    QVERIFY2(QDir(*asked) != QDir(TemplatesFolder()), qPrintable(*asked));
+    QCOMPARE(w->FileName(), saved);
+    QVERIFY(!w->CloseNeedsQuestion());
+
+    // The saved card is the template's card with the circle added, in its format.
+    MainWindow reopened;
+    QVERIFY(reopened.OpenCard(saved));
+    QCOMPARE(reopened.CardFormatIndex(), 2);
+    dtp::TdtpDocument stored;
+    stored.LoadFromFile(file.toStdString());
+    QList<int> counts = ShapeCounts(stored);
+    counts[0] += 1;
+    QCOMPARE(ShapeCounts(reopened.Card()), counts);
+  }
+
+  // A template that cannot be read is said by its title; the open card stays.
+  void damagedTemplate_data() {
+    QTest::addColumn<QByteArray>("contents"); // empty: the file is missing
+    QTest::newRow("not a card") << QByteArray("Das ist keine Karte.\n");
+    QFile real(KARTOLINO_SOURCE_DIR "/assets/vorlagen/danke-blumen.wqx");
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QTest::newRow("cut short") << real.read(4096);
+    QTest::newRow("missing") << QByteArray();
+  }
+
+  void damagedTemplate() {
+    QFETCH(QByteArray, contents);
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath("img"));
+    QVERIFY(QDir(assets.path()).mkpath("vorlagen"));
+    const QString source = KARTOLINO_SOURCE_DIR "/assets/vorlagen/";
+    QVERIFY(QFile::copy(source + "vorlagen.ini", assets.filePath("vorlagen/vorlagen.ini")));
+    QVERIFY(
+        QFile::copy(source + "danke-blumen.wqx2", assets.filePath("vorlagen/danke-blumen.wqx2")));
+    if (!contents.isEmpty()) {
+      QFile damaged(assets.filePath("vorlagen/danke-blumen.wqx"));
+      QVERIFY(damaged.open(QIODevice::WriteOnly));
+      damaged.write(contents);
+    }
+    const AssetsFolderOverride assetsInUse(assets.path());
+
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    card.SetCurrentPageIndex(1);
+    card.AddShape(Circle());
+    const QList<PageInfo> pages = Pages(card);
+
+    auto error = std::make_shared<QString>();
+    auto pending = std::make_shared<int>(-1);
+    AnswerQuestion("Nein");
+    RunNewCardDialog(*w, [error, pending](FormatDialog* d) {
+      QTRY_COMPARE_WITH_TIMEOUT(d->Gallery()->PendingPictures(), 0, 60000);
+      *pending = d->Gallery()->PendingPictures();
+      AnswerMessageBox(QMessageBox::Ok, error.get());
+      OpenByDoubleClick(d, "Blumengruß");
+    });
+    // The gallery drew what it could and showed the rest as not drawable.
+    QCOMPARE(*pending, 0);
+    QCOMPARE(*error, QString("Die Vorlage „Blumengruß“ ist beschädigt oder fehlt; sie kann nicht "
+                             "geöffnet werden. Ihre Karte bleibt unverändert."));
+    QVERIFY(&w->Card() == &card);
+    QCOMPARE(Pages(card), pages);
+    QCOMPARE(ShapeCounts(card), (QList<int>{0, 1, 0}));
+    QCOMPARE(w->CardFormatIndex(), 0);
+    QVERIFY(card.HasUnsavedChanges());
+  }
+
+  // An installation without templates (or with an unreadable index) says so in the gallery;
+  // the blank card is still made.
+  void withoutTemplatesTheBlankCardIsMade_data() {
+    QTest::addColumn<QByteArray>("index"); // empty: no index at all
+    QTest::newRow("no index") << QByteArray();
+    QTest::newRow("unreadable index") << QByteArray("[../../etc]\nTitel=x\n");
+  }
+
+  void withoutTemplatesTheBlankCardIsMade() {
+    QFETCH(QByteArray, index);
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath("img"));
+    QVERIFY(QDir(assets.path()).mkpath("vorlagen"));
+    if (!index.isEmpty()) {
+      QFile ini(assets.filePath("vorlagen/vorlagen.ini"));
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write(index);
+    }
+    const AssetsFolderOverride assetsInUse(assets.path());
+    auto w = ShownWindow();
+    auto note = std::make_shared<QString>();
+    auto okEnabled = std::make_shared<bool>(true);
+    auto count = std::make_shared<int>(-1);
+    RunNewCardDialog(*w, [=](FormatDialog* d) {
+      *count = d->Gallery()->Grid()->count();
+      *note = d->Gallery()->Note()->isVisible() ? d->Gallery()->Note()->text() : QString();
+      *okEnabled = d->OkButton()->isEnabled();
+      QTest::mouseClick(d->Tabs(), Qt::LeftButton, {},
+                        d->Tabs()->tabRect(FormatDialog::BlankCardTab).center());
+      // This folder has no pictures of the formats either: that is said, and OK still works.
+      AnswerMessageBox(QMessageBox::Ok);
+      d->List()->setCurrentIndex(8);
+      d->OkButton()->click();
+    });
+    QCOMPARE(*count, 0);
+    QCOMPARE(*note, QString("Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“."));
+    QVERIFY(!*okEnabled);
+    QCOMPARE(w->CardFormatIndex(), 8);
+    QCOMPARE(w->Card().PageCount(), 1);
+  }
+
+  // "Kartenformat ändern" shows the formats alone, as it always did; the next "Neue Karte"
+  // offers the templates again.
+  void changingTheFormatShowsTheFormatsAlone() {
+    auto w = ShownWindow();
+    auto tabs = std::make_shared<bool>(true);
+    auto gallery = std::make_shared<bool>(true);
+    auto ok = std::make_shared<QString>();
+    WhenModal<FormatDialog>([=](FormatDialog* d) {
+      *tabs = d->Tabs()->isVisible();
+      *gallery = d->Gallery()->isVisible();
+      *ok = d->OkButton()->text();
+      d->List()->setCurrentIndex(8);
+      d->OkButton()->click();
+    });
+    w->Action(Command::ChangeFormat)->trigger();
+    QVERIFY(!*tabs);
+    QVERIFY(!*gallery);
+    QCOMPARE(*ok, QString("OK"));
+    QCOMPARE(w->CardFormatIndex(), 8);
+
+    AnswerQuestion("Nein");
+    auto focused = std::make_shared<bool>(false);
+    RunNewCardDialog(*w, [=](FormatDialog* d) {
+      *tabs = d->Tabs()->isVisible();
+      *gallery = d->Gallery()->isVisible();
+      // The cards have the keys: Enter opens the highlighted one.
+      *focused = d->focusWidget() == d->Gallery()->Grid();
+      d->reject();
+    });
+    QVERIFY(*tabs);
+    QVERIFY(*gallery);
+    QVERIFY(*focused);
+  }
+};
+
+QTEST_MAIN(TemplateGalleryTest)
+#include "template_gallery_test.moc"
