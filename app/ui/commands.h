@@ -21,6 +21,9 @@ using Command = dtp::card::TCommand;
 // "Menu"); the window translates them where it shows them.
 struct CommandInfo {
   Command Id;
+  // The action's object name: stable whatever the language and the table's order, for the
+  // settings and tests that look an action up.
+  const char* Name;
   const char* MenuText;   // in menus and the popup menu; null when it has no menu entry
   const char* Caption;    // on its tool button; null for a button with a picture only
   const char* Hint;       // the tool button's hint; null for none

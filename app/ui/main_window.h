@@ -56,8 +56,6 @@ QElapsedTimer& ProcessClock();
 
 class MainWindow : public QMainWindow, public DialogHost {
   Q_OBJECT
-  // A restored card takes its original file name.
-  friend class Recovery;
 
 public:
   // Builds the window and its card as the start-up does: the three start-up pages, the
@@ -107,6 +105,9 @@ public:
   // Opens a card handed over from outside (the command line, the desktop), after asking
   // about the open card's unsaved changes; false when nothing was opened.
   bool OpenRequestedCard(const QString& fileName);
+  // The card just opened from a recovery copy becomes unsaved changes of `original`, its
+  // card's own file (empty for a new card): saving goes there, not to the copy.
+  void AdoptRecoveredCard(const QString& original);
   // Saves the card to its own file; a card without one asks for a file name first.
   // False when it was not saved.
   bool SaveCard();

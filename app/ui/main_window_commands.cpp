@@ -86,7 +86,7 @@ void MainWindow::BuildCommands() {
     const Command id = info.Id;
     auto* action = new QAction(CommandIcon(id, style()),
                                Text(info.MenuText ? info.MenuText : info.Caption), this);
-    action->setObjectName(QString("command%1").arg(i));
+    action->setObjectName(QString::fromLatin1(info.Name));
     if (info.Caption) action->setIconText(Text(info.Caption));
     // Only buttons show hints; one without a hint shows its caption. A hint names the
     // command's shortcut, so the keys can be learnt from the buttons.

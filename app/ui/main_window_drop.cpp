@@ -11,10 +11,10 @@
 #include <QTimer>
 
 #include "app/card/card_pictures.h"
-#include "app/ui/view/document_view.h"
+#include "app/ui/dialogs/picture_reduce_offer.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/main_window.h"
-#include "app/ui/dialogs/picture_reduce_offer.h"
+#include "app/ui/view/document_view.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 

@@ -15,15 +15,15 @@
 #include "app/card/card_format_choice.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
-#include "app/ui/dialogs/card_dialogs.h"
 #include "app/ui/card_texts.h"
-#include "app/ui/view/document_view.h"
+#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/gallery/template_gallery.h"
 #include "app/ui/main_window.h"
-#include "app/ui/view/page_list.h"
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
-#include "app/ui/gallery/template_gallery.h"
+#include "app/ui/view/document_view.h"
+#include "app/ui/view/page_list.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -148,6 +148,13 @@ void MainWindow::EditSettings() {
 bool MainWindow::OpenRequestedCard(const QString& fileName) {
   if (!AskToSave()) return false;
   return OpenCard(fileName);
+}
+
+void MainWindow::AdoptRecoveredCard(const QString& original) {
+  m_FileName = original;
+  m_Card->SetModified(true);
+  UpdateTitle();
+  UpdateControls();
 }
 
 void MainWindow::FillRecentMenu() {

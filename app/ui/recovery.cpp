@@ -1,6 +1,5 @@
 #include "app/ui/recovery.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -68,19 +66,6 @@ QString ReadOriginalName(const QDir& dir, const QString& id) {
   QFile file(NameFileOf(dir, id));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
-}
-
-bool TestHooksSet() {
-  return qEnvironmentVariableIsSet("KARTOLINO_TEST_HOOKS");
-}
-
-QStringList TestHooks() {
-  return qEnvironmentVariable("KARTOLINO_TEST_HOOKS").split(',', Qt::SkipEmptyParts);
-}
-
-// What the tests that start the program read.
-void Report(const QString& text) {
-  if (TestHooksSet()) std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace
@@ -158,8 +143,7 @@ bool Recovery::AutoSave() {
     qWarning("Kartolino: autosave into %s failed: %s", qPrintable(file), e.what());
     return false;
   }
-  Report("autosaved " + file);
-  if (m_CloseAfterAutoSave) QTimer::singleShot(0, this, &Recovery::CloseForTest);
+  emit autoSaved(file);
   return true;
 }
 
@@ -178,8 +162,8 @@ bool Recovery::OfferLeftovers() {
     const QString id = name.left(name.lastIndexOf('.'));
     if (id != m_Id && !ids.contains(id)) ids << id;
   }
-  bool restored = false;
-  int offered = 0;
+  bool anyRestored = false;
+  int asked = 0;
   for (const QString& id : ids) {
     // Held while the question is open, so that a program started meanwhile skips it.
     QLockFile lock(LockOf(dir, id));
@@ -192,8 +176,8 @@ bool Recovery::OfferLeftovers() {
       continue;
     }
     // One card fits the window; the others wait for the next start.
-    if (restored) continue;
-    ++offered;
+    if (anyRestored) continue;
+    ++asked;
     const QString original = ReadOriginalName(dir, id);
     const QString when = QFileInfo(file).lastModified().toString(tr("dd.MM.yyyy 'um' HH:mm 'Uhr'"));
     const QString which = original.isEmpty()
@@ -209,12 +193,6 @@ bool Recovery::OfferLeftovers() {
     QPushButton* restore = box.addButton(tr("Wiederherstellen"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(tr("Verwerfen"), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
-    if (!m_Answer.isEmpty()) {
-      QTimer::singleShot(0, &box, [&box, this] {
-        for (QAbstractButton* b : box.buttons())
-          if (b->text() == m_Answer) b->click();
-      });
-    }
     box.exec();
     if (box.clickedButton() == discard) {
       RemoveSet(dir, id);
@@ -225,68 +203,20 @@ bool Recovery::OfferLeftovers() {
     // A copy that cannot be read is shown as an error and kept.
     if (!m_Window.OpenCard(file, original)) continue;
     // The copy is the unsaved state of its original: saving goes there, not here.
-    m_Window.m_FileName = original;
-    m_Window.Card().SetModified(true);
-    m_Window.UpdateTitle();
-    m_Window.UpdateControls();
-    restored = true;
-    Report(QString("recovered %1 as \"%2\", modified %3, %4 shapes on the first page")
-               .arg(file, original)
-               .arg(m_Window.Card().Modified() ? 1 : 0)
-               .arg(m_Window.Card().CurrentPageIndex() == 0 ? m_Window.Card().ShapeCount() : -1));
+    m_Window.AdoptRecoveredCard(original);
+    anyRestored = true;
+    emit restored(file, original);
     // The restored work is this program's now: its own copy is written before the old one
     // goes, so a second crash loses nothing either.
     if (AutoSave() || m_Window.Settings().AutoSaveMinutes <= 0) RemoveSet(dir, id);
   }
-  Report(QString("recovery offered %1").arg(offered));
-  return restored;
+  emit offered(asked);
+  return anyRestored;
 }
 
 void Recovery::StartUp(const QString& cardFile) {
-  for (const QString& hook : TestHooks())
-    if (hook.startsWith("answer=")) m_Answer = hook.mid(7);
   TvqStorage::RemoveStaleWorkFiles();
-  const bool restored = OfferLeftovers();
-  if (!restored && !cardFile.isEmpty()) m_Window.OpenCard(cardFile);
-  RunTestHooks();
-}
-
-void Recovery::RunTestHooks() {
-  const QStringList hooks = TestHooks();
-  if (hooks.contains("edit")) {
-    TdtpDocument& card = m_Window.Card();
-    card.SetCurrentPageIndex(0);
-    auto shape = card::MakeVectorShape(card::TVectorKind::Rectangle);
-    shape->SetBounds(20, 20, 40, 30);
-    card.AddShape(std::move(shape));
-    m_Window.UpdateControls();
-    Report(QString("test edit: %1 shapes on the first page, modified %2")
-               .arg(card.ShapeCount())
-               .arg(card.Modified() ? 1 : 0));
-  }
-  if (hooks.contains("close")) {
-    if (m_Window.Card().HasUnsavedChanges() && m_Window.Settings().AutoSaveMinutes > 0)
-      m_CloseAfterAutoSave = true;
-    else
-      QTimer::singleShot(0, this, &Recovery::CloseForTest);
-  }
-}
-
-void Recovery::CloseForTest() {
-  m_CloseAfterAutoSave = false;
-  // The save question is answered with its button of the "no" role ("Nein").
-  auto* answer = new QTimer(this);
-  connect(answer, &QTimer::timeout, this, [] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    for (QAbstractButton* b : box->buttons())
-      if (box->buttonRole(b) == QMessageBox::NoRole) {
-        b->click();
-        return;
-      }
-  });
-  answer->start(50);
-  m_Window.close();
+  if (!OfferLeftovers() && !cardFile.isEmpty()) m_Window.OpenCard(cardFile);
 }
 
 } // namespace kartolino

@@ -7,14 +7,8 @@
 // owns its files through a lock file; a save, a close or the end of the program removes
 // them. At start, the copies of programs that ended abnormally (their lock is free) are
 // offered: "Wiederherstellen" opens the copy as an unsaved change of its original file,
-// "Verwerfen" deletes it. Copies of programs still running are left alone.
-//
-// For the tests that drive the real program, KARTOLINO_TEST_HOOKS (a comma list) makes the
-// program do what a person would: "edit" adds a rectangle to the first page once the card
-// is open; "answer=TEXT" presses the button TEXT in the recovery question; "close" closes
-// the window once start-up is over (a card with unsaved changes after its next autosave),
-// answering "No" to the save question. With hooks set,
-// the program reports what it recovered and wrote on its standard error.
+// "Verwerfen" deletes it. Copies of programs still running are left alone. What was written,
+// offered and restored is announced by signals.
 
 #include <QObject>
 #include <QString>
@@ -52,19 +46,24 @@ public:
   // restored into the window.
   bool OfferLeftovers();
 
+signals:
+  // A copy of the card was written to `file`.
+  void autoSaved(const QString& file);
+  // The copy `file` is in the window now, as unsaved changes of `original` (empty for a new
+  // card).
+  void restored(const QString& file, const QString& original);
+  // The start-up asked about `count` copies left by programs that ended abnormally.
+  void offered(int count);
+
 private:
   // This program's lock, taken once; false when it cannot be.
   bool TakeLock();
   void Rearm();
-  void RunTestHooks();
-  void CloseForTest();
 
   MainWindow& m_Window;
   QTimer m_Timer;
   QString m_Id;
   std::unique_ptr<QLockFile> m_Lock;
-  QString m_Answer; // the test hook's answer to the question
-  bool m_CloseAfterAutoSave = false;
 };
 
 } // namespace kartolino

@@ -1,10 +1,9 @@
 // The real program killed after an autosave and started again: the card comes back with its
-// change, as an unsaved change of its original file. The program is driven through its test
-// hooks (KARTOLINO_TEST_HOOKS, see app/ui/recovery.h): "edit" adds a rectangle to the first
-// page as a person inserting one would, "answer=…" presses a button of the recovery
-// question, "close" closes the window as a person would, answering "No" to the save
-// question. Settings and data folders are the test's own; the autosave interval is set to
-// 1.2 s through the settings file.
+// change, as an unsaved change of its original file. The program is the application with test
+// hooks (tests/ui/program/hooked_program.cpp, KARTOLINO_TEST_HOOKS): "edit" adds a rectangle to the
+// first page as a person inserting one would, "answer=…" presses a button of the recovery question,
+// "close" closes the window as a person would, answering "No" to the save question. Settings and
+// data folders are the test's own; the autosave interval is set to 1.2 s through the settings file.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,7 +36,7 @@ public:
     env.insert("KARTOLINO_TEST_HOOKS", hooks);
     m_Program.setProcessEnvironment(env);
     m_Program.setProcessChannelMode(QProcess::MergedChannels);
-    m_Program.start(KARTOLINO_APP, args);
+    m_Program.start(KARTOLINO_HOOKED_APP, args);
   }
   ~Run() {
     if (m_Program.state() != QProcess::NotRunning) {

@@ -18,9 +18,9 @@
 
 #include "app/card/card_formats.h"
 #include "app/ui/dialogs/card_dialogs.h"
-#include "app/ui/view/document_view.h"
 #include "app/ui/help_window.h"
 #include "app/ui/print/print_preview_dialog.h"
+#include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/model/page.h"

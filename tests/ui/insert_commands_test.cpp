@@ -15,10 +15,10 @@
 #include <QTest>
 
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
-#include "app/ui/view/document_view.h"
 #include "app/ui/dialogs/insert_dialogs.h"
 #include "app/ui/main_window.h"
+#include "app/ui/view/document_view.h"
+#include "app/ui/widgets/dialog_widgets.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/gradient_effect.h"
 #include "engine/kinds/picture/metafile_shape.h"

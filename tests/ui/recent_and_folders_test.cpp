@@ -13,8 +13,8 @@
 
 #include "app/card/app_folder.h"
 #include "app/ui/dialogs/fill_dialog.h"
-#include "app/ui/widgets/picture_preview.h"
 #include "app/ui/settings_store.h"
+#include "app/ui/widgets/picture_preview.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"
 #include "engine/engine_classes.h"

@@ -19,10 +19,10 @@
 
 #include "app/card/card_formats.h"
 #include "app/ui/dialogs/card_dialogs.h"
-#include "app/ui/view/document_view.h"
 #include "app/ui/main_window.h"
-#include "app/ui/view/page_list.h"
 #include "app/ui/print/print_preview_dialog.h"
+#include "app/ui/view/document_view.h"
+#include "app/ui/view/page_list.h"
 #include "engine/engine_classes.h"
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
