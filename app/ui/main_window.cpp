@@ -104,7 +104,7 @@ void MainWindow::BuildLayout() {
       }
       bar->addAction(Action(id));
       auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(Action(id)));
-      button->setObjectName(QString("button%1").arg(static_cast<int>(id)));
+      button->setObjectName(QString::fromLatin1(Info(id).Name) + "Button");
       // A captioned button shows its caption (the action's icon text), the others a picture.
       if (Info(id).Caption) {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
