@@ -16,7 +16,7 @@
 #include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
-#include "tools/card_cli.h"
+#include "tools/cli/card_cli.h"
 
 namespace dtp::card {
 namespace {

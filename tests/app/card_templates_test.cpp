@@ -24,7 +24,7 @@
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "platform/raster/bitmap32.h"
-#include "tests/tools/cli_run.h"
+#include "tests/tools/cli/cli_run.h"
 
 namespace dtp::card {
 

@@ -19,7 +19,7 @@
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
 #include "platform/raster/bitmap32.h"
-#include "tools/card_cli.h"
+#include "tools/cli/card_cli.h"
 
 namespace dtp::card {
 namespace {

@@ -33,7 +33,7 @@
 #include "engine/model/page.h"
 #include "pdf_support.h"
 #include "platform/core/errors.h"
-#include "tools/card_cli.h"
+#include "tools/cli/card_cli.h"
 #include "ui_support.h"
 
 using dtp::card::ssInside;
