@@ -362,7 +362,7 @@ void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
     const TComparison c = Compare(printed, expected);
     qInfo("format %d %s: %dx%d px, %d pixels beyond %d (%d unexplained), largest channel "
           "difference %d",
-          format, qPrintable(word), printed.width(), printed.height(), c.Differing,
+          formatNumber, qPrintable(word), printed.width(), printed.height(), c.Differing,
           kChannelTolerance, c.Unexplained, c.MaxChannel);
     QVERIFY2(c.Differing <= kMaxDifferingShare * double(c.Pixels),
              qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(c.Differing).arg(c.Pixels)));
