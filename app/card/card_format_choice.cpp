@@ -22,13 +22,13 @@ bool SameSize(float a, float b) {
 
 } // namespace
 
-bool PagesMatchCardFormat(TdtpDocument& doc, int index) {
-  const TCardFormat& format = CardFormat(index);
-  if (doc.PageCount() != static_cast<int>(format.Pages.size())) return false;
+bool PagesMatchCardFormat(TdtpDocument& doc, TCardFormatId format) {
+  const TCardFormat& row = CardFormat(format);
+  if (doc.PageCount() != static_cast<int>(row.Pages.size())) return false;
   for (int i = 0; i < doc.PageCount(); ++i) {
     TdtpPage& page = *doc.Pages(i);
     page.EnsureLoaded();
-    const TCardPageSpec& expected = format.Pages[static_cast<size_t>(i)];
+    const TCardPageSpec& expected = row.Pages[static_cast<size_t>(i)];
     if (!SameSize(page.PageWidth(), expected.Width) ||
         !SameSize(page.PageHeight(), expected.Height))
       return false;
@@ -36,21 +36,22 @@ bool PagesMatchCardFormat(TdtpDocument& doc, int index) {
   return true;
 }
 
-int CardFormatOfPages(TdtpDocument& doc) {
-  for (int i = 0; i < kCardFormatCount; ++i)
-    if (PagesMatchCardFormat(doc, i)) return i;
-  return -1;
+std::optional<TCardFormatId> CardFormatOfPages(TdtpDocument& doc) {
+  for (TCardFormatId format : kCardFormats)
+    if (PagesMatchCardFormat(doc, format)) return format;
+  return std::nullopt;
 }
 
 TCardFormatChoice ChooseCardFormat(TdtpDocument& doc, const std::string& cardFileName) {
-  std::optional<int> named = FindCardFormatIndex(cardFileName);
-  if (named && !IsCardFormat(*named)) named.reset();
+  std::optional<TCardFormatId> named;
+  if (const std::optional<int> number = FindCardFormatIndex(cardFileName))
+    named = CardFormatFromNumber(*number);
   if (named && PagesMatchCardFormat(doc, *named)) return {*named, cfsCompanion};
-  const int fitting = CardFormatOfPages(doc);
-  if (fitting >= 0) return {fitting, cfsPages};
+  if (const std::optional<TCardFormatId> fitting = CardFormatOfPages(doc))
+    return {*fitting, cfsPages};
   // Pages of no format: the companion still knows best how the user meant to print them.
   if (named) return {*named, cfsCompanion};
-  return {0, cfsUnknown};
+  return {TCardFormatId::A4FoldedToA6Portrait, cfsUnknown};
 }
 
 const char* CardFormatNoticeText(TCardFormatSource source) {

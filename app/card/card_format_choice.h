@@ -3,7 +3,10 @@
 // the companion is missing, unreadable or names a format whose pages the card does not have,
 // the card's own pages decide, so a card is never printed on the sheets of another format.
 
+#include <optional>
 #include <string>
+
+#include "app/card/card_formats.h"
 
 namespace dtp {
 class TdtpDocument;
@@ -18,18 +21,18 @@ enum TCardFormatSource {
 };
 
 struct TCardFormatChoice {
-  int Index = 0;
+  TCardFormatId Index = TCardFormatId::A4FoldedToA6Portrait;
   TCardFormatSource Source = cfsUnknown;
 };
 
-// Whether `doc` has exactly the pages of format `index`: as many, each of the row's size
-// (within a rounding of the stored millimetres). Reads every page; a page that cannot be
-// read raises its error.
-bool PagesMatchCardFormat(TdtpDocument& doc, int index);
-// The first row of the format table whose pages the card has, -1 for none. Rows 0 and 6
+// Whether `doc` has exactly the pages of `format`: as many, each of the row's size (within a
+// rounding of the stored millimetres). Reads every page; a page that cannot be read raises
+// its error.
+bool PagesMatchCardFormat(TdtpDocument& doc, TCardFormatId format);
+// The first row of the format table whose pages the card has, none for none. Rows 0 and 6
 // (and 1 and 7) have the same pages and differ only in the paper they are printed on; the
 // first is taken, which prints on A4 as a card of the default format does.
-int CardFormatOfPages(TdtpDocument& doc);
+std::optional<TCardFormatId> CardFormatOfPages(TdtpDocument& doc);
 
 // The format of the card `doc` read from `cardFileName`: the companion's when it names a
 // row whose pages the card has, or names a row and no row fits the pages; else the row the

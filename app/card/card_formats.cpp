@@ -1,6 +1,7 @@
 #include "app/card/card_formats.h"
 
 #include <memory>
+#include <ostream>
 
 #include "app/card/translatable.h"
 #include "engine/model/document.h"
@@ -58,31 +59,36 @@ const TCardFormat kFormats[kCardFormatCount] = {
      {{QT_TRANSLATE_NOOP("CardPage", "Vorderseite"), 148, 105}}},
 };
 
+bool InTable(TCardFormatId format) {
+  return CardFormatFromNumber(CardFormatNumber(format)).has_value();
+}
+
 } // namespace
 
-bool IsCardFormat(int index) {
-  return index >= 0 && index < kCardFormatCount;
+std::ostream& operator<<(std::ostream& out, TCardFormatId format) {
+  return out << CardFormatNumber(format);
 }
 
-const TCardFormat& CardFormat(int index) {
-  if (!IsCardFormat(index)) throw EDtpError("Invalid card format " + std::to_string(index));
-  return kFormats[index];
+const TCardFormat& CardFormat(TCardFormatId format) {
+  if (!InTable(format))
+    throw EDtpError("Invalid card format " + std::to_string(CardFormatNumber(format)));
+  return kFormats[CardFormatNumber(format)];
 }
 
-void BuildNewCard(TdtpDocument& doc, int index) {
-  const TCardFormat& format = CardFormat(index);
+void BuildNewCard(TdtpDocument& doc, TCardFormatId format) {
+  const TCardFormat& row = CardFormat(format);
   while (doc.PageCount() > 0) doc.DeletePage(0);
-  for (size_t i = 0; i < format.Pages.size(); ++i) doc.AddPage(std::make_unique<TdtpPage>());
-  for (size_t i = 0; i < format.Pages.size(); ++i) {
+  for (size_t i = 0; i < row.Pages.size(); ++i) doc.AddPage(std::make_unique<TdtpPage>());
+  for (size_t i = 0; i < row.Pages.size(); ++i) {
     TdtpPage& page = *doc.Pages(static_cast<int>(i));
-    const TCardPageSpec& pageSize = format.Pages[i];
+    const TCardPageSpec& pageSize = row.Pages[i];
     page.SetDocWidth(pageSize.Width);
     page.SetDocHeight(pageSize.Height);
     page.ClearShapes();
     page.SetName(pageSize.Name);
   }
   doc.SetCurrentPageIndex(0);
-  SetCardFormatTag(doc, index);
+  SetCardFormatTag(doc, format);
 }
 
 bool IsSamePage(const std::string& pageName, const std::string& formatPageName) {
@@ -96,12 +102,13 @@ bool IsSamePage(const std::string& pageName, const std::string& formatPageName) 
   return false;
 }
 
-std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument& doc, int index) {
-  const TCardFormat& format = CardFormat(index);
+std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument& doc,
+                                                             TCardFormatId format) {
+  const TCardFormat& row = CardFormat(format);
   std::vector<TdtpDocument::TPageLayoutEntry> had = doc.PageLayout();
   std::vector<bool> taken(had.size(), false);
   std::vector<TdtpDocument::TPageLayoutEntry> layout;
-  for (const TCardPageSpec& page : format.Pages) {
+  for (const TCardPageSpec& page : row.Pages) {
     TdtpDocument::TPageLayoutEntry entry{0, page.Name, page.Width, page.Height};
     for (size_t i = 0; i < had.size(); ++i) {
       if (taken[i] || !IsSamePage(had[i].Name, page.Name)) continue;
@@ -116,24 +123,23 @@ std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument&
   return layout;
 }
 
-void ChangeCardFormat(TdtpDocument& doc, int index) {
-  doc.ChangePageLayout(CardFormatLayout(doc, index), std::to_string(index));
+void ChangeCardFormat(TdtpDocument& doc, TCardFormatId format) {
+  doc.ChangePageLayout(CardFormatLayout(doc, format), std::to_string(CardFormatNumber(format)));
 }
 
-int CardFormatOfTag(const TdtpDocument& doc) {
+std::optional<TCardFormatId> CardFormatOfTag(const TdtpDocument& doc) {
   const std::string& tag = doc.LayoutTag();
-  if (tag.size() != 1 || tag[0] < '0' || tag[0] > '9') return -1;
-  const int index = tag[0] - '0';
-  return IsCardFormat(index) ? index : -1;
+  if (tag.size() != 1 || tag[0] < '0' || tag[0] > '9') return std::nullopt;
+  return CardFormatFromNumber(tag[0] - '0');
 }
 
-void SetCardFormatTag(TdtpDocument& doc, int index) {
-  doc.SetLayoutTag(IsCardFormat(index) ? std::to_string(index) : std::string());
+void SetCardFormatTag(TdtpDocument& doc, TCardFormatId format) {
+  doc.SetLayoutTag(InTable(format) ? std::to_string(CardFormatNumber(format)) : std::string());
 }
 
-TCardFolds PageFolds(int index, float pageWidth, float pageHeight) {
+TCardFolds PageFolds(TCardFormatId format, float pageWidth, float pageHeight) {
   TCardFolds folds;
-  const TCardPageSpec& panel = CardFormat(index).Pages.front();
+  const TCardPageSpec& panel = CardFormat(format).Pages.front();
   // A page spans as many panels as fit in it whole (a little tolerance for rounding).
   const auto positions = [](float page, float size, std::vector<float>& out) {
     if (size <= 0) return;
@@ -176,7 +182,7 @@ void BuildStartupCard(TdtpDocument& doc) {
     page.SetName(names[i]);
   }
   doc.SetCurrentPageIndex(0);
-  SetCardFormatTag(doc, 0);
+  SetCardFormatTag(doc, TCardFormatId::A4FoldedToA6Portrait);
 }
 
 } // namespace dtp::card

@@ -39,6 +39,11 @@ std::optional<int> ParseSettingInt(const std::string& text) {
   return value;
 }
 
+std::optional<TPrintQualityType> PrintQualityFromNumber(int number) {
+  if (number < 0 || number >= kPrintQualityCount) return std::nullopt;
+  return static_cast<TPrintQualityType>(number);
+}
+
 std::optional<double> ParseSettingNumber(const std::string& text, double limit) {
   size_t first = 0, last = text.size();
   while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
@@ -56,7 +61,8 @@ TCardSettings ReadCardSettings(const TSettingLookup& lookup) {
   TCardSettings s;
   s.DesignFilter = IntOr(lookup, "Z1", s.DesignFilter);
   s.PrintFilter = IntOr(lookup, "Z2", s.PrintFilter);
-  s.PrintQualityLevel = IntOr(lookup, "DQ", s.PrintQualityLevel);
+  s.PrintQualityLevel = PrintQualityFromNumber(IntOr(lookup, "DQ", s.PrintQualityLevel))
+                            .value_or(s.PrintQualityLevel);
   s.ShowGrid = IntOr(lookup, "HG", 0) != 0;
   s.GridSpacing = IntOr(lookup, "ABSTAND", 100) / 100.0;
   if (const std::optional<std::string> text = lookup ? lookup("SICHERN") : std::nullopt)
@@ -94,8 +100,8 @@ void ApplyDesignSettings(TdtpDocument& doc, const TCardSettings& s, bool gridOff
 void ApplyPrintSettings(TdtpDocument& sheet, const TCardSettings& s) {
   if (s.PrintFilter >= 0 && s.PrintFilter < kFilterCount)
     sheet.SetQuality(static_cast<TStretchFilter>(s.PrintFilter));
-  if (s.PrintQualityLevel >= 0 && s.PrintQualityLevel < kPrintQualityCount)
-    sheet.SetPrintQuality(static_cast<TPrintQualityType>(s.PrintQualityLevel));
+  if (const std::optional<TPrintQualityType> quality = PrintQualityFromNumber(s.PrintQualityLevel))
+    sheet.SetPrintQuality(*quality);
 }
 
 } // namespace dtp::card

@@ -9,16 +9,14 @@
 #include <optional>
 #include <string>
 
-namespace dtp {
-class TdtpDocument;
-} // namespace dtp
+#include "engine/model/document.h"
 
 namespace dtp::card {
 
 struct TCardSettings {
   int DesignFilter = 2; // index of a stretch filter, sfNearest … sfMitchell
   int PrintFilter = 6;
-  int PrintQualityLevel = 2; // pqLow … pqDevice
+  TPrintQualityType PrintQualityLevel = pqHigh;
   bool ShowGrid = false;
   double GridSpacing = 1.0; // mm
   // Whole minutes from the settings dialog; a fraction (written into the settings file by
@@ -40,7 +38,11 @@ std::optional<int> ParseSettingInt(const std::string& text);
 // around; none for anything else.
 std::optional<double> ParseSettingNumber(const std::string& text, double limit);
 
-// Reads the six values; a missing or unparsable value reads as its default.
+// The print quality a stored number names (pqLow … pqDevice are 0 … 3); none for another.
+std::optional<TPrintQualityType> PrintQualityFromNumber(int number);
+
+// Reads the six values; a missing or unparsable value reads as its default, and so does a
+// print quality that names none.
 TCardSettings ReadCardSettings(const TSettingLookup& lookup);
 // The six values as they are stored.
 std::map<std::string, std::string> WriteCardSettings(const TCardSettings& s);

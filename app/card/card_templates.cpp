@@ -63,7 +63,7 @@ std::vector<TCardTemplate> ParseTemplateIndex(std::string_view text) {
       if (!IsPlainName(id)) Fail(lineNo, "bad template name " + std::string(line));
       for (const TCardTemplate& t : list)
         if (t.Id == id) Fail(lineNo, "template " + std::string(id) + " listed twice");
-      list.push_back({std::string(id), "", 0, 0});
+      list.push_back({std::string(id), "", 0, TCardFormatId::A4FoldedToA6Portrait});
       occasion = format = false;
       continue;
     }
@@ -79,9 +79,12 @@ std::vector<TCardTemplate> ParseTemplateIndex(std::string_view text) {
       if (t.Occasion < 0) Fail(lineNo, "unknown occasion " + std::string(value));
       occasion = true;
     } else if (key == "Format") {
-      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), t.Format);
-      if (ec != std::errc() || ptr != value.data() + value.size() || !IsCardFormat(t.Format))
+      int number = 0;
+      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+      const std::optional<TCardFormatId> named = CardFormatFromNumber(number);
+      if (ec != std::errc() || ptr != value.data() + value.size() || !named)
         Fail(lineNo, "unknown card format " + std::string(value));
+      t.Format = *named;
       format = true;
     } else {
       Fail(lineNo, "unknown key " + std::string(key));
@@ -103,7 +106,7 @@ std::string TemplateIndexText(const std::vector<TCardTemplate>& templates) {
   std::string text = "# The gallery's templates, written by kartolino-make-templates.\n";
   for (const TCardTemplate& t : templates)
     text += "\n[" + t.Id + "]\nTitel=" + t.Title + "\nAnlass=" + OccasionName(t.Occasion) +
-            "\nFormat=" + std::to_string(t.Format) + "\n";
+            "\nFormat=" + std::to_string(CardFormatNumber(t.Format)) + "\n";
   return text;
 }
 
@@ -112,10 +115,11 @@ std::string TemplateCardFile(const std::string& folder, const TCardTemplate& t) 
 }
 
 std::vector<const TCardTemplate*> FilterTemplates(const std::vector<TCardTemplate>& templates,
-                                                  int occasion, int format) {
+                                                  int occasion,
+                                                  std::optional<TCardFormatId> format) {
   std::vector<const TCardTemplate*> found;
   for (const TCardTemplate& t : templates)
-    if ((occasion < 0 || t.Occasion == occasion) && (format < 0 || t.Format == format))
+    if ((occasion < 0 || t.Occasion == occasion) && (!format || t.Format == *format))
       found.push_back(&t);
   return found;
 }

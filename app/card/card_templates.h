@@ -10,9 +10,12 @@
 // Opening a template makes a new card from the file; the template itself is never saved
 // over.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/card/card_formats.h"
 
 namespace dtp {
 class TBitmap32;
@@ -27,7 +30,7 @@ struct TCardTemplate {
   std::string Id; // the section name, also the card's file name without ".wqx"
   std::string Title;
   int Occasion = 0;
-  int Format = 0;
+  TCardFormatId Format = TCardFormatId::A4FoldedToA6Portrait;
 };
 
 // Reads an index. A section name that is not a plain file name (letters, digits, '-' and
@@ -42,9 +45,10 @@ std::string TemplateIndexText(const std::vector<TCardTemplate>& templates);
 // The card file of `t` in `folder` (ending with '/').
 std::string TemplateCardFile(const std::string& folder, const TCardTemplate& t);
 
-// The templates of `occasion` and `format` (-1: any), in the index's order.
+// The templates of `occasion` (-1: any) and `format` (none: any), in the index's order.
 std::vector<const TCardTemplate*> FilterTemplates(const std::vector<TCardTemplate>& templates,
-                                                  int occasion, int format);
+                                                  int occasion,
+                                                  std::optional<TCardFormatId> format);
 
 // Draws the front page (the first) of the card file `cardFile` as printed, its longer side
 // `side` pixels: the gallery's picture of a template. Raises the card's error when it cannot

@@ -80,16 +80,20 @@ void CopyParts(const TdtpPage& source, const TdtpDocument& card, TdtpDocument& s
 
 } // namespace
 
-TSheetSize SheetSize(int format, TSheetSide side) {
+TSheetSize SheetSize(TCardFormatId format, TSheetSide side) {
   CardFormat(format); // rejects an unknown format
-  if (format == kPostcardFormat) return side == ssInside ? TSheetSize{105, 148} : TSheetSize{0, 0};
-  if (format == 6 || format == 7) return {148, 210};
+  if (format == TCardFormatId::Postcard)
+    return side == ssInside ? TSheetSize{105, 148} : TSheetSize{0, 0};
+  if (format == TCardFormatId::A5FoldedToA6Portrait ||
+      format == TCardFormatId::A5FoldedToA6Landscape)
+    return {148, 210};
   return {210, 297};
 }
 
-const std::vector<TSheetPlacement>& SheetPlacements(int format, TSheetSide side) {
+const std::vector<TSheetPlacement>& SheetPlacements(TCardFormatId format, TSheetSide side) {
   CardFormat(format);
-  return side == ssInside ? kSheets[format].Inside : kSheets[format].Outside;
+  const TFormatSheets& sheets = kSheets[CardFormatNumber(format)];
+  return side == ssInside ? sheets.Inside : sheets.Outside;
 }
 
 namespace {
@@ -119,7 +123,7 @@ constexpr double kMeetMm = 2;
 
 } // namespace
 
-std::vector<TSheetLine> SheetLines(int format) {
+std::vector<TSheetLine> SheetLines(TCardFormatId format) {
   const TCardFormat& f = CardFormat(format);
   std::vector<TPanel> panels;
   for (const TSheetPlacement& p : SheetPlacements(format, ssOutside))
@@ -161,7 +165,7 @@ std::vector<TSheetLine> SheetLines(int format) {
   return lines;
 }
 
-TDuplexEdge DuplexEdge(int format) {
+TDuplexEdge DuplexEdge(TCardFormatId format) {
   // Every two-sheet format lays the inside sheet out for a turn over the long edge: a side
   // fold keeps top and bottom, and the top-folded formats (1, 3, 6, 7) place their inside
   // upside down against the front already.
@@ -184,7 +188,7 @@ void PrepareSheetDocument(TdtpDocument& sheet) {
   sheet.SetCurrentPageIndex(0);
 }
 
-bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& sheet) {
+bool BuildSheet(TdtpDocument& card, TCardFormatId format, TSheetSide side, TdtpDocument& sheet) {
   const std::vector<TSheetPlacement>& placements = SheetPlacements(format, side);
   if (sheet.PageCount() == 0) PrepareSheetDocument(sheet);
   TdtpPage& page = *sheet.Pages(0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/card/card_formats.h"
+
 namespace dtp {
 class TdtpDocument;
 } // namespace dtp
@@ -29,10 +31,10 @@ struct TSheetPlacement {
 };
 
 // The sheet's size, or none (0 × 0) when the format prints nothing on that side.
-TSheetSize SheetSize(int format, TSheetSide side);
+TSheetSize SheetSize(TCardFormatId format, TSheetSide side);
 // The copies of `format` on one side in the order they are added; raises EDtpError for an
 // unknown format.
-const std::vector<TSheetPlacement>& SheetPlacements(int format, TSheetSide side);
+const std::vector<TSheetPlacement>& SheetPlacements(TCardFormatId format, TSheetSide side);
 
 // A line across a sheet where it is folded, or cut (between two cards printed on one sheet),
 // in mm from the sheet's top-left corner; horizontal or vertical.
@@ -45,7 +47,7 @@ struct TSheetLine {
 // meet (a fold between different pages, a cut between two copies of one page). Folds are
 // symmetric about the sheet's middle, so the inside sheet has the same lines. Collinear
 // pieces are joined; a format without an outside sheet has none.
-std::vector<TSheetLine> SheetLines(int format);
+std::vector<TSheetLine> SheetLines(TCardFormatId format);
 
 // How the paper turns between its two sides in a two-sided (duplex) print job, the outside
 // sheet first: over its long edge (left and right change places) or over its short edge
@@ -53,7 +55,7 @@ std::vector<TSheetLine> SheetLines(int format);
 enum TDuplexEdge { deNone, deLongEdge, deShortEdge };
 
 // The turn that puts each inside panel behind its outside panel, upright, in `format`.
-TDuplexEdge DuplexEdge(int format);
+TDuplexEdge DuplexEdge(TCardFormatId format);
 
 // Sets up a document as a print sheet: one A4 page, designed as the print preview's.
 void PrepareSheetDocument(TdtpDocument& sheet);
@@ -63,7 +65,7 @@ void PrepareSheetDocument(TdtpDocument& sheet);
 // position the card has no page for is skipped. Returns whether the sheet has content;
 // a sheet without content is left empty and hidden (and keeps its size when the format has
 // none for it).
-bool BuildSheet(TdtpDocument& card, int format, TSheetSide side, TdtpDocument& sheet);
+bool BuildSheet(TdtpDocument& card, TCardFormatId format, TSheetSide side, TdtpDocument& sheet);
 
 // The file a sheet printed into a file is offered as: the card's name and the sheet
 // ("NAME-innen.pdf", "NAME-aussen.pdf") in the card's folder, or "Unbenannt-…" in `folder`

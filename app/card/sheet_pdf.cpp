@@ -43,7 +43,8 @@ TBitmap32 Mirrored(const TBitmap32& sheet, int border) {
 
 // Marks around a sheet of w × h mm placed at (m, m): a short line pointing at the sheet
 // from outside, `off` mm away from it.
-void DrawMarks(pdf::TPdfDocument& pdf, int format, double w, double h, double m, double off) {
+void DrawMarks(pdf::TPdfDocument& pdf, TCardFormatId format, double w, double h, double m,
+               double off) {
   const double len = m - off - 1;
   if (len <= 0) return;
   // Lines along x = at (vertical) meeting the top and the bottom, or along y = at.
@@ -67,7 +68,7 @@ void DrawMarks(pdf::TPdfDocument& pdf, int format, double w, double h, double m,
 
 } // namespace
 
-std::string SheetPdf(TdtpDocument& card, int format, const TCardSettings& settings,
+std::string SheetPdf(TdtpDocument& card, TCardFormatId format, const TCardSettings& settings,
                      const TSheetPdfOptions& options) {
   if (!(options.BleedMm >= 0 && options.BleedMm <= kMaxBleedMm))
     throw EDtpError("The bleed must lie between 0 and 3 mm");
@@ -117,7 +118,7 @@ std::string SheetPdf(TdtpDocument& card, int format, const TCardSettings& settin
   return pdf.Bytes();
 }
 
-void ExportSheetPdf(TdtpDocument& card, int format, const TCardSettings& settings,
+void ExportSheetPdf(TdtpDocument& card, TCardFormatId format, const TCardSettings& settings,
                     const TSheetPdfOptions& options, const std::string& file) {
   const std::string bytes = SheetPdf(card, format, settings, options);
   ReplaceFile(DefaultStorageFileSystem(), SaveTarget(file), [&bytes](IStorageFile& out) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/card/card_formats.h"
+
 namespace dtp {
 class TdtpDocument;
 } // namespace dtp
@@ -29,13 +31,13 @@ struct TSheetPdfOptions {
   std::string Title;
 };
 
-// The PDF of `card`'s sheets in format `format`, printed with `settings`' print filter.
+// The PDF of `card`'s sheets in `format`, printed with `settings`' print filter.
 // Raises EDtpError for options out of range and for a sheet beyond the picture limits.
-std::string SheetPdf(TdtpDocument& card, int format, const TCardSettings& settings,
+std::string SheetPdf(TdtpDocument& card, TCardFormatId format, const TCardSettings& settings,
                      const TSheetPdfOptions& options);
 
 // Writes SheetPdf to `file`, replacing it only once the new file is complete.
-void ExportSheetPdf(TdtpDocument& card, int format, const TCardSettings& settings,
+void ExportSheetPdf(TdtpDocument& card, TCardFormatId format, const TCardSettings& settings,
                     const TSheetPdfOptions& options, const std::string& file);
 
 } // namespace dtp::card

@@ -6,8 +6,8 @@
 
 namespace kartolino {
 
-QString CardFormatText(int index) {
-  return QCoreApplication::translate("CardFormat", dtp::card::CardFormat(index).Text);
+QString CardFormatText(dtp::card::TCardFormatId format) {
+  return QCoreApplication::translate("CardFormat", dtp::card::CardFormat(format).Text);
 }
 
 QString CardPageName(const std::string& stored) {

@@ -9,8 +9,8 @@
 
 namespace kartolino {
 
-// The list text of format `index` (the format dialog, the status line).
-QString CardFormatText(int index);
+// The list text of `format` (the format dialog, the status line).
+QString CardFormatText(dtp::card::TCardFormatId format);
 // A page's stored name as shown; a name the program did not give is shown as it is.
 QString CardPageName(const std::string& stored);
 // What is said of a format the companion file did not give; empty when nothing is said.

@@ -139,7 +139,7 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        [](W& w) { w.PrintCard(); }},
       {C::ExportPdf, "exportPdf", QT_TRANSLATE_NOOP("Command", "Als PDF exportieren …"), nullptr,
        nullptr, kNoKey, false,
-       [](W& w) { ExportCardPdf(&w, w.Card(), w.CardFormatIndex(), w.Settings(), w.FileName()); }},
+       [](W& w) { ExportCardPdf(&w, w.Card(), w.CardFormat(), w.Settings(), w.FileName()); }},
       {C::ChangeFormat, "changeFormat", QT_TRANSLATE_NOOP("Command", "Kartenformat ändern …"),
        nullptr, nullptr, kNoKey, false, [](W& w) { w.ChangeCardFormat(); }},
       {C::Settings, "settings", QT_TRANSLATE_NOOP("Command", "Einstellungen"), nullptr, nullptr,

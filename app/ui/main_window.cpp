@@ -48,7 +48,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   BuildDialogs();
 
   // Start-up.
-  m_CardFormatIndex = 0;
+  m_CardFormat = card::TCardFormatId::A4FoldedToA6Portrait;
   card::BuildStartupCard(*m_Card);
   m_Card->SetModified(false);
   m_Card->ClearUndo();

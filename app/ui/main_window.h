@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
 #include "app/ui/commands.h"
 #include "app/ui/dialog_host.h"
@@ -81,7 +82,7 @@ public:
   QString StatusText() const;
   StatusLine& Status() { return *m_StatusLine; }
 
-  int CardFormatIndex() const { return m_CardFormatIndex; }
+  dtp::card::TCardFormatId CardFormat() const { return m_CardFormat; }
   const dtp::card::TCardSettings& Settings() const { return m_Settings; }
   // The card file last opened or saved (empty for a new card).
   const QString& FileName() const { return m_FileName; }
@@ -123,10 +124,9 @@ public:
   // "Kartenformat ändern …": asks for another of the formats and gives the card its pages
   // (one undo step); false when nothing changed.
   bool ChangeCardFormat();
-  // Gives the card format `index`: pages named alike keep their shapes where they are,
-  // pages the format lacks stay at the end. One undo step; false when `index` is the
-  // card's format or no format.
-  bool SetCardFormat(int index);
+  // Gives the card `format`: pages named alike keep their shapes where they are, pages the
+  // format lacks stay at the end. One undo step; false when it is the card's format.
+  bool SetCardFormat(dtp::card::TCardFormatId format);
   // "Zuletzt geöffnet": the cards opened or saved last, newest first.
   QMenu* RecentMenu() const { return m_RecentMenu; }
   void FillRecentMenu();
@@ -253,7 +253,7 @@ private:
   ClipArtBrowser* m_PictureBrowser = nullptr;
   std::array<QAction*, dtp::card::kCommandCount> m_Actions{};
 
-  int m_CardFormatIndex = 0;
+  dtp::card::TCardFormatId m_CardFormat = dtp::card::TCardFormatId::A4FoldedToA6Portrait;
   dtp::card::TCardSettings m_Settings;
   bool m_UpdateGuard = false;
   QString m_FileName;

@@ -118,7 +118,7 @@ void MainWindow::UpdateEditCommands() {
 }
 
 void MainWindow::UpdateControls() {
-  m_Status->setText(CardFormatText(m_CardFormatIndex));
+  m_Status->setText(CardFormatText(m_CardFormat));
   m_StatusLine->Refresh();
   if (m_UpdateGuard) return;
   Action(Command::ShowGrid)->setChecked(m_Settings.ShowGrid);

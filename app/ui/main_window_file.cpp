@@ -114,15 +114,16 @@ bool MainWindow::AskToSave() {
 
 void MainWindow::NewCard() {
   if (!AskToSave()) return;
-  m_FormatDialog->SetFormat(m_CardFormatIndex);
+  m_FormatDialog->SetFormat(m_CardFormat);
   const bool accepted = m_FormatDialog->exec() == QDialog::Accepted;
   if (const card::TCardTemplate* chosen = m_FormatDialog->ChosenTemplate(); accepted && chosen) {
     OpenTemplate(m_FormatDialog->Gallery()->CardFile(*chosen),
                  QString::fromStdString(chosen->Title));
-  } else if (accepted && card::IsCardFormat(m_FormatDialog->Format())) {
-    m_CardFormatIndex = m_FormatDialog->Format();
+  } else if (const std::optional<card::TCardFormatId> format = m_FormatDialog->Format();
+             accepted && format) {
+    m_CardFormat = *format;
     m_PageList->Model().Reset();
-    card::BuildNewCard(*m_Card, m_CardFormatIndex);
+    card::BuildNewCard(*m_Card, m_CardFormat);
     m_Card->ClearUndo();
     m_Card->SetModified(false);
     m_FileName.clear();
@@ -246,7 +247,7 @@ bool MainWindow::ReadCard(const QString& fileName, const QString& cardName,
   m_View->SetDocument(m_Card.get());
   loaded.reset();
   m_Card->ResetZoom();
-  m_CardFormatIndex = format.Index;
+  m_CardFormat = format.Index;
   card::SetCardFormatTag(*m_Card, format.Index);
   // A card made from a template has no file yet: saving it asks for a name, so the
   // template is never written.
@@ -323,7 +324,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
     m_Card->SaveToFile(path);
     oldFileKept = false;
     try {
-      WriteCardFormatIndex(path, m_CardFormatIndex);
+      WriteCardFormatIndex(path, card::CardFormatNumber(m_CardFormat));
     } catch (...) {
       // The card's file is written but not its format: not saved as a whole.
       m_Card->ChangedWithoutUndo();

@@ -20,36 +20,36 @@ bool MainWindow::ChangeCardFormat() {
   const QString title = m_FormatDialog->windowTitle();
   m_FormatDialog->setWindowTitle(tr("Kartenformat ändern"));
   m_FormatDialog->SetTemplatesShown(false);
-  m_FormatDialog->SetFormat(m_CardFormatIndex);
+  m_FormatDialog->SetFormat(m_CardFormat);
   const bool accepted = m_FormatDialog->exec() == QDialog::Accepted;
   m_FormatDialog->setWindowTitle(title);
   m_FormatDialog->SetTemplatesShown(true);
-  return accepted && SetCardFormat(m_FormatDialog->Format());
+  const std::optional<card::TCardFormatId> format = m_FormatDialog->Format();
+  return accepted && format && SetCardFormat(*format);
 }
 
-bool MainWindow::SetCardFormat(int index) {
-  if (!card::IsCardFormat(index) || index == m_CardFormatIndex) return false;
-  card::ChangeCardFormat(*m_Card, index);
+bool MainWindow::SetCardFormat(card::TCardFormatId format) {
+  if (format == m_CardFormat) return false;
+  card::ChangeCardFormat(*m_Card, format);
   FollowCardFormat();
   m_Card->ZoomToPage();
   statusBar()->showMessage(
-      tr("Kartenformat geändert: %1").arg(QString::fromUtf8(card::CardFormat(index).Text)), 5000);
+      tr("Kartenformat geändert: %1").arg(QString::fromUtf8(card::CardFormat(format).Text)), 5000);
   return true;
 }
 
 void MainWindow::FollowCardFormat() {
-  const int tagged = card::CardFormatOfTag(*m_Card);
-  if (tagged < 0 || tagged == m_CardFormatIndex) return;
-  m_CardFormatIndex = tagged;
+  const std::optional<card::TCardFormatId> tagged = card::CardFormatOfTag(*m_Card);
+  if (!tagged || *tagged == m_CardFormat) return;
+  m_CardFormat = *tagged;
   UpdateControls();
   m_View->viewport()->update();
 }
 
 void MainWindow::PaintFolds(QPainter& painter) const {
   const TdtpPage* page = m_Card->CurrentPage();
-  if (!page || !card::IsCardFormat(m_CardFormatIndex)) return;
-  const card::TCardFolds folds =
-      card::PageFolds(m_CardFormatIndex, page->DocWidth(), page->DocHeight());
+  if (!page) return;
+  const card::TCardFolds folds = card::PageFolds(m_CardFormat, page->DocWidth(), page->DocHeight());
   if (folds.Vertical.empty() && folds.Horizontal.empty()) return;
   const auto screen = [this, page](float x, float y) {
     const TFloatPoint p = m_Card->DocToScreen({page->DocLeft() + x, page->DocTop() + y});

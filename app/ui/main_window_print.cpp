@@ -18,7 +18,7 @@ PrintPreviewDialog& MainWindow::PrintPreview() {
 
 void MainWindow::PrintCard() {
   if (m_Card->DragState() == dtp::dsEditing) m_Card->EndEdit(true);
-  PrintPreview().Prepare(*m_Card, m_CardFormatIndex, m_Settings, m_FileName);
+  PrintPreview().Prepare(*m_Card, m_CardFormat, m_Settings, m_FileName);
   PrintPreview().exec();
 }
 

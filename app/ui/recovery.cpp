@@ -136,7 +136,7 @@ bool Recovery::AutoSave() {
     if (!name.open(QIODevice::WriteOnly) || name.write(m_Window.FileName().toUtf8()) < 0 ||
         !name.commit())
       throw std::runtime_error(name.errorString().toStdString());
-    WriteCardFormatIndex(LocalPath(file), m_Window.CardFormatIndex());
+    WriteCardFormatIndex(LocalPath(file), dtp::card::CardFormatNumber(m_Window.CardFormat()));
     card.SaveCopyToFile(LocalPath(file));
   } catch (const std::exception& e) {
     // The card itself is unharmed; the next turn tries again.

@@ -109,8 +109,7 @@ std::string ReadFile(const fs::path& file) {
 
 TEST(ShippedFiles, EveryFormatPreviewIsADrawing) {
   std::set<std::string> previews;
-  for (int format = 0; format < kCardFormatCount; ++format)
-    previews.insert(CardFormat(format).Preview);
+  for (TCardFormatId format : kCardFormats) previews.insert(CardFormat(format).Preview);
   EXPECT_EQ(previews, (std::set<std::string>{"0.bmp", "1.bmp", "4.bmp", "5.bmp", "8.bmp"}));
   for (const std::string& name : previews) {
     SCOPED_TRACE(name);

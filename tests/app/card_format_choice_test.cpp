@@ -21,6 +21,8 @@
 namespace dtp::card {
 namespace {
 
+using enum TCardFormatId;
+
 void WriteText(const std::string& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -37,13 +39,13 @@ protected:
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   // A new card of `format` saved as NAME.wqx with its companion, as the window saves it.
-  std::string SaveNewCard(int format, const std::string& name) {
+  std::string SaveNewCard(TCardFormatId format, const std::string& name) {
     TdtpDocument doc;
     DesignCardDocument(doc);
     BuildNewCard(doc, format);
     const std::string file = (folder / (name + ".wqx")).string();
     doc.SaveToFile(file);
-    WriteCardFormatIndex(file, format);
+    WriteCardFormatIndex(file, CardFormatNumber(format));
     return file;
   }
 
@@ -62,8 +64,10 @@ protected:
 
 // Rows 0 and 6 (1 and 7) have the same pages; without a companion the first of them is
 // taken. Every other row is found from its pages alone.
-int FormatOfItsPages(int format) {
-  return format == 6 || format == 7 ? format - 6 : format;
+TCardFormatId FormatOfItsPages(TCardFormatId format) {
+  if (format == A5FoldedToA6Portrait) return A4FoldedToA6Portrait;
+  if (format == A5FoldedToA6Landscape) return A4FoldedToA6Landscape;
+  return format;
 }
 
 TEST_F(CardFormatChoice, EveryFormatSurvivesALostOrDamagedCompanion) {
@@ -80,9 +84,10 @@ TEST_F(CardFormatChoice, EveryFormatSurvivesALostOrDamagedCompanion) {
       {"negative", "[SETUP]\r\nART=-1\r\n"},
       {"key lost", "[SETUP]\r\nAR"},
   };
-  for (int format = 0; format < kCardFormatCount; ++format) {
-    SCOPED_TRACE("format " + std::to_string(format));
-    const std::string file = SaveNewCard(format, "karte" + std::to_string(format));
+  for (TCardFormatId format : kCardFormats) {
+    const std::string number = std::to_string(CardFormatNumber(format));
+    SCOPED_TRACE("format " + number);
+    const std::string file = SaveNewCard(format, "karte" + number);
     const TCardFormatChoice kept = Open(file);
     EXPECT_EQ(kept.Index, format);
     EXPECT_EQ(kept.Source, cfsCompanion);
@@ -99,7 +104,7 @@ TEST_F(CardFormatChoice, EveryFormatSurvivesALostOrDamagedCompanion) {
       EXPECT_EQ(CardFormatNotice(chosen), std::string("Kartenformat aus den Seiten bestimmt: ") +
                                               CardFormat(FormatOfItsPages(format)).Text);
       // The next save writes the companion again, and it is believed.
-      WriteCardFormatIndex(file, chosen.Index);
+      WriteCardFormatIndex(file, CardFormatNumber(chosen.Index));
       EXPECT_EQ(Open(file).Source, cfsCompanion);
     }
   }
@@ -108,33 +113,34 @@ TEST_F(CardFormatChoice, EveryFormatSurvivesALostOrDamagedCompanion) {
 TEST_F(CardFormatChoice, ACompanionThatContradictsThePagesLosesToThem) {
   // A companion left over from another card: its format would print these pages
   // overlapped and cropped.
-  const std::string file = SaveNewCard(2, "a5");
+  const std::string file = SaveNewCard(A4FoldedToA5Portrait, "a5");
   WriteCardFormatIndex(file, 0);
   const TCardFormatChoice chosen = Open(file);
-  EXPECT_EQ(chosen.Index, 2);
+  EXPECT_EQ(chosen.Index, A4FoldedToA5Portrait);
   EXPECT_EQ(chosen.Source, cfsPages);
   // Rows with the same pages: the companion decides between them.
-  const std::string a5 = SaveNewCard(6, "a6");
-  EXPECT_EQ(Open(a5).Index, 6);
+  const std::string a5 = SaveNewCard(A5FoldedToA6Portrait, "a6");
+  EXPECT_EQ(Open(a5).Index, A5FoldedToA6Portrait);
   WriteCardFormatIndex(a5, 0);
-  EXPECT_EQ(Open(a5).Index, 0);
+  EXPECT_EQ(Open(a5).Index, A4FoldedToA6Portrait);
 }
 
 TEST_F(CardFormatChoice, ACardOfNoFormatOpensAsFormatZeroWithANotice) {
   const struct {
     const char* what;
-    int format;
+    TCardFormatId format;
     void (*change)(TdtpDocument&);
   } cases[] = {
-      {"a page larger", 2, [](TdtpDocument& d) { d.Pages(1)->SetPageWidth(300); }},
-      {"turned pages", 8,
+      {"a page larger", A4FoldedToA5Portrait,
+       [](TdtpDocument& d) { d.Pages(1)->SetPageWidth(300); }},
+      {"turned pages", Postcard,
        [](TdtpDocument& d) {
          d.Pages(0)->SetPageWidth(105);
          d.Pages(0)->SetPageHeight(148);
        }},
-      {"a page more", 0, [](TdtpDocument& d) { d.AddPage(nullptr); }},
-      {"a page less", 4, [](TdtpDocument& d) { d.DeletePage(3); }},
-      {"no pages", 0, [](TdtpDocument& d) { d.SetPageCount(0); }},
+      {"a page more", A4FoldedToA6Portrait, [](TdtpDocument& d) { d.AddPage(nullptr); }},
+      {"a page less", A4TwiceFoldedPortrait, [](TdtpDocument& d) { d.DeletePage(3); }},
+      {"no pages", A4FoldedToA6Portrait, [](TdtpDocument& d) { d.SetPageCount(0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,25 +148,25 @@ TEST_F(CardFormatChoice, ACardOfNoFormatOpensAsFormatZeroWithANotice) {
     DesignCardDocument(doc);
     BuildNewCard(doc, c.format);
     c.change(doc);
-    EXPECT_EQ(CardFormatOfPages(doc), -1);
+    EXPECT_EQ(CardFormatOfPages(doc), std::nullopt);
     const std::string file = (folder / "fremd.wqx").string();
     doc.SaveToFile(file);
     std::filesystem::remove(CardFormatFileName(file));
     const TCardFormatChoice chosen = Open(file);
-    EXPECT_EQ(chosen.Index, 0);
+    EXPECT_EQ(chosen.Index, A4FoldedToA6Portrait);
     EXPECT_EQ(chosen.Source, cfsUnknown);
     EXPECT_EQ(CardFormatNotice(chosen),
               "Das Kartenformat dieser Karte ist unbekannt; sie wird als DIN A4 (gefaltet A6) - "
               "hoch, 1 mal gefaltet, 2 Karten/Blatt geöffnet.");
     // With a companion naming a format, that format is kept: nothing knows better.
     WriteCardFormatIndex(file, 3);
-    EXPECT_EQ(Open(file).Index, 3);
+    EXPECT_EQ(Open(file).Index, A4FoldedToA5Landscape);
     EXPECT_EQ(Open(file).Source, cfsCompanion);
   }
 }
 
 TEST_F(CardFormatChoice, SheetsCommandFindsTheFormatFromThePages) {
-  const std::string file = SaveNewCard(3, "quer");
+  const std::string file = SaveNewCard(A4FoldedToA5Landscape, "quer");
   std::filesystem::remove(CardFormatFileName(file));
   std::ostringstream out, err;
   const std::string prefix = (folder / "bogen").string();

@@ -16,6 +16,8 @@
 namespace dtp::card {
 namespace {
 
+using enum TCardFormatId;
+
 // The pages of a document as "Name w×h; …".
 std::string PageList(const TdtpDocument& doc) {
   std::ostringstream s;
@@ -27,7 +29,8 @@ std::string PageList(const TdtpDocument& doc) {
 }
 
 struct TFormatCase {
-  int Index;
+  int Number; // as stored
+  TCardFormatId Format;
   const char* Text;
   const char* Preview;
   const char* Pages;
@@ -37,19 +40,23 @@ const char* const kOncePortrait = "Vorderseite 105x148; Innenseite 210x148; Rüc
 const char* const kOnceLandscape = "Vorderseite 148x105; Innenseite 148x210; Rückseite 148x105";
 
 const TFormatCase kFormatCases[] = {
-    {0, "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt", "0.bmp", kOncePortrait},
-    {1, "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt", "1.bmp", kOnceLandscape},
-    {2, "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt", "0.bmp",
+    {0, A4FoldedToA6Portrait, "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt",
+     "0.bmp", kOncePortrait},
+    {1, A4FoldedToA6Landscape, "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt",
+     "1.bmp", kOnceLandscape},
+    {2, A4FoldedToA5Portrait, "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt", "0.bmp",
      "Vorderseite 148x210; Innenseite 297x210; Rückseite 148x210"},
-    {3, "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt", "1.bmp",
-     "Vorderseite 210x148; Innenseite 210x297; Rückseite 210x148"},
-    {4, "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt", "4.bmp",
+    {3, A4FoldedToA5Landscape, "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt",
+     "1.bmp", "Vorderseite 210x148; Innenseite 210x297; Rückseite 210x148"},
+    {4, A4TwiceFoldedPortrait, "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt", "4.bmp",
      "Vorderseite 99x210; Innenseite 297x210; Klappseite 99x210; Rückseite 99x210"},
-    {5, "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt", "5.bmp",
-     "Vorderseite 210x99; Innenseite 210x297; Klappseite 210x99; Rückseite 210x99"},
-    {6, "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp", kOncePortrait},
-    {7, "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp", kOnceLandscape},
-    {8, "Postkarte - DIN A6 (105x148 mm)", "8.bmp", "Vorderseite 148x105"},
+    {5, A4TwiceFoldedLandscape, "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt",
+     "5.bmp", "Vorderseite 210x99; Innenseite 210x297; Klappseite 210x99; Rückseite 210x99"},
+    {6, A5FoldedToA6Portrait, "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp",
+     kOncePortrait},
+    {7, A5FoldedToA6Landscape, "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp",
+     kOnceLandscape},
+    {8, Postcard, "Postkarte - DIN A6 (105x148 mm)", "8.bmp", "Vorderseite 148x105"},
 };
 
 class CardFormats : public ::testing::Test {
@@ -58,9 +65,14 @@ protected:
 };
 
 TEST_F(CardFormats, RowsGiveTextPreviewAndNewCardPages) {
+  size_t row = 0;
   for (const TFormatCase& c : kFormatCases) {
-    SCOPED_TRACE(c.Index);
-    const TCardFormat& f = CardFormat(c.Index);
+    SCOPED_TRACE(c.Number);
+    // Card files, settings and the command line store the number: it never changes.
+    EXPECT_EQ(CardFormatNumber(c.Format), c.Number);
+    EXPECT_EQ(CardFormatFromNumber(c.Number), c.Format);
+    EXPECT_EQ(kCardFormats[row++], c.Format);
+    const TCardFormat& f = CardFormat(c.Format);
     EXPECT_STREQ(f.Text, c.Text);
     EXPECT_STREQ(f.Preview, c.Preview);
 
@@ -73,7 +85,7 @@ TEST_F(CardFormats, RowsGiveTextPreviewAndNewCardPages) {
       doc.Pages(i)->AddShape(std::make_unique<TdtpShape>());
     }
     doc.SetCurrentPageIndex(4);
-    BuildNewCard(doc, c.Index);
+    BuildNewCard(doc, c.Format);
     EXPECT_EQ(PageList(doc), c.Pages);
     EXPECT_EQ(doc.CurrentPageIndex(), 0);
     for (int i = 0; i < doc.PageCount(); ++i) EXPECT_EQ(doc.Pages(i)->ShapeCount(), 0) << i;
@@ -83,10 +95,13 @@ TEST_F(CardFormats, RowsGiveTextPreviewAndNewCardPages) {
 TEST_F(CardFormats, UnknownFormatIsRefusedAndLeavesTheCard) {
   TdtpDocument doc;
   BuildStartupCard(doc);
+  // A number outside the table names no format, also one that would wrap to a row.
+  for (int bad : {-1, kCardFormatCount, 256}) EXPECT_EQ(CardFormatFromNumber(bad), std::nullopt);
+  // A value cast from an unchecked number.
   for (int bad : {-1, kCardFormatCount}) {
-    EXPECT_FALSE(IsCardFormat(bad));
-    EXPECT_THROW(CardFormat(bad), EDtpError);
-    EXPECT_THROW(BuildNewCard(doc, bad), EDtpError);
+    const auto format = static_cast<TCardFormatId>(bad);
+    EXPECT_THROW(CardFormat(format), EDtpError);
+    EXPECT_THROW(BuildNewCard(doc, format), EDtpError);
   }
   EXPECT_EQ(doc.PageCount(), 3);
 }
@@ -104,23 +119,23 @@ TEST_F(CardFormats, StartupCardHasItsOwnNames) {
 // shapes, or a new empty page; every other page of the card after them, unchanged.
 struct TChangeCase {
   const char* Name;
-  int From; // -1: the start-up card
-  int To;
+  std::optional<TCardFormatId> From; // none: the start-up card
+  TCardFormatId To;
   const char* Pages; // "name w×h [shapes]; …"
 };
 
 const TChangeCase kChangeCases[] = {
-    {"startup_to_A5_portrait", -1, 2,
+    {"startup_to_A5_portrait", std::nullopt, A4FoldedToA5Portrait,
      "Vorderseite 148x210 [1]; Innenseite 297x210 [2]; Rückseite 148x210 [3]"},
-    {"A6_portrait_to_twice_folded", 0, 4,
+    {"A6_portrait_to_twice_folded", A4FoldedToA6Portrait, A4TwiceFoldedPortrait,
      "Vorderseite 99x210 [1]; Innenseite 297x210 [2]; Klappseite 99x210 [0]; "
      "Rückseite 99x210 [3]"},
-    {"twice_folded_back_to_A6", 4, 0,
+    {"twice_folded_back_to_A6", A4TwiceFoldedPortrait, A4FoldedToA6Portrait,
      "Vorderseite 105x148 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [4]; "
      "Klappseite 99x210 [3]"},
-    {"A6_to_postcard_keeps_the_rest", 0, 8,
+    {"A6_to_postcard_keeps_the_rest", A4FoldedToA6Portrait, Postcard,
      "Vorderseite 148x105 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [3]"},
-    {"postcard_to_A6_landscape", 8, 1,
+    {"postcard_to_A6_landscape", Postcard, A4FoldedToA6Landscape,
      "Vorderseite 148x105 [1]; Innenseite 148x210 [0]; Rückseite 148x105 [0]"},
 };
 
@@ -141,10 +156,10 @@ TEST_P(CardFormatChange, KeepsPagesByName) {
   TEngineScope engine;
   TdtpDocument doc;
   DesignCardDocument(doc);
-  if (c.From < 0)
+  if (!c.From)
     BuildStartupCard(doc);
   else
-    BuildNewCard(doc, c.From);
+    BuildNewCard(doc, *c.From);
   // Page i gets i + 1 shapes, the first at (12, 34) mm.
   for (int i = 0; i < doc.PageCount(); ++i) {
     doc.SetCurrentPageIndex(i);
@@ -166,7 +181,7 @@ TEST_P(CardFormatChange, KeepsPagesByName) {
     EXPECT_EQ(doc.Pages(i)->Shapes(0)->DocTop(), 34);
   }
   ASSERT_TRUE(doc.Undo());
-  EXPECT_EQ(CardFormatOfTag(doc), c.From < 0 ? 0 : c.From);
+  EXPECT_EQ(CardFormatOfTag(doc), c.From.value_or(A4FoldedToA6Portrait));
   EXPECT_FALSE(doc.CanUndo());
 }
 
@@ -175,23 +190,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardFormatChange, ::testing::ValuesIn(kChangeCas
 
 TEST(CardFormatChange, RaisesForNoFormat) {
   TdtpDocument doc;
-  BuildNewCard(doc, 0);
-  EXPECT_THROW(ChangeCardFormat(doc, 9), EDtpError);
+  BuildNewCard(doc, A4FoldedToA6Portrait);
+  EXPECT_THROW(ChangeCardFormat(doc, static_cast<TCardFormatId>(9)), EDtpError);
   EXPECT_EQ(doc.PageCount(), 3);
 }
 
 // Where the view draws the folds: between the panels a page spans.
 struct TFoldCase {
-  int Format;
+  TCardFormatId Format;
   float Width, Height;
   std::vector<float> Vertical, Horizontal;
 };
 
 TEST(PageFolds, BetweenThePanelsAPageSpans) {
   const TFoldCase cases[] = {
-      {0, 210, 148, {105}, {}}, {0, 105, 148, {}, {}},        {1, 148, 210, {}, {105}},
-      {2, 297, 210, {148}, {}}, {4, 297, 210, {99, 198}, {}}, {5, 210, 297, {}, {99, 198}},
-      {8, 148, 105, {}, {}},    {4, 99, 210, {}, {}},
+      {A4FoldedToA6Portrait, 210, 148, {105}, {}},
+      {A4FoldedToA6Portrait, 105, 148, {}, {}},
+      {A4FoldedToA6Landscape, 148, 210, {}, {105}},
+      {A4FoldedToA5Portrait, 297, 210, {148}, {}},
+      {A4TwiceFoldedPortrait, 297, 210, {99, 198}, {}},
+      {A4TwiceFoldedLandscape, 210, 297, {}, {99, 198}},
+      {Postcard, 148, 105, {}, {}},
+      {A4TwiceFoldedPortrait, 99, 210, {}, {}},
   };
   for (const TFoldCase& c : cases) {
     const TCardFolds folds = PageFolds(c.Format, c.Width, c.Height);

@@ -38,7 +38,7 @@ protected:
   void SetUp() override {
     CardPageTest::SetUp();
     DesignCardDocument(m_Doc);
-    BuildNewCard(m_Doc, 0);
+    BuildNewCard(m_Doc, TCardFormatId::A4FoldedToA6Portrait);
     m_Doc.ClearUndo();
     m_Doc.SetModified(false);
   }

@@ -67,7 +67,7 @@ TEST(CardSettingsRead, DefaultsForMissingAndUnparsableValues) {
     const TCardSettings s = ReadCardSettings(From(stored));
     EXPECT_EQ(s.DesignFilter, 2);
     EXPECT_EQ(s.PrintFilter, 6);
-    EXPECT_EQ(s.PrintQualityLevel, 2);
+    EXPECT_EQ(s.PrintQualityLevel, pqHigh);
     EXPECT_FALSE(s.ShowGrid);
     EXPECT_DOUBLE_EQ(s.GridSpacing, 1.0);
     EXPECT_DOUBLE_EQ(s.AutoSaveMinutes, 2);
@@ -81,7 +81,7 @@ TEST(CardSettingsRead, StoredValuesRoundTrip) {
   const TCardSettings s = ReadCardSettings(From(stored));
   EXPECT_EQ(s.DesignFilter, 5);
   EXPECT_EQ(s.PrintFilter, 0);
-  EXPECT_EQ(s.PrintQualityLevel, 3);
+  EXPECT_EQ(s.PrintQualityLevel, pqDevice);
   EXPECT_TRUE(s.ShowGrid);
   EXPECT_DOUBLE_EQ(s.GridSpacing, 1.5);
   EXPECT_DOUBLE_EQ(s.AutoSaveMinutes, 0);
@@ -92,6 +92,21 @@ TEST(CardSettingsRead, StoredValuesRoundTrip) {
   // Any non-zero integer is true; the boolean is written back as "1".
   EXPECT_TRUE(ReadCardSettings(From({{"HG", "-2"}})).ShowGrid);
   EXPECT_EQ(WriteCardSettings(ReadCardSettings(From({{"HG", "-2"}}))).at("HG"), "1");
+}
+
+// A stored quality is one of the four; another number reads as the default, so the settings
+// dialog shows a quality and the sheets print at the quality the dialogs show.
+TEST(CardSettingsRead, PrintQualityOutsideTheFourReadsAsTheDefault) {
+  const struct {
+    const char* Text;
+    TPrintQualityType Quality;
+  } cases[] = {{"0", pqLow},  {"1", pqMedium}, {"2", pqHigh},   {"3", pqDevice},
+               {"4", pqHigh}, {"-1", pqHigh},  {"256", pqHigh}, {"259", pqHigh}};
+  for (const auto& c : cases) {
+    const TCardSettings s = ReadCardSettings(From({{"DQ", c.Text}}));
+    EXPECT_EQ(s.PrintQualityLevel, c.Quality) << c.Text;
+    EXPECT_EQ(WriteCardSettings(s).at("DQ"), std::to_string(int(c.Quality))) << c.Text;
+  }
 }
 
 TEST(CardSettingsWrite, SpacingRoundsToHundredths) {
@@ -137,7 +152,7 @@ TEST_F(CardSettingsApply, PrintFilterAndQuality) {
   EXPECT_EQ(doc.Quality(), sfMitchell);
   EXPECT_EQ(doc.PrintQuality(), pqHigh);
   s.PrintFilter = -1;
-  s.PrintQualityLevel = 4;
+  s.PrintQualityLevel = static_cast<TPrintQualityType>(4); // no quality: the sheet keeps its own
   doc.SetQuality(sfCosine);
   doc.SetPrintQuality(pqLow);
   ApplyPrintSettings(doc, s);

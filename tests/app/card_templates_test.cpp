@@ -71,7 +71,7 @@ std::string Describe(const std::vector<TCardTemplate>& list) {
   std::string s;
   for (const TCardTemplate& t : list)
     s += (s.empty() ? "" : "|") + t.Id + ":" + t.Title + ":" + std::to_string(t.Occasion) + ":" +
-         std::to_string(t.Format);
+         std::to_string(CardFormatNumber(t.Format));
   return s;
 }
 
@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemplateIndexParse, testing::ValuesIn(kIndexCase
                          });
 
 TEST(TemplateIndex, WrittenTextReadsBackAndFilters) {
-  const std::vector<TCardTemplate> list{{"a", "Ä", 0, 8}, {"b", "B", 15, 0}, {"c", "C", 0, 0}};
+  using enum TCardFormatId;
+  const std::vector<TCardTemplate> list{{"a", "Ä", 0, Postcard},
+                                        {"b", "B", 15, A4FoldedToA6Portrait},
+                                        {"c", "C", 0, A4FoldedToA6Portrait}};
   const std::vector<TCardTemplate> back = ParseTemplateIndex(TemplateIndexText(list));
   EXPECT_EQ(Describe(back), Describe(list));
   const auto ids = [](const std::vector<const TCardTemplate*>& found) {
@@ -102,11 +105,11 @@ TEST(TemplateIndex, WrittenTextReadsBackAndFilters) {
     for (const TCardTemplate* t : found) s += t->Id;
     return s;
   };
-  EXPECT_EQ(ids(FilterTemplates(back, 0, -1)), "ac");
-  EXPECT_EQ(ids(FilterTemplates(back, -1, 0)), "bc");
-  EXPECT_EQ(ids(FilterTemplates(back, 0, 0)), "c");
-  EXPECT_EQ(ids(FilterTemplates(back, -1, -1)), "abc");
-  EXPECT_EQ(ids(FilterTemplates(back, 3, -1)), "");
+  EXPECT_EQ(ids(FilterTemplates(back, 0, std::nullopt)), "ac");
+  EXPECT_EQ(ids(FilterTemplates(back, -1, A4FoldedToA6Portrait)), "bc");
+  EXPECT_EQ(ids(FilterTemplates(back, 0, A4FoldedToA6Portrait)), "c");
+  EXPECT_EQ(ids(FilterTemplates(back, -1, std::nullopt)), "abc");
+  EXPECT_EQ(ids(FilterTemplates(back, 3, std::nullopt)), "");
 }
 
 std::vector<TCardTemplate> Bundled() {
@@ -119,7 +122,8 @@ std::vector<TCardTemplate> Bundled() {
 
 TEST(BundledTemplates, CoverEveryOccasionAndFiveFormatsWithThePostCard) {
   const std::vector<TCardTemplate> list = LoadTemplateIndex(kFolder);
-  std::set<int> occasions, formats;
+  std::set<int> occasions;
+  std::set<TCardFormatId> formats;
   for (const TCardTemplate& t : list) {
     occasions.insert(t.Occasion);
     formats.insert(t.Format);
@@ -127,7 +131,7 @@ TEST(BundledTemplates, CoverEveryOccasionAndFiveFormatsWithThePostCard) {
   EXPECT_GE(list.size(), 16u);
   EXPECT_EQ(occasions.size(), size_t(kOccasionCount));
   EXPECT_GE(formats.size(), 5u);
-  EXPECT_EQ(formats.count(kPostcardFormat), 1u);
+  EXPECT_EQ(formats.count(TCardFormatId::Postcard), 1u);
 }
 
 // The number of colours of a picture: a designed page has many, a blank one one or two.
@@ -146,7 +150,7 @@ protected:
 TEST_P(BundledTemplate, IsACompleteCardOfItsFormat) {
   const TCardTemplate& t = GetParam();
   const std::string file = TemplateCardFile(kFolder, t);
-  EXPECT_EQ(FindCardFormatIndex(file), t.Format);
+  EXPECT_EQ(FindCardFormatIndex(file), CardFormatNumber(t.Format));
 
   TdtpDocument doc;
   doc.LoadFromFile(file);
@@ -170,7 +174,7 @@ TEST_P(BundledTemplate, IsACompleteCardOfItsFormat) {
     TdtpDocument sheet;
     PrepareSheetDocument(sheet);
     const bool built = BuildSheet(doc, t.Format, side, sheet);
-    EXPECT_EQ(built, side == ssInside || t.Format != kPostcardFormat) << side;
+    EXPECT_EQ(built, side == ssInside || t.Format != TCardFormatId::Postcard) << side;
     if (!built) continue;
     TBitmap32 picture;
     RenderPageAsPrinted(*sheet.Pages(0), 0.5f, picture);

@@ -19,6 +19,8 @@
 namespace dtp::card {
 namespace {
 
+using enum TCardFormatId;
+
 struct TRectMm {
   double Left, Top, Right, Bottom;
 };
@@ -52,33 +54,37 @@ std::string Copies(const TdtpPage& sheet) {
 }
 
 struct TSheetCase {
-  int Format;
+  TCardFormatId Format;
   float Width, Height; // both sheets
   const char* Inside;
   const char* Outside; // empty: no outside sheet
 };
 
 const TSheetCase kSheetCases[] = {
-    {0, 210, 297, "Innenseite 0 0 0; Innenseite 0 0 148",
+    {A4FoldedToA6Portrait, 210, 297, "Innenseite 0 0 0; Innenseite 0 0 148",
      "Rückseite 0 0 0; Vorderseite 0 105 0; Rückseite 0 0 148; Vorderseite 0 105 148"},
-    {1, 210, 297, "Innenseite 90 0 148; Innenseite 90 0 297",
+    {A4FoldedToA6Landscape, 210, 297, "Innenseite 90 0 148; Innenseite 90 0 297",
      "Rückseite 270 105 0; Vorderseite 90 105 148; Rückseite 270 105 149; "
      "Vorderseite 90 105 297"},
-    {2, 210, 297, "Innenseite 270 210 0", "Rückseite 90 0 297; Vorderseite 90 0 148"},
-    {3, 210, 297, "Innenseite 0 0 0", "Rückseite 0 0 148; Vorderseite 180 210 148"},
-    {4, 210, 297, "Innenseite 270 210 0",
+    {A4FoldedToA5Portrait, 210, 297, "Innenseite 270 210 0",
+     "Rückseite 90 0 297; Vorderseite 90 0 148"},
+    {A4FoldedToA5Landscape, 210, 297, "Innenseite 0 0 0",
+     "Rückseite 0 0 148; Vorderseite 180 210 148"},
+    {A4TwiceFoldedPortrait, 210, 297, "Innenseite 270 210 0",
      "Vorderseite 90 0 99; Rückseite 90 0 198; Klappseite 90 0 297"},
-    {5, 210, 297, "Innenseite 0 0 0",
+    {A4TwiceFoldedLandscape, 210, 297, "Innenseite 0 0 0",
      "Vorderseite 180 210 99; Rückseite 180 210 198; Klappseite 180 210 297"},
-    {6, 148, 210, "Innenseite 270 148 0", "Rückseite 90 0 210; Vorderseite 90 0 105"},
-    {7, 148, 210, "Innenseite 0 0 0", "Rückseite 0 0 105; Vorderseite 180 148 105"},
-    {8, 105, 148, "Vorderseite 90 0 148", ""},
+    {A5FoldedToA6Portrait, 148, 210, "Innenseite 270 148 0",
+     "Rückseite 90 0 210; Vorderseite 90 0 105"},
+    {A5FoldedToA6Landscape, 148, 210, "Innenseite 0 0 0",
+     "Rückseite 0 0 105; Vorderseite 180 148 105"},
+    {Postcard, 105, 148, "Vorderseite 90 0 148", ""},
 };
 
 class PrintSheets : public ::testing::Test {
 protected:
   // A new card of the format with one shape on every page.
-  void MakeCard(int format) {
+  void MakeCard(TCardFormatId format) {
     BuildNewCard(card, format);
     for (int i = 0; i < card.PageCount(); ++i) {
       auto s = std::make_unique<TdtpShape>();
@@ -168,11 +174,11 @@ TEST_F(PrintSheets, EveryFormatPlacesTurnsAndTilesItsPages) {
 }
 
 TEST_F(PrintSheets, PostcardKeepsThePreviousOutsideSheetSizeAndEmptiesIt) {
-  MakeCard(6);
+  MakeCard(A5FoldedToA6Portrait);
   PrepareSheetDocument(outside);
-  ASSERT_TRUE(BuildSheet(card, 6, ssOutside, outside));
-  MakeCard(8);
-  EXPECT_FALSE(BuildSheet(card, 8, ssOutside, outside));
+  ASSERT_TRUE(BuildSheet(card, A5FoldedToA6Portrait, ssOutside, outside));
+  MakeCard(Postcard);
+  EXPECT_FALSE(BuildSheet(card, Postcard, ssOutside, outside));
   const TdtpPage& out = *outside.Pages(0);
   EXPECT_EQ(out.ShapeCount(), 0);
   EXPECT_FALSE(out.Visible());
@@ -182,16 +188,17 @@ TEST_F(PrintSheets, PostcardKeepsThePreviousOutsideSheetSizeAndEmptiesIt) {
 
 TEST_F(PrintSheets, MissingPagePositionsYieldNoCopy) {
   const struct {
-    int CardFormat, SheetFormat;
+    TCardFormatId CardFormat, SheetFormat;
     const char* Inside;
     const char* Outside;
   } cases[] = {
       // A one-page card laid out as a once-folded card: only the front exists.
-      {8, 0, "", "Vorderseite 0 105 0; Vorderseite 0 105 148"},
+      {Postcard, A4FoldedToA6Portrait, "", "Vorderseite 0 105 0; Vorderseite 0 105 148"},
       // A three-page card laid out as a twice-folded one: no back.
-      {0, 4, "Innenseite 270 210 0", "Vorderseite 90 0 99; Rückseite 90 0 297"},
+      {A4FoldedToA6Portrait, A4TwiceFoldedPortrait, "Innenseite 270 210 0",
+       "Vorderseite 90 0 99; Rückseite 90 0 297"},
       // A four-page card in a once-folded format: the flap stands where the back goes.
-      {4, 0, "Innenseite 0 0 0; Innenseite 0 0 148",
+      {A4TwiceFoldedPortrait, A4FoldedToA6Portrait, "Innenseite 0 0 0; Innenseite 0 0 148",
        "Klappseite 0 0 0; Vorderseite 0 105 0; Klappseite 0 0 148; Vorderseite 0 105 148"},
   };
   for (const auto& c : cases) {
@@ -207,10 +214,10 @@ TEST_F(PrintSheets, MissingPagePositionsYieldNoCopy) {
 }
 
 TEST_F(PrintSheets, RebuildingReplacesTheCopies) {
-  MakeCard(0);
+  MakeCard(A4FoldedToA6Portrait);
   PrepareSheetDocument(inside);
-  BuildSheet(card, 0, ssInside, inside);
-  BuildSheet(card, 0, ssInside, inside);
+  BuildSheet(card, A4FoldedToA6Portrait, ssInside, inside);
+  BuildSheet(card, A4FoldedToA6Portrait, ssInside, inside);
   EXPECT_EQ(inside.Pages(0)->ShapeCount(), 2);
 }
 

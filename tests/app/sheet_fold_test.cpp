@@ -55,7 +55,7 @@ protected:
 // square must sit where the placement turns that corner to, and the page's top-right
 // corner must stay clear (a mirrored or wrongly turned panel puts the square there).
 TEST_F(SheetFold, MarkersLandWhereThePanelsFold) {
-  for (int format = 0; format < kCardFormatCount; ++format) {
+  for (TCardFormatId format : kCardFormats) {
     TdtpDocument card;
     BuildNewCard(card, format);
     for (int i = 0; i < card.PageCount(); ++i) {
@@ -64,7 +64,8 @@ TEST_F(SheetFold, MarkersLandWhereThePanelsFold) {
       card.Pages(i)->AddShape(std::move(marker));
     }
     for (TSheetSide side : {ssInside, ssOutside}) {
-      SCOPED_TRACE(std::to_string(format) + (side == ssInside ? " inside" : " outside"));
+      SCOPED_TRACE(std::to_string(CardFormatNumber(format)) +
+                   (side == ssInside ? " inside" : " outside"));
       TdtpDocument sheet;
       PrepareSheetDocument(sheet);
       if (!BuildSheet(card, format, side, sheet)) continue;
@@ -106,8 +107,8 @@ TBitmap32 Turned(const TBitmap32& b, TDuplexEdge edge) {
 // inside page, one below the other, must land behind the front's mirrored points.
 TEST_F(SheetFold, DuplexTurnPutsTheInsideBehindTheFront) {
   constexpr int kFront = 0, kInside = 1;
-  for (int format = 0; format < kCardFormatCount; ++format) {
-    SCOPED_TRACE("format " + std::to_string(format));
+  for (TCardFormatId format : kCardFormats) {
+    SCOPED_TRACE("format " + std::to_string(CardFormatNumber(format)));
     if (SheetPlacements(format, ssOutside).empty()) {
       EXPECT_EQ(DuplexEdge(format), deNone);
       continue;

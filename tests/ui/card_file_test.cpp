@@ -26,7 +26,7 @@ struct CardState {
   QList<PageInfo> Pages;
   QList<int> Shapes;
   QString FileName;
-  int Format;
+  dtp::card::TCardFormatId Format;
   int CurrentPage;
   dtp::TdtpDocument* Document;
   int ListRows;
@@ -36,7 +36,7 @@ CardState StateOf(MainWindow& w) {
   return {Pages(w.Card()),
           ShapeCounts(w.Card()),
           w.FileName(),
-          w.CardFormatIndex(),
+          w.CardFormat(),
           w.Card().CurrentPageIndex(),
           &w.Card(),
           w.Pages().Model().rowCount()};
@@ -114,8 +114,10 @@ private slots:
 
     auto other = ShownWindow();
     QVERIFY(other->OpenCard(file));
-    QCOMPARE(other->CardFormatIndex(), 4);
-    QCOMPARE(other->StatusText(), QString::fromUtf8(dtp::card::CardFormat(4).Text));
+    QCOMPARE(other->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
+    QCOMPARE(other->StatusText(),
+             QString::fromUtf8(
+                 dtp::card::CardFormat(dtp::card::TCardFormatId::A4TwiceFoldedPortrait).Text));
     QCOMPARE(other->FileName(), file);
     QCOMPARE(Pages(other->Card()), designed.Pages);
     QCOMPARE(ShapeCounts(other->Card()), (QList<int>{2, 0, 1, 0}));
@@ -155,7 +157,7 @@ private slots:
     // the user's documents folder, only before any).
     QCOMPARE(seen->value(2), QFileInfo(file).absolutePath());
 
-    QCOMPARE(other->CardFormatIndex(), 4);
+    QCOMPARE(other->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     QCOMPARE(Pages(other->Card()), designed.Pages);
     QCOMPARE(ShapeCounts(other->Card()), designed.Shapes);
     // The grid settings are applied again to the card that was read.
@@ -212,7 +214,7 @@ private slots:
     }
     auto reread = ShownWindow();
     QVERIFY(reread->OpenCard(second));
-    QCOMPARE(reread->CardFormatIndex(), 4);
+    QCOMPARE(reread->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     QCOMPARE(ShapeCounts(reread->Card()), (QList<int>{2, 0, 1, 0}));
     QCOMPARE(Pages(reread->Card()).value(2).Name, QString("Klappseite"));
   }
@@ -226,8 +228,9 @@ private slots:
     auto other = ShownWindow();
     RunNewCard(*other, 8);
     QVERIFY(other->OpenCard(file));
-    const QString format = QString::fromUtf8(dtp::card::CardFormat(4).Text);
-    QCOMPARE(other->CardFormatIndex(), 4);
+    const QString format = QString::fromUtf8(
+        dtp::card::CardFormat(dtp::card::TCardFormatId::A4TwiceFoldedPortrait).Text);
+    QCOMPARE(other->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     QCOMPARE(other->StatusText(), format);
     QCOMPARE(other->statusBar()->currentMessage(),
              QString("Kartenformat aus den Seiten bestimmt: ") + format);
@@ -237,7 +240,7 @@ private slots:
     QVERIFY2(CompanionText(file).contains("ART=4"), qPrintable(CompanionText(file)));
     auto third = ShownWindow();
     QVERIFY(third->OpenCard(file));
-    QCOMPARE(third->CardFormatIndex(), 4);
+    QCOMPARE(third->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     QCOMPARE(third->statusBar()->currentMessage(), QString());
   }
 
@@ -252,7 +255,7 @@ private slots:
     }
     auto other = ShownWindow();
     QVERIFY(other->OpenCard(file));
-    QCOMPARE(other->CardFormatIndex(), 4);
+    QCOMPARE(other->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
   }
 
   void cardOfNoFormatOpensAsFormatZeroAndSaysSo() {
@@ -263,10 +266,12 @@ private slots:
     QVERIFY(QFile::remove(file + "2"));
     auto other = ShownWindow();
     QVERIFY(other->OpenCard(file));
-    QCOMPARE(other->CardFormatIndex(), 0);
+    QCOMPARE(other->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QCOMPARE(other->statusBar()->currentMessage(),
              QString("Das Kartenformat dieser Karte ist unbekannt; sie wird als ") +
-                 QString::fromUtf8(dtp::card::CardFormat(0).Text) + " geöffnet.");
+                 QString::fromUtf8(
+                     dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text) +
+                 " geöffnet.");
   }
 
   void damagedThumbnailIsDrawnAgain() {

@@ -175,9 +175,14 @@ private:
   QTimer m_Timer;
 };
 
+// The format of a row of the format list; the row is also the format's stored number.
+inline dtp::card::TCardFormatId FormatOfRow(int row) {
+  return dtp::card::CardFormatFromNumber(row).value();
+}
+
 inline QString PreviewFile(int row) {
   return QString::fromStdString(dtp::card::AppFolder()) +
-         QString::fromUtf8(dtp::card::CardFormat(row).Preview);
+         QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(row)).Preview);
 }
 
 // What the dialog showed while it was up.

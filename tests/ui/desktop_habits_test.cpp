@@ -541,7 +541,9 @@ private slots:
     if (insert >= 0) w->Action(Command(insert))->trigger();
     QCOMPARE(w->Status().HintLabel()->text(), hint);
     // The format stays where it was.
-    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+    QCOMPARE(w->StatusText(),
+             QString::fromUtf8(
+                 dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text));
     QTest::keyClick(&w->View(), Qt::Key_Escape);
     QTRY_COMPARE(w->Status().HintLabel()->text(), QString());
   }

@@ -107,12 +107,13 @@ private slots:
       d->OkButton()->click();
     });
     ChooseFromMenu(*w, "Datei", w->Action(Command::ChangeFormat));
-    QCOMPARE(w->CardFormatIndex(), 2);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
     QCOMPARE(card.Pages(0)->DocWidth(), 148.0f);
     QCOMPARE(card.Pages(0)->ShapeCount(), 2);
-    QCOMPARE(
-        dtp::card::PageFolds(2, card.Pages(1)->DocWidth(), card.Pages(1)->DocHeight()).Vertical,
-        std::vector<float>{148});
+    QCOMPARE(dtp::card::PageFolds(dtp::card::TCardFormatId::A4FoldedToA5Portrait,
+                                  card.Pages(1)->DocWidth(), card.Pages(1)->DocHeight())
+                 .Vertical,
+             std::vector<float>{148});
 
     // Help with F1 (back in the window first), closed with its button.
     w->activateWindow();
@@ -136,7 +137,7 @@ private slots:
     // Every step taken back from the menu, the newest first.
     const auto undo = [&w] { w->Action(Command::Undo)->trigger(); };
     undo(); // the format
-    QCOMPARE(w->CardFormatIndex(), 0);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QCOMPARE(card.Pages(0)->DocWidth(), 105.0f);
     undo(); // the pasted candle
     QCOMPARE(card.ShapeCount(), 1);
@@ -152,7 +153,7 @@ private slots:
     // And all of it again from the menu; then saved.
     for (int step = 0; step < 5; ++step) ChooseFromMenu(*w, "Bearbeiten", w->Action(Command::Redo));
     QVERIFY(!card.CanRedo());
-    QCOMPARE(w->CardFormatIndex(), 2);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
     QCOMPARE(card.Pages(0)->DocWidth(), 148.0f);
     QCOMPARE(card.Pages(0)->ShapeCount(), 2);
     const QString file = m_Dir.filePath("geburtstag.wqx");
@@ -166,7 +167,7 @@ private slots:
     QCOMPARE(recent->data().toString(), file);
     recent->trigger();
     QCOMPARE(w->FileName(), file);
-    QCOMPARE(w->CardFormatIndex(), 2);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
     QCOMPARE(w->Card().Pages(0)->ShapeCount(), 2);
   }
 };

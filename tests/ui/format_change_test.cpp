@@ -104,8 +104,8 @@ private slots:
 
     QCOMPARE(ChangeFormat(*w, to), from);
     QCOMPARE(Describe(card), pages);
-    QCOMPARE(w->CardFormatIndex(), to);
-    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(to).Text));
+    QCOMPARE(w->CardFormat(), FormatOfRow(to));
+    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(to)).Text));
     QCOMPARE(card.Pages(0)->Shapes(0)->DocLeft(), 12.0f);
     QCOMPARE(card.Pages(0)->Shapes(0)->DocTop(), 34.0f);
     QVERIFY(w->CloseNeedsQuestion());
@@ -113,19 +113,19 @@ private slots:
     // One step back, one step forward.
     w->Action(Command::Undo)->trigger();
     QCOMPARE(Describe(card), before);
-    QCOMPARE(w->CardFormatIndex(), from);
+    QCOMPARE(w->CardFormat(), FormatOfRow(from));
     QCOMPARE(w->StatusText(), fromText);
     QVERIFY(!w->CloseNeedsQuestion());
     w->Action(Command::Redo)->trigger();
     QCOMPARE(Describe(card), pages);
-    QCOMPARE(w->CardFormatIndex(), to);
+    QCOMPARE(w->CardFormat(), FormatOfRow(to));
 
     // Saved and opened again, the card is of the new format.
     QVERIFY(w->SaveCardAs(file));
     QCOMPARE(dtp::ReadCardFormatIndex(QFile::encodeName(file).toStdString()), to);
     auto again = ShownWindow();
     QVERIFY(again->OpenCard(file));
-    QCOMPARE(again->CardFormatIndex(), to);
+    QCOMPARE(again->CardFormat(), FormatOfRow(to));
     QCOMPARE(Describe(again->Card()), pages);
   }
 
@@ -139,7 +139,7 @@ private slots:
       d->CancelButton()->click();
     });
     w->Action(Command::ChangeFormat)->trigger();
-    QCOMPARE(w->CardFormatIndex(), 0);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QVERIFY(!w->Card().CanUndo());
     // The dialog is "Neue Karte" again for a new card.
     QCOMPARE(w->FormatChooser().windowTitle(), QString("Neue Karte"));
@@ -186,7 +186,7 @@ private slots:
     QVERIFY(DarkAlong(view, quarter, vertical, from, to) < length / 20);
     // The front page has no fold.
     card.SetCurrentPageIndex(0);
-    QVERIFY(dtp::card::PageFolds(format, card.CurrentPage()->DocWidth(),
+    QVERIFY(dtp::card::PageFolds(FormatOfRow(format), card.CurrentPage()->DocWidth(),
                                  card.CurrentPage()->DocHeight())
                 .Vertical.empty());
   }

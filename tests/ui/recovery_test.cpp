@@ -182,7 +182,7 @@ private slots:
       // The recovered card is the unsaved state of its original file.
       QCOMPARE(w->FileName(), card);
       QVERIFY(w->Card().Modified());
-      QCOMPARE(w->CardFormatIndex(), 4);
+      QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
       QCOMPARE(ShapeCounts(w->Card()), shapes);
       // … and protected at once under this program's name.
       QVERIFY(QFile::exists(w->Recoverer().CardFile()));

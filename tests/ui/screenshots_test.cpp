@@ -183,12 +183,13 @@ void ScreenshotsTest::printPreviews_data() {
 
 void ScreenshotsTest::printPreviews() {
   QFETCH(int, format);
+  const dtp::card::TCardFormatId id = dtp::card::CardFormatFromNumber(format).value();
   MainWindow w;
-  dtp::card::BuildNewCard(w.Card(), format);
+  dtp::card::BuildNewCard(w.Card(), id);
   LabelPages(w.Card());
   PrintPreviewDialog& preview = w.PrintPreview();
   preview.resize(900, 640);
-  preview.Prepare(w.Card(), format, w.Settings());
+  preview.Prepare(w.Card(), id, w.Settings());
   preview.show();
   QVERIFY(QTest::qWaitForWindowExposed(&preview));
   Keep(preview, QString("print-preview-%1").arg(format));

@@ -92,7 +92,7 @@ void SessionTest::aPersonMakesACard() {
     });
     QTest::mouseClick(ButtonOf(w, Command::NewCard), Qt::LeftButton);
     QCOMPARE(w.Card().PageCount(), 4);
-    QCOMPARE(w.CardFormatIndex(), 4);
+    QCOMPARE(w.CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     QCOMPARE(w.Card().Pages(2)->Name(), std::string("Klappseite"));
 
     // The sample card through the open dialog.
@@ -101,7 +101,7 @@ void SessionTest::aPersonMakesACard() {
     QTest::mouseClick(ButtonOf(w, Command::LoadCard), Qt::LeftButton);
     qInfo("choosing and opening the sample card: %.1f ms", clock.nsecsElapsed() / 1e6);
     QCOMPARE(w.Card().PageCount(), 3);
-    QCOMPARE(w.CardFormatIndex(), 0);
+    QCOMPARE(w.CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QCOMPARE(w.FileName(), kSample);
 
     // Select the flowers, move them, make them larger, turn them.

@@ -62,10 +62,12 @@ private slots:
                                       {"Außenseite, hinten", 105, 148}};
     QCOMPARE(Pages(w->Card()), expected);
     QCOMPARE(w->Card().CurrentPageIndex(), 0);
-    QCOMPARE(w->CardFormatIndex(), 0);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QCOMPARE(w->windowTitle(), QString("Unbenannt[*] – Kartolino 2.0"));
     QVERIFY(!w->isWindowModified());
-    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+    QCOMPARE(w->StatusText(),
+             QString::fromUtf8(
+                 dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text));
     QCOMPARE(w->StatusText(),
              QString("DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
     // A fresh card has nothing to save.
@@ -102,6 +104,9 @@ private slots:
                                 << int(dtp::hmNone) << 1.0f << false << 6 << 2;
     QTest::newRow("print values") << QStringList{"Z2", "1", "DQ", "3"} << 2 << int(dtp::sfLinear)
                                   << false << int(dtp::hmNone) << 1.0f << false << 1 << 3;
+    QTest::newRow("DQ outside the qualities")
+        << QStringList{"DQ", "4"} << 2 << int(dtp::sfLinear) << false << int(dtp::hmNone) << 1.0f
+        << false << 6 << 2;
   }
 
   void settingsAtStartup() {
@@ -333,7 +338,9 @@ private slots:
     for (Command id :
          {Command::AlignLeft, Command::AlignBottom, Command::BringToFront, Command::SendToBack})
       QCOMPARE(w->Action(id)->isEnabled(), s != nullptr);
-    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+    QCOMPARE(w->StatusText(),
+             QString::fromUtf8(
+                 dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text));
   }
 
   void updateControlsMarksBold() {

@@ -93,9 +93,10 @@ class UnsavedCardTest : public QObject {
       return !w.isVisible();
     }
     if (path == "new") {
-      const int before = w.CardFormatIndex();
+      const dtp::card::TCardFormatId before = w.CardFormat();
       w.Action(Command::NewCard)->trigger();
-      return w.CardFormatIndex() == 8 && before != 8;
+      return w.CardFormat() == dtp::card::TCardFormatId::Postcard &&
+             before != dtp::card::TCardFormatId::Postcard;
     }
     if (path == "load") {
       w.Action(Command::LoadCard)->trigger();

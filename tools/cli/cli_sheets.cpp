@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,19 +19,17 @@ namespace {
 
 // The format the sheets are made for: as asked, or as the card designer decides it when it
 // opens the card (said on `out` when the companion file did not decide it).
-int SheetFormat(TdtpDocument& doc, const TSheetsArgs& r, std::ostream& out) {
-  int format = r.Format;
-  if (format < 0) {
-    // As the card designer decides it when it opens the card.
-    const card::TCardFormatChoice choice = card::ChooseCardFormat(doc, r.Card.Card);
-    format = choice.Index;
-    if (choice.Source == card::cfsPages)
-      out << "card format " << format << " taken from the card's pages (the companion file "
-          << "is missing, unreadable or does not fit them)\n";
-    else if (choice.Source == card::cfsUnknown)
-      out << "card format unknown (no companion file, pages of no format): using format 0\n";
-  }
-  return format;
+card::TCardFormatId SheetFormat(TdtpDocument& doc, const TSheetsArgs& r, std::ostream& out) {
+  if (const std::optional<card::TCardFormatId> asked = card::CardFormatFromNumber(r.Format))
+    return *asked;
+  // As the card designer decides it when it opens the card.
+  const card::TCardFormatChoice choice = card::ChooseCardFormat(doc, r.Card.Card);
+  if (choice.Source == card::cfsPages)
+    out << "card format " << choice.Index << " taken from the card's pages (the companion file "
+        << "is missing, unreadable or does not fit them)\n";
+  else if (choice.Source == card::cfsUnknown)
+    out << "card format unknown (no companion file, pages of no format): using format 0\n";
+  return choice.Index;
 }
 
 } // namespace
@@ -39,7 +38,7 @@ int Sheets(const TSheetsArgs& r, std::ostream& out, std::ostream& err) {
   TdtpDocument doc;
   WarnOfErrors(doc, err);
   LoadCard(doc, r.Card);
-  const int format = SheetFormat(doc, r, out);
+  const card::TCardFormatId format = SheetFormat(doc, r, out);
   const card::TCardSettings settings; // the print defaults
   const std::pair<card::TSheetSide, const char*> sides[] = {{card::ssInside, "inside"},
                                                             {card::ssOutside, "outside"}};
@@ -66,7 +65,7 @@ int Pdf(TPdfArgs r, std::ostream& out, std::ostream& err) {
   TdtpDocument doc;
   WarnOfErrors(doc, err);
   LoadCard(doc, r.Sheets.Card);
-  const int format = SheetFormat(doc, r.Sheets, out);
+  const card::TCardFormatId format = SheetFormat(doc, r.Sheets, out);
   r.Options.Title = std::filesystem::path(r.Sheets.Card.Card).stem().string();
   card::ExportSheetPdf(doc, format, card::TCardSettings(), r.Options, r.Sheets.Prefix);
   out << r.Sheets.Prefix << ": the sheets of format " << format << " at " << Number(r.Sheets.Dpi)

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
       tools::WriteTemplate(theme, static_cast<uint32_t>(index.size() + 1), file, pictures);
       index.push_back(theme.Entry);
       std::printf("%s: %zu pages, card format %d\n", file.c_str(),
-                  card::CardFormat(theme.Entry.Format).Pages.size(), theme.Entry.Format);
+                  card::CardFormat(theme.Entry.Format).Pages.size(),
+                  card::CardFormatNumber(theme.Entry.Format));
     }
     file = folder + card::kTemplateIndexName;
     std::ofstream out(file, std::ios::binary);

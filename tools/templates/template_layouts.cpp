@@ -229,7 +229,7 @@ void BuildTemplate(TdtpDocument& doc, const TTheme& theme, const std::string& pi
   for (int i = 0; i < doc.PageCount(); ++i) {
     const std::string name = kit.OnPage(i).Name();
     const TPanel whole{0, 0, kit.PageWidth(), kit.PageHeight()};
-    if (theme.Entry.Format == card::kPostcardFormat)
+    if (theme.Entry.Format == card::TCardFormatId::Postcard)
       PostcardFront(kit, theme, whole);
     else if (name == "Vorderseite")
       Front(kit, theme, whole);

@@ -12,7 +12,7 @@ void WriteTemplate(const TTheme& theme, uint32_t seed, const std::string& cardFi
   doc.OwnStorage()->SeedStreamNames(seed);
   BuildTemplate(doc, theme, pictures);
   doc.SaveToFile(cardFile);
-  WriteCardFormatIndex(cardFile, theme.Entry.Format);
+  WriteCardFormatIndex(cardFile, card::CardFormatNumber(theme.Entry.Format));
 }
 
 } // namespace dtp::tools

@@ -22,8 +22,8 @@
 #include "app/card/card_formats.h"
 #include "app/ui/card_texts.h"
 #include "app/ui/error_messages.h"
-#include "app/ui/language.h"
 #include "app/ui/gallery/template_gallery.h"
+#include "app/ui/language.h"
 
 namespace kartolino {
 
@@ -64,7 +64,8 @@ FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   m_List->setObjectName("formatList");
   m_List->setEditable(false);
   m_List->setMaxVisibleItems(20);
-  for (int i = 0; i < dtp::card::kCardFormatCount; ++i) m_List->addItem(CardFormatText(i));
+  for (dtp::card::TCardFormatId format : dtp::card::kCardFormats)
+    m_List->addItem(CardFormatText(format));
   m_Preview = new QLabel(this);
   m_Preview->setObjectName("formatPreview");
   m_Preview->setMinimumSize(260, 190);
@@ -78,7 +79,7 @@ FormatDialog::FormatDialog(QWidget* parent) : QDialog(parent, kToolWindow) {
   connect(m_List, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (m_Presetting) return;
     ShowTab(BlankCardTab);
-    LoadPreview(index, true);
+    if (const auto format = dtp::card::CardFormatFromNumber(index)) LoadPreview(*format, true);
   });
 
   m_Tabs = new QTabBar(this);
@@ -157,24 +158,23 @@ void FormatDialog::UpdateOk() {
   m_Ok->setEnabled(!templates || m_Gallery->Chosen());
 }
 
-void FormatDialog::SetFormat(int index) {
+void FormatDialog::SetFormat(dtp::card::TCardFormatId format) {
   m_Presetting = true;
-  m_List->setCurrentIndex(index);
+  m_List->setCurrentIndex(dtp::card::CardFormatNumber(format));
   m_Presetting = false;
   // The preselected row shows its picture at once; a missing one is said when a row is
   // picked, not before the dialog is even up.
   m_Preview->clear();
-  LoadPreview(index, false);
+  LoadPreview(format, false);
 }
 
-int FormatDialog::Format() const {
-  return m_List->currentIndex();
+std::optional<dtp::card::TCardFormatId> FormatDialog::Format() const {
+  return dtp::card::CardFormatFromNumber(m_List->currentIndex());
 }
 
-void FormatDialog::LoadPreview(int index, bool report) {
-  if (!dtp::card::IsCardFormat(index)) return;
+void FormatDialog::LoadPreview(dtp::card::TCardFormatId format, bool report) {
   const QString file = QString::fromStdString(dtp::card::AppFolder()) +
-                       QString::fromUtf8(dtp::card::CardFormat(index).Preview);
+                       QString::fromUtf8(dtp::card::CardFormat(format).Preview);
   QImageReader reader(file);
   const QImage image = reader.read();
   if (image.isNull()) {
@@ -267,7 +267,8 @@ dtp::card::TCardSettings SettingsDialog::Values() const {
   s.GridSpacing = m_Spacing->value();
   s.DesignFilter = m_DesignFilter->currentIndex();
   s.PrintFilter = m_PrintFilter->currentIndex();
-  s.PrintQualityLevel = m_Quality->currentIndex();
+  s.PrintQualityLevel =
+      dtp::card::PrintQualityFromNumber(m_Quality->currentIndex()).value_or(s.PrintQualityLevel);
   s.AutoSaveMinutes = m_AutoSaveMinutes;
   return s;
 }

@@ -5,7 +5,9 @@
 // how often the card is saved for recovery and the window's language).
 
 #include <QDialog>
+#include <optional>
 
+#include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
 
 class QCheckBox;
@@ -32,8 +34,9 @@ public:
 
   explicit FormatDialog(QWidget* parent = nullptr);
   // Preselects a row and shows its picture.
-  void SetFormat(int index);
-  int Format() const;
+  void SetFormat(dtp::card::TCardFormatId format);
+  // The chosen row; none while no row is chosen.
+  std::optional<dtp::card::TCardFormatId> Format() const;
   // Whether the templates are offered ("Neue Karte", the start) or the formats alone
   // ("Kartenformat ändern").
   void SetTemplatesShown(bool shown);
@@ -55,7 +58,7 @@ protected:
 
 private:
   // `report`: a picture that cannot be read is said in an error box.
-  void LoadPreview(int index, bool report);
+  void LoadPreview(dtp::card::TCardFormatId format, bool report);
   // OK says what it does and is enabled only when there is something to do.
   void UpdateOk();
 

@@ -65,7 +65,7 @@ QIcon CardIcon(const QImage& front) {
 
 // What a template shows until its picture is drawn: blank paper of its front's proportions
 // (or a question mark when the picture could not be drawn).
-QIcon WaitingIcon(int format, bool failed) {
+QIcon WaitingIcon(dtp::card::TCardFormatId format, bool failed) {
   const dtp::card::TCardPageSpec& front = dtp::card::CardFormat(format).Pages.front();
   const double scale = TemplateGallery::kPictureSide / std::max(front.Width, front.Height);
   QImage paper(std::max(1, int(front.Width * scale + 0.5)),
@@ -99,7 +99,8 @@ TemplateGallery::TemplateGallery(QWidget* parent) : QWidget(parent) {
   m_Formats->setObjectName("templateFormatList");
   m_Formats->setMaxVisibleItems(dtp::card::kCardFormatCount + 1);
   m_Formats->addItem(tr("Alle Formate"), -1);
-  for (int i = 0; i < dtp::card::kCardFormatCount; ++i) m_Formats->addItem(CardFormatText(i), i);
+  for (dtp::card::TCardFormatId format : dtp::card::kCardFormats)
+    m_Formats->addItem(CardFormatText(format), dtp::card::CardFormatNumber(format));
   // The long format names would make the dialog as wide as the longest.
   m_Formats->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   m_Formats->setMinimumContentsLength(24);
@@ -209,7 +210,8 @@ QListWidgetItem* TemplateGallery::Item(size_t index) const {
 
 void TemplateGallery::ApplyFilters() {
   const int occasion = m_Occasions->currentData().toInt();
-  const int format = m_Formats->currentData().toInt();
+  const std::optional<dtp::card::TCardFormatId> format =
+      dtp::card::CardFormatFromNumber(m_Formats->currentData().toInt());
   const std::vector<const TCardTemplate*> shown =
       dtp::card::FilterTemplates(m_Templates, occasion, format);
   for (size_t i = 0; i < m_Templates.size(); ++i)

@@ -14,9 +14,9 @@
 
 #include "app/card/page_raster.h"
 #include "app/card/print_sheets.h"
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/settings_store.h"
+#include "app/ui/widgets/dialog_widgets.h"
 #include "engine/model/document.h"
 
 namespace kartolino {
@@ -27,7 +27,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kLevelDpi[] = {150, 300, 600};
 constexpr double kMaximalDpi = 1200;
 constexpr double kMaximalStep = 100;
-constexpr int kMediumLevel = dtp::pqMedium;
 
 const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("kartolino::PdfExportDialog", "minimal (150 dpi)"),
@@ -45,9 +44,8 @@ struct TWaitCursor {
 
 } // namespace
 
-double ExportDpi(int qualityLevel, int format, double bleedMm) {
-  if (qualityLevel >= 0 && qualityLevel < static_cast<int>(std::size(kLevelDpi)))
-    return kLevelDpi[qualityLevel];
+double ExportDpi(dtp::TPrintQualityType quality, dtp::card::TCardFormatId format, double bleedMm) {
+  if (static_cast<size_t>(quality) < std::size(kLevelDpi)) return kLevelDpi[quality];
   double dpi = kMaximalDpi;
   for (dtp::card::TSheetSide side : {dtp::card::ssOutside, dtp::card::ssInside}) {
     const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
@@ -87,15 +85,15 @@ PdfExportDialog::PdfExportDialog(QWidget* parent) : QDialog(parent) {
       FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "Exportieren …"), m_Ok, &m_Cancel));
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-  SetQualityLevel(kMediumLevel);
+  SetQualityLevel(dtp::pqMedium);
 }
 
-void PdfExportDialog::SetQualityLevel(int level) {
-  m_Quality->setCurrentIndex(level >= 0 && level < m_Quality->count() ? level : kMediumLevel);
+void PdfExportDialog::SetQualityLevel(dtp::TPrintQualityType quality) {
+  m_Quality->setCurrentIndex(dtp::card::PrintQualityFromNumber(quality).value_or(dtp::pqMedium));
 }
 
-int PdfExportDialog::QualityLevel() const {
-  return m_Quality->currentIndex();
+dtp::TPrintQualityType PdfExportDialog::QualityLevel() const {
+  return dtp::card::PrintQualityFromNumber(m_Quality->currentIndex()).value_or(dtp::pqMedium);
 }
 
 bool PdfExportDialog::Marks() const {
@@ -106,7 +104,7 @@ double PdfExportDialog::BleedMm() const {
   return m_Bleed->value();
 }
 
-QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, int format,
+QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
                       const dtp::card::TCardSettings& settings, const QString& cardFile) {
   PdfExportDialog options(parent);
   options.SetQualityLevel(settings.PrintQualityLevel);

@@ -20,19 +20,19 @@ class TdtpDocument;
 
 namespace kartolino {
 
-// The resolution a print quality level (pqLow … pqDevice) exports format `format`'s sheets
-// at: 150, 300 or 600 dpi; "maximal" has no device to follow and takes 1200 dpi, less in
-// steps of 100 dpi where a sheet (with `bleedMm` around it) would exceed the picture limit.
-double ExportDpi(int qualityLevel, int format, double bleedMm);
+// The resolution print quality `quality` exports `format`'s sheets at: 150, 300 or 600 dpi;
+// "maximal" (pqDevice) has no device to follow and takes 1200 dpi, less in steps of 100 dpi
+// where a sheet (with `bleedMm` around it) would exceed the picture limit.
+double ExportDpi(dtp::TPrintQualityType quality, dtp::card::TCardFormatId format, double bleedMm);
 
 class PdfExportDialog : public QDialog {
   Q_OBJECT
 public:
   explicit PdfExportDialog(QWidget* parent = nullptr);
 
-  // Presets the quality (a level of the card's settings; another value chooses "mittel").
-  void SetQualityLevel(int level);
-  int QualityLevel() const;
+  // Presets the quality (the card's settings; a value naming no quality chooses "mittel").
+  void SetQualityLevel(dtp::TPrintQualityType quality);
+  dtp::TPrintQualityType QualityLevel() const;
   bool Marks() const;
   double BleedMm() const;
 
@@ -52,10 +52,10 @@ private:
 
 // Asks the options (quality preset from `settings`) and the file (the card's name with
 // ".pdf" in the folder PDF files were last written to), then writes both sheets of `card` in
-// format `format`. `cardFile` is the card's file, empty for a card without one. A failure
+// `format`. `cardFile` is the card's file, empty for a card without one. A failure
 // is shown to the user and leaves an existing file as it was. Returns the file written,
 // empty when nothing was written.
-QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, int format,
+QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
                       const dtp::card::TCardSettings& settings, const QString& cardFile);
 
 } // namespace kartolino

@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/ui/view/document_view.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/print/pdf_export_dialog.h"
 #include "app/ui/print/printer_margins.h"
 #include "app/ui/print/qt_printer.h"
+#include "app/ui/view/document_view.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "platform/core/numeric.h"
@@ -145,7 +145,7 @@ PrintPreviewDialog::~PrintPreviewDialog() {
   m_OutsideView->SetDocument(nullptr);
 }
 
-void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, int cardFormat,
+void PrintPreviewDialog::Prepare(dtp::TdtpDocument& card, dtp::card::TCardFormatId cardFormat,
                                  const dtp::card::TCardSettings& settings,
                                  const QString& cardFile) {
   m_Card = &card;

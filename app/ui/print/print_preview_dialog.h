@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPrinter>
 #include <memory>
+#include <optional>
 
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
@@ -31,10 +32,10 @@ public:
   ~PrintPreviewDialog() override;
 
   // Takes the print filter and quality from `settings` and builds both sheets of `card`
-  // (which must outlive the dialog's use) in format `cardFormat`. `cardFile` (empty for a
+  // (which must outlive the dialog's use) in `cardFormat`. `cardFile` (empty for a
   // card without a file) names the files the sheets are printed into.
-  void Prepare(dtp::TdtpDocument& card, int cardFormat, const dtp::card::TCardSettings& settings,
-               const QString& cardFile = QString());
+  void Prepare(dtp::TdtpDocument& card, dtp::card::TCardFormatId cardFormat,
+               const dtp::card::TCardSettings& settings, const QString& cardFile = QString());
 
   // Rebuilds the inside sheet, then the outside sheet ("Aktualisieren").
   void RefreshSheets();
@@ -115,9 +116,9 @@ private:
   std::unique_ptr<dtp::TdtpDocument> m_Inside;
   std::unique_ptr<dtp::TdtpDocument> m_Outside;
   dtp::TdtpDocument* m_Card = nullptr;
-  int m_Format = 0;
-  // The card format the printer's paper was last chosen for (-1: none yet).
-  int m_PaperFormat = -1;
+  dtp::card::TCardFormatId m_Format = dtp::card::TCardFormatId::A4FoldedToA6Portrait;
+  // The card format the printer's paper was last chosen for (none yet at first).
+  std::optional<dtp::card::TCardFormatId> m_PaperFormat;
   QString m_CardFile;
   dtp::card::TCardSettings m_Settings;
   QPrinter m_Printer{QPrinter::HighResolution};

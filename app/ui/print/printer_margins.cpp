@@ -66,8 +66,8 @@ QRectF PrintableSheetArea(const QPageLayout& layout, int resolution, QSizeF shee
   return QRectF(a, b).normalized() & sheet;
 }
 
-QStringList PagesInkedOutside(dtp::TdtpDocument& card, int format, TSheetSide side,
-                              const QRectF& printable) {
+QStringList PagesInkedOutside(dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
+                              TSheetSide side, const QRectF& printable) {
   const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
   if (size.Width <= 0 || printable.contains(QRectF(0, 0, size.Width, size.Height))) return {};
   dtp::TdtpDocument sheet;
@@ -169,12 +169,12 @@ PrinterMargins::PrinterMargins(DocumentView* insideView, DocumentView* outsideVi
   }
 }
 
-void PrinterMargins::Update(dtp::TdtpDocument* card, int format, const QPageLayout& layout,
-                            int resolution) {
+void PrinterMargins::Update(dtp::TdtpDocument* card, dtp::card::TCardFormatId format,
+                            const QPageLayout& layout, int resolution) {
   m_Pages.clear();
   for (TSheetSide side : {ssOutside, ssInside}) {
     m_Printable[side] = QRectF();
-    if (!card || !dtp::card::IsCardFormat(format)) continue;
+    if (!card) continue;
     const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
     m_Printable[side] = PrintableSheetArea(layout, resolution, QSizeF(size.Width, size.Height));
     for (const QString& name : PagesInkedOutside(*card, format, side, m_Printable[side]))

@@ -32,8 +32,8 @@ QRectF PrintableSheetArea(const QPageLayout& layout, int resolution, QSizeF shee
 // The card pages (their names as the page list shows them, in the sheet's order) with a
 // shape whose ink lies on `side`'s sheet outside `printable` (sheet mm). Page backgrounds
 // do not count: a white edge around them is what every home printer leaves.
-QStringList PagesInkedOutside(dtp::TdtpDocument& card, int format, dtp::card::TSheetSide side,
-                              const QRectF& printable);
+QStringList PagesInkedOutside(dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
+                              dtp::card::TSheetSide side, const QRectF& printable);
 
 // Hatches what of `sheet`'s page lies outside `printable` (sheet mm), in the view's pixels.
 void PaintUnprintableBorder(QPainter& painter, const dtp::TdtpDocument& sheet,
@@ -53,7 +53,8 @@ public:
 
   // Recomputes the border of each sheet for `layout` and the pages in it; `card` null (no
   // card prepared) clears both.
-  void Update(dtp::TdtpDocument* card, int format, const QPageLayout& layout, int resolution);
+  void Update(dtp::TdtpDocument* card, dtp::card::TCardFormatId format, const QPageLayout& layout,
+              int resolution);
 
   // The printable part of a sheet in sheet mm (the whole sheet without a border).
   QRectF Printable(dtp::card::TSheetSide side) const;

@@ -66,7 +66,7 @@ bool PrintsBothSides(const QPrinter& printer) {
          modes.contains(QPrinter::DuplexAuto);
 }
 
-QPrinter::DuplexMode DuplexModeFor(int format) {
+QPrinter::DuplexMode DuplexModeFor(dtp::card::TCardFormatId format) {
   switch (dtp::card::DuplexEdge(format)) {
   case dtp::card::deLongEdge:
     return QPrinter::DuplexLongSide;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include "app/card/card_formats.h"
 #include "app/ui/settings_store.h"
 #include "platform/host/printer.h"
 
@@ -48,7 +49,7 @@ QString PrinterKey(const QPrinter& printer);
 // printer writing a PDF file (its two pages are the two sides).
 bool PrintsBothSides(const QPrinter& printer);
 // The duplex mode that turns the sheets of `format` as they must (none for one sheet).
-QPrinter::DuplexMode DuplexModeFor(int format);
+QPrinter::DuplexMode DuplexModeFor(dtp::card::TCardFormatId format);
 // The way the printer's inside sheets reach the paper's back, and the offset learned for it.
 FeedWay WayOf(const QPrinter& printer);
 QPointF InsideOffset(const QPrinter& printer);

@@ -260,10 +260,12 @@ TEST(SheetLines, FoldsAndCutsOfEveryFormat) {
       {{0, 105, 148, 105, false}},
       {},
   };
-  for (int format = 0; format < 9; ++format) {
-    SCOPED_TRACE("format " + std::to_string(format));
+  ASSERT_EQ(expected.size(), card::kCardFormats.size());
+  for (card::TCardFormatId format : card::kCardFormats) {
+    SCOPED_TRACE("format " + std::to_string(card::CardFormatNumber(format)));
     std::vector<TSheetLine> lines = card::SheetLines(format);
-    const std::vector<TSheetLine>& want = expected[static_cast<size_t>(format)];
+    const std::vector<TSheetLine>& want =
+        expected[static_cast<size_t>(card::CardFormatNumber(format))];
     ASSERT_EQ(lines.size(), want.size());
     for (const TSheetLine& w : want) {
       bool found = false;

@@ -112,7 +112,7 @@ private slots:
     QCOMPARE(Pages(card), pages);
     QCOMPARE(ShapeCounts(card), QList<int>(pages.size(), 0));
     QCOMPARE(card.CurrentPageIndex(), 0);
-    QCOMPARE(w->CardFormatIndex(), row);
+    QCOMPARE(w->CardFormat(), FormatOfRow(row));
     QCOMPARE(w->StatusText(), text);
     QVERIFY(!card.Modified());
     QVERIFY(!card.CanUndo());
@@ -137,24 +137,24 @@ private slots:
       QVERIFY2(seen.Error.contains(PreviewFile(row)), qPrintable(seen.Error));
       QVERIFY(seen.OpenAfterError);
     }
-    QCOMPARE(w->CardFormatIndex(), row);
+    QCOMPARE(w->CardFormat(), FormatOfRow(row));
   }
 
   // The preselected format (the card's own) shows its picture before anything is picked.
   void previewOfThePreselectedFormat_data() {
     QTest::addColumn<int>("row");
     for (int row = 0; row < dtp::card::kCardFormatCount; ++row)
-      QTest::newRow(dtp::card::CardFormat(row).Text) << row;
+      QTest::newRow(dtp::card::CardFormat(FormatOfRow(row)).Text) << row;
   }
 
   void previewOfThePreselectedFormat() {
     QFETCH(int, row);
     auto w = ShownWindow();
     FormatDialog& format = w->FormatChooser();
-    format.SetFormat(row == 0 ? 1 : 0);
-    format.SetFormat(row);
+    format.SetFormat(FormatOfRow(row == 0 ? 1 : 0));
+    format.SetFormat(FormatOfRow(row));
     const QString file = QString::fromStdString(dtp::card::AppFolder()) +
-                         QString::fromUtf8(dtp::card::CardFormat(row).Preview);
+                         QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(row)).Preview);
     QVERIFY(QFile::exists(file));
     QCOMPARE(format.Preview()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              QImage(file).convertToFormat(QImage::Format_RGB32));
@@ -171,7 +171,7 @@ private slots:
     QVERIFY(seen.OpenAfterError);
     QVERIFY(!seen.PreviewShown);
     // The dialog was still usable: its OK made the card.
-    QCOMPARE(w->CardFormatIndex(), 5);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedLandscape);
     QCOMPARE(w->Card().PageCount(), 4);
   }
 
@@ -250,7 +250,8 @@ private slots:
     QCOMPARE(*question, QString("Soll Ihre Karte gespeichert werden?"));
     QCOMPARE(*dialogs, dialogShown ? 1 : 0);
     QCOMPARE(card.PageCount(), dialogShown ? 1 : 3);
-    QCOMPARE(w->CardFormatIndex(), dialogShown ? 8 : 0);
+    QCOMPARE(w->CardFormat(), dialogShown ? dtp::card::TCardFormatId::Postcard
+                                          : dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     // Going on shows the whole page; Abbrechen leaves everything as it was.
     QCOMPARE(WholePageShown(card), dialogShown);
   }
@@ -258,7 +259,7 @@ private slots:
   void dialogPreselectsCurrentFormat() {
     auto w = ShownWindow();
     RunNewCard(*w, 4);
-    QCOMPARE(w->CardFormatIndex(), 4);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     // The list is set to the card's format each time, whatever was left in it.
     if (!QFile::exists(PreviewFile(7))) AnswerMessageBox(QMessageBox::Ok);
     w->FormatChooser().List()->setCurrentIndex(7);
@@ -280,11 +281,13 @@ private slots:
     RunNewCard(*w, 8, false);
     QCOMPARE(Pages(card), pages);
     QCOMPARE(ShapeCounts(card), (QList<int>{0, 1, 0}));
-    QCOMPARE(w->CardFormatIndex(), 0);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QCOMPARE(card.CurrentPageIndex(), 1);
     QVERIFY(card.Modified());
     QVERIFY(WholePageShown(card));
-    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(0).Text));
+    QCOMPARE(w->StatusText(),
+             QString::fromUtf8(
+                 dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text));
   }
 
   void settingsDialog_data() {
@@ -345,7 +348,8 @@ private slots:
       shown->GridSpacing = d->SpacingBox()->value();
       shown->DesignFilter = d->DesignFilterList()->currentIndex();
       shown->PrintFilter = d->PrintFilterList()->currentIndex();
-      shown->PrintQualityLevel = d->QualityList()->currentIndex();
+      shown->PrintQualityLevel =
+          static_cast<dtp::TPrintQualityType>(d->QualityList()->currentIndex());
 
       d->GridBox()->setChecked(grid);
       d->SpacingBox()->stepBy(steps);

@@ -17,10 +17,10 @@
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
 #include "app/ui/dialogs/card_dialogs.h"
-#include "app/ui/view/page_list.h"
-#include "app/ui/settings_store.h"
 #include "app/ui/gallery/template_gallery.h"
 #include "app/ui/gallery/template_previews.h"
+#include "app/ui/settings_store.h"
+#include "app/ui/view/page_list.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "ui_support.h"
@@ -137,7 +137,8 @@ private slots:
       *all = ShownTitles(g).size();
       const int occasionRow = g.OccasionList()->findText(occasion);
       const int formatRow =
-          format < 0 ? 0 : g.FormatList()->findText(dtp::card::CardFormat(format).Text);
+          format < 0 ? 0
+                     : g.FormatList()->findText(dtp::card::CardFormat(FormatOfRow(format)).Text);
       if (occasionRow < 0 || formatRow < 0) return d->reject();
       g.OccasionList()->setCurrentIndex(occasionRow);
       g.FormatList()->setCurrentIndex(formatRow);
@@ -248,7 +249,7 @@ private slots:
     for (const dtp::card::TCardTemplate& t :
          dtp::card::LoadTemplateIndex(TemplatesFolder().toStdString()))
       QTest::newRow(t.Id.c_str()) << QString::fromStdString(t.Id) << QString::fromStdString(t.Title)
-                                  << t.Format;
+                                  << dtp::card::CardFormatNumber(t.Format);
   }
 
   void openTemplate() {
@@ -265,8 +266,8 @@ private slots:
     dtp::TdtpDocument& card = w->Card();
     QCOMPARE(Pages(card), Pages(stored));
     QCOMPARE(ShapeCounts(card), ShapeCounts(stored));
-    QCOMPARE(w->CardFormatIndex(), format);
-    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(format).Text));
+    QCOMPARE(w->CardFormat(), FormatOfRow(format));
+    QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(format)).Text));
     QCOMPARE(w->Pages().Model().rowCount(), card.PageCount());
     // A new card: unnamed, nothing to save yet, nothing to undo, not a card opened lately.
     QVERIFY(w->FileName().isEmpty());
@@ -304,7 +305,7 @@ private slots:
           d->Gallery()->OccasionList()->findText("Hochzeit"));
       d->OkButton()->click();
     });
-    QCOMPARE(w->CardFormatIndex(), 2);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
     w->Card().AddShape(Circle());
 
     auto asked = std::make_shared<QString>();
@@ -326,7 +327,7 @@ private slots:
     // The saved card is the template's card with the circle added, in its format.
     MainWindow reopened;
     QVERIFY(reopened.OpenCard(saved));
-    QCOMPARE(reopened.CardFormatIndex(), 2);
+    QCOMPARE(reopened.CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
     dtp::TdtpDocument stored;
     stored.LoadFromFile(file.toStdString());
     QList<int> counts = ShapeCounts(stored);
@@ -382,7 +383,7 @@ private slots:
     QVERIFY(&w->Card() == &card);
     QCOMPARE(Pages(card), pages);
     QCOMPARE(ShapeCounts(card), (QList<int>{0, 1, 0}));
-    QCOMPARE(w->CardFormatIndex(), 0);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QVERIFY(card.HasUnsavedChanges());
   }
 
@@ -423,7 +424,7 @@ private slots:
     QCOMPARE(*count, 0);
     QCOMPARE(*note, QString("Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“."));
     QVERIFY(!*okEnabled);
-    QCOMPARE(w->CardFormatIndex(), 8);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::Postcard);
     QCOMPARE(w->Card().PageCount(), 1);
   }
 
@@ -445,7 +446,7 @@ private slots:
     QVERIFY(!*tabs);
     QVERIFY(!*gallery);
     QCOMPARE(*ok, QString("OK"));
-    QCOMPARE(w->CardFormatIndex(), 8);
+    QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::Postcard);
 
     AnswerQuestion("Nein");
     auto focused = std::make_shared<bool>(false);

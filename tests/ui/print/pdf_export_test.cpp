@@ -122,7 +122,7 @@ private slots:
     QTest::newRow("A5 sheets, mittel, marks and bleed")
         << 6 << int(dtp::pqMedium) << true << 3.0 << 300;
     QTest::newRow("post card, hoch")
-        << dtp::card::kPostcardFormat << int(dtp::pqHigh) << false << 1.0 << 600;
+        << int(dtp::card::TCardFormatId::Postcard) << int(dtp::pqHigh) << false << 1.0 << 600;
   }
 
   // The sheets come out in the PDF as the options said: outside first, a page per sheet
@@ -135,7 +135,7 @@ private slots:
     QFETCH(double, bleed);
     QFETCH(int, dpi);
     dtp::TdtpDocument card;
-    dtp::card::BuildNewCard(card, format);
+    dtp::card::BuildNewCard(card, FormatOfRow(format));
     card.Pages(0)->AddShape(Circle());
     const QString cardFile = m_Dir.filePath(QStringLiteral("Geburtstag Oma.wqx"));
     const QString pdf =
@@ -144,16 +144,16 @@ private slots:
     AnswerExport(&options, pdf);
     dtp::card::TCardSettings settings;
     settings.PrintQualityLevel = dtp::pqLow;
-    QCOMPARE(ExportCardPdf(nullptr, card, format, settings, cardFile), pdf);
+    QCOMPARE(ExportCardPdf(nullptr, card, FormatOfRow(format), settings, cardFile), pdf);
     QCOMPARE(options.PresetQuality, int(dtp::pqLow));
 
     const TPdfInfo info = ReadPdfInfo(pdf);
-    const bool outside = dtp::card::SheetSize(format, dtp::card::ssOutside).Width > 0;
+    const bool outside = dtp::card::SheetSize(FormatOfRow(format), dtp::card::ssOutside).Width > 0;
     QCOMPARE(info.Pages, outside ? 2 : 1);
     QCOMPARE(info.Title, QStringLiteral("Geburtstag Oma"));
     // pdfinfo reports the first page: the outside sheet where there is one.
-    const dtp::card::TSheetSize sheet =
-        dtp::card::SheetSize(format, outside ? dtp::card::ssOutside : dtp::card::ssInside);
+    const dtp::card::TSheetSize sheet = dtp::card::SheetSize(
+        FormatOfRow(format), outside ? dtp::card::ssOutside : dtp::card::ssInside);
     const double margin = marks ? dtp::card::kMarksMarginMm : bleed;
     QVERIFY2(std::abs(info.WidthPt - MmToPt(sheet.Width + 2 * margin)) < 0.5,
              qPrintable(QString::number(info.WidthPt)));
@@ -172,14 +172,14 @@ private slots:
     QTest::newRow("A4 sheets") << 0 << 0.0 << 1000.0;
     QTest::newRow("A4 sheets, bleed") << 0 << 3.0 << 900.0; // 101 Mpixel at 1000
     QTest::newRow("A5 sheets") << 6 << 0.0 << 1200.0;
-    QTest::newRow("post card") << dtp::card::kPostcardFormat << 3.0 << 1200.0;
+    QTest::newRow("post card") << int(dtp::card::TCardFormatId::Postcard) << 3.0 << 1200.0;
   }
   void maximalStaysWithinThePictureLimit() {
     QFETCH(int, format);
     QFETCH(double, bleed);
     QFETCH(double, dpi);
-    QCOMPARE(ExportDpi(dtp::pqDevice, format, bleed), dpi);
-    QCOMPARE(ExportDpi(dtp::pqLow, format, bleed), 150.0);
+    QCOMPARE(ExportDpi(dtp::pqDevice, FormatOfRow(format), bleed), dpi);
+    QCOMPARE(ExportDpi(dtp::pqLow, FormatOfRow(format), bleed), 150.0);
   }
 
   // The bleed is typed as a German writes millimetres and shown so.
@@ -194,8 +194,8 @@ private slots:
     QTest::keyClicks(d.BleedBox(), QStringLiteral("1,5"));
     QCOMPARE(d.BleedMm(), 1.5);
     // Quality presets outside the list choose "mittel".
-    d.SetQualityLevel(7);
-    QCOMPARE(d.QualityLevel(), int(dtp::pqMedium));
+    d.SetQualityLevel(static_cast<dtp::TPrintQualityType>(7));
+    QCOMPARE(d.QualityLevel(), dtp::pqMedium);
   }
 
   void cancellingWritesNothing_data() {
@@ -213,11 +213,13 @@ private slots:
       old.write("%PDF-1.4 earlier");
     }
     dtp::TdtpDocument card;
-    dtp::card::BuildNewCard(card, 0);
+    dtp::card::BuildNewCard(card, dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     TOptions options;
     options.Cancel = cancelOptions;
     AnswerExport(&options, QString());
-    QVERIFY(ExportCardPdf(nullptr, card, 0, dtp::card::TCardSettings(), QString()).isEmpty());
+    QVERIFY(ExportCardPdf(nullptr, card, dtp::card::TCardFormatId::A4FoldedToA6Portrait,
+                          dtp::card::TCardSettings(), QString())
+                .isEmpty());
     QCOMPARE(Bytes(pdf), QByteArray("%PDF-1.4 earlier"));
     QCOMPARE(QDir(m_Dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
   }
@@ -244,7 +246,7 @@ private slots:
     QCOMPARE(ReadPdfInfo(pdfs + QStringLiteral("/Hochzeit.pdf")).Title, QStringLiteral("Hochzeit"));
 
     PrintPreviewDialog preview;
-    preview.Prepare(w->Card(), w->CardFormatIndex(), w->Settings(), w->FileName());
+    preview.Prepare(w->Card(), w->CardFormat(), w->Settings(), w->FileName());
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QVERIFY(preview.ExportPdfButton()->isEnabled());

@@ -44,7 +44,7 @@ void PrintWhiteTest::nothingDrawnIsPureWhite() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
   QFETCH(int, quality);
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 0);
+  dtp::card::BuildNewCard(card, dtp::card::TCardFormatId::A4FoldedToA6Portrait);
   for (int i = 0; i < card.PageCount(); ++i) {
     dtp::TdtpPage& page = *card.Pages(i);
     auto text = std::make_unique<dtp::TdtpTextShape>();
@@ -57,12 +57,13 @@ void PrintWhiteTest::nothingDrawnIsPureWhite() {
     page.AddShape(std::move(memo));
   }
   dtp::card::TCardSettings settings;
-  settings.PrintQualityLevel = quality;
+  settings.PrintQualityLevel = static_cast<dtp::TPrintQualityType>(quality);
   for (auto side : {dtp::card::ssInside, dtp::card::ssOutside}) {
     dtp::TdtpDocument sheet;
     dtp::card::PrepareSheetDocument(sheet);
     dtp::card::ApplyPrintSettings(sheet, settings);
-    QVERIFY(dtp::card::BuildSheet(card, 0, side, sheet));
+    QVERIFY(
+        dtp::card::BuildSheet(card, dtp::card::TCardFormatId::A4FoldedToA6Portrait, side, sheet));
     const QString pdf = m_Dir.filePath(QStringLiteral("q%1-%2.pdf").arg(quality).arg(int(side)));
     {
       QPrinter qprinter(QPrinter::HighResolution);

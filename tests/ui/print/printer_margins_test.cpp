@@ -17,9 +17,9 @@
 #include "app/card/card_formats.h"
 #include "app/card/print_sheets.h"
 #include "app/ui/card_texts.h"
-#include "app/ui/view/document_view.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/print/printer_margins.h"
+#include "app/ui/view/document_view.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/model/document.h"
@@ -33,7 +33,7 @@ using kartolino::PrintPreviewDialog;
 namespace {
 
 // Two cards on each A4 sheet: every panel of both sheets lies at two of the sheet's edges.
-constexpr int kFormat = 0;
+constexpr auto kFormat = dtp::card::TCardFormatId::A4FoldedToA6Portrait;
 const QRgb kHatch = qRgb(200, 30, 30);
 
 // What a test puts on the card's pages.

@@ -24,9 +24,9 @@
 #include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
-#include "app/ui/view/document_view.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/print/qt_printer.h"
+#include "app/ui/view/document_view.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/model/document.h"
@@ -39,6 +39,7 @@
 using dtp::card::ssInside;
 using dtp::card::ssOutside;
 using dtp::card::TSheetSide;
+using enum dtp::card::TCardFormatId;
 using kartolino::PrintPreviewDialog;
 using namespace kartolino::test;
 
@@ -78,7 +79,7 @@ void DecorateCard(dtp::TdtpDocument& card) {
 // Print settings that render at the printer's own resolution (no resampling by the device).
 dtp::card::TCardSettings DeviceQuality() {
   dtp::card::TCardSettings s;
-  s.PrintQualityLevel = 3;
+  s.PrintQualityLevel = dtp::pqDevice;
   return s;
 }
 
@@ -181,7 +182,7 @@ void PrintingTest::initTestCase() {
 
 void PrintingTest::everyQualityPrintsEverySheet_data() {
   QTest::addColumn<int>("quality");
-  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("formatNumber");
   for (int q = dtp::pqLow; q <= dtp::pqDevice; ++q)
     for (int f = 0; f < dtp::card::kCardFormatCount; ++f)
       QTest::newRow(qPrintable(QStringLiteral("quality %1, format %2").arg(q).arg(f))) << q << f;
@@ -193,12 +194,13 @@ void PrintingTest::everyQualityPrintsEverySheet_data() {
 void PrintingTest::everyQualityPrintsEverySheet() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
   QFETCH(int, quality);
-  QFETCH(int, format);
+  QFETCH(int, formatNumber);
+  const dtp::card::TCardFormatId format = dtp::card::CardFormatFromNumber(formatNumber).value();
   dtp::TdtpDocument card;
   dtp::card::BuildNewCard(card, format);
   DecorateCard(card);
   dtp::card::TCardSettings settings;
-  settings.PrintQualityLevel = quality;
+  settings.PrintQualityLevel = static_cast<dtp::TPrintQualityType>(quality);
   // Only "maximal" depends on the printer's resolution; the others render at their own and
   // are stretched onto the paper.
   const int dpi = quality == dtp::pqDevice ? 300 : 36;
@@ -209,8 +211,8 @@ void PrintingTest::everyQualityPrintsEverySheet() {
     QCOMPARE(int(sheet.PrintQuality()), quality);
     if (!dtp::card::BuildSheet(card, format, side, sheet)) continue;
     const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
-    const QString pdf =
-        m_Dir.filePath(QStringLiteral("q%1-f%2-%3.pdf").arg(quality).arg(format).arg(int(side)));
+    const QString pdf = m_Dir.filePath(
+        QStringLiteral("q%1-f%2-%3.pdf").arg(quality).arg(formatNumber).arg(int(side)));
     {
       QPrinter qprinter(QPrinter::HighResolution);
       kartolino::SetUpPdfPrinter(qprinter, pdf, size.Width, size.Height, dpi);
@@ -248,7 +250,7 @@ void PrintingTest::everyQualityPrintsEverySheet() {
 // second never overwrites the first.
 void PrintingTest::sheetsPrintIntoFilesOfTheirOwn() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
-  constexpr int kFormat = 7;
+  constexpr auto kFormat = A5FoldedToA6Landscape;
   dtp::TdtpDocument card;
   dtp::card::BuildNewCard(card, kFormat);
   DecorateCard(card);
@@ -289,18 +291,19 @@ void PrintingTest::sheetsPrintIntoFilesOfTheirOwn() {
 }
 
 void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering_data() {
-  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("formatNumber");
   for (int f = 0; f < dtp::card::kCardFormatCount; ++f)
     QTest::newRow(qPrintable(QStringLiteral("format %1").arg(f))) << f;
 }
 
 void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
-  QFETCH(int, format);
+  QFETCH(int, formatNumber);
+  const dtp::card::TCardFormatId format = dtp::card::CardFormatFromNumber(formatNumber).value();
   dtp::TdtpDocument card;
   dtp::card::BuildNewCard(card, format);
   DecorateCard(card);
-  const QString base = m_Dir.filePath(QStringLiteral("f%1").arg(format));
+  const QString base = m_Dir.filePath(QStringLiteral("f%1").arg(formatNumber));
   const std::string cardFile = (base + QStringLiteral(".wqx")).toStdString();
   card.SaveToFile(cardFile);
 
@@ -314,8 +317,8 @@ void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
       std::min(paper.X / double(insideSize.Width), paper.Y / double(insideSize.Height));
   QVERIFY(std::abs(dpm * 25.4 - kDpi) < 0.5);
   std::ostringstream out, err;
-  const int rc = dtp::cli::Run({"sheets", cardFile, "--format", std::to_string(format), "--dpi",
-                                QString::number(dpm * 25.4, 'g', 17).toStdString(), "-o",
+  const int rc = dtp::cli::Run({"sheets", cardFile, "--format", std::to_string(formatNumber),
+                                "--dpi", QString::number(dpm * 25.4, 'g', 17).toStdString(), "-o",
                                 (base + "-cli").toStdString()},
                                out, err);
   QVERIFY2(rc == dtp::cli::kExitOk, err.str().c_str());
@@ -359,7 +362,7 @@ void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
     const TComparison c = Compare(printed, expected);
     qInfo("format %d %s: %dx%d px, %d pixels beyond %d (%d unexplained), largest channel "
           "difference %d",
-          format, qPrintable(word), printed.width(), printed.height(), c.Differing,
+          formatNumber, qPrintable(word), printed.width(), printed.height(), c.Differing,
           kChannelTolerance, c.Unexplained, c.MaxChannel);
     QVERIFY2(c.Differing <= kMaxDifferingShare * double(c.Pixels),
              qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(c.Differing).arg(c.Pixels)));
@@ -375,12 +378,12 @@ void PrintingTest::sheetsPrintedToPdfMatchTheCliRendering() {
 void PrintingTest::printerOffsetPutsTheSheetOnThePaper() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 8);
+  dtp::card::BuildNewCard(card, Postcard);
   DecorateCard(card);
   dtp::TdtpDocument sheet;
   dtp::card::PrepareSheetDocument(sheet);
   dtp::card::ApplyPrintSettings(sheet, DeviceQuality());
-  QVERIFY(dtp::card::BuildSheet(card, 8, ssInside, sheet));
+  QVERIFY(dtp::card::BuildSheet(card, Postcard, ssInside, sheet));
   QImage pictures[2];
   for (int margins = 0; margins < 2; ++margins) {
     const QString pdf = m_Dir.filePath(QStringLiteral("offset-%1.pdf").arg(margins));
@@ -407,7 +410,7 @@ void PrintingTest::printerOffsetPutsTheSheetOnThePaper() {
 void PrintingTest::everyPageStartsASheet() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
   dtp::TdtpDocument doc;
-  dtp::card::BuildNewCard(doc, 4); // four pages of 99 × 210 mm
+  dtp::card::BuildNewCard(doc, A4TwiceFoldedPortrait); // four pages of 99 × 210 mm
   DecorateCard(doc);
   dtp::card::ApplyPrintSettings(doc, DeviceQuality());
   const QString pdf = m_Dir.filePath(QStringLiteral("pages.pdf"));
@@ -425,10 +428,10 @@ void PrintingTest::everyPageStartsASheet() {
 // A job that cannot start is an error, not an empty success; the dialog is usable again.
 void PrintingTest::unwritableFileRaises() {
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 8);
+  dtp::card::BuildNewCard(card, Postcard);
   dtp::TdtpDocument sheet;
   dtp::card::PrepareSheetDocument(sheet);
-  QVERIFY(dtp::card::BuildSheet(card, 8, ssInside, sheet));
+  QVERIFY(dtp::card::BuildSheet(card, Postcard, ssInside, sheet));
   QPrinter qprinter(QPrinter::HighResolution);
   kartolino::SetUpPdfPrinter(qprinter, m_Dir.filePath(QStringLiteral("missing/folder/x.pdf")), 105,
                              148, kDpi);
@@ -481,10 +484,10 @@ void PrintingTest::dialogCaptionsAndHints() {
 // Each view shows its whole sheet once the dialog is on screen, and again after a resize.
 void PrintingTest::sheetsFitTheirViews() {
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 1);
+  dtp::card::BuildNewCard(card, A4FoldedToA6Landscape);
   DecorateCard(card);
   PrintPreviewDialog dialog;
-  dialog.Prepare(card, 1, DeviceQuality());
+  dialog.Prepare(card, A4FoldedToA6Landscape, DeviceQuality());
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   for (const QSize size : {QSize(900, 640), QSize(700, 900)}) {
@@ -509,15 +512,19 @@ void PrintingTest::sheetsFitTheirViews() {
 // has only.
 void PrintingTest::formatsShapeTheTwoSheets() {
   const struct {
-    int Format, CardFormat;
+    dtp::card::TCardFormatId Format, CardFormat;
     float InsideW, InsideH;
     int InsideCopies, OutsideCopies;
     QPageSize::PageSizeId Paper; // the paper the printer starts on: the sheet's size
   } cases[] = {
-      {0, 0, 210, 297, 2, 4, QPageSize::A4}, {1, 1, 210, 297, 2, 4, QPageSize::A4},
-      {5, 5, 210, 297, 1, 3, QPageSize::A4}, {6, 6, 148, 210, 1, 2, QPageSize::A5},
-      {8, 8, 105, 148, 1, 0, QPageSize::A6}, {0, 4, 210, 297, 2, 4, QPageSize::A4},
-      {0, 8, 210, 297, 0, 2, QPageSize::A4}, {4, 8, 210, 297, 0, 1, QPageSize::A4},
+      {A4FoldedToA6Portrait, A4FoldedToA6Portrait, 210, 297, 2, 4, QPageSize::A4},
+      {A4FoldedToA6Landscape, A4FoldedToA6Landscape, 210, 297, 2, 4, QPageSize::A4},
+      {A4TwiceFoldedLandscape, A4TwiceFoldedLandscape, 210, 297, 1, 3, QPageSize::A4},
+      {A5FoldedToA6Portrait, A5FoldedToA6Portrait, 148, 210, 1, 2, QPageSize::A5},
+      {Postcard, Postcard, 105, 148, 1, 0, QPageSize::A6},
+      {A4FoldedToA6Portrait, A4TwiceFoldedPortrait, 210, 297, 2, 4, QPageSize::A4},
+      {A4FoldedToA6Portrait, Postcard, 210, 297, 0, 2, QPageSize::A4},
+      {A4TwiceFoldedPortrait, Postcard, 210, 297, 0, 1, QPageSize::A4},
   };
   for (const auto& c : cases) {
     dtp::TdtpDocument card;
@@ -525,8 +532,9 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     DecorateCard(card);
     PrintPreviewDialog dialog;
     dialog.Prepare(card, c.Format, DeviceQuality());
-    const QByteArray what = "format " + QByteArray::number(c.Format) + ", card of format " +
-                            QByteArray::number(c.CardFormat);
+    const QByteArray what = "format " + QByteArray::number(dtp::card::CardFormatNumber(c.Format)) +
+                            ", card of format " +
+                            QByteArray::number(dtp::card::CardFormatNumber(c.CardFormat));
     dtp::TdtpPage& inside = *dialog.Sheet(ssInside).Pages(0);
     dtp::TdtpPage& outside = *dialog.Sheet(ssOutside).Pages(0);
     QVERIFY2(inside.Visible() && dialog.PrintButton(ssInside)->isEnabled(), what);
@@ -535,7 +543,7 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     QCOMPARE(inside.DocHeight(), c.InsideH);
     QCOMPARE(inside.ShapeCount(), c.InsideCopies);
     QCOMPARE(outside.ShapeCount(), c.OutsideCopies);
-    const bool hasOutside = c.Format != dtp::card::kPostcardFormat;
+    const bool hasOutside = c.Format != Postcard;
     QCOMPARE(outside.Visible(), hasOutside);
     QCOMPARE(dialog.PrintButton(ssOutside)->isEnabled(), hasOutside);
     const auto& places = dtp::card::SheetPlacements(c.Format, ssInside);
@@ -558,43 +566,43 @@ void PrintingTest::formatsShapeTheTwoSheets() {
 // format starts again on its own sheet's paper.
 void PrintingTest::paperFollowsTheFormatUntilChosen() {
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 8);
+  dtp::card::BuildNewCard(card, Postcard);
   PrintPreviewDialog dialog;
-  dialog.Prepare(card, 8, DeviceQuality());
+  dialog.Prepare(card, Postcard, DeviceQuality());
   QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A6);
   dialog.Printer().setPageSize(QPageSize(QPageSize::A4));
-  dialog.Prepare(card, 8, DeviceQuality());
+  dialog.Prepare(card, Postcard, DeviceQuality());
   QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A4);
-  dialog.Prepare(card, 6, DeviceQuality());
+  dialog.Prepare(card, A5FoldedToA6Portrait, DeviceQuality());
   QCOMPARE(dialog.Printer().pageLayout().pageSize().id(), QPageSize::A5);
 }
 
 void PrintingTest::printSettingsReachBothSheets() {
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 3);
+  dtp::card::BuildNewCard(card, A4FoldedToA5Landscape);
   PrintPreviewDialog dialog;
   dtp::card::TCardSettings s;
   s.PrintFilter = 0;
-  s.PrintQualityLevel = 1;
-  dialog.Prepare(card, 3, s);
+  s.PrintQualityLevel = dtp::pqMedium;
+  dialog.Prepare(card, A4FoldedToA5Landscape, s);
   for (TSheetSide side : {ssInside, ssOutside}) {
     QCOMPARE(dialog.Sheet(side).Quality(), dtp::sfNearest);
     QCOMPARE(dialog.Sheet(side).PrintQuality(), dtp::pqMedium);
   }
   // Values naming no filter or quality leave the sheets as they are.
   s.PrintFilter = 7;
-  s.PrintQualityLevel = 4;
-  dialog.Prepare(card, 3, s);
+  s.PrintQualityLevel = static_cast<dtp::TPrintQualityType>(4);
+  dialog.Prepare(card, A4FoldedToA5Landscape, s);
   QCOMPARE(dialog.Sheet(ssInside).Quality(), dtp::sfNearest);
   QCOMPARE(dialog.Sheet(ssOutside).PrintQuality(), dtp::pqMedium);
 }
 
 void PrintingTest::closingEmptiesBothSheets() {
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 0);
+  dtp::card::BuildNewCard(card, A4FoldedToA6Portrait);
   DecorateCard(card);
   PrintPreviewDialog dialog;
-  dialog.Prepare(card, 0, DeviceQuality());
+  dialog.Prepare(card, A4FoldedToA6Portrait, DeviceQuality());
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   QCOMPARE(dialog.Sheet(ssOutside).Pages(0)->ShapeCount(), 4);
@@ -618,7 +626,7 @@ void PrintingTest::printDialogPrintsToPdf() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
   QFETCH(int, sideValue);
   const auto side = TSheetSide(sideValue);
-  constexpr int kFormat = 7; // an A5 sheet on both sides
+  constexpr auto kFormat = A5FoldedToA6Landscape; // an A5 sheet on both sides
   dtp::TdtpDocument card;
   dtp::card::BuildNewCard(card, kFormat);
   DecorateCard(card);
@@ -718,11 +726,11 @@ void PrintingTest::printerSetupDialogOpens() {
 
 void PrintingTest::cancellingThePrintDialogPrintsNothing() {
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 8);
+  dtp::card::BuildNewCard(card, Postcard);
   DecorateCard(card);
   PrintPreviewDialog dialog;
   const QString cardFile = m_Dir.filePath(QStringLiteral("cancelled.wqx"));
-  dialog.Prepare(card, 8, DeviceQuality(), cardFile);
+  dialog.Prepare(card, Postcard, DeviceQuality(), cardFile);
   const QString pdf = QString::fromStdString(
       dtp::card::SheetFileName(cardFile.toStdString(), ssInside, std::string()));
   kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 105, 148, kDpi);
@@ -773,10 +781,10 @@ void PrintingTest::escapeAndCloseButtonClose_data() {
 void PrintingTest::escapeAndCloseButtonClose() {
   QFETCH(bool, escape);
   dtp::TdtpDocument card;
-  dtp::card::BuildNewCard(card, 0);
+  dtp::card::BuildNewCard(card, A4FoldedToA6Portrait);
   DecorateCard(card);
   PrintPreviewDialog dialog;
-  dialog.Prepare(card, 0, DeviceQuality());
+  dialog.Prepare(card, A4FoldedToA6Portrait, DeviceQuality());
   dialog.show();
   QVERIFY(QTest::qWaitForWindowActive(&dialog));
   QCOMPARE(dialog.CloseButton()->text(), QStringLiteral("Schließen"));

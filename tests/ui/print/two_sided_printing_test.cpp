@@ -18,14 +18,14 @@
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
 #include "app/card/printer_setup.h"
+#include "app/ui/language.h"
 #include "app/ui/print/feed_assistant.h"
 #include "app/ui/print/feed_pictures.h"
-#include "app/ui/language.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/print/printer_setup_dialog.h"
 #include "app/ui/print/qt_printer.h"
-#include "app/ui/settings_store.h"
 #include "app/ui/print/two_sided_printing.h"
+#include "app/ui/settings_store.h"
 #include "engine/engine_classes.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -65,8 +65,8 @@ private slots:
 
 private:
   // A preview of a decorated card of `format` printing into PDF files in the test folder.
-  std::unique_ptr<PrintPreviewDialog> Preview(dtp::TdtpDocument& card, int format, int dpi,
-                                              const QString& name);
+  std::unique_ptr<PrintPreviewDialog>
+  Preview(dtp::TdtpDocument& card, dtp::card::TCardFormatId format, int dpi, const QString& name);
 
   dtp::TEngineScope m_Engine;
   QTemporaryDir m_Dir;
@@ -84,8 +84,9 @@ void TwoSidedPrintingTest::init() {
   ForgetPrinters();
 }
 
-std::unique_ptr<PrintPreviewDialog>
-TwoSidedPrintingTest::Preview(dtp::TdtpDocument& card, int format, int dpi, const QString& name) {
+std::unique_ptr<PrintPreviewDialog> TwoSidedPrintingTest::Preview(dtp::TdtpDocument& card,
+                                                                  dtp::card::TCardFormatId format,
+                                                                  int dpi, const QString& name) {
   dtp::card::BuildNewCard(card, format);
   DecorateCard(card);
   auto dialog = std::make_unique<PrintPreviewDialog>();
@@ -185,7 +186,7 @@ void TwoSidedPrintingTest::answersDecideHowTheInsideIsSent() {
 }
 
 void TwoSidedPrintingTest::bothSidesGoAsOneDuplexJob_data() {
-  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("formatNumber");
   QTest::addColumn<QPrinter::DuplexMode>("mode");
   // Every folded format lays its inside out for a turn over the long edge; the post card
   // has one sheet and offers no two-sided job.
@@ -201,11 +202,12 @@ void TwoSidedPrintingTest::bothSidesGoAsOneDuplexJob_data() {
 // sheet, as a duplex printer gets them (with the turn the format needs).
 void TwoSidedPrintingTest::bothSidesGoAsOneDuplexJob() {
   if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
-  QFETCH(int, format);
+  QFETCH(int, formatNumber);
   QFETCH(QPrinter::DuplexMode, mode);
+  const dtp::card::TCardFormatId format = dtp::card::CardFormatFromNumber(formatNumber).value();
   QCOMPARE(kartolino::DuplexModeFor(format), mode);
   dtp::TdtpDocument card;
-  const QString name = QStringLiteral("duplex-%1").arg(format);
+  const QString name = QStringLiteral("duplex-%1").arg(formatNumber);
   auto dialog = Preview(card, format, kDpi, name);
   if (mode == QPrinter::DuplexNone) {
     QVERIFY(!dialog->PrintBothButton()->isVisibleTo(dialog.get()));

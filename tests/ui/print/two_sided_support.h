@@ -28,7 +28,8 @@ namespace kartolino::test {
 
 inline constexpr int kDpi = 72;      // whole sheets compared
 inline constexpr int kFineDpi = 300; // positions measured
-inline constexpr int kA5Format = 7;  // an A5 sheet on both sides
+// An A5 sheet on both sides.
+inline constexpr auto kA5Format = dtp::card::TCardFormatId::A5FoldedToA6Landscape;
 inline const QString kPdfPrinter = QStringLiteral("PDF");
 
 // Each card page gets a page colour of its own and a dark marker square near its top-left
@@ -48,7 +49,7 @@ inline void DecorateCard(dtp::TdtpDocument& card) {
 
 inline dtp::card::TCardSettings DeviceQuality() {
   dtp::card::TCardSettings s;
-  s.PrintQualityLevel = 3;
+  s.PrintQualityLevel = dtp::pqDevice;
   return s;
 }
 
@@ -64,7 +65,8 @@ inline QString ShotFolder() {
   return folder;
 }
 
-inline QImage Expected(dtp::TdtpDocument& card, int format, dtp::card::TSheetSide side, int dpi) {
+inline QImage Expected(dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
+                       dtp::card::TSheetSide side, int dpi) {
   dtp::TdtpDocument sheet;
   dtp::card::PrepareSheetDocument(sheet);
   dtp::card::ApplyPrintSettings(sheet, DeviceQuality());
