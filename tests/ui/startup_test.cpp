@@ -278,10 +278,14 @@ private slots:
       shown << (a->menu() ? a->menu()->actions() : QList<QAction*>{a});
     for (QAction* a : shown)
       if (!a->isSeparator()) QVERIFY2(commands.contains(a), qPrintable(a->text()));
-    int named = 0;
-    for (QAction* a : w->findChildren<QAction*>())
-      if (a->objectName().startsWith("command")) ++named;
-    QCOMPARE(named, int(Command::Count));
+    // Each command's action is found by its row's name alone, whatever the table's order.
+    QSet<QString> names;
+    for (int i = 0; i < int(Command::Count); ++i) {
+      const QString name = QString::fromLatin1(kartolino::Info(Command(i)).Name);
+      names << name;
+      QCOMPARE(w->findChildren<QAction*>(name), QList<QAction*>{w->Action(Command(i))});
+    }
+    QCOMPARE(names.size(), int(Command::Count));
   }
 
   void updateControls_data() {
