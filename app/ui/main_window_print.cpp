@@ -1,8 +1,8 @@
 // The print command: the print preview with the card's two sheets; the help window.
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print/print_preview_dialog.h"
+#include "app/ui/widgets/dialog_helpers.h"
 #include "engine/model/document.h"
 
 namespace kartolino {

@@ -12,11 +12,11 @@
 #include <QtTest>
 
 #include "app/card/card_objects.h"
-#include "app/ui/view/document_view.h"
+#include "app/ui/dialogs/background_dialog.h"
 #include "app/ui/dialogs/fill_dialog.h"
 #include "app/ui/dialogs/frame_dialog.h"
 #include "app/ui/help_window.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"
 #include "engine/engine_classes.h"

@@ -12,8 +12,11 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/dialogs/frame_dialog.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/spin_box.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"
 #include "engine/engine_classes.h"
