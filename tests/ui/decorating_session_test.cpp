@@ -116,8 +116,8 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     FillDialog& fill = w.FillEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&fill));
     QVERIFY(!w.View().isEnabled());
-    ClickBox(fill.GradientKind());
-    ClickBox(fill.ShadowOnBox());
+    ClickBox(fill.Fill().GradientKind);
+    ClickBox(fill.Shadow().On);
     QTest::mouseClick(fill.OkButton(), Qt::LeftButton);
     QVERIFY(!fill.isVisible());
     QVERIFY(w.View().isEnabled());

@@ -128,10 +128,10 @@ private slots:
       QPushButton* browse = nullptr;
       if (dialog == "fillDialog") {
         w->Action(Command::Fill)->trigger();
-        browse = w->FillEditor().BrowseButton();
+        browse = w->FillEditor().Fill().Browse;
       } else {
         w->Action(Command::Frame)->trigger();
-        browse = w->FrameEditor().BrowseButton();
+        browse = w->FrameEditor().Fill().Browse;
       }
       QVERIFY(browse->isVisible());
       answer();
