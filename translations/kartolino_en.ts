@@ -1063,41 +1063,6 @@ The object is shown in the chosen colour.</translation>
     </message>
 </context>
 <context>
-    <name>kartolino::FormatDialog</name>
-    <message>
-        <source>Neue Karte</source>
-        <translation>New card</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Format der Karte:</source>
-        <translation>Format of the card:</translation>
-    </message>
-    <message>
-        <source>Das Vorschaubild „%1“ kann nicht geladen werden.</source>
-        <translation>The preview picture “%1” cannot be loaded.</translation>
-    </message>
-    <message>
-        <source>&amp;Vorlagen</source>
-        <translation>&amp;Templates</translation>
-    </message>
-    <message>
-        <source>&amp;Leere Karte</source>
-        <translation>&amp;Blank card</translation>
-    </message>
-    <message>
-        <source>Öffnen</source>
-        <translation>Open</translation>
-    </message>
-</context>
-<context>
     <name>kartolino::FrameDialog</name>
     <message>
         <source>Rahmen</source>
@@ -1333,6 +1298,41 @@ It was removed from the list “Recently Opened”.</translation>
     <message>
         <source>Neue Karte aus der Vorlage „%1“</source>
         <translation>New card from the template “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::NewCardDialog</name>
+    <message>
+        <source>Neue Karte</source>
+        <translation>New card</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Format der Karte:</source>
+        <translation>Format of the card:</translation>
+    </message>
+    <message>
+        <source>Das Vorschaubild „%1“ kann nicht geladen werden.</source>
+        <translation>The preview picture “%1” cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>&amp;Vorlagen</source>
+        <translation>&amp;Templates</translation>
+    </message>
+    <message>
+        <source>&amp;Leere Karte</source>
+        <translation>&amp;Blank card</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
     </message>
 </context>
 <context>

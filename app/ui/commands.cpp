@@ -8,9 +8,11 @@
 #include <array>
 
 #include "app/card/card_objects.h"
-#include "app/ui/dialogs/adjust_dialogs.h"
+#include "app/ui/dialogs/angle_dialog.h"
+#include "app/ui/dialogs/brightness_dialog.h"
 #include "app/ui/dialogs/fill_dialog.h"
 #include "app/ui/dialogs/frame_dialog.h"
+#include "app/ui/dialogs/opacity_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print/pdf_export_dialog.h"
 #include "engine/model/document.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/dialog_helpers.h"
 #include "engine/model/document.h"
 #include "engine/model/shape.h"
 

@@ -14,7 +14,8 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
+#include "app/ui/dialogs/settings_dialog.h"
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
@@ -43,7 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   card::DesignCardDocument(*m_Card);
   BuildCommands();
   BuildLayout();
-  m_FormatDialog = new FormatDialog(this);
+  m_FormatDialog = new NewCardDialog(this);
   m_SettingsDialog = new SettingsDialog(this);
   BuildDialogs();
 

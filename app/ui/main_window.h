@@ -38,9 +38,9 @@ class BrightnessDialog;
 class ClipArtBrowser;
 class DocumentView;
 class FillDialog;
-class FormatDialog;
 class FrameDialog;
 class HelpWindow;
+class NewCardDialog;
 class OpacityDialog;
 class TextBlockDialog;
 class TextDialog;
@@ -70,7 +70,7 @@ public:
   RulerWidget& TopRuler() { return *m_RulerTop; }
   RulerWidget& LeftRuler() { return *m_RulerLeft; }
   RulerWidget& RulerCorner() { return *m_RulerCorner; }
-  FormatDialog& FormatChooser() { return *m_FormatDialog; }
+  NewCardDialog& FormatChooser() { return *m_FormatDialog; }
   SettingsDialog& SettingsEditor() { return *m_SettingsDialog; }
   PrintPreviewDialog& PrintPreview();
   Recovery& Recoverer() { return *m_Recovery; }
@@ -238,7 +238,7 @@ private:
   QMenu* m_RecentMenu = nullptr;
   QToolBar* m_FirstBar = nullptr;
   QToolBar* m_SecondBar = nullptr;
-  FormatDialog* m_FormatDialog = nullptr;
+  NewCardDialog* m_FormatDialog = nullptr;
   SettingsDialog* m_SettingsDialog = nullptr;
   PrintPreviewDialog* m_PrintDialog = nullptr;
   TextDialog* m_TextDialog = nullptr;

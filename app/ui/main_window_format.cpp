@@ -4,7 +4,7 @@
 #include <QStatusBar>
 
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/view/document_view.h"
 #include "app/ui/view/page_list.h"

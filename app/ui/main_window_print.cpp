@@ -2,7 +2,7 @@
 #include "app/ui/help_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print/print_preview_dialog.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/dialog_helpers.h"
 #include "engine/model/document.h"
 
 namespace kartolino {

@@ -15,7 +15,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/main_window.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/frame_effect.h"
@@ -186,7 +186,7 @@ inline QString PreviewFile(int row) {
 }
 
 // What the dialog showed while it was up.
-struct FormatDialogSeen {
+struct NewCardDialogSeen {
   QString Title;
   QStringList Entries;
   int Preselected = -1;
@@ -199,10 +199,10 @@ struct FormatDialogSeen {
 
 // Runs "Neue Karte" from its menu action; in the dialog chooses "Leere Karte" in format `row`
 // and clicks OK (or "Abbrechen" when `ok` is false).
-inline FormatDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
-  auto seen = std::make_shared<FormatDialogSeen>();
-  WhenModal<FormatDialog>([seen, row, ok](FormatDialog* d) {
-    d->ShowTab(FormatDialog::BlankCardTab);
+inline NewCardDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
+  auto seen = std::make_shared<NewCardDialogSeen>();
+  WhenModal<NewCardDialog>([seen, row, ok](NewCardDialog* d) {
+    d->ShowTab(NewCardDialog::BlankCardTab);
     seen->Title = d->windowTitle();
     for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
     seen->Preselected = d->List()->currentIndex();

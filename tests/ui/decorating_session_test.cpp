@@ -13,13 +13,16 @@
 #include <QTest>
 
 #include "app/card/card_objects.h"
-#include "app/ui/dialogs/adjust_dialogs.h"
+#include "app/ui/dialogs/background_dialog.h"
+#include "app/ui/dialogs/brightness_dialog.h"
 #include "app/ui/dialogs/fill_dialog.h"
 #include "app/ui/dialogs/frame_dialog.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/dialogs/opacity_dialog.h"
+#include "app/ui/dialogs/text_dialog.h"
+#include "app/ui/dialogs/wave_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/view/document_view.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/frame_effect.h"
@@ -113,8 +116,8 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     FillDialog& fill = w.FillEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&fill));
     QVERIFY(!w.View().isEnabled());
-    ClickBox(fill.GradientKind());
-    ClickBox(fill.ShadowOnBox());
+    ClickBox(fill.Fill().GradientKind);
+    ClickBox(fill.Shadow().On);
     QTest::mouseClick(fill.OkButton(), Qt::LeftButton);
     QVERIFY(!fill.isVisible());
     QVERIFY(w.View().isEnabled());

@@ -12,9 +12,9 @@
 #include <QtTest>
 
 #include "app/card/card_objects.h"
+#include "app/ui/dialogs/background_dialog.h"
 #include "app/ui/dialogs/fill_dialog.h"
 #include "app/ui/dialogs/frame_dialog.h"
-#include "app/ui/dialogs/insert_dialogs.h"
 #include "app/ui/help_window.h"
 #include "app/ui/view/document_view.h"
 #include "card_fixture.h"
@@ -128,10 +128,10 @@ private slots:
       QPushButton* browse = nullptr;
       if (dialog == "fillDialog") {
         w->Action(Command::Fill)->trigger();
-        browse = w->FillEditor().BrowseButton();
+        browse = w->FillEditor().Fill().Browse;
       } else {
         w->Action(Command::Frame)->trigger();
-        browse = w->FrameEditor().BrowseButton();
+        browse = w->FrameEditor().Fill().Browse;
       }
       QVERIFY(browse->isVisible());
       answer();

@@ -13,12 +13,13 @@
 #include <cmath>
 
 #include "app/card/card_objects.h"
-#include "app/ui/dialogs/adjust_dialogs.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/dialogs/opacity_dialog.h"
+#include "app/ui/dialogs/settings_dialog.h"
+#include "app/ui/dialogs/text_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_line.h"
 #include "app/ui/view/document_view.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/spin_box.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "engine/model/handles.h"

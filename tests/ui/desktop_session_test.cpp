@@ -17,7 +17,7 @@
 #include <QtTest>
 
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/help_window.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/view/document_view.h"
@@ -102,7 +102,7 @@ private slots:
     QCOMPARE(card.ShapeCount(), 2);
 
     // An A5 card after all.
-    WhenModal<FormatDialog>([](FormatDialog* d) {
+    WhenModal<NewCardDialog>([](NewCardDialog* d) {
       d->List()->setCurrentIndex(2);
       d->OkButton()->click();
     });

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
@@ -39,7 +39,7 @@ QString Describe(dtp::TdtpDocument& doc) {
 // Runs the command, sees the dialog preset with the card's format, picks `row`, OK.
 int ChangeFormat(MainWindow& w, int row) {
   int preset = -1;
-  WhenModal<FormatDialog>([&preset, row](FormatDialog* d) {
+  WhenModal<NewCardDialog>([&preset, row](NewCardDialog* d) {
     preset = d->List()->currentIndex();
     if (d->windowTitle() != "Kartenformat ändern")
       qWarning("title %s", qPrintable(d->windowTitle()));
@@ -134,7 +134,7 @@ private slots:
     auto w = ShownWindow();
     QCOMPARE(ChangeFormat(*w, 0), 0);
     QVERIFY(!w->Card().CanUndo());
-    WhenModal<FormatDialog>([](FormatDialog* d) {
+    WhenModal<NewCardDialog>([](NewCardDialog* d) {
       d->List()->setCurrentIndex(5);
       d->CancelButton()->click();
     });

@@ -6,17 +6,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
 
 #include "app/card/card_objects.h"
 #include "app/ui/dialogs/frame_dialog.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/dialogs/text_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_line.h"
 #include "app/ui/view/document_view.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/frame_effect.h"
 #include "engine/kinds/picture/metafile_shape.h"

@@ -15,10 +15,15 @@
 #include <QTest>
 
 #include "app/card/card_objects.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/dialogs/background_dialog.h"
+#include "app/ui/dialogs/text_block_dialog.h"
+#include "app/ui/dialogs/text_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/view/document_view.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/size_box.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/gradient_effect.h"
 #include "engine/kinds/picture/metafile_shape.h"

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/ui/dialogs/settings_dialog.h"
 #include "app/ui/recovery.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"

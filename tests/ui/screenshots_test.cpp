@@ -11,12 +11,17 @@
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_objects.h"
-#include "app/ui/dialogs/adjust_dialogs.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/background_dialog.h"
+#include "app/ui/dialogs/brightness_dialog.h"
 #include "app/ui/dialogs/fill_dialog.h"
 #include "app/ui/dialogs/frame_dialog.h"
 #include "app/ui/dialogs/greeting_dialog.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
+#include "app/ui/dialogs/opacity_dialog.h"
+#include "app/ui/dialogs/settings_dialog.h"
+#include "app/ui/dialogs/text_block_dialog.h"
+#include "app/ui/dialogs/text_dialog.h"
+#include "app/ui/dialogs/wave_dialog.h"
 #include "app/ui/gallery/clipart_browser.h"
 #include "app/ui/gallery/template_gallery.h"
 #include "app/ui/main_window.h"
@@ -96,13 +101,13 @@ void ScreenshotsTest::mainWindowAndDialogs() {
   for (int i = 0; i < 8; ++i) w.Card().ZoomIn();
   Keep(w, "main-window-zoomed");
 
-  FormatDialog& format = w.FormatChooser();
+  NewCardDialog& format = w.FormatChooser();
   format.List()->setCurrentIndex(4);
   format.show();
   QVERIFY(QTest::qWaitForWindowExposed(&format));
   Keep(format, "format-dialog");
   // The templates, once their fronts are drawn.
-  format.ShowTab(FormatDialog::TemplatesTab);
+  format.ShowTab(NewCardDialog::TemplatesTab);
   QTRY_COMPARE_WITH_TIMEOUT(format.Gallery()->PendingPictures(), 0, 120000);
   Keep(format, "new-card-gallery");
   format.reject();

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/view/document_view.h"
@@ -86,7 +86,7 @@ void SessionTest::aPersonMakesACard() {
     qInfo("start-up to the first painted view: %.1f ms", w.FirstPaintMs());
 
     // A new card in format 4 through the format dialog.
-    WhenModal<FormatDialog>([](FormatDialog* d) {
+    WhenModal<NewCardDialog>([](NewCardDialog* d) {
       d->List()->setCurrentIndex(4);
       QTest::mouseClick(d->OkButton(), Qt::LeftButton);
     });

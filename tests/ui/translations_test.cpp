@@ -23,7 +23,7 @@
 #include <QSettings>
 #include <QtTest>
 
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/settings_dialog.h"
 #include "app/ui/language.h"
 #include "app/ui/view/page_list.h"
 #include "card_fixture.h"

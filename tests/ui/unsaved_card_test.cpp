@@ -26,7 +26,7 @@ struct Seen {
   QStringList Buttons;
   int SaveDialogs = 0;
   int OpenDialogs = 0;
-  int FormatDialogs = 0;
+  int NewCardDialogs = 0;
   int Errors = 0;
 };
 
@@ -61,8 +61,8 @@ std::unique_ptr<ModalScript> Answer(std::shared_ptr<Seen> seen, const QString& a
         static_cast<QDialog*>(d)->accept();
       else
         d->reject();
-    } else if (auto* f = qobject_cast<FormatDialog*>(modal)) {
-      ++seen->FormatDialogs;
+    } else if (auto* f = qobject_cast<NewCardDialog*>(modal)) {
+      ++seen->NewCardDialogs;
       f->List()->setCurrentIndex(8);
       f->OkButton()->click();
     }
@@ -191,7 +191,7 @@ private slots:
     if (card == "own") QCOMPARE(ShapesOnFirstPage(own), answer == "Ja" ? 1 : 0);
     // Nothing was shown of what would have come next.
     if (!goesOn) {
-      QCOMPARE(seen->FormatDialogs + seen->OpenDialogs, 0);
+      QCOMPARE(seen->NewCardDialogs + seen->OpenDialogs, 0);
       QVERIFY(w->isVisible());
       QCOMPARE(&w->Card(), &doc);
       QCOMPARE(ShapeCounts(doc), before);

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/kinds/effects/gradient_effect.h"
 #include "engine/kinds/effects/shadow_effect.h"
 #include "engine/kinds/effects/texture_effect.h"

@@ -31,25 +31,9 @@ public:
 
   const ShapeRef& Target() const { return m_Target; }
 
-  QRadioButton* ColorKind() const { return m_Fill.ColorKind; }
-  QRadioButton* TextureKind() const { return m_Fill.TextureKind; }
-  QRadioButton* GradientKind() const { return m_Fill.GradientKind; }
-  ColorBox* ColorBoxWidget() const { return m_Fill.Color; }
-  ColorPicker* ColorPickerWidget() const { return m_Fill.Picker; }
-  QCheckBox* TiledBox() const { return m_Fill.Tiled; }
-  FileLabel* TextureFile() const { return m_Fill.File; }
-  QPushButton* BrowseButton() const { return m_Fill.Browse; }
-  ColorBox* Color1Box() const { return m_Fill.Color1; }
-  ColorBox* Color2Box() const { return m_Fill.Color2; }
-  ColorPicker* Color1Picker() const { return m_Fill.Color1Picker; }
-  ColorPicker* Color2Picker() const { return m_Fill.Color2Picker; }
-  QComboBox* MethodList() const { return m_Fill.Method; }
-  QComboBox* DirectionList() const { return m_Fill.Direction; }
-  QCheckBox* ShadowOnBox() const { return m_Shadow.On; }
-  SpinBox* IntensityBox() const { return m_Shadow.Intensity; }
-  SpinBox* BlurBox() const { return m_Shadow.Blur; }
-  SpinBox* DeltaXBox() const { return m_Shadow.DeltaX; }
-  SpinBox* DeltaYBox() const { return m_Shadow.DeltaY; }
+  // The fill and shadow controls, as the tests drive them.
+  const FillControls& Fill() const { return m_Fill; }
+  const ShadowControls& Shadow() const { return m_Shadow; }
   QPushButton* OkButton() const { return m_Ok; }
   QPushButton* CancelButton() const { return m_Cancel; }
 

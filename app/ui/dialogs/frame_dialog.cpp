@@ -15,7 +15,11 @@
 #include <exception>
 
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/kinds/effects/frame_effect.h"
 #include "engine/kinds/effects/gradient_effect.h"
 #include "engine/kinds/effects/shadow_effect.h"

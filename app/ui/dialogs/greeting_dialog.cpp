@@ -14,8 +14,8 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/occasions.h"
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/error_messages.h"
+#include "app/ui/widgets/dialog_helpers.h"
 
 namespace kartolino {
 
@@ -156,6 +156,15 @@ QString ChooseGreeting(QWidget* parent, int kind) {
 QString GreetingAsOneLine(const QString& text) {
   static const QRegularExpression kBreaks(QStringLiteral("\\s*\\n\\s*"));
   return QString(text).replace(kBreaks, QStringLiteral(" ")).trimmed();
+}
+
+QPushButton* MakeGreetingButton(QWidget* parent) {
+  auto* button =
+      new QPushButton(QCoreApplication::translate("Dialogs", "Spruch auswählen …"), parent);
+  button->setObjectName("greetingButton");
+  button->setToolTip(
+      QCoreApplication::translate("Dialogs", "Einen Spruch für den Anlass der Karte wählen"));
+  return button;
 }
 
 } // namespace kartolino

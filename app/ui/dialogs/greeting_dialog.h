@@ -63,4 +63,7 @@ QString ChooseGreeting(QWidget* parent, int kind);
 // A greeting as one line of text: the lines of a verse follow each other with a space.
 QString GreetingAsOneLine(const QString& text);
 
+// "Spruch auswählen …", the text dialogs' button that opens the book of greetings.
+QPushButton* MakeGreetingButton(QWidget* parent);
+
 } // namespace kartolino

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "app/card/card_pictures.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/dialog_helpers.h"
 
 namespace kartolino {
 

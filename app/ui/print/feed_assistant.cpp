@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/print/feed_pictures.h"
+#include "app/ui/print/feed_picture.h"
 
 namespace kartolino {
 

@@ -16,7 +16,8 @@
 #include "app/card/print_sheets.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/settings_store.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/model/document.h"
 
 namespace kartolino {

@@ -16,11 +16,12 @@
 #include <exception>
 
 #include "app/card/print_sheets.h"
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/print/feed_assistant.h"
-#include "app/ui/print/feed_pictures.h"
+#include "app/ui/print/feed_test_picture.h"
 #include "app/ui/print/two_sided_printing.h"
+#include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/model/document.h"
 
 namespace kartolino {

@@ -1,50 +1,17 @@
 #pragma once
-// The page list on the right of the window: one item per page of the card with its
-// thumbnail and its name ("Seite %1" when it has none); selecting an item makes its page
-// the current one, editing a caption renames the page.
+// The page list on the right of the window: the card's pages (PageListModel) as thumbnails;
+// selecting an item makes its page the current one.
 
-#include <QAbstractListModel>
 #include <QListView>
-#include <QPixmap>
 #include <functional>
-#include <vector>
+
+#include "app/ui/view/page_list_model.h"
 
 namespace dtp {
 class TdtpDocument;
-class TdtpPage;
 } // namespace dtp
 
 namespace kartolino {
-
-class PageListModel : public QAbstractListModel {
-  Q_OBJECT
-public:
-  explicit PageListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
-  void SetDocument(dtp::TdtpDocument* doc);
-
-  // The document reported a change of `page` (or of the page list when null).
-  void PageChanged(dtp::TdtpPage* page);
-  // Back to no items and no pictures (a card is replaced).
-  void Reset();
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-  QSize ImageSize() const { return m_ImageSize; }
-  void SetImageSize(QSize size) { m_ImageSize = size; }
-  int ImageCount() const { return static_cast<int>(m_Images.size()); }
-  const QPixmap& Image(int i) const { return m_Images[static_cast<size_t>(i)]; }
-  // The placeholder a page shows until its thumbnail is there: a black "?" on white.
-  QPixmap Placeholder() const;
-
-private:
-  dtp::TdtpDocument* m_Doc = nullptr;
-  std::vector<QPixmap> m_Images;
-  QSize m_ImageSize{100, 100};
-  int m_Count = 0;
-};
 
 class PageList : public QListView {
   Q_OBJECT

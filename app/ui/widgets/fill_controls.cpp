@@ -12,11 +12,49 @@
 #include <QRadioButton>
 
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/spin_box.h"
+#include "engine/kinds/effects/gradient_effect.h"
 
 namespace kartolino {
 
 namespace {
+// The engine's captions of the two gradient lists, for lupdate: shown translated in the
+// context "Gradient" (a caption without a translation is shown as it is).
+[[maybe_unused]] const char* const kGradientCaptions[] = {
+    QT_TRANSLATE_NOOP("Gradient", "links"),
+    QT_TRANSLATE_NOOP("Gradient", "oben"),
+    QT_TRANSLATE_NOOP("Gradient", "diagonal oben"),
+    QT_TRANSLATE_NOOP("Gradient", "diagonal unten"),
+    QT_TRANSLATE_NOOP("Gradient", "links oben"),
+    QT_TRANSLATE_NOOP("Gradient", "rechts oben"),
+    QT_TRANSLATE_NOOP("Gradient", "links unten"),
+    QT_TRANSLATE_NOOP("Gradient", "rechts unten"),
+    QT_TRANSLATE_NOOP("Gradient", "Mitte"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe1 -> Farbe2"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe2 -> Farbe1"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe1 -> Farbe2 -> Farbe1"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe2 -> Farbe1 -> Farbe2"),
+};
+
+// A fixed list of the captions of the gradient's fill methods or directions, in the order
+// of their values.
+QComboBox* GradientMethodList(QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const auto& choice : dtp::kGradientFillMethods)
+    list->addItem(QCoreApplication::translate("Gradient", choice.Caption));
+  return list;
+}
+
+QComboBox* GradientDirectionList(QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const auto& choice : dtp::kGradientDirections)
+    list->addItem(QCoreApplication::translate("Gradient", choice.Caption));
+  return list;
+}
 
 QRadioButton* Kind(const char* caption, const char* name, QWidget* parent) {
   auto* button = new QRadioButton(QCoreApplication::translate("Dialogs", caption), parent);

@@ -14,10 +14,13 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
-#include "app/ui/view/document_view.h"
 #include "app/ui/dialogs/fill_dialog.h"
+#include "app/ui/view/document_view.h"
 #include "app/ui/view/page_list.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/spin_box.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"
 #include "engine/engine_classes.h"
@@ -96,18 +99,19 @@ private slots:
     QCOMPARE(d.windowType(), Qt::Tool);
     QVERIFY(d.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(d.ColorKind()->isChecked());
-    QVERIFY(!d.TiledBox()->isChecked());
+    QVERIFY(d.Fill().ColorKind->isChecked());
+    QVERIFY(!d.Fill().Tiled->isChecked());
     // The hints' line breaks show: as new lines in plain hints, as <br> in rich ones.
-    QCOMPARE(d.ColorBoxWidget()->toolTip(),
+    QCOMPARE(d.Fill().Color->toolTip(),
              QString("Farbe\n\nDas Objekt wird in der gewählten Farbe dargestellt."));
-    QVERIFY(d.TiledBox()->toolTip().startsWith("<b>Nebeneinander anordnen</b><br><br>Falls"));
-    QCOMPARE(d.BrowseButton()->toolTip(), QString("<b>Textur laden</b>"));
-    QCOMPARE(d.Color2Box()->toolTip(), QString("Letzte Farbe im Farbverlauf."));
-    for (SpinBox* box : {d.IntensityBox(), d.BlurBox(), d.DeltaXBox(), d.DeltaYBox()})
+    QVERIFY(d.Fill().Tiled->toolTip().startsWith("<b>Nebeneinander anordnen</b><br><br>Falls"));
+    QCOMPARE(d.Fill().Browse->toolTip(), QString("<b>Textur laden</b>"));
+    QCOMPARE(d.Fill().Color2->toolTip(), QString("Letzte Farbe im Farbverlauf."));
+    for (SpinBox* box :
+         {d.Shadow().Intensity, d.Shadow().Blur, d.Shadow().DeltaX, d.Shadow().DeltaY})
       QCOMPARE(box->value(), 2.0);
-    QCOMPARE(d.DeltaYBox()->minimum(), -10.0);
-    QCOMPARE(d.MethodList()->count(), 4);
+    QCOMPARE(d.Shadow().DeltaY->minimum(), -10.0);
+    QCOMPARE(d.Fill().Method->count(), 4);
   }
 
   // The fill kind shown: "Textur" wins over "Farbverlauf", which wins over "Farbe".
@@ -142,16 +146,16 @@ private slots:
     QVERIFY(!w->UpdateGuard());
     QVERIFY(!w->View().isEnabled());
     QCOMPARE(State(s), before); // loading changes nothing
-    for (QRadioButton* b : {d.ColorKind(), d.TextureKind(), d.GradientKind()})
+    for (QRadioButton* b : {d.Fill().ColorKind, d.Fill().TextureKind, d.Fill().GradientKind})
       QCOMPARE(b->isChecked(), b->objectName() == kind);
-    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00FF00);
-    QCOMPARE(d.Color1Box()->Color(), 0x112233);
-    QCOMPARE(d.MethodList()->currentIndex(), 3);
-    QCOMPARE(d.DirectionList()->currentIndex(), 5);
-    QVERIFY(!d.TiledBox()->isChecked());
-    QVERIFY(d.ShadowOnBox()->isChecked());
-    QCOMPARE(d.BlurBox()->value(), 4.0);
-    QCOMPARE(d.TextureFile()->FileName(), QString::fromStdString(dtp::card::DefaultTextureFile()));
+    QCOMPARE(d.Fill().Color->Color(), 0x00FF00);
+    QCOMPARE(d.Fill().Color1->Color(), 0x112233);
+    QCOMPARE(d.Fill().Method->currentIndex(), 3);
+    QCOMPARE(d.Fill().Direction->currentIndex(), 5);
+    QVERIFY(!d.Fill().Tiled->isChecked());
+    QVERIFY(d.Shadow().On->isChecked());
+    QCOMPARE(d.Shadow().Blur->value(), 4.0);
+    QCOMPARE(d.Fill().File->FileName(), QString::fromStdString(dtp::card::DefaultTextureFile()));
   }
 
   // Choosing "Textur" or "Farbverlauf" marks the letters red for the effect to cover, but the
@@ -171,13 +175,13 @@ private slots:
     d.Open();
     d.findChild<QRadioButton*>(kind)->click();
     QCOMPARE(dtp::card::FillColorOf(s), kFillMarkColor);
-    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00A000);
-    QVERIFY(d.ColorBoxWidget()->currentText() != "Rot");
+    QCOMPARE(d.Fill().Color->Color(), 0x00A000);
+    QVERIFY(d.Fill().Color->currentText() != "Rot");
     d.OkButton()->click();
     d.Open();
     QVERIFY(d.findChild<QRadioButton*>(kind)->isChecked());
-    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00A000);
-    d.ColorKind()->click();
+    QCOMPARE(d.Fill().Color->Color(), 0x00A000);
+    d.Fill().ColorKind->click();
     QCOMPARE(dtp::card::FillColorOf(s), 0x00A000);
     QVERIFY(!G(s)->Enabled());
     QVERIFY(!X(s)->Enabled());
@@ -227,8 +231,8 @@ private slots:
     const QString before = State(first);
     FillDialog d(*w, w.get());
     d.Open();
-    d.Color1Box()->ShowColor(0x0000FF);
-    d.DirectionList()->setCurrentIndex(1); // "Farbverlauf" with the direction
+    d.Fill().Color1->ShowColor(0x0000FF);
+    d.Fill().Direction->setCurrentIndex(1); // "Farbverlauf" with the direction
     for (dtp::TdtpShape* s : {first, second}) {
       QVERIFY(G(s)->Enabled());
       QVERIFY(!X(s)->Enabled());
@@ -236,8 +240,8 @@ private slots:
       QCOMPARE(G(s)->Direction(), 1);
       QCOMPARE(G(s)->Color1(), 0xFFFF0000u);
     }
-    QCOMPARE(d.ColorBoxWidget()->Color(), 0x00FF00); // the mark is not shown as a colour
-    QVERIFY(d.ColorKind()->isChecked());             // a list change does not choose the kind
+    QCOMPARE(d.Fill().Color->Color(), 0x00FF00); // the mark is not shown as a colour
+    QVERIFY(d.Fill().ColorKind->isChecked());    // a list change does not choose the kind
     d.CancelButton()->click();
     QCOMPARE(State(first), before);
     QVERIFY(G(second)->Enabled());
@@ -250,7 +254,7 @@ private slots:
     dtp::card::SetFillColorOf(circle, 0x00C0C0);
     FillDialog d(*w, w.get());
     d.Open();
-    d.GradientKind()->click();
+    d.Fill().GradientKind->click();
     QCOMPARE(dtp::card::FillColorOf(circle), kFillMarkColor);
     QVERIFY(G(circle)->Enabled());
     d.CancelButton()->click();
@@ -270,7 +274,7 @@ private slots:
     X(circle)->SetEnabled(true);
     FillDialog d(*w, w.get());
     d.Open();
-    d.ColorBoxWidget()->SetColor(0x0080FF);
+    d.Fill().Color->SetColor(0x0080FF);
     for (dtp::TdtpShape* s : {text, circle}) {
       QCOMPARE(dtp::card::FillColorOf(s), 0x0080FF);
       QVERIFY(!G(s)->Enabled());
@@ -287,13 +291,13 @@ private slots:
     dtp::TdtpShape* circle = Circle(*w);
     FillDialog d(*w, w.get());
     d.Open();
-    const bool tiled = d.TiledBox()->isChecked(); // loaded from the text
+    const bool tiled = d.Fill().Tiled->isChecked(); // loaded from the text
     const QString file = TextureFile("marmor.jpg");
     ChooseFile(file);
-    d.BrowseButton()->click();
-    QCOMPARE(d.TextureFile()->FileName(), file);
-    QVERIFY(d.ColorKind()->isChecked());
-    QCOMPARE(d.ColorBoxWidget()->Color(), dtp::clBlack); // the text's colour, not the mark
+    d.Fill().Browse->click();
+    QCOMPARE(d.Fill().File->FileName(), file);
+    QVERIFY(d.Fill().ColorKind->isChecked());
+    QCOMPARE(d.Fill().Color->Color(), dtp::clBlack); // the text's colour, not the mark
     for (dtp::TdtpShape* s : {text, circle}) {
       QCOMPARE(QString::fromStdString(X(s)->Texture().FileName()), file);
       QVERIFY(X(s)->Enabled());
@@ -301,7 +305,7 @@ private slots:
       QCOMPARE(dtp::card::FillColorOf(s), kFillMarkColor);
     }
     // "Nebeneinander anordnen" applies the texture again, tiled.
-    d.TiledBox()->click();
+    d.Fill().Tiled->click();
     QCOMPARE(X(text)->Tiled(), !tiled);
     QCOMPARE(X(circle)->Tiled(), !tiled);
   }
@@ -319,7 +323,7 @@ private slots:
     FillDialog d(*w, w.get());
     d.Open();
     ChooseFile(file);
-    d.BrowseButton()->click();
+    d.Fill().Browse->click();
     QVERIFY(X(second)->Enabled());
     const bool tiled = X(second)->Tiled();
     QVERIFY(QFile::remove(file));
@@ -328,7 +332,7 @@ private slots:
 
     QString error, details;
     AnswerMessageBox(QMessageBox::Ok, &error, nullptr, &details);
-    d.TiledBox()->click();
+    d.Fill().Tiled->click();
     QCOMPARE(error,
              QString("Die Datei „%1“ wurde nicht gefunden.").arg(QFileInfo(file).fileName()));
     QCOMPARE(details, QString("File does not exist: %1").arg(file));
@@ -348,17 +352,17 @@ private slots:
     dtp::TdtpShape* circle = Circle(*w);
     FillDialog d(*w, w.get());
     d.Open();
-    d.IntensityBox()->setValue(5); // "Ein" is off: the shadows are set, but off
+    d.Shadow().Intensity->setValue(5); // "Ein" is off: the shadows are set, but off
     QVERIFY(!H(text)->Enabled());
     QCOMPARE(H(circle)->Intensity(), 5.0f);
-    Enter(d.DeltaXBox());
-    QVERIFY(d.ShadowOnBox()->isChecked());
+    Enter(d.Shadow().DeltaX);
+    QVERIFY(d.Shadow().On->isChecked());
     for (dtp::TdtpShape* s : {text, circle}) {
       QVERIFY(H(s)->Enabled());
       QCOMPARE(H(s)->Intensity(), 5.0f);
-      QCOMPARE(H(s)->Blur(), float(d.BlurBox()->value()));
-      QCOMPARE(H(s)->DeltaX(), float(d.DeltaXBox()->value()));
-      QCOMPARE(H(s)->DeltaY(), float(d.DeltaYBox()->value()));
+      QCOMPARE(H(s)->Blur(), float(d.Shadow().Blur->value()));
+      QCOMPARE(H(s)->DeltaX(), float(d.Shadow().DeltaX->value()));
+      QCOMPARE(H(s)->DeltaY(), float(d.Shadow().DeltaY->value()));
     }
     QVERIFY(!w->UpdateGuard());
     QVERIFY(w->Action(Command::Shadow)->isChecked());
@@ -370,18 +374,18 @@ private slots:
     dtp::TdtpShape* s = Text(*w);
     FillDialog d(*w, w.get());
     d.Open();
-    Enter(d.MethodList());
-    QVERIFY(d.GradientKind()->isChecked());
+    Enter(d.Fill().Method);
+    QVERIFY(d.Fill().GradientKind->isChecked());
     QVERIFY(G(s)->Enabled());
-    Enter(d.TiledBox());
-    QVERIFY(d.TextureKind()->isChecked());
+    Enter(d.Fill().Tiled);
+    QVERIFY(d.Fill().TextureKind->isChecked());
     QVERIFY(X(s)->Enabled());
     WhenModal<QColorDialog>([](QColorDialog* c) {
       c->setCurrentColor(QColor(0x40, 0x50, 0x60));
       c->accept();
     });
-    d.ColorPickerWidget()->click();
-    QVERIFY(d.ColorKind()->isChecked());
+    d.Fill().Picker->click();
+    QVERIFY(d.Fill().ColorKind->isChecked());
     QCOMPARE(dtp::card::FillColorOf(s), 0x605040);
     QVERIFY(!X(s)->Enabled());
   }
@@ -393,9 +397,9 @@ private slots:
     FillDialog d(*w, w.get());
     d.Open();
     w->SetUpdateGuard(true);
-    d.GradientKind()->click();
-    d.ShadowOnBox()->click();
-    d.BrowseButton()->click(); // would wait for a file dialog if it ran
+    d.Fill().GradientKind->click();
+    d.Shadow().On->click();
+    d.Fill().Browse->click(); // would wait for a file dialog if it ran
     w->SetUpdateGuard(false);
     QCOMPARE(State(s), before);
   }
@@ -410,7 +414,7 @@ private slots:
     d.Open();
     w->Card().RemoveShape(first);
     QVERIFY(!d.Target().Get(w->Card()));
-    d.GradientKind()->click();
+    d.Fill().GradientKind->click();
     QVERIFY(G(second)->Enabled());
     d.CancelButton()->click();
     QVERIFY(G(second)->Enabled());
@@ -424,7 +428,7 @@ private slots:
     FillDialog d(*w, w.get());
     d.Open();
     w->Card().ClearUndo();
-    d.GradientKind()->click();
+    d.Fill().GradientKind->click();
     QVERIFY(G(s)->Enabled());
     QVERIFY(w->Card().Undo());
     QCOMPARE(State(s), before);

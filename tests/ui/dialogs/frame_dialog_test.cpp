@@ -12,8 +12,11 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/dialogs/frame_dialog.h"
+#include "app/ui/widgets/color_box.h"
+#include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/file_label.h"
+#include "app/ui/widgets/spin_box.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"
 #include "engine/engine_classes.h"
@@ -100,17 +103,17 @@ private slots:
     QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(d.windowType(), Qt::Tool);
     QVERIFY(!d.isModal());
-    QVERIFY(d.ColorKind()->isChecked());
+    QVERIFY(d.Fill().ColorKind->isChecked());
     QCOMPARE(d.SpacingBox()->value(), 2.0);
     QCOMPARE(d.WidthBox()->value(), 1.0);
     QCOMPARE(d.RadiusBox()->value(), 2.0);
     QCOMPARE(d.FillAlphaBox()->maximum(), 255.0);
     QCOMPARE(d.FillAlphaBox()->decimals(), 0);
-    QCOMPARE(d.DeltaXBox()->minimum(), -10.0);
-    QCOMPARE(d.MethodList()->itemText(2), QString("Farbe1 -> Farbe2 -> Farbe1"));
-    QCOMPARE(d.DirectionList()->count(), 9);
-    QCOMPARE(d.DirectionList()->itemText(8), QString("Mitte"));
-    QVERIFY(d.FillColorBox()->HasCustomEntry());
+    QCOMPARE(d.Shadow().DeltaX->minimum(), -10.0);
+    QCOMPARE(d.Fill().Method->itemText(2), QString("Farbe1 -> Farbe2 -> Farbe1"));
+    QCOMPARE(d.Fill().Direction->count(), 9);
+    QCOMPARE(d.Fill().Direction->itemText(8), QString("Mitte"));
+    QVERIFY(d.Fill().Color->HasCustomEntry());
     QVERIFY(d.OkButton()->isDefault());
     QCOMPARE(d.CancelButton()->text(), QString("Abbrechen"));
   }
@@ -186,27 +189,27 @@ private slots:
     QCOMPARE(d.Target().IsSet(), loads);
     if (!loads) {
       // Without a target the controls change nothing.
-      d.TextureKind()->click();
+      d.Fill().TextureKind->click();
       d.FrameOnBox()->click();
       return;
     }
     QCOMPARE(State(s), before); // loading changes nothing
     QCOMPARE(d.FrameColorBox()->Color(), 0x123456);
-    QCOMPARE(d.FillColorBox()->Color(), 0x00FF00);
-    QCOMPARE(d.Color1Box()->Color(), 0x112233);
-    QCOMPARE(d.Color2Box()->Color(), 0x445566);
+    QCOMPARE(d.Fill().Color->Color(), 0x00FF00);
+    QCOMPARE(d.Fill().Color1->Color(), 0x112233);
+    QCOMPARE(d.Fill().Color2->Color(), 0x445566);
     QCOMPARE(d.FillAlphaBox()->value(), 100.0);
     QCOMPARE(d.SpacingBox()->value(), 3.0);
     QCOMPARE(d.WidthBox()->value(), 4.0);
     QCOMPARE(d.RadiusBox()->value(), 5.0);
     QVERIFY(d.FrameOnBox()->isChecked());
-    QVERIFY(!d.TiledBox()->isChecked());
-    QVERIFY(d.ShadowOnBox()->isChecked());
-    QCOMPARE(d.IntensityBox()->value(), 6.0);
-    QCOMPARE(d.BlurBox()->value(), 5.0);
-    QCOMPARE(d.DeltaXBox()->value(), -3.0);
-    QCOMPARE(d.DeltaYBox()->value(), 4.0);
-    QCOMPARE(d.TextureFile()->FileName(), QString::fromStdString(dtp::card::DefaultTextureFile()));
+    QVERIFY(!d.Fill().Tiled->isChecked());
+    QVERIFY(d.Shadow().On->isChecked());
+    QCOMPARE(d.Shadow().Intensity->value(), 6.0);
+    QCOMPARE(d.Shadow().Blur->value(), 5.0);
+    QCOMPARE(d.Shadow().DeltaX->value(), -3.0);
+    QCOMPARE(d.Shadow().DeltaY->value(), 4.0);
+    QCOMPARE(d.Fill().File->FileName(), QString::fromStdString(dtp::card::DefaultTextureFile()));
   }
 
   void openerWaitsForTheGuardAndAnOpenDialog() {
@@ -236,39 +239,39 @@ private slots:
     QVERIFY(!F(s)->Enabled());
 
     // "Textur" switches the frame on and replaces the fill colour by the mark.
-    d.TextureKind()->click();
+    d.Fill().TextureKind->click();
     QVERIFY(d.FrameOnBox()->isChecked());
     QVERIFY(F(s)->Enabled());
     QVERIFY(X(s)->Enabled());
     QVERIFY(!G(s)->Enabled());
     QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
-    QVERIFY(d.FillColorBox()->Color() != dtp::card::kFillMarkColor); // the mark is no colour
+    QVERIFY(d.Fill().Color->Color() != dtp::card::kFillMarkColor); // the mark is no colour
 
     // The shadow switched on; unticking the frame takes it away.
-    d.ShadowOnBox()->click();
+    d.Shadow().On->click();
     QVERIFY(H(s)->Enabled());
     d.FrameOnBox()->click();
     QVERIFY(!F(s)->Enabled());
     QVERIFY(!H(s)->Enabled());
-    QVERIFY(!d.ShadowOnBox()->isChecked());
+    QVERIFY(!d.Shadow().On->isChecked());
 
     // Ticking the shadow with the frame off brings the frame back.
-    d.ShadowOnBox()->click();
+    d.Shadow().On->click();
     QVERIFY(H(s)->Enabled());
     QVERIFY(F(s)->Enabled());
     QVERIFY(d.FrameOnBox()->isChecked());
 
     // "Farbe" takes the gradient and texture away and uses the box's colour.
-    d.FillColorBox()->SetColor(0x0000FF00);
-    d.ColorKind()->click();
+    d.Fill().Color->SetColor(0x0000FF00);
+    d.Fill().ColorKind->click();
     QVERIFY(!X(s)->Enabled());
     QVERIFY(!G(s)->Enabled());
     QCOMPARE(F(s)->FillColor(), 0x0000FF00);
 
     // "Farbverlauf" with the two boxes' colours, opaque.
-    d.Color1Box()->ShowColor(0x0000FF);
-    d.Color2Box()->ShowColor(0xFF0000);
-    d.GradientKind()->click();
+    d.Fill().Color1->ShowColor(0x0000FF);
+    d.Fill().Color2->ShowColor(0xFF0000);
+    d.Fill().GradientKind->click();
     QVERIFY(G(s)->Enabled());
     QVERIFY(!X(s)->Enabled());
     QCOMPARE(G(s)->Color1(), 0xFFFF0000u);
@@ -279,7 +282,7 @@ private slots:
     d.SpacingBox()->setValue(7);
     d.FrameColorBox()->SetColor(0x808080);
     d.FillAlphaBox()->setValue(30);
-    d.BlurBox()->setValue(3);
+    d.Shadow().Blur->setValue(3);
     QCOMPARE(F(s)->FrameSpacing(), 7.0f);
     QCOMPARE(F(s)->FrameColor(), 0x808080);
     QCOMPARE(F(s)->FillAlpha(), 30);
@@ -312,7 +315,7 @@ private slots:
     d.Open();
     QVERIFY(!d.FrameOnBox()->isChecked());
     QCOMPARE(H(s)->Enabled(), !previousTicked);
-    QCOMPARE(d.ShadowOnBox()->isChecked(), !previousTicked);
+    QCOMPARE(d.Shadow().On->isChecked(), !previousTicked);
     d.CancelButton()->click();
     QVERIFY(H(s)->Enabled());
     QVERIFY(!F(s)->Enabled());
@@ -326,7 +329,7 @@ private slots:
     dtp::TdtpShape* first = Text(*w);
     FrameDialog d(*w, w.get());
     d.Open();
-    d.GradientKind()->click();
+    d.Fill().GradientKind->click();
     d.OkButton()->click();
 
     first->SetSelected(false);
@@ -334,16 +337,16 @@ private slots:
     QCOMPARE(F(s)->FillColor(), dtp::clWhite);
     const QString before = State(s);
     d.Open();
-    QVERIFY(d.GradientKind()->isChecked());
-    QCOMPARE(d.FillColorBox()->Color(), dtp::clWhite);
-    d.MethodList()->setCurrentIndex(2);
+    QVERIFY(d.Fill().GradientKind->isChecked());
+    QCOMPARE(d.Fill().Color->Color(), dtp::clWhite);
+    d.Fill().Method->setCurrentIndex(2);
     QVERIFY(G(s)->Enabled());
     QVERIFY(!X(s)->Enabled());
     QCOMPARE(G(s)->FillMethod(), 2);
     QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
-    QCOMPARE(d.FillColorBox()->Color(), dtp::clWhite); // the loaded colour stays shown
+    QCOMPARE(d.Fill().Color->Color(), dtp::clWhite); // the loaded colour stays shown
 
-    d.DirectionList()->setCurrentIndex(8);
+    d.Fill().Direction->setCurrentIndex(8);
     d.CancelButton()->click();
     QCOMPARE(State(s), before);
     QCOMPARE(G(s)->FillMethod(), 2);
@@ -357,14 +360,14 @@ private slots:
     const QString before = State(s);
     FrameDialog d(*w, w.get());
     d.Open();
-    d.TextureKind()->click();
-    d.TiledBox()->click();
-    d.ShadowOnBox()->click();
+    d.Fill().TextureKind->click();
+    d.Fill().Tiled->click();
+    d.Shadow().On->click();
     d.FrameColorBox()->SetColor(dtp::clBlack);
     d.FillAlphaBox()->setValue(3);
     d.RadiusBox()->setValue(0);
-    d.DeltaYBox()->setValue(-9);
-    d.Color2Box()->SetColor(dtp::clWhite);
+    d.Shadow().DeltaY->setValue(-9);
+    d.Fill().Color2->SetColor(dtp::clWhite);
     QVERIFY(State(s) != before);
     d.CancelButton()->click();
     QVERIFY(!d.isVisible());
@@ -376,7 +379,7 @@ private slots:
     dtp::TdtpShape* s = Text(*w);
     FrameDialog d(*w, w.get());
     d.Open();
-    d.TextureKind()->click();
+    d.Fill().TextureKind->click();
     d.close();
     QVERIFY(!d.isVisible());
     QVERIFY(F(s)->Enabled());
@@ -391,12 +394,12 @@ private slots:
     d.Open();
     const QString file = TextureFile("holz.jpg");
     ChooseFile(file);
-    d.BrowseButton()->click();
-    QCOMPARE(d.TextureFile()->FileName(), file);
+    d.Fill().Browse->click();
+    QCOMPARE(d.Fill().File->FileName(), file);
     QCOMPARE(QString::fromStdString(X(s)->Texture().FileName()), file);
     QVERIFY(!X(s)->Enabled());
-    QVERIFY(d.ColorKind()->isChecked());
-    d.TextureKind()->click();
+    QVERIFY(d.Fill().ColorKind->isChecked());
+    d.Fill().TextureKind->click();
     QVERIFY(X(s)->Enabled());
   }
 
@@ -414,14 +417,14 @@ private slots:
       });
     };
     answer(QColor(0x10, 0x20, 0x30));
-    d.Color1Picker()->click();
-    QVERIFY(d.GradientKind()->isChecked());
+    d.Fill().Color1Picker->click();
+    QVERIFY(d.Fill().GradientKind->isChecked());
     QCOMPARE(G(s)->Color1(), 0xFF102030u);
     QVERIFY(G(s)->Enabled());
 
     answer(QColor(0x40, 0x50, 0x60));
-    d.FillColorPicker()->click();
-    QVERIFY(d.ColorKind()->isChecked());
+    d.Fill().Picker->click();
+    QVERIFY(d.Fill().ColorKind->isChecked());
     QCOMPARE(F(s)->FillColor(), 0x605040);
     QVERIFY(!G(s)->Enabled());
 
@@ -440,16 +443,16 @@ private slots:
       QFocusEvent event(QEvent::FocusIn, reason);
       QApplication::sendEvent(widget, &event);
     };
-    enter(d.DirectionList(), Qt::ActiveWindowFocusReason);
-    QVERIFY(d.ColorKind()->isChecked());
-    enter(d.DirectionList(), Qt::TabFocusReason);
-    QVERIFY(d.GradientKind()->isChecked());
+    enter(d.Fill().Direction, Qt::ActiveWindowFocusReason);
+    QVERIFY(d.Fill().ColorKind->isChecked());
+    enter(d.Fill().Direction, Qt::TabFocusReason);
+    QVERIFY(d.Fill().GradientKind->isChecked());
     QVERIFY(G(s)->Enabled());
-    enter(d.TiledBox(), Qt::MouseFocusReason);
-    QVERIFY(d.TextureKind()->isChecked());
+    enter(d.Fill().Tiled, Qt::MouseFocusReason);
+    QVERIFY(d.Fill().TextureKind->isChecked());
     QVERIFY(X(s)->Enabled());
-    enter(d.FillColorBox(), Qt::TabFocusReason);
-    QVERIFY(d.ColorKind()->isChecked());
+    enter(d.Fill().Color, Qt::TabFocusReason);
+    QVERIFY(d.Fill().ColorKind->isChecked());
     QVERIFY(!X(s)->Enabled());
   }
 
@@ -465,10 +468,10 @@ private slots:
     w->Card().RemoveShape(s);
     QVERIFY(!d.Target().Get(w->Card()));
     other->SetSelected(true);
-    d.TextureKind()->click();
-    d.ShadowOnBox()->click();
+    d.Fill().TextureKind->click();
+    d.Shadow().On->click();
     d.FrameOnBox()->click();
-    d.GradientKind()->click();
+    d.Fill().GradientKind->click();
     d.SpacingBox()->setValue(9);
     d.CancelButton()->click();
     QCOMPARE(State(other), otherBefore);
@@ -506,7 +509,7 @@ private slots:
     FrameDialog d(*w, w.get());
     d.Open();
     w->Card().ClearUndo();
-    d.ShadowOnBox()->click();
+    d.Shadow().On->click();
     QVERIFY(F(s)->Enabled());
     QVERIFY(H(s)->Enabled());
     QVERIFY(w->Card().CanUndo());

@@ -15,10 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/ui/view/document_view.h"
 #include "app/ui/dialogs/greeting_dialog.h"
-#include "app/ui/dialogs/insert_dialogs.h"
+#include "app/ui/dialogs/text_block_dialog.h"
+#include "app/ui/dialogs/text_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/view/document_view.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/text/text_shape.h"
 #include "engine/model/document.h"

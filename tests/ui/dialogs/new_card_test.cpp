@@ -14,7 +14,8 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
+#include "app/ui/dialogs/settings_dialog.h"
 #include "app/ui/view/page_list.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
@@ -100,7 +101,7 @@ private slots:
 
     // The changes are given up on purpose.
     AnswerQuestion("Nein");
-    const FormatDialogSeen seen = RunNewCard(*w, row);
+    const NewCardDialogSeen seen = RunNewCard(*w, row);
     QCOMPARE(seen.Title, QString("Neue Karte"));
     QVERIFY(seen.Modal);
     QCOMPARE(seen.Entries.size(), 9);
@@ -128,7 +129,7 @@ private slots:
   void formatPreview() {
     QFETCH(int, row);
     auto w = ShownWindow();
-    const FormatDialogSeen seen = RunNewCard(*w, row);
+    const NewCardDialogSeen seen = RunNewCard(*w, row);
     if (QFile::exists(PreviewFile(row))) {
       QVERIFY(seen.Error.isEmpty());
       QVERIFY(seen.PreviewShown);
@@ -150,7 +151,7 @@ private slots:
   void previewOfThePreselectedFormat() {
     QFETCH(int, row);
     auto w = ShownWindow();
-    FormatDialog& format = w->FormatChooser();
+    NewCardDialog& format = w->FormatChooser();
     format.SetFormat(FormatOfRow(row == 0 ? 1 : 0));
     format.SetFormat(FormatOfRow(row));
     const QString file = QString::fromStdString(dtp::card::AppFolder()) +
@@ -166,7 +167,7 @@ private slots:
     QVERIFY(QDir(folder.path()).mkdir("img"));
     const AssetsFolderOverride assets(folder.path());
     auto w = ShownWindow();
-    const FormatDialogSeen seen = RunNewCard(*w, 5);
+    const NewCardDialogSeen seen = RunNewCard(*w, 5);
     QVERIFY2(seen.Error.contains(folder.filePath("5.bmp")), qPrintable(seen.Error));
     QVERIFY(seen.OpenAfterError);
     QVERIFY(!seen.PreviewShown);
@@ -177,15 +178,15 @@ private slots:
 
   void dialogControls() {
     auto w = ShownWindow();
-    FormatDialog& format = w->FormatChooser();
+    NewCardDialog& format = w->FormatChooser();
     QVERIFY(format.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!format.List()->isEditable());
     QCOMPARE(format.List()->maxVisibleItems(), 20);
     QVERIFY(format.OkButton()->isDefault());
     // OK says what it does: it opens a template, or makes the blank card.
-    QCOMPARE(format.CurrentTab(), FormatDialog::TemplatesTab);
+    QCOMPARE(format.CurrentTab(), NewCardDialog::TemplatesTab);
     QCOMPARE(format.OkButton()->text(), QString("Öffnen"));
-    format.ShowTab(FormatDialog::BlankCardTab);
+    format.ShowTab(NewCardDialog::BlankCardTab);
     QCOMPARE(format.OkButton()->text(), QString("OK"));
     QCOMPARE(format.CancelButton()->text(), QString("Abbrechen"));
     QStringList labels;
@@ -240,7 +241,7 @@ private slots:
         *question = box->text();
         for (QAbstractButton* b : box->buttons())
           if (b->text() == answer) b->click();
-      } else if (auto* d = qobject_cast<FormatDialog*>(modal)) {
+      } else if (auto* d = qobject_cast<NewCardDialog*>(modal)) {
         ++*dialogs;
         d->List()->setCurrentIndex(8);
         d->OkButton()->click();
@@ -263,7 +264,7 @@ private slots:
     // The list is set to the card's format each time, whatever was left in it.
     if (!QFile::exists(PreviewFile(7))) AnswerMessageBox(QMessageBox::Ok);
     w->FormatChooser().List()->setCurrentIndex(7);
-    const FormatDialogSeen seen = RunNewCard(*w, 4, false);
+    const NewCardDialogSeen seen = RunNewCard(*w, 4, false);
     QCOMPARE(seen.Preselected, 4);
   }
 

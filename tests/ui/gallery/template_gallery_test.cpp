@@ -16,7 +16,7 @@
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
-#include "app/ui/dialogs/card_dialogs.h"
+#include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/gallery/template_gallery.h"
 #include "app/ui/gallery/template_previews.h"
 #include "app/ui/settings_store.h"
@@ -67,13 +67,13 @@ QImage IconImage(const QListWidgetItem& item) {
 }
 
 // Runs "Neue Karte" from its tool button and hands the dialog to `handle` once it is up.
-void RunNewCardDialog(MainWindow& w, std::function<void(FormatDialog*)> handle) {
-  WhenModal<FormatDialog>(std::move(handle));
+void RunNewCardDialog(MainWindow& w, std::function<void(NewCardDialog*)> handle) {
+  WhenModal<NewCardDialog>(std::move(handle));
   w.Action(Command::NewCard)->trigger();
 }
 
 // Double-clicks the template titled `title` in the dialog's grid, as a person opens it.
-void OpenByDoubleClick(FormatDialog* d, const QString& title) {
+void OpenByDoubleClick(NewCardDialog* d, const QString& title) {
   QListWidget* grid = d->Gallery()->Grid();
   QListWidgetItem* item = ItemTitled(*d->Gallery(), title);
   if (!item) {
@@ -132,7 +132,7 @@ private slots:
     auto okEnabled = std::make_shared<bool>(false);
     auto noteShown = std::make_shared<bool>(false);
     auto chosen = std::make_shared<QString>();
-    RunNewCardDialog(*w, [=](FormatDialog* d) {
+    RunNewCardDialog(*w, [=](NewCardDialog* d) {
       TemplateGallery& g = *d->Gallery();
       *all = ShownTitles(g).size();
       const int occasionRow = g.OccasionList()->findText(occasion);
@@ -176,7 +176,7 @@ private slots:
   void picturesAppearAndAreKept() {
     QDir(m_Cache.path()).removeRecursively();
     auto w = ShownWindow();
-    FormatDialog& d = w->FormatChooser();
+    NewCardDialog& d = w->FormatChooser();
     TemplateGallery& g = *d.Gallery();
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -199,7 +199,7 @@ private slots:
     }
 
     auto other = ShownWindow();
-    FormatDialog& again = other->FormatChooser();
+    NewCardDialog& again = other->FormatChooser();
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QTRY_COMPARE_WITH_TIMEOUT(again.Gallery()->PendingPictures(), 0, 120000);
@@ -262,7 +262,7 @@ private slots:
     stored.LoadFromFile(file.toStdString());
 
     auto w = ShownWindow();
-    RunNewCardDialog(*w, [title](FormatDialog* d) { OpenByDoubleClick(d, title); });
+    RunNewCardDialog(*w, [title](NewCardDialog* d) { OpenByDoubleClick(d, title); });
     dtp::TdtpDocument& card = w->Card();
     QCOMPARE(Pages(card), Pages(stored));
     QCOMPARE(ShapeCounts(card), ShapeCounts(stored));
@@ -300,7 +300,7 @@ private slots:
     const QString saved = folder.filePath("Hochzeit Anna.wqx");
 
     auto w = ShownWindow();
-    RunNewCardDialog(*w, [](FormatDialog* d) {
+    RunNewCardDialog(*w, [](NewCardDialog* d) {
       d->Gallery()->OccasionList()->setCurrentIndex(
           d->Gallery()->OccasionList()->findText("Hochzeit"));
       d->OkButton()->click();
@@ -370,7 +370,7 @@ private slots:
     auto error = std::make_shared<QString>();
     auto pending = std::make_shared<int>(-1);
     AnswerQuestion("Nein");
-    RunNewCardDialog(*w, [error, pending](FormatDialog* d) {
+    RunNewCardDialog(*w, [error, pending](NewCardDialog* d) {
       QTRY_COMPARE_WITH_TIMEOUT(d->Gallery()->PendingPictures(), 0, 60000);
       *pending = d->Gallery()->PendingPictures();
       AnswerMessageBox(QMessageBox::Ok, error.get());
@@ -410,12 +410,12 @@ private slots:
     auto note = std::make_shared<QString>();
     auto okEnabled = std::make_shared<bool>(true);
     auto count = std::make_shared<int>(-1);
-    RunNewCardDialog(*w, [=](FormatDialog* d) {
+    RunNewCardDialog(*w, [=](NewCardDialog* d) {
       *count = d->Gallery()->Grid()->count();
       *note = d->Gallery()->Note()->isVisible() ? d->Gallery()->Note()->text() : QString();
       *okEnabled = d->OkButton()->isEnabled();
       QTest::mouseClick(d->Tabs(), Qt::LeftButton, {},
-                        d->Tabs()->tabRect(FormatDialog::BlankCardTab).center());
+                        d->Tabs()->tabRect(NewCardDialog::BlankCardTab).center());
       // This folder has no pictures of the formats either: that is said, and OK still works.
       AnswerMessageBox(QMessageBox::Ok);
       d->List()->setCurrentIndex(8);
@@ -435,7 +435,7 @@ private slots:
     auto tabs = std::make_shared<bool>(true);
     auto gallery = std::make_shared<bool>(true);
     auto ok = std::make_shared<QString>();
-    WhenModal<FormatDialog>([=](FormatDialog* d) {
+    WhenModal<NewCardDialog>([=](NewCardDialog* d) {
       *tabs = d->Tabs()->isVisible();
       *gallery = d->Gallery()->isVisible();
       *ok = d->OkButton()->text();
@@ -450,7 +450,7 @@ private slots:
 
     AnswerQuestion("Nein");
     auto focused = std::make_shared<bool>(false);
-    RunNewCardDialog(*w, [=](FormatDialog* d) {
+    RunNewCardDialog(*w, [=](NewCardDialog* d) {
       *tabs = d->Tabs()->isVisible();
       *gallery = d->Gallery()->isVisible();
       // The cards have the keys: Enter opens the highlighted one.

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "app/card/printer_setup.h"
-#include "app/ui/widgets/dialog_widgets.h"
 #include "app/ui/language.h"
 #include "app/ui/print/printer_setup_dialog.h"
 #include "app/ui/print/qt_printer.h"
 #include "app/ui/settings_store.h"
+#include "app/ui/widgets/spin_box.h"
 #include "engine/engine_classes.h"
 #include "pdf_support.h"
 #include "two_sided_support.h"

@@ -20,7 +20,7 @@
 #include "app/card/printer_setup.h"
 #include "app/ui/language.h"
 #include "app/ui/print/feed_assistant.h"
-#include "app/ui/print/feed_pictures.h"
+#include "app/ui/print/feed_picture.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/print/printer_setup_dialog.h"
 #include "app/ui/print/qt_printer.h"

@@ -18,7 +18,7 @@
 #include "app/card/print_sheets.h"
 #include "app/card/printer_setup.h"
 #include "app/ui/print/feed_assistant.h"
-#include "app/ui/print/feed_pictures.h"
+#include "app/ui/print/feed_picture.h"
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"

@@ -1,4 +1,4 @@
-#include "app/ui/print/feed_pictures.h"
+#include "app/ui/print/feed_picture.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -6,39 +6,19 @@
 #include <QtMath>
 #include <cmath>
 
+#include "app/ui/print/feed_drawing.h"
+
 namespace kartolino {
 
 namespace {
 
 constexpr QSize kFeedSize(440, 320);
-constexpr QSize kTestSize(200, 170);
 
 const QColor kPrinterColor(0x55, 0x5b, 0x63);
 const QColor kTrayColor(0xd6, 0xda, 0xe0);
-const QColor kPaperColor(Qt::white);
 const QColor kPrintedColor(0xbf, 0xdb, 0xff);
-const QColor kEdgeColor(0xd0, 0x20, 0x20);
 const QColor kArrowColor(0x1f, 0x9a, 0x45);
 const QColor kTurnColor(0xe8, 0x8a, 0x00);
-
-// An arrow from `from` to `to` with a head `head` long, as a filled outline.
-QPainterPath Arrow(QPointF from, QPointF to, double shaft, double head) {
-  const QLineF line(from, to);
-  const QLineF unit = line.unitVector();
-  const QPointF d = unit.p2() - unit.p1();
-  const QPointF n(-d.y(), d.x());
-  const QPointF base = to - d * head;
-  QPainterPath path;
-  path.moveTo(from + n * shaft / 2);
-  path.lineTo(base + n * shaft / 2);
-  path.lineTo(base + n * head * 0.8);
-  path.lineTo(to);
-  path.lineTo(base - n * head * 0.8);
-  path.lineTo(base - n * shaft / 2);
-  path.lineTo(from - n * shaft / 2);
-  path.closeSubpath();
-  return path;
-}
 
 // A little of a card on the printed face: a heart and lines of writing.
 void DrawPrint(QPainter& p, const QRectF& r) {
@@ -110,7 +90,7 @@ void FeedPicture::paintEvent(QPaintEvent*) {
   // up with the corner nearest the user lifted to show the print underneath.
   const QRectF sheet = SheetRect();
   p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-  p.setBrush(m_Plan.PrintedFaceUp ? kPrintedColor : kPaperColor);
+  p.setBrush(m_Plan.PrintedFaceUp ? kPrintedColor : feed::kPaperColor);
   const double fold = 46;
   if (m_Plan.PrintedFaceUp) {
     p.drawRect(sheet);
@@ -127,10 +107,10 @@ void FeedPicture::paintEvent(QPaintEvent*) {
                              {sheet.right() - fold, sheet.bottom() - fold}}));
   }
   // The edge "OBEN" goes in first.
-  p.setPen(QPen(kEdgeColor, 5, Qt::SolidLine, Qt::FlatCap));
+  p.setPen(QPen(feed::kEdgeColor, 5, Qt::SolidLine, Qt::FlatCap));
   p.drawLine(sheet.topLeft() + QPointF(0, 2), sheet.topRight() + QPointF(0, 2));
   // The edge's word on either side of the arrow.
-  p.setPen(kEdgeColor);
+  p.setPen(feed::kEdgeColor);
   const QString word = QCoreApplication::translate("PrinterSetup", dtp::card::kFeedTestWord);
   const double half = sheet.width() / 2 - 30;
   p.drawText(QRectF(sheet.left(), sheet.top() + 6, half, 22), Qt::AlignCenter, word);
@@ -139,7 +119,8 @@ void FeedPicture::paintEvent(QPaintEvent*) {
   // Into the printer.
   p.setPen(QPen(Qt::white, 2));
   p.setBrush(kArrowColor);
-  p.drawPath(Arrow({sheet.center().x(), sheet.bottom() - 18}, {sheet.center().x(), 72}, 22, 30));
+  p.drawPath(
+      feed::Arrow({sheet.center().x(), sheet.bottom() - 18}, {sheet.center().x(), 72}, 22, 30));
 
   // The program turns the inside sheet: a round arrow with "180°" on the printer.
   if (m_Plan.TurnInside) {
@@ -159,53 +140,6 @@ void FeedPicture::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(mark.left() - 48, mark.top(), 44, mark.height()),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("180°"));
   }
-}
-
-FeedTestPicture::FeedTestPicture(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("feedTestPicture"));
-  setFixedSize(kTestSize);
-}
-
-void FeedTestPicture::SetAnswers(std::optional<bool> arrowOnMarkedFace,
-                                 std::optional<bool> arrowTowardsMark) {
-  m_OnMarkedFace = arrowOnMarkedFace;
-  m_TowardsMark = arrowTowardsMark;
-  update();
-}
-
-void FeedTestPicture::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), palette().window());
-  const QRectF sheet(50, 18, 100, 140);
-  p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-  p.setBrush(kPaperColor);
-  p.drawRect(sheet);
-  // The cross the user drew at the edge that went in first.
-  p.setPen(QPen(kEdgeColor, 3));
-  const QPointF c(sheet.center().x(), sheet.top() + 12);
-  p.drawLine(c + QPointF(-7, -7), c + QPointF(7, 7));
-  p.drawLine(c + QPointF(-7, 7), c + QPointF(7, -7));
-  if (!m_OnMarkedFace || !m_TowardsMark) {
-    QFont font = p.font();
-    font.setPointSizeF(28);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0xa0, 0xa0, 0xa0));
-    p.drawText(sheet.adjusted(0, 24, 0, 0), Qt::AlignCenter, QStringLiteral("?"));
-    return;
-  }
-  const QPointF top(sheet.center().x(), sheet.top() + 34), bottom(top.x(), sheet.bottom() - 12);
-  const QPainterPath arrow =
-      *m_TowardsMark ? Arrow(bottom, top, 18, 30) : Arrow(top, bottom, 18, 30);
-  if (*m_OnMarkedFace) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-  } else {
-    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
-    p.setBrush(QColor(0xe8, 0xe8, 0xe8));
-  }
-  p.drawPath(arrow);
 }
 
 } // namespace kartolino

@@ -1,11 +1,10 @@
 #pragma once
-// The drawings that show a person at home how their printer feeds paper: the printed sheet
-// going back into the tray for its second side, and the feed test page as it came out.
+// The drawing that shows a person at home how their printer takes the printed sheet back for
+// its second side.
 
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
-#include <optional>
 
 #include "app/card/printer_setup.h"
 
@@ -33,23 +32,6 @@ protected:
 
 private:
   dtp::card::TFeedPlan m_Plan;
-};
-
-// The feed test page as it came out of the printer, lying with the cross at its top edge:
-// the arrow on the face with the cross (solid) or on the other face (dashed, as seen
-// through the paper), pointing at the cross or away from it; a question mark while the
-// answers are not given.
-class FeedTestPicture : public QWidget {
-  Q_OBJECT
-public:
-  explicit FeedTestPicture(QWidget* parent = nullptr);
-  void SetAnswers(std::optional<bool> arrowOnMarkedFace, std::optional<bool> arrowTowardsMark);
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
-
-private:
-  std::optional<bool> m_OnMarkedFace, m_TowardsMark;
 };
 
 } // namespace kartolino

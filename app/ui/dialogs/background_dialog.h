@@ -1,0 +1,48 @@
+#pragma once
+// "Hintergrund": the page's background picture, or none. The dialog keeps its values from
+// one use to the next, apart from what the command presets.
+
+#include <QDialog>
+#include <functional>
+
+#include "app/card/card_objects.h"
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace kartolino {
+
+class FileLabel;
+
+class BackgroundDialog : public QDialog {
+  Q_OBJECT
+public:
+  // `chooseFile` is the picture dialog its "..." button opens (an empty name: cancelled).
+  BackgroundDialog(std::function<QString(QWidget*)> chooseFile, QWidget* parent = nullptr);
+  // "kein Hintergrund" and an empty file, or the page's background picture.
+  void Preset(const dtp::card::TBackgroundInfo& background);
+  bool TextureChosen() const;
+  QString FileName() const;
+  bool Tiled() const;
+
+  QRadioButton* NoneButton() const { return m_None; }
+  QRadioButton* TextureButton() const { return m_Texture; }
+  QCheckBox* TiledBox() const { return m_Tiled; }
+  FileLabel* File() const { return m_File; }
+  QPushButton* BrowseButton() const { return m_Browse; }
+  QPushButton* OkButton() const { return m_Ok; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+
+private:
+  std::function<QString(QWidget*)> m_ChooseFile;
+  QRadioButton* m_None;
+  QRadioButton* m_Texture;
+  QCheckBox* m_Tiled;
+  FileLabel* m_File;
+  QPushButton* m_Browse;
+  QPushButton* m_Ok;
+  QPushButton* m_Cancel;
+};
+
+} // namespace kartolino

@@ -1,0 +1,49 @@
+#pragma once
+// "Text einfügen": one line of text, its style and how it is bent. The dialog keeps its
+// values from one use to the next, apart from what the command presets.
+
+#include <QDialog>
+
+#include "app/card/card_objects.h"
+#include "app/ui/widgets/text_style_controls.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kartolino {
+
+class SpinBox;
+
+class TextDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit TextDialog(QWidget* parent = nullptr);
+  void Preset() { m_Style.Preset(); }
+  dtp::card::TTextOptions Options() const;
+
+  QLineEdit* TextBox() const { return m_Text; }
+  const TextStyleControls& StyleControls() const { return m_Style; }
+  QRadioButton* KindButton(dtp::card::TTextKind kind) const;
+  SpinBox* AngleBox() const { return m_Angle; }
+  SpinBox* WaveBox(bool x, bool length) const;
+  QPushButton* AddButton() const { return m_Add; }
+  QPushButton* CancelButton() const { return m_Cancel; }
+  QPushButton* GreetingButton() const { return m_Greeting; }
+
+private:
+  QLineEdit* m_Text;
+  QPushButton* m_Greeting;
+  TextStyleControls m_Style;
+  QButtonGroup* m_Kinds;
+  SpinBox* m_Angle;
+  SpinBox* m_WaveXAmplitude;
+  SpinBox* m_WaveXLength;
+  SpinBox* m_WaveYAmplitude;
+  SpinBox* m_WaveYLength;
+  QPushButton* m_Add;
+  QPushButton* m_Cancel;
+};
+
+} // namespace kartolino
