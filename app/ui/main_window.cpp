@@ -44,7 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   card::DesignCardDocument(*m_Card);
   BuildCommands();
   BuildLayout();
-  m_FormatDialog = new NewCardDialog(this);
+  m_NewCardDialog = new NewCardDialog(this);
   m_SettingsDialog = new SettingsDialog(this);
   BuildDialogs();
 

@@ -70,7 +70,7 @@ public:
   RulerWidget& TopRuler() { return *m_RulerTop; }
   RulerWidget& LeftRuler() { return *m_RulerLeft; }
   RulerWidget& RulerCorner() { return *m_RulerCorner; }
-  NewCardDialog& FormatChooser() { return *m_FormatDialog; }
+  NewCardDialog& NewCardChooser() { return *m_NewCardDialog; }
   SettingsDialog& SettingsEditor() { return *m_SettingsDialog; }
   PrintPreviewDialog& PrintPreview();
   Recovery& Recoverer() { return *m_Recovery; }
@@ -238,7 +238,7 @@ private:
   QMenu* m_RecentMenu = nullptr;
   QToolBar* m_FirstBar = nullptr;
   QToolBar* m_SecondBar = nullptr;
-  NewCardDialog* m_FormatDialog = nullptr;
+  NewCardDialog* m_NewCardDialog = nullptr;
   SettingsDialog* m_SettingsDialog = nullptr;
   PrintPreviewDialog* m_PrintDialog = nullptr;
   TextDialog* m_TextDialog = nullptr;

@@ -115,12 +115,12 @@ bool MainWindow::AskToSave() {
 
 void MainWindow::NewCard() {
   if (!AskToSave()) return;
-  m_FormatDialog->SetFormat(m_CardFormat);
-  const bool accepted = m_FormatDialog->exec() == QDialog::Accepted;
-  if (const card::TCardTemplate* chosen = m_FormatDialog->ChosenTemplate(); accepted && chosen) {
-    OpenTemplate(m_FormatDialog->Gallery()->CardFile(*chosen),
+  m_NewCardDialog->SetFormat(m_CardFormat);
+  const bool accepted = m_NewCardDialog->exec() == QDialog::Accepted;
+  if (const card::TCardTemplate* chosen = m_NewCardDialog->ChosenTemplate(); accepted && chosen) {
+    OpenTemplate(m_NewCardDialog->Gallery()->CardFile(*chosen),
                  QString::fromStdString(chosen->Title));
-  } else if (const std::optional<card::TCardFormatId> format = m_FormatDialog->Format();
+  } else if (const std::optional<card::TCardFormatId> format = m_NewCardDialog->Format();
              accepted && format) {
     m_CardFormat = *format;
     m_PageList->Model().Reset();

@@ -17,14 +17,14 @@ using namespace dtp;
 
 bool MainWindow::ChangeCardFormat() {
   if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
-  const QString title = m_FormatDialog->windowTitle();
-  m_FormatDialog->setWindowTitle(tr("Kartenformat ändern"));
-  m_FormatDialog->SetTemplatesShown(false);
-  m_FormatDialog->SetFormat(m_CardFormat);
-  const bool accepted = m_FormatDialog->exec() == QDialog::Accepted;
-  m_FormatDialog->setWindowTitle(title);
-  m_FormatDialog->SetTemplatesShown(true);
-  const std::optional<card::TCardFormatId> format = m_FormatDialog->Format();
+  const QString title = m_NewCardDialog->windowTitle();
+  m_NewCardDialog->setWindowTitle(tr("Kartenformat ändern"));
+  m_NewCardDialog->SetTemplatesShown(false);
+  m_NewCardDialog->SetFormat(m_CardFormat);
+  const bool accepted = m_NewCardDialog->exec() == QDialog::Accepted;
+  m_NewCardDialog->setWindowTitle(title);
+  m_NewCardDialog->SetTemplatesShown(true);
+  const std::optional<card::TCardFormatId> format = m_NewCardDialog->Format();
   return accepted && format && SetCardFormat(*format);
 }
 

@@ -117,7 +117,7 @@ void MainWindow::BuildDialogs() {
   m_BrightnessDialog = new BrightnessDialog(*this, this);
   m_OpacityDialog = new OpacityDialog(*this, this);
   for (QWidget* dialog : std::initializer_list<QWidget*>{
-           m_FormatDialog, m_SettingsDialog, m_TextDialog, m_TextBlockDialog, m_BackgroundDialog,
+           m_NewCardDialog, m_SettingsDialog, m_TextDialog, m_TextBlockDialog, m_BackgroundDialog,
            m_FrameDialog, m_FillDialog, m_WaveDialog, m_AngleDialog, m_BrightnessDialog,
            m_OpacityDialog})
     KeepPlace(*dialog);

@@ -142,7 +142,7 @@ private slots:
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QVERIFY(!w->Card().CanUndo());
     // The dialog is "Neue Karte" again for a new card.
-    QCOMPARE(w->FormatChooser().windowTitle(), QString("Neue Karte"));
+    QCOMPARE(w->NewCardChooser().windowTitle(), QString("Neue Karte"));
   }
 
   // A page spanning two panels shows its fold as a dashed line; the card itself has no line

@@ -101,7 +101,7 @@ void ScreenshotsTest::mainWindowAndDialogs() {
   for (int i = 0; i < 8; ++i) w.Card().ZoomIn();
   Keep(w, "main-window-zoomed");
 
-  NewCardDialog& format = w.FormatChooser();
+  NewCardDialog& format = w.NewCardChooser();
   format.List()->setCurrentIndex(4);
   format.show();
   QVERIFY(QTest::qWaitForWindowExposed(&format));

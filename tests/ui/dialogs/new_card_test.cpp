@@ -151,7 +151,7 @@ private slots:
   void previewOfThePreselectedFormat() {
     QFETCH(int, row);
     auto w = ShownWindow();
-    NewCardDialog& format = w->FormatChooser();
+    NewCardDialog& format = w->NewCardChooser();
     format.SetFormat(FormatOfRow(row == 0 ? 1 : 0));
     format.SetFormat(FormatOfRow(row));
     const QString file = QString::fromStdString(dtp::card::AppFolder()) +
@@ -178,7 +178,7 @@ private slots:
 
   void dialogControls() {
     auto w = ShownWindow();
-    NewCardDialog& format = w->FormatChooser();
+    NewCardDialog& format = w->NewCardChooser();
     QVERIFY(format.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!format.List()->isEditable());
     QCOMPARE(format.List()->maxVisibleItems(), 20);
@@ -263,7 +263,7 @@ private slots:
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     // The list is set to the card's format each time, whatever was left in it.
     if (!QFile::exists(PreviewFile(7))) AnswerMessageBox(QMessageBox::Ok);
-    w->FormatChooser().List()->setCurrentIndex(7);
+    w->NewCardChooser().List()->setCurrentIndex(7);
     const NewCardDialogSeen seen = RunNewCard(*w, 4, false);
     QCOMPARE(seen.Preselected, 4);
   }

@@ -162,7 +162,7 @@ private slots:
 
   void occasionAndFormatLists() {
     auto w = ShownWindow();
-    TemplateGallery& g = *w->FormatChooser().Gallery();
+    TemplateGallery& g = *w->NewCardChooser().Gallery();
     QCOMPARE(g.OccasionList()->count(), 17);
     QCOMPARE(g.OccasionList()->itemText(0), QString("Alle Anlässe"));
     QCOMPARE(g.OccasionList()->itemText(16), QString("Muttertag/Vatertag"));
@@ -176,7 +176,7 @@ private slots:
   void picturesAppearAndAreKept() {
     QDir(m_Cache.path()).removeRecursively();
     auto w = ShownWindow();
-    NewCardDialog& d = w->FormatChooser();
+    NewCardDialog& d = w->NewCardChooser();
     TemplateGallery& g = *d.Gallery();
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -199,7 +199,7 @@ private slots:
     }
 
     auto other = ShownWindow();
-    NewCardDialog& again = other->FormatChooser();
+    NewCardDialog& again = other->NewCardChooser();
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QTRY_COMPARE_WITH_TIMEOUT(again.Gallery()->PendingPictures(), 0, 120000);
