@@ -21,9 +21,16 @@ constexpr int crSizeNWSE = -8;
 constexpr int crSizeWE = -9;
 constexpr int crHandPoint = -21;
 constexpr int crSizeAll = -22;
-// The document's own cursors, drawn by the application.
+constexpr int crCross = -3;
+// The document's own cursors, drawn by the application: turning, moving a copy, and the
+// insertion crosses a shape kind shows while it is placed with the mouse.
 constexpr int crRotation = -30;
 constexpr int crSizeCopy = -31;
+constexpr int crInsertLine = -33;
+constexpr int crInsertRectangle = -35;
+constexpr int crInsertEllipse = -36;
+constexpr int crInsertText = -37;
+constexpr int crInsertPicture = -38;
 
 // Keyboard and mouse state of an input event.
 enum TShiftStateBit : uint8_t {

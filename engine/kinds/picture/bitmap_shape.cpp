@@ -4,11 +4,13 @@
 
 #include "engine/model/document.h"
 #include "platform/core/numeric.h"
+#include "platform/host/host.h"
 #include "platform/raster/resample.h"
 
 namespace dtp {
 
 TdtpBitmapShape::TdtpBitmapShape() : m_Image(std::make_unique<TdtpBitmapResource>()) {
+  m_InsertCursor = crInsertPicture;
   m_Image->OnChange = [this](TdtpResource*) { PictureLoaded(); };
   m_Image->OnObjectChange = [this](TdtpResource*) { PictureChanged(); };
 }

@@ -5,6 +5,7 @@
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/persistence/xml_bitmap.h"
+#include "platform/host/host.h"
 
 namespace dtp {
 
@@ -54,6 +55,7 @@ TBrushStyle BrushStyleFromFile(int64_t value) {
 }
 
 TdtpExposedMetafile::TdtpExposedMetafile() : m_Image(std::make_unique<TdtpResource>()) {
+  m_InsertCursor = crInsertPicture;
   m_Image->OnLoadObject = LoadMetafileObject;
   m_Image->OnChange = [this](TdtpResource*) { MetafileLoaded(); };
   m_Image->OnObjectChange = [this](TdtpResource*) { PictureChanged(); };

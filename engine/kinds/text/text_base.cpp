@@ -6,6 +6,7 @@
 #include "engine/model/document.h"
 #include "engine/model/line_edit.h"
 #include "platform/core/text.h"
+#include "platform/host/host.h"
 #include "platform/xml/values.h"
 
 namespace dtp {
@@ -43,7 +44,9 @@ std::u16string TdtpTextSpan::SpanText() const {
 // ---------------------------------------------------------------------------------------
 // construction and properties
 
-TdtpTextBaseShape::TdtpTextBaseShape() = default;
+TdtpTextBaseShape::TdtpTextBaseShape() {
+  m_InsertCursor = crInsertText;
+}
 
 TdtpTextBaseShape::~TdtpTextBaseShape() {
   StopCaretTimer();

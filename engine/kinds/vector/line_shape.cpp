@@ -8,15 +8,13 @@
 #include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
 #include "platform/core/text.h"
+#include "platform/host/host.h"
 #include "platform/xml/read_single.h"
 #include "platform/xml/values.h"
 
 namespace dtp {
 
 namespace {
-
-// Insertion cursor registered by the document.
-constexpr int16_t kLineCursor = -33;
 
 // A fraction of a span, 0 when the span is not positive.
 float Fraction(float offset, float span) {
@@ -35,7 +33,7 @@ TdtpLineShape::TdtpLineShape() {
   m_StorePoints = false;
   m_UseOutline = false;
   m_UseFill = true;
-  m_InsertCursor = kLineCursor;
+  m_InsertCursor = crInsertLine;
   GeneratePoints();
   UpdateMargins();
 }

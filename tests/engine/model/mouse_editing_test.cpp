@@ -512,6 +512,34 @@ TEST_F(MouseEditing, AMoveRepaintsTheOldAndTheNewPlace) {
 namespace dtp {
 namespace {
 
+// A shape armed for insertion shows its kind's cross while the pointer moves over the page:
+// lines, boxes, ellipses, texts and pictures each their own, a plain polygon the plain cross.
+TEST_F(MouseEditing, ArmedInsertionShowsTheKindsCross) {
+  const struct {
+    const char* kind;
+    int cursor;
+  } cases[] = {
+      {"TdtpLineShape", crInsertLine},
+      {"TdtpRectangleShape", crInsertRectangle},
+      {"TdtpRoundRectShape", crInsertRectangle},
+      {"TdtpEllipseShape", crInsertEllipse},
+      {"TdtpTextShape", crInsertText},
+      {"TdtpMemoShape", crInsertText},
+      {"TdtpCurvedText", crInsertText},
+      {"TdtpBitmapShape", crInsertPicture},
+      {"TdtpSnapBitmap", crInsertPicture},
+      {"TdtpExposedMetafile", crInsertPicture},
+      {"TdtpPolygonShape", crCross},
+  };
+  for (const auto& c : cases) {
+    doc.InsertShapeByMouse(CreateShape(c.kind));
+    user.Move(Px(40, 40));
+    ASSERT_FALSE(host.Cursors.empty()) << c.kind;
+    EXPECT_EQ(host.Cursors.back(), c.cursor) << c.kind;
+    user.Key(vkEscape);
+  }
+}
+
 TEST_F(MouseEditing, HoverCursorsAndTheOtherButtons) {
   TdtpShape* s = AddRect(50, 50, 20, 10);
   s->SetSelected(true);
