@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "app/card/card_format_choice.h"
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
 #include "app/card/sheet_pdf.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/codecs/raster_stream.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
@@ -158,8 +158,8 @@ int Info(const TCardArgs& card, std::ostream& out) {
   const TvqStorage& archive = Archive(doc);
   std::ostringstream text;
   text << "card: " << file << "\n";
-  if (std::filesystem::exists(CardFormatFileName(file)))
-    text << "card format: " << ReadCardFormatIndex(file) << "\n";
+  if (std::filesystem::exists(card::CardFormatFileName(file)))
+    text << "card format: " << card::ReadCardFormatIndex(file) << "\n";
   text << "container: " << archive.StreamCount() << " parts\n";
   for (int i = 0; i < archive.StreamCount(); ++i) {
     const std::string name = archive.StreamNames(i);

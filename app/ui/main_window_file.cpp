@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "app/card/card_format_choice.h"
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
 #include "app/ui/card_dialogs.h"
@@ -24,7 +25,6 @@
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
 #include "app/ui/template_gallery.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -316,7 +316,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
     m_Card->SaveToFile(path);
     oldFileKept = false;
     try {
-      WriteCardFormatIndex(path, m_CardFormatIndex);
+      card::WriteCardFormatIndex(path, m_CardFormatIndex);
     } catch (...) {
       // The card's file is written but not its format: not saved as a whole.
       m_Card->ChangedWithoutUndo();
