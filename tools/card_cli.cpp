@@ -21,6 +21,8 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"

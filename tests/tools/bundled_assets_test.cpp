@@ -15,6 +15,7 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/resource.h"
 #include "platform/canvas/canvas.h"
 #include "platform/metafile/metafile.h"

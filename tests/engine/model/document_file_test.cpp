@@ -16,6 +16,7 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "tests/engine/persistence/storage_fixture.h"
