@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/persistence/const_memory_stream.h"
 #include "engine/persistence/storage.h"
 
 namespace {

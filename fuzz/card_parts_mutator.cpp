@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/model/document.h"
+#include "engine/persistence/const_memory_stream.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);

@@ -12,6 +12,7 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
 

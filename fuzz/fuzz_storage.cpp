@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/persistence/const_memory_stream.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

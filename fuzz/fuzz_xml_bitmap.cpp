@@ -13,7 +13,7 @@
 
 #include "engine/codecs/raster_formats.h"
 #include "engine/codecs/raster_pack.h"
-#include "engine/persistence/resource.h"
+#include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/xml_bitmap.h"
 #include "platform/xml/xml.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/card/translatable.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 

@@ -18,6 +18,7 @@
 #include "engine/kinds/vector/line_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/core/errors.h"
 
 namespace dtp::card {

@@ -9,7 +9,7 @@
 #include "app/card/card_formats.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
-#include "engine/persistence/resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/stream_storage.h"
 #include "platform/core/errors.h"
 #include "platform/xml/xml.h"

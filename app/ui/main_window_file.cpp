@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "app/card/card_format_choice.h"
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
 #include "app/ui/card_texts.h"
@@ -23,9 +24,9 @@
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
+#include "app/ui/template_gallery.h"
 #include "app/ui/view/document_view.h"
 #include "app/ui/view/page_list.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -325,7 +326,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
     m_Card->SaveToFile(path);
     oldFileKept = false;
     try {
-      WriteCardFormatIndex(path, card::CardFormatNumber(m_CardFormat));
+      card::WriteCardFormatIndex(path, card::CardFormatNumber(m_CardFormat));
     } catch (...) {
       // The card's file is written but not its format: not saved as a whole.
       m_Card->ChangedWithoutUndo();

@@ -14,9 +14,9 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/card/card_format_file.h"
 #include "app/card/card_objects.h"
 #include "app/ui/main_window.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/persistence/storage.h"
@@ -55,7 +55,7 @@ QString LockOf(const QDir& dir, const QString& id) {
 // the caller holds the id's lock.
 void RemoveSet(const QDir& dir, const QString& id) {
   QFile::remove(CardOf(dir, id));
-  QFile::remove(QString::fromStdString(CardFormatFileName(LocalPath(CardOf(dir, id)))));
+  QFile::remove(QString::fromStdString(card::CardFormatFileName(LocalPath(CardOf(dir, id)))));
   QFile::remove(NameFileOf(dir, id));
   const QString card = id + ".wqx";
   for (const QString& name : dir.entryList({card + ".~*.tmp"}, QDir::Files | QDir::Hidden))
@@ -136,7 +136,7 @@ bool Recovery::AutoSave() {
     if (!name.open(QIODevice::WriteOnly) || name.write(m_Window.FileName().toUtf8()) < 0 ||
         !name.commit())
       throw std::runtime_error(name.errorString().toStdString());
-    WriteCardFormatIndex(LocalPath(file), dtp::card::CardFormatNumber(m_Window.CardFormat()));
+    card::WriteCardFormatIndex(LocalPath(file), dtp::card::CardFormatNumber(m_Window.CardFormat()));
     card.SaveCopyToFile(LocalPath(file));
   } catch (const std::exception& e) {
     // The card itself is unharmed; the next turn tries again.

@@ -11,6 +11,7 @@
 #include "engine/model/handles.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/resource_thread.h"
 #include "engine/persistence/storage.h"

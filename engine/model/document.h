@@ -29,6 +29,7 @@
 #include "engine/model/command.h"
 #include "engine/model/device_context.h"
 #include "engine/model/virt_scroll_box.h"
+#include "engine/persistence/storage_owner.h"
 #include "engine/persistence/stream_storage.h"
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"

@@ -5,7 +5,7 @@
 
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
-#include "engine/persistence/resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/host/host.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/model/document.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/core/numeric.h"
 

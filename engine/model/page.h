@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/model/shape.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/resource.h"
 #include "platform/raster/bitmap32.h"
 

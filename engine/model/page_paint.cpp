@@ -7,6 +7,7 @@
 #include "engine/model/bitmap_utils.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/resample.h"

@@ -9,12 +9,10 @@
 // dropped, and data that has no place to go stays in memory.
 //
 // Every public operation runs under Lock (the process-wide resource lock). Code that keeps
-// using a decoded object holds Lock for the whole use (TLockedBitmap does that), so the
-// thread cannot unload it meanwhile.
+// using a decoded object holds Lock for the whole use (TLockedBitmap, locked_bitmap.h, does
+// that for pictures), so the thread cannot unload it meanwhile.
 //
-// Resources that read the same stored part or outside file share its encoded bytes and its
-// decoded picture (picture_share.h); a resource about to change its picture gets a copy of
-// its own first, so a change never reaches another resource.
+// The picture resource is TdtpBitmapResource (bitmap_resource.h).
 
 #include <atomic>
 #include <cstdint>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "engine/persistence/map_stream.h"
+#include "engine/persistence/storage_owner.h"
 #include "engine/persistence/stream_storage.h"
 #include "platform/core/errors.h"
 #include "platform/raster/bitmap32.h"
@@ -76,13 +75,6 @@ public:
 class TResourceObject {
 public:
   virtual ~TResourceObject() = default;
-};
-
-class TBitmapObject : public TResourceObject {
-public:
-  // Possibly shared with other resources of the same source: changed only through
-  // TdtpBitmapResource::Bitmap, which makes it the resource's own first.
-  std::shared_ptr<TBitmap32> Picture;
 };
 
 class TdtpResource {
@@ -226,58 +218,6 @@ private:
   TOutsideFileState m_OutsideState = ofsReadable;
 };
 
-class TdtpBitmapResource : public TdtpResource {
-public:
-  TdtpBitmapResource();
-  ~TdtpBitmapResource() override;
-
-  static std::string StaticClassName() { return "TdtpBitmapResource"; }
-  std::string ClassName() const override { return StaticClassName(); }
-
-  void StoreObject() override;
-  void LoadObject() override;
-  // Formats that read streams keep the file's bytes; others are re-encoded as QZP.
-  void ReadFile() override;
-  int64_t ObjectSize() const override;
-
-  // The decoded picture for reading, decoding on demand; nullptr without data.
-  const TBitmap32* Picture();
-  // The same for changing it in place (call BitmapChanged after): a picture shared with
-  // other resources is copied first.
-  TBitmap32* Bitmap();
-  // Copies the picture in (".qzp" becomes the extension of a resource without one);
-  // nullptr clears the resource.
-  void SetBitmap(const TBitmap32* bitmap);
-  // The picture was changed in place: encode it again before it is dropped or stored.
-  void BitmapChanged();
-};
-
-// Holds the resource locked and its decoded picture for the lifetime of the handle.
-class TLockedBitmap {
-public:
-  TLockedBitmap() = default;
-  // Raises what decoding raises (the lock is released again).
-  explicit TLockedBitmap(TdtpBitmapResource* resource);
-  ~TLockedBitmap();
-  TLockedBitmap(TLockedBitmap&& other) noexcept;
-  TLockedBitmap& operator=(TLockedBitmap&& other) noexcept;
-  TLockedBitmap(const TLockedBitmap&) = delete;
-  TLockedBitmap& operator=(const TLockedBitmap&) = delete;
-
-  // Like the constructor, but a picture that does not decode gives an empty handle.
-  static TLockedBitmap TryLock(TdtpBitmapResource* resource) noexcept;
-
-  const TBitmap32* get() const { return m_Bitmap; }
-  const TBitmap32* operator->() const { return m_Bitmap; }
-  const TBitmap32& operator*() const { return *m_Bitmap; }
-  explicit operator bool() const { return m_Bitmap != nullptr; }
-
-private:
-  void Release() noexcept;
-  TdtpBitmapResource* m_Resource = nullptr;
-  const TBitmap32* m_Bitmap = nullptr;
-};
-
 // A resource's Lock for a scope.
 class TResourceLock {
 public:
@@ -289,11 +229,5 @@ public:
 private:
   TdtpResource& m_Resource;
 };
-
-// Reads a picture element into `image`: the older packed form (with "SourceSize"), a
-// resource element, or, for a missing element, no picture. What cannot be read leaves the
-// image without its picture and goes to `report`, as does a missing outside file or part.
-void ReadPictureElement(xml::TXmlNode element, TdtpBitmapResource& image,
-                        const std::function<void(const std::string&)>& report);
 
 } // namespace dtp

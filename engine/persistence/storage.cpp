@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/persistence/const_memory_stream.h"
+#include "engine/persistence/file_lock.h"
+#include "engine/persistence/file_stream.h"
+#include "engine/persistence/memory_stream.h"
 #include "platform/core/bytes.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"

@@ -19,8 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/persistence/file_stream.h"
 #include "engine/persistence/storage_blocks.h"
 #include "engine/persistence/storage_file_writer.h"
+#include "engine/persistence/storage_names.h"
 #include "engine/persistence/storage_stream.h"
 #include "engine/persistence/stream_storage.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/card/card_format_choice.h"
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "engine/engine_classes.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "tools/cli/card_cli.h"

@@ -23,6 +23,7 @@
 #include "engine/kinds/vector/line_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "tests/app/card_page_fixture.h"
 
 namespace dtp::card {

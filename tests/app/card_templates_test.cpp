@@ -12,13 +12,13 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/card/card_templates.h"
 #include "app/card/occasions.h"
 #include "app/card/page_raster.h"
 #include "app/card/print_sheets.h"
 #include "engine/engine_classes.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/persistence/storage.h"

@@ -14,6 +14,7 @@
 #include "app/card/picture_reduce.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "tests/app/card_page_fixture.h"
 
 namespace dtp::card {

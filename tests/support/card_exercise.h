@@ -14,6 +14,8 @@
 
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/const_memory_stream.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "tests/support/recording_printer.h"

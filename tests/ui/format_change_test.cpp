@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/page.h"
 #include "ui_support.h"
 
@@ -122,7 +122,7 @@ private slots:
 
     // Saved and opened again, the card is of the new format.
     QVERIFY(w->SaveCardAs(file));
-    QCOMPARE(dtp::ReadCardFormatIndex(QFile::encodeName(file).toStdString()), to);
+    QCOMPARE(dtp::card::ReadCardFormatIndex(QFile::encodeName(file).toStdString()), to);
     auto again = ShownWindow();
     QVERIFY(again->OpenCard(file));
     QCOMPARE(again->CardFormat(), FormatOfRow(to));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/main_window.h"
@@ -24,7 +25,6 @@
 #include "app/ui/view/document_view.h"
 #include "app/ui/view/page_list.h"
 #include "engine/engine_classes.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/handles.h"
 #include "engine/model/page.h"
@@ -179,7 +179,7 @@ void SessionTest::aPersonMakesACard() {
     delete watcher.data();
   }
   QVERIFY(QFile::exists(saved));
-  QCOMPARE(dtp::ReadCardFormatIndex(QFile::encodeName(saved).toStdString()), 0);
+  QCOMPARE(dtp::card::ReadCardFormatIndex(QFile::encodeName(saved).toStdString()), 0);
 
   // Start again with that file, as the desktop would open it.
   MainWindow w;

@@ -5,13 +5,15 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/card/card_format_file.h"
 #include "app/card/page_raster.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/codecs/raster_stream.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
@@ -120,8 +122,8 @@ int Info(const TCardArgs& card, std::ostream& out) {
   const TvqStorage& archive = Archive(doc);
   std::ostringstream text;
   text << "card: " << file << "\n";
-  if (std::filesystem::exists(CardFormatFileName(file)))
-    text << "card format: " << ReadCardFormatIndex(file) << "\n";
+  if (std::filesystem::exists(card::CardFormatFileName(file)))
+    text << "card format: " << card::ReadCardFormatIndex(file) << "\n";
   text << "container: " << archive.StreamCount() << " parts\n";
   for (int i = 0; i < archive.StreamCount(); ++i) {
     const std::string name = archive.StreamNames(i);

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "app/card/card_format_file.h"
 #include "app/card/card_formats.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/frame_effect.h"
@@ -40,7 +41,6 @@
 #include "engine/kinds/text/text_shape.h"
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/kinds/vector/line_shape.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/effect_shape.h"
 #include "engine/model/page.h"
@@ -444,7 +444,7 @@ int main(int argc, char** argv) {
     // The application's picture folder sits beside the samples folder.
     BuildCard(doc, (std::filesystem::path(file).parent_path() / ".." / "img").lexically_normal());
     doc.SaveToFile(file);
-    dtp::WriteCardFormatIndex(file, kCardFormat);
+    dtp::card::WriteCardFormatIndex(file, kCardFormat);
     std::printf("%s: %d pages, card format %d\n", file.c_str(), 3, kCardFormat);
     if (argc == 3) {
       file = argv[2];

@@ -13,6 +13,7 @@
 #include "engine/kinds/vector/box_shapes.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/resource.h"
 #include "platform/core/text.h"
 

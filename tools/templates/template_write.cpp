@@ -1,4 +1,4 @@
-#include "engine/model/card_format_file.h"
+#include "app/card/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/persistence/storage.h"
 #include "tools/templates/template_designs.h"
@@ -12,7 +12,7 @@ void WriteTemplate(const TTheme& theme, uint32_t seed, const std::string& cardFi
   doc.OwnStorage()->SeedStreamNames(seed);
   BuildTemplate(doc, theme, pictures);
   doc.SaveToFile(cardFile);
-  WriteCardFormatIndex(cardFile, card::CardFormatNumber(theme.Entry.Format));
+  card::WriteCardFormatIndex(cardFile, card::CardFormatNumber(theme.Entry.Format));
 }
 
 } // namespace dtp::tools

@@ -11,6 +11,7 @@
 #include "app/card/picture_reduce.h"
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
+#include "engine/persistence/locked_bitmap.h"
 
 namespace kartolino {
 

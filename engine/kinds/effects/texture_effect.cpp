@@ -5,6 +5,7 @@
 
 #include "engine/model/document.h"
 #include "engine/model/effect_shape.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/core/limits.h"
 #include "platform/raster/resample.h"
 

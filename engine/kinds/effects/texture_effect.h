@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/kinds/effects/replacement_effect.h"
+#include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/resource.h"
 
 namespace dtp {

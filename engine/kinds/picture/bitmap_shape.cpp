@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/model/document.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/core/numeric.h"
 #include "platform/host/host.h"
 #include "platform/raster/resample.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/model/effect_shape.h"
+#include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/resource.h"
 
 namespace dtp {

@@ -11,7 +11,7 @@
 #include "engine/codecs/raster_formats.h"
 #include "engine/kinds/effects/texture_effect.h"
 #include "engine/kinds/picture/bitmap_shape.h"
-#include "engine/persistence/resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "platform/core/bytes.h"
 #include "tests/engine/persistence/storage_fixture.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/xml_bitmap.h"
 #include "tests/engine/persistence/resource_fixture.h"

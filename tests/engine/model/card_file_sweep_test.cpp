@@ -14,6 +14,7 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/storage_blocks.h"

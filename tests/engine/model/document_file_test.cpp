@@ -13,10 +13,10 @@
 
 #include "engine/codecs/raster_formats.h"
 #include "engine/codecs/raster_stream.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "tests/engine/persistence/storage_fixture.h"
@@ -24,7 +24,6 @@
 namespace dtp {
 namespace {
 
-using test::TFailingFileSystem;
 using test::TScratchFolder;
 using Parts = std::map<std::string, std::vector<uint8_t>>;
 
@@ -615,96 +614,6 @@ TEST(DocumentFile, SaveCopyRefusesADirectCardAndABusyOne) {
             "Threading error (working already)");
   busy.EndBusy();
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Direkt.wqx", "Karte.wqx"}));
-}
-
-TEST(CardFormatFile, ReadsTheFormatIndex) {
-  TScratchFolder folder;
-  const std::string card = folder.File("Karte.wqx");
-  EXPECT_EQ(CardFormatFileName(card), card + "2");
-  struct Case {
-    const char* content; // nullptr: no companion file
-    int expected;
-    bool found; // whether the companion names a number at all
-  } cases[] = {
-      {nullptr, 0, false},
-      {"[SETUP]\r\nART=3\r\n", 3, true},
-      {"[setup]\nart = 5\n", 5, true},
-      {"[OTHER]\r\nART=4\r\n[SETUP]\r\nX=1\r\n", 0, false},
-      {"[SETUP]\r\nART=x\r\n", 0, false},
-      {"[OTHER]\r\nART=4\r\n[SETUP]\r\nART=6", 6, true},
-      {"", 0, false},
-      {"[SETUP]\r\nART=0\r\n", 0, true},
-      {"[SETUP]\r\nART=\r\n", 0, false},
-      {"[SETUP]\r\nART=2x\r\n", 0, false},
-      {"\x01\xfe[SE\x00TUP]\xff\xff", 0, false},
-  };
-  for (const Case& c : cases) {
-    std::filesystem::remove(CardFormatFileName(card));
-    if (c.content) WriteFile(CardFormatFileName(card), c.content);
-    const std::string what = c.content ? c.content : "(none)";
-    EXPECT_EQ(ReadCardFormatIndex(card), c.expected) << what;
-    EXPECT_EQ(FindCardFormatIndex(card).has_value(), c.found) << what;
-    if (c.found) {
-      EXPECT_EQ(FindCardFormatIndex(card), c.expected) << what;
-    }
-  }
-}
-
-TEST(CardFormatFile, WritesTheFormatIndexKeepingOtherLines) {
-  TScratchFolder folder;
-  const std::string card = folder.File("Karte.wqx");
-  WriteCardFormatIndex(card, 2);
-  EXPECT_EQ(ReadCardFormatIndex(card), 2);
-  WriteFile(CardFormatFileName(card), "[OTHER]\r\nART=9\r\n[SETUP]\r\nY=1\r\n[LAST]\r\nZ=2\r\n");
-  WriteCardFormatIndex(card, 7);
-  EXPECT_EQ(ReadCardFormatIndex(card), 7);
-  std::ifstream in(CardFormatFileName(card), std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "[OTHER]\r\nART=9\r\n[SETUP]\r\nY=1\r\nART=7\r\n[LAST]\r\nZ=2\r\n");
-  WriteCardFormatIndex(card, 8);
-  EXPECT_EQ(ReadCardFormatIndex(card), 8);
-  EXPECT_EQ(MessageOf([&] { WriteCardFormatIndex(folder.File("no/such/dir.wqx"), 1); }),
-            "Cannot create file \"" + folder.File("no/such/dir.wqx2") + "\"");
-}
-
-// A crash or a full disk while the companion is written must not cost the card the format it
-// had: every step of the write is failed in turn, and the old companion stays as it was until
-// the new one is renamed over it. No temporary file is left either way.
-TEST(CardFormatFile, AFailedWriteKeepsTheOldCompanion) {
-  int n = 1;
-  for (;; ++n) {
-    SCOPED_TRACE("failing step " + std::to_string(n));
-    TScratchFolder folder;
-    const std::string card = folder.File("Karte.wqx");
-    const std::string companion = CardFormatFileName(card);
-    WriteFile(companion, "[SETUP]\r\nART=2\r\n");
-    TFailingFileSystem files(n);
-    const std::string message = MessageOf([&] { WriteCardFormatIndex(card, 5, &files); });
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Karte.wqx2"});
-    if (!files.Failed()) {
-      EXPECT_EQ(message, "(no error)");
-      EXPECT_EQ(ReadCardFormatIndex(card), 5);
-      break;
-    }
-    EXPECT_EQ(message, "Cannot create file \"" + companion + "\"");
-    // Only the folder sync comes after the rename; then the new companion is whole.
-    EXPECT_EQ(ReadCardFormatIndex(card), files.FailedAfterRename() ? 5 : 2);
-    ASSERT_LT(n, 20) << "the write never succeeded";
-  }
-  // create, write, sync, close, rename, folder sync
-  EXPECT_EQ(n, 7);
-}
-
-TEST(CardFormatFile, WritingReplacesAFileOfAnyContent) {
-  TScratchFolder folder;
-  const std::string card = folder.File("Karte.wqx");
-  for (const std::string& old : {std::string("\x01\xfe\x00garbage\xff"), std::string(70000, 'x'),
-                                 std::string("[SETUP]\r\nART=banana\r\n")}) {
-    WriteFile(CardFormatFileName(card), old);
-    WriteCardFormatIndex(card, 6);
-    EXPECT_EQ(FindCardFormatIndex(card), 6) << old.substr(0, 20);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Karte.wqx2"});
-  }
 }
 
 // A saved card whose thumbnail part of page 2 is replaced by `thumb` (empty: removed).

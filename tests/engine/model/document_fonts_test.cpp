@@ -5,6 +5,7 @@
 
 #include "engine/font/font_engine.h"
 #include "engine/model/document.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "engine/persistence/storage_stream.h"
 #include "platform/core/bytes.h"

@@ -18,10 +18,10 @@
 
 #include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
-#include "engine/persistence/resource.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "tests/engine/persistence/resource_fixture.h"
@@ -189,9 +189,6 @@ const std::vector<TKindCase>& KindCases() {
       {"saving into a folder that is not there", nothing,
        [](const TScratchFolder& d) { SaveContainer(d.File("fehlt/karte.wqx")); }, saReal, 0,
        ekFolderMissing, "fehlt/karte.wqx", ""},
-      {"the format companion onto a full disk", oldCard,
-       [](const TScratchFolder& d) { WriteCardFormatIndex(d.File(kCard), 3); }, saWriteFails,
-       ENOSPC, ekDiskFull, "karte.wqx2", ""},
   };
   return cases;
 }

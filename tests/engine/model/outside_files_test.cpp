@@ -1,17 +1,14 @@
 // Outside files a card names: where they are looked for, which may be read, and that
-// nothing but a regular picture file is ever read. Also the files beside a card that are
-// not pictures: the format companion and the save target.
+// nothing but a regular picture file is ever read. Also the file a card is saved to: only a
+// regular file is replaced.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/codecs/raster_stream.h"
 #include "engine/kinds/picture/bitmap_shape.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/persistence/storage.h"
@@ -281,41 +278,6 @@ TEST(OutsideFiles, APictureKeptInTheCardStoresOnlyItsFilesOwnName) {
   }
 }
 
-TEST(CardFormatCompanion, OnlyASmallRegularFileIsRead) {
-  TScratchFolder dir;
-  const std::string card = dir.File("karte.wqx");
-  const std::string companion = CardFormatFileName(card);
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-    std::optional<int> expected;
-  };
-  const std::string large = "[SETUP]\r\nART=3\r\n" + std::string(70000, ';');
-  const Case cases[] = {
-      {"a regular companion",
-       [&] {
-         test::WriteBytes(companion,
-                          {'[', 'S', 'E', 'T', 'U', 'P', ']', '\n', 'A', 'R', 'T', '=', '4'});
-       },
-       4},
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(companion.c_str(), 0600), 0); }, std::nullopt},
-      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", companion); }, std::nullopt},
-      {"a link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", companion); },
-       std::nullopt},
-      {"more than 64 KiB",
-       [&] {
-         test::WriteBytes(companion, {large.begin(), large.end()});
-       },
-       std::nullopt},
-  };
-  for (const Case& c : cases) {
-    std::error_code ec;
-    fs::remove(companion, ec);
-    c.make();
-    EXPECT_EQ(FindCardFormatIndex(card), c.expected) << c.what;
-  }
-}
-
 TEST(SaveTarget, ATargetThatIsNoRegularFileIsRefusedBeforeAnythingIsOpened) {
   TScratchFolder dir;
   ASSERT_EQ(::mkfifo(dir.File("rohr.wqx").c_str(), 0600), 0);
@@ -338,15 +300,10 @@ TEST(SaveTarget, ATargetThatIsNoRegularFileIsRefusedBeforeAnythingIsOpened) {
       EXPECT_EQ(std::string(e.what()), FormatMessage(kMsgSaveTargetNotRegular, {c.refused}));
     }
   }
-  // A companion in the place of a FIFO is refused the same way.
-  ASSERT_EQ(::mkfifo(dir.File("karte.wqx2").c_str(), 0600), 0);
-  EXPECT_THROW(WriteCardFormatIndex(dir.File("karte.wqx"), 2), EDtpError);
-  for (const char* fifo : {"rohr.wqx", "karte.wqx2"}) {
-    struct stat st {};
-    ASSERT_EQ(::lstat(dir.File(fifo).c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << fifo << " is still there";
-  }
-  EXPECT_EQ(dir.Names().size(), 4u) << "no file was left beside the targets";
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("rohr.wqx").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "rohr.wqx is still there";
+  EXPECT_EQ(dir.Names().size(), 3u) << "no file was left beside the targets";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/picture_share.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/limits.h"

@@ -11,6 +11,8 @@
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/picture_share.h"
 #include "engine/persistence/resource.h"
 #include "platform/xml/xml.h"

@@ -7,6 +7,8 @@
 
 #include "engine/codecs/raster_formats.h"
 #include "engine/model/document.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/resource_thread.h"
 #include "platform/core/errors.h"

@@ -8,6 +8,9 @@
 
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/locked_bitmap.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/resource.h"
 #include "engine/persistence/resource_thread.h"
 #include "tests/engine/persistence/resource_fixture.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "tests/engine/persistence/storage_fixture.h"
 

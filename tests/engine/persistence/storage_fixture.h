@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 

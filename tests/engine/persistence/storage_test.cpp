@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "engine/persistence/const_memory_stream.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "tests/engine/persistence/storage_fixture.h"
 

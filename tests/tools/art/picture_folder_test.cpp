@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "engine/codecs/raster_formats.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
+#include "engine/persistence/locked_bitmap.h"
+#include "engine/persistence/resource.h"
 #include "platform/canvas/canvas.h"
 #include "platform/metafile/metafile.h"
 #include "platform/raster/bitmap32.h"

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "app/card/card_format_file.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
-#include "engine/model/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/persistence/storage.h"
 #include "platform/metafile/metafile.h"
@@ -194,7 +194,7 @@ TEST_F(CardCliOutside, RenderAndSheetsTellOfAClipArtStoppedByItsWorkBudget) {
 
 TEST_F(CardCliOutside, ACompanionThatIsNoRegularFileIsNotRead) {
   WriteCardNaming(card, {"bild.png"});
-  const std::string companion = CardFormatFileName(card);
+  const std::string companion = card::CardFormatFileName(card);
   for (const std::string device : {"fifo", "/dev/zero", "/dev/urandom"}) {
     std::error_code ec;
     fs::remove(companion, ec);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/model/card_format_file.h"
+#include "app/card/card_format_file.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/persistence/storage.h"
@@ -50,7 +50,7 @@ TEST(SampleCard, KeepsNoPathOfTheMachineThatMadeIt) {
 TEST(SampleCard, HasTheFirstCardFormatsPages) {
   TdtpDocument doc;
   doc.LoadFromFile(kSample);
-  EXPECT_EQ(ReadCardFormatIndex(kSample), 0);
+  EXPECT_EQ(card::ReadCardFormatIndex(kSample), 0);
   struct Row {
     const char* name;
     float width, height;

@@ -27,6 +27,7 @@
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/locked_bitmap.h"
 #include "ui_support.h"
 #include "window_support.h"
 

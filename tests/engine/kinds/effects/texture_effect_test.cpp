@@ -13,6 +13,7 @@
 #include "engine/kinds/effects/texture_effect.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage.h"
 #include "platform/core/errors.h"
 #include "tests/engine/kinds/effects/fill_test_support.h"

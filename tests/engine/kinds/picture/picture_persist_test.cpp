@@ -6,6 +6,8 @@
 #include "engine/kinds/picture/metafile_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/persistence/locked_bitmap.h"
+#include "engine/persistence/memory_stream.h"
 #include "engine/persistence/storage_stream.h"
 #include "tests/engine/kinds/picture/picture_fixture.h"
 #include "tests/engine/persistence/storage_fixture.h"

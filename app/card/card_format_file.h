@@ -6,8 +6,10 @@
 #include <string>
 
 namespace dtp {
-
 class IStorageFileSystem;
+} // namespace dtp
+
+namespace dtp::card {
 
 // The companion's name: the card file's full name with "2" appended.
 std::string CardFormatFileName(const std::string& cardFileName);
@@ -23,4 +25,4 @@ int ReadCardFormatIndex(const std::string& cardFileName);
 void WriteCardFormatIndex(const std::string& cardFileName, int index,
                           IStorageFileSystem* fileSystem = nullptr);
 
-} // namespace dtp
+} // namespace dtp::card

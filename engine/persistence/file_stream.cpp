@@ -1,66 +1,23 @@
-#include "engine/persistence/storage_stream.h"
+#include "engine/persistence/file_stream.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/persistence/storage_file_writer.h"
 #include "platform/core/errors.h"
 
 namespace dtp {
 
 namespace {
 
-constexpr const char* kReadError = "Stream read error";
-constexpr const char* kWriteError = "Stream write error";
 constexpr const char* kOpenError = "Cannot open file \"%s\": %s";
-constexpr const char* kInUse = "File \"%s\" is in use";
 constexpr const char* kFileReadError = "Unable to read file \"%s\": %s";
 constexpr const char* kFileWriteError = "Unable to write file \"%s\": %s";
 
-// True when [position, position + count) lies inside [0, size).
-bool InRange(int64_t position, size_t count, int64_t size) {
-  if (position < 0 || position > size) return false;
-  return static_cast<uint64_t>(count) <= static_cast<uint64_t>(size - position);
-}
-
 } // namespace
-
-void TvqMemoryStream::SetSize(int64_t size) {
-  if (size < 0 || static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max())
-    throw EStreamError(kWriteError);
-  m_Bytes.resize(static_cast<size_t>(size));
-}
-
-void TvqMemoryStream::ReadAt(int64_t position, void* buffer, size_t count) const {
-  if (!InRange(position, count, Size())) throw EStreamError(kReadError);
-  if (count) std::memcpy(buffer, m_Bytes.data() + position, count);
-}
-
-void TvqMemoryStream::WriteAt(int64_t position, const void* buffer, size_t count) {
-  if (position < 0 || static_cast<uint64_t>(count) > uint64_t(INT64_MAX) - uint64_t(position))
-    throw EStreamError(kWriteError);
-  const int64_t end = position + static_cast<int64_t>(count);
-  if (end > Size()) SetSize(end);
-  if (count) std::memcpy(m_Bytes.data() + position, buffer, count);
-}
-
-void TvqConstMemoryStream::SetSize(int64_t) {
-  throw EStreamError(kWriteError);
-}
-
-void TvqConstMemoryStream::ReadAt(int64_t position, void* buffer, size_t count) const {
-  if (!InRange(position, count, Size())) throw EStreamError(kReadError);
-  if (count) std::memcpy(buffer, m_Data + position, count);
-}
-
-void TvqConstMemoryStream::WriteAt(int64_t, const void*, size_t) {
-  throw EStreamError(kWriteError);
-}
 
 TvqFileStream::TvqFileStream(const std::string& fileName, TvqFileMode mode) : m_FileName(fileName) {
   // Non-blocking so that a FIFO in the card's place is refused below instead of waiting.
@@ -95,7 +52,7 @@ TvqFileStream::TvqFileStream(const std::string& fileName, TvqFileMode mode) : m_
     ::close(m_Handle);
     m_Handle = -1;
     // Another program holds it: not readable now, but nothing is wrong with the card.
-    throw EDtpError(FormatMessage(kInUse, {fileName}), ekFileUnreadable);
+    throw EDtpError(FormatMessage(kMsgFileInUse, {fileName}), ekFileUnreadable);
   }
   // Truncate only once the lock is ours, so a file in use elsewhere is never emptied.
   if (mode == fmCreate && ::ftruncate(m_Handle, 0) != 0) {
@@ -128,7 +85,7 @@ void TvqFileStream::SetSize(int64_t size) {
 }
 
 void TvqFileStream::ReadAt(int64_t position, void* buffer, size_t count) const {
-  if (position < 0) throw EStreamError(kReadError);
+  if (position < 0) throw EStreamError(kMsgStreamReadError);
   auto* out = static_cast<uint8_t*>(buffer);
   while (count > 0) {
     const ssize_t n = ::pread(m_Handle, out, count, static_cast<off_t>(position));
@@ -146,7 +103,7 @@ void TvqFileStream::ReadAt(int64_t position, void* buffer, size_t count) const {
 }
 
 void TvqFileStream::WriteAt(int64_t position, const void* buffer, size_t count) {
-  if (position < 0) throw EStreamError(kWriteError);
+  if (position < 0) throw EStreamError(kMsgStreamWriteError);
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (count > 0) {
     const ssize_t n = ::pwrite(m_Handle, in, count, static_cast<off_t>(position));
@@ -160,27 +117,6 @@ void TvqFileStream::WriteAt(int64_t position, const void* buffer, size_t count) 
     count -= static_cast<size_t>(n);
     position += n;
   }
-}
-
-TvqFileLock::TvqFileLock(const std::string& fileName) {
-  // Only a regular file is locked: opening anything else (a FIFO, a device) could block or
-  // act on the device; the save refuses such a target before it comes here.
-  m_Handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  struct stat st {};
-  if (m_Handle >= 0 && (::fstat(m_Handle, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(m_Handle);
-    m_Handle = -1;
-    throw EDtpError(FormatMessage(kMsgSaveTargetNotRegular, {fileName}));
-  }
-  if (m_Handle >= 0 && ::flock(m_Handle, LOCK_EX | LOCK_NB) != 0) {
-    ::close(m_Handle);
-    m_Handle = -1;
-    throw EDtpError(FormatMessage(kInUse, {fileName}));
-  }
-}
-
-TvqFileLock::~TvqFileLock() {
-  if (m_Handle >= 0) ::close(m_Handle);
 }
 
 } // namespace dtp

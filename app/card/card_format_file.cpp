@@ -1,4 +1,4 @@
-#include "engine/model/card_format_file.h"
+#include "app/card/card_format_file.h"
 
 #include <cctype>
 #include <charconv>
@@ -13,7 +13,7 @@
 #include "platform/core/regular_file.h"
 #include "platform/core/text.h"
 
-namespace dtp {
+namespace dtp::card {
 
 namespace {
 
@@ -136,4 +136,4 @@ void WriteCardFormatIndex(const std::string& cardFileName, int index,
   }
 }
 
-} // namespace dtp
+} // namespace dtp::card
