@@ -24,7 +24,6 @@
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
-#include "app/ui/template_gallery.h"
 #include "app/ui/view/document_view.h"
 #include "app/ui/view/page_list.h"
 #include "engine/model/document.h"

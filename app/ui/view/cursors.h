@@ -11,7 +11,7 @@
 namespace kartolino {
 
 // The document's cursors the application draws.
-constexpr std::array kDrawnCursors = {
+inline constexpr std::array kDrawnCursors = {
     dtp::crRotation,      dtp::crSizeCopy,   dtp::crInsertLine,   dtp::crInsertRectangle,
     dtp::crInsertEllipse, dtp::crInsertText, dtp::crInsertPicture};
 
