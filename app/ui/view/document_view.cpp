@@ -18,8 +18,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "app/ui/view/cursors.h"
 #include "app/ui/error_messages.h"
+#include "app/ui/view/cursors.h"
 #include "app/ui/view/key_map.h"
 #include "engine/model/document.h"
 #include "platform/canvas/canvas.h"
