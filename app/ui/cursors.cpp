@@ -51,29 +51,24 @@ void DrawSymbol(QPainter& p, int cursor) {
   const QRectF box(16, 16, 13, 11);
   QPainterPath path;
   switch (cursor) {
-  case -33: // line
+  case dtp::crInsertLine:
     path.moveTo(box.bottomLeft());
     path.lineTo(box.topRight());
     break;
-  case -34: // arrow
-    path.moveTo(box.bottomLeft());
-    path.lineTo(box.topRight());
-    path.addPath(Arrowhead(box.topRight(), box.bottomLeft(), 5));
-    break;
-  case -35: // rectangle
+  case dtp::crInsertRectangle:
     path.addRect(box);
     break;
-  case -36: // ellipse
+  case dtp::crInsertEllipse:
     path.addEllipse(box);
     break;
-  case -37: { // text
+  case dtp::crInsertText: {
     QFont font("DejaVu Sans");
     font.setPixelSize(14);
     font.setBold(true);
     path.addText(box.left() + 1, box.bottom() + 1, font, "A");
     break;
   }
-  case -38: // picture: a frame with a hill and the sun
+  case dtp::crInsertPicture: // a frame with a hill and the sun
     path.addRect(box);
     path.moveTo(box.left() + 1, box.bottom() - 1);
     path.lineTo(box.left() + 5, box.top() + 5);
@@ -117,6 +112,21 @@ void DrawSizeCopy(QPainter& p) {
   Stroke(p, plus);
 }
 
+bool IsDrawnCursor(int cursor) {
+  switch (cursor) {
+  case dtp::crRotation:
+  case dtp::crSizeCopy:
+  case dtp::crInsertLine:
+  case dtp::crInsertRectangle:
+  case dtp::crInsertEllipse:
+  case dtp::crInsertText:
+  case dtp::crInsertPicture:
+    return true;
+  default:
+    return false;
+  }
+}
+
 QPoint HotSpot(int cursor) {
   switch (cursor) {
   case dtp::crRotation:
@@ -147,7 +157,7 @@ QPixmap DrawnCursorPixmap(int cursor) {
 }
 
 QCursor DocumentCursor(int cursor) {
-  if (cursor <= -30 && cursor >= -38) {
+  if (IsDrawnCursor(cursor)) {
     static QHash<int, QCursor> drawn;
     auto it = drawn.find(cursor);
     if (it == drawn.end()) {
@@ -159,7 +169,7 @@ QCursor DocumentCursor(int cursor) {
   switch (cursor) {
   case -1:
     return Qt::BlankCursor;
-  case -3:
+  case dtp::crCross:
     return Qt::CrossCursor;
   case -4:
     return Qt::IBeamCursor;

@@ -493,7 +493,7 @@ protected:
   bool m_Grouped = false;
   std::unique_ptr<TdtpHandlePainter> m_HandlePainter;
   std::string m_Hint;
-  int16_t m_InsertCursor = -3;
+  int16_t m_InsertCursor = crCross;
   TAffineMatrix m_DeviceTransform;
   int m_MasterAlpha = 255;
   bool m_Mirrored = false;

@@ -13,6 +13,7 @@ namespace dtp {
 
 // Stock cursor numbers the engine applies (negative numbers are the platform's cursors).
 constexpr int crDefault = 0;
+constexpr int crCross = -3;
 constexpr int crHourGlass = -11;
 constexpr int crAppStart = -19;
 constexpr int crSizeNESW = -6;
@@ -24,6 +25,13 @@ constexpr int crSizeAll = -22;
 // The document's own cursors, drawn by the application.
 constexpr int crRotation = -30;
 constexpr int crSizeCopy = -31;
+// The insertion crosses a shape kind shows while it is placed with the mouse
+// (TdtpShape::InsertCursor; kinds without one show crCross).
+constexpr int crInsertLine = -33;
+constexpr int crInsertRectangle = -35;
+constexpr int crInsertEllipse = -36;
+constexpr int crInsertText = -37;
+constexpr int crInsertPicture = -38;
 
 // Keyboard and mouse state of an input event.
 enum TShiftStateBit : uint8_t {

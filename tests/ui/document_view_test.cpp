@@ -153,11 +153,12 @@ void DocumentViewTest::shiftStates() {
   QCOMPARE(MouseButtonOf(Qt::MiddleButton), mbMiddle);
 }
 
-// The document's nine cursors are drawn pictures, each its own; the platform's numbers
+// The document's seven own cursors are drawn pictures, each its own; the platform's numbers
 // give Qt's shapes.
 void DocumentViewTest::cursors() {
   QSet<qint64> pictures;
-  for (int c = -30; c >= -38; --c) {
+  for (const int c : {crRotation, crSizeCopy, crInsertLine, crInsertRectangle, crInsertEllipse,
+                      crInsertText, crInsertPicture}) {
     const QCursor cursor = DocumentCursor(c);
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     QVERIFY(!cursor.pixmap().isNull());
@@ -168,14 +169,14 @@ void DocumentViewTest::cursors() {
       for (int x = 0; x < image.width(); ++x) ink += qAlpha(image.pixel(x, y)) > 128;
     QVERIFY2(ink > 20, qPrintable(QString::number(c)));
   }
-  QCOMPARE(pictures.size(), 9);
+  QCOMPARE(pictures.size(), 7);
   QCOMPARE(DocumentCursor(crDefault).shape(), Qt::ArrowCursor);
   QCOMPARE(DocumentCursor(crSizeNWSE).shape(), Qt::SizeFDiagCursor);
   QCOMPARE(DocumentCursor(crSizeNESW).shape(), Qt::SizeBDiagCursor);
   QCOMPARE(DocumentCursor(crSizeAll).shape(), Qt::SizeAllCursor);
   QCOMPARE(DocumentCursor(crHandPoint).shape(), Qt::PointingHandCursor);
   QCOMPARE(DocumentCursor(crHourGlass).shape(), Qt::WaitCursor);
-  QCOMPARE(DocumentCursor(-3).shape(), Qt::CrossCursor);
+  QCOMPARE(DocumentCursor(crCross).shape(), Qt::CrossCursor);
 }
 
 void DocumentViewTest::paintsTheRenderedPage() {

@@ -10,6 +10,7 @@
 namespace dtp {
 
 TdtpBitmapShape::TdtpBitmapShape() : m_Image(std::make_unique<TdtpBitmapResource>()) {
+  m_InsertCursor = crInsertPicture;
   m_Image->OnChange = [this](TdtpResource*) { PictureLoaded(); };
   m_Image->OnObjectChange = [this](TdtpResource*) { PictureChanged(); };
 }

@@ -54,6 +54,7 @@ TBrushStyle BrushStyleFromFile(int64_t value) {
 }
 
 TdtpExposedMetafile::TdtpExposedMetafile() : m_Image(std::make_unique<TdtpResource>()) {
+  m_InsertCursor = crInsertPicture;
   m_Image->OnLoadObject = LoadMetafileObject;
   m_Image->OnChange = [this](TdtpResource*) { MetafileLoaded(); };
   m_Image->OnObjectChange = [this](TdtpResource*) { PictureChanged(); };

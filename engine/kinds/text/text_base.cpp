@@ -43,7 +43,9 @@ std::u16string TdtpTextSpan::SpanText() const {
 // ---------------------------------------------------------------------------------------
 // construction and properties
 
-TdtpTextBaseShape::TdtpTextBaseShape() = default;
+TdtpTextBaseShape::TdtpTextBaseShape() {
+  m_InsertCursor = crInsertText;
+}
 
 TdtpTextBaseShape::~TdtpTextBaseShape() {
   StopCaretTimer();

@@ -9,19 +9,11 @@
 
 namespace dtp {
 
-namespace {
-
-// Insertion cursors registered by the document.
-constexpr int16_t kRectangleCursor = -35;
-constexpr int16_t kEllipseCursor = -36;
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------
 // rectangle
 
 TdtpRectangleShape::TdtpRectangleShape() {
-  m_InsertCursor = kRectangleCursor;
+  m_InsertCursor = crInsertRectangle;
   GeneratePoints();
   UpdateMargins();
 }
@@ -39,7 +31,7 @@ void TdtpRectangleShape::GeneratePoints() {
 // ellipse
 
 TdtpEllipseShape::TdtpEllipseShape() {
-  m_InsertCursor = kEllipseCursor;
+  m_InsertCursor = crInsertEllipse;
   GeneratePoints();
   UpdateMargins();
 }
@@ -61,7 +53,7 @@ void TdtpEllipseShape::GeneratePoints() {
 // rounded rectangle
 
 TdtpRoundRectShape::TdtpRoundRectShape() {
-  m_InsertCursor = kRectangleCursor;
+  m_InsertCursor = crInsertRectangle;
   m_CornerWidth = m_DocWidth * 0.25f;
   m_CornerHeight = m_DocHeight * 0.25f;
   GeneratePoints();

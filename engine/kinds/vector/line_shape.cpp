@@ -15,9 +15,6 @@ namespace dtp {
 
 namespace {
 
-// Insertion cursor registered by the document.
-constexpr int16_t kLineCursor = -33;
-
 // A fraction of a span, 0 when the span is not positive.
 float Fraction(float offset, float span) {
   return span > 0 ? offset / span : 0;
@@ -35,7 +32,7 @@ TdtpLineShape::TdtpLineShape() {
   m_StorePoints = false;
   m_UseOutline = false;
   m_UseFill = true;
-  m_InsertCursor = kLineCursor;
+  m_InsertCursor = crInsertLine;
   GeneratePoints();
   UpdateMargins();
 }

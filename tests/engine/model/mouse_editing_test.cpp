@@ -699,6 +699,44 @@ TEST_F(MouseEditing, HoveringShowsHintsMovesHairLinesAndFeedsTheHotZone) {
   doc.SetRulerLeft(nullptr);
 }
 
+// While a shape waits to be placed, the pointer over the page is the cross of its kind.
+TEST_F(MouseEditing, EachKindShowsItsInsertionCross) {
+  struct Case {
+    const char* ClassName;
+    bool Text; // placed as text is (InsertTextByMouse)
+    int Cursor;
+  };
+  const Case cases[] = {
+      {"TdtpLineShape", false, crInsertLine},
+      {"TdtpRectangleShape", false, crInsertRectangle},
+      {"TdtpRoundRectShape", false, crInsertRectangle},
+      {"TdtpEllipseShape", false, crInsertEllipse},
+      {"TdtpPolygonShape", false, crCross},
+      {"TdtpFreehandShape", false, crCross},
+      {"TdtpTextShape", true, crInsertText},
+      {"TdtpMemoShape", true, crInsertText},
+      {"TdtpCurvedText", true, crInsertText},
+      {"TdtpWavyText", true, crInsertText},
+      {"TdtpProjectiveText", true, crInsertText},
+      {"TdtpBitmapShape", false, crInsertPicture},
+      {"TdtpExposedMetafile", false, crInsertPicture},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TdtpShape> shape = CreateShape(c.ClassName);
+    ASSERT_EQ(shape->ClassName(), c.ClassName) << "registered";
+    if (c.Text)
+      doc.InsertTextByMouse(std::move(shape));
+    else
+      doc.InsertShapeByMouse(std::move(shape));
+    host.Cursors.clear();
+    user.Move(Px(30, 30));
+    ASSERT_FALSE(host.Cursors.empty()) << c.ClassName;
+    EXPECT_EQ(host.Cursors.back(), c.Cursor) << c.ClassName;
+    user.Key(vkEscape);
+    EXPECT_EQ(doc.DragState(), dsIdle) << c.ClassName;
+  }
+}
+
 TEST_F(MouseEditing, EachKindDrawsItsOwnInsertionOutline) {
   struct Case {
     const char* Name;
