@@ -35,7 +35,7 @@ std::unique_ptr<TdtpEffect> Shadow() {
 
 std::unique_ptr<TdtpEffect> Gradient() {
   auto e = std::make_unique<TdtpGradientEffect>();
-  e->SetReplace(0);
+  e->SetReplace(TReplaceMode::RedChannel);
   e->SetPaletteMethod(0);
   e->SetEnabled(false);
   return e;
@@ -43,7 +43,7 @@ std::unique_ptr<TdtpEffect> Gradient() {
 
 std::unique_ptr<TdtpEffect> Texture(const std::string& file) {
   auto e = std::make_unique<TdtpTextureEffect>();
-  e->SetReplace(0);
+  e->SetReplace(TReplaceMode::RedChannel);
   e->Texture().LoadFromFile(file);
   e->SetEnabled(false);
   return e;
@@ -274,7 +274,7 @@ void SetBackground(TdtpDocument& doc, const std::string& fileName, bool tiled) {
   if (!page) return;
   // Everything that can fail happens before the page changes.
   auto texture = std::make_unique<TdtpTextureEffect>();
-  texture->SetReplace(0);
+  texture->SetReplace(TReplaceMode::RedChannel);
   // The name the card keeps for its own picture is the file's own name only: choosing it
   // again (to change the tiling) keeps that picture instead of looking for the file.
   auto* current = SlotEffect<TdtpTextureEffect>(PageBackground(*page), TBackgroundSlot::Texture);

@@ -38,9 +38,10 @@
 //   page values before the base's.
 // - Protected fields a subclass may write directly: m_CacheBitmap and m_CacheDpm (through
 //   the render pipeline), m_OuterLeft/Top/Right/Bottom (from AdjustMargins via
-//   UpdateMargins), m_HandlePainter (from UpdateHandles), m_AspectRatio (before
-//   LockAspect), m_InsertCursor, and its own fields while loading. Geometry, selection,
-//   document, parent, ID and the child list are written only by the base's operations.
+//   UpdateMargins), m_HandlePainter (from UpdateHandles, through EnsureHandlePainter),
+//   m_AspectRatio (before LockAspect), m_InsertCursor, and its own fields while loading.
+//   Geometry, selection, document, parent, ID and the child list are written only by the
+//   base's operations.
 // - Rendering: Paint draws into a cache bitmap in the shape's frame at the context's
 //   resolution; UsesCanvas() true makes the pipeline hand a TCanvas to PaintCanvas
 //   instead. A shape is drawn through its cache when it is turned, translucent, always
@@ -460,6 +461,10 @@ protected:
   void UpdateAngleTrig();
   void ClearParentCaches();
   void NotifyChanged();
+  // The shape's handle painter, made on first use (the document's kind where the document
+  // makes one, else the plain painter) and pointed at this shape. An UpdateHandles override
+  // that lays out its own handles starts here.
+  TdtpHandlePainter& EnsureHandlePainter();
 
   bool m_AllowEdit = true;
   bool m_AllowDelete = true;
@@ -488,7 +493,7 @@ protected:
   bool m_Grouped = false;
   std::unique_ptr<TdtpHandlePainter> m_HandlePainter;
   std::string m_Hint;
-  int16_t m_InsertCursor = -3;
+  int16_t m_InsertCursor = crCross;
   TAffineMatrix m_DeviceTransform;
   int m_MasterAlpha = 255;
   bool m_Mirrored = false;

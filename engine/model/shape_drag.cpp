@@ -107,14 +107,18 @@ TAffineMatrix TdtpShape::DragPreview(TFloatPoint delta, THandleKind kind, bool t
   return m_DragTransform;
 }
 
-void TdtpShape::UpdateHandles() {
+TdtpHandlePainter& TdtpShape::EnsureHandlePainter() {
   if (!m_HandlePainter) {
     if (m_Document) m_HandlePainter = m_Document->CreateHandlePainter(this);
     // A custom painter request without a handler leaves the shape with the plain one.
     if (!m_HandlePainter) m_HandlePainter = std::make_unique<TdtpHandlePainter>(this);
   }
   m_HandlePainter->SetShape(this);
-  m_HandlePainter->Rebuild();
+  return *m_HandlePainter;
+}
+
+void TdtpShape::UpdateHandles() {
+  EnsureHandlePainter().Rebuild();
 }
 
 void TdtpShape::PaintSelection(TCanvas& canvas) {

@@ -65,11 +65,11 @@ void ExpectChain(const TdtpShape* shape, std::initializer_list<TSlotCase> slots)
       EXPECT_FLOAT_EQ(f->FrameRadius(), 2);
     }
     if (const auto* g = dynamic_cast<const TdtpGradientEffect*>(chain->Effects(i))) {
-      EXPECT_EQ(g->Replace(), 0);
+      EXPECT_EQ(g->Replace(), TReplaceMode::RedChannel);
       EXPECT_EQ(g->PaletteMethod(), 0);
     }
     if (const auto* t = dynamic_cast<const TdtpTextureEffect*>(chain->Effects(i))) {
-      EXPECT_EQ(t->Replace(), 0);
+      EXPECT_EQ(t->Replace(), TReplaceMode::RedChannel);
       EXPECT_EQ(fs::path(t->Texture().FileName()).filename(), "default.jpg");
       EXPECT_TRUE(t->Texture().HasContent());
     }

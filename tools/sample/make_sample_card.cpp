@@ -118,7 +118,8 @@ dtp::TBitmap32 StripeTile() {
 }
 
 // Colours of the designer are $00BBGGRR. A pure red fill is what the fill effects paint
-// over with Replace 0: they take its red channel as coverage and leave the outline alone.
+// over with the red-channel replace mode: they take its red channel as coverage and leave the
+// outline alone.
 constexpr dtp::TColor kRedFill = 0x0000FF;
 
 template <class T>
@@ -138,11 +139,11 @@ void Outline(dtp::TdtpPolygonShape& s, dtp::TColor fill, dtp::TColor line, float
   s.SetOutlineWidth(width);
 }
 
-// A gradient painted into the red fill (Replace 0), running in `direction`.
+// A gradient painted into the red fill (red-channel replace mode), running in `direction`.
 dtp::TdtpGradientEffect& AddGradient(dtp::TdtpEffectShape& s, int direction) {
   auto g = std::make_unique<dtp::TdtpGradientEffect>();
   g->SetDirection(direction);
-  g->SetReplace(0);
+  g->SetReplace(dtp::TReplaceMode::RedChannel);
   dtp::TdtpGradientEffect& added = *g;
   s.AddEffect(std::move(g));
   return added;
@@ -374,7 +375,7 @@ void BuildCard(TdtpDocument& doc, const std::string& pictures) {
   auto* poemShape = poem.get();
   doc.AddShape(std::move(poem));
   auto texture = std::make_unique<dtp::TdtpTextureEffect>();
-  texture->SetReplace(0);
+  texture->SetReplace(dtp::TReplaceMode::RedChannel);
   auto* textureEffect = texture.get();
   poemShape->AddEffect(std::move(texture));
   const dtp::TBitmap32 stripes = StripeTile();

@@ -88,7 +88,7 @@ TdtpEffectShape& TKit::GradientBox(TBoxKind kind, float x, float y, float w, flo
   TdtpEffectShape& s = Box(kind, x, y, w, h, kRedFill, 0, -1, 0, alpha);
   auto g = std::make_unique<TdtpGradientEffect>();
   g->SetDirection(direction);
-  g->SetReplace(0);
+  g->SetReplace(TReplaceMode::RedChannel);
   g->SetColor1(from);
   g->SetColor2(to);
   s.AddEffect(std::move(g));
@@ -100,7 +100,7 @@ TdtpEffectShape& TKit::PresetBox(TBoxKind kind, float x, float y, float w, float
   TdtpEffectShape& s = Box(kind, x, y, w, h, kRedFill, 0, -1, 0, alpha);
   auto g = std::make_unique<TdtpGradientEffect>();
   g->SetDirection(direction);
-  g->SetReplace(0);
+  g->SetReplace(TReplaceMode::RedChannel);
   g->SetPaletteMethod(pmPreset);
   g->SetPreset(preset);
   s.AddEffect(std::move(g));
@@ -111,7 +111,7 @@ TdtpEffectShape& TKit::TextureBox(TBoxKind kind, float x, float y, float w, floa
                                   const char* texture, TColor outline, float outlineWidth) {
   TdtpEffectShape& s = Box(kind, x, y, w, h, kRedFill, outline, outlineWidth);
   auto t = std::make_unique<TdtpTextureEffect>();
-  t->SetReplace(0);
+  t->SetReplace(TReplaceMode::RedChannel);
   TdtpTextureEffect& added = *t;
   s.AddEffect(std::move(t));
   added.Texture().LoadFromFile(Picture(std::string("textur/") + texture));
@@ -124,7 +124,7 @@ TdtpEffectShape& TKit::TextureBox(TBoxKind kind, float x, float y, float w, floa
 TdtpEffectShape& TKit::Photo(const char* file, float x, float y, float w, float h) {
   TdtpEffectShape& s = Box(bkRect, x, y, w, h, kRedFill);
   auto t = std::make_unique<TdtpTextureEffect>();
-  t->SetReplace(0);
+  t->SetReplace(TReplaceMode::RedChannel);
   TdtpTextureEffect& added = *t;
   s.AddEffect(std::move(t));
   added.Texture().LoadFromFile(Picture(file));

@@ -42,7 +42,7 @@ public:
   // pixels, after the page and its handles.
   std::function<void(QPainter&)> PaintOverPage;
 
-  // The Qt cursor for a document cursor number (the project's own for -30 … -38).
+  // The Qt cursor for a document cursor number (drawn for the document's own, cursors.h).
   static QCursor CursorFor(int cursor);
 
   // IDocumentHost

@@ -4,23 +4,23 @@
 
 namespace dtp::fill {
 
-TColor32 ReplacePixel(TColor32 s, TColor32 m, TColor32 d, uint8_t replace) {
+TColor32 ReplacePixel(TColor32 s, TColor32 m, TColor32 d, TReplaceMode replace) {
   const uint32_t am = m >> 24;
   uint32_t c = 0, a = am;
   switch (replace) {
-  case 0:
+  case TReplaceMode::RedChannel:
     c = (m >> 16) & 0xFF;
     break;
-  case 1:
+  case TReplaceMode::GreenChannel:
     c = (m >> 8) & 0xFF;
     break;
-  case 2:
+  case TReplaceMode::BlueChannel:
     c = m & 0xFF;
     break;
-  case 3:
+  case TReplaceMode::Alpha:
     c = am != 0 ? 255 : 0;
     break;
-  case 4:
+  case TReplaceMode::Covered:
     c = am != 0 ? 255 : 0;
     a = c;
     break;
@@ -36,7 +36,7 @@ TColor32 ReplacePixel(TColor32 s, TColor32 m, TColor32 d, uint8_t replace) {
 namespace {
 
 void ReplaceSpanReference(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count,
-                          uint8_t replace) {
+                          TReplaceMode replace) {
   for (int32_t i = 0; i < count; ++i) dst[i] = ReplacePixel(fill[i], mask[i], dst[i], replace);
 }
 

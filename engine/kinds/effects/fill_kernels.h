@@ -6,16 +6,17 @@
 
 #include <cstdint>
 
+#include "engine/kinds/effects/replace_mode.h"
 #include "platform/core/color.h"
 #include "platform/core/cpu.h"
 
 namespace dtp::fill {
 
 // The replacement rule for one pixel: the mask pixel m gives the coverage C and the alpha
-// weight A by `replace` (0 red, 1 green, 2 blue, 3 and 4 alpha-based); where both are not
-// 0 the fill colour s replaces d, merged over it when C is partial, and takes the alpha
-// alpha(s) · A div 255. Any other `replace` leaves d as it is.
-TColor32 ReplacePixel(TColor32 s, TColor32 m, TColor32 d, uint8_t replace);
+// weight A by `replace`; where both are not 0 the fill colour s replaces d, merged over it
+// when C is partial, and takes the alpha alpha(s) · A div 255. A `replace` outside the
+// named modes leaves d as it is.
+TColor32 ReplacePixel(TColor32 s, TColor32 m, TColor32 d, TReplaceMode replace);
 
 // x div 255 for 0 <= x <= 255 · 255, without a division.
 inline uint32_t Div255(uint32_t x) {
@@ -25,7 +26,7 @@ inline uint32_t Div255(uint32_t x) {
 // dst[i] = ReplacePixel(fill[i], mask[i], dst[i], replace). mask may be dst itself (the
 // effect reading the bitmap it changes); fill never overlaps dst.
 using TReplaceSpan = void (*)(const TColor32* fill, const TColor32* mask, TColor32* dst,
-                              int32_t count, uint8_t replace);
+                              int32_t count, TReplaceMode replace);
 // dst[i] = table[index[i]].
 using TGatherSpan = void (*)(const TColor32* table, const int32_t* index, int32_t count,
                              TColor32* dst);

@@ -27,7 +27,7 @@ inline TColor32 Select(uint32_t mask, TColor32 a, TColor32 b) {
   return (a & mask) | (b & ~mask);
 }
 
-// Replace 3: alpha decides; C is 255 wherever the mask has alpha. Inside a shape the mask
+// TReplaceMode::Alpha: alpha decides; C is 255 wherever the mask has alpha. Inside a shape the mask
 // is opaque, and there the rule gives the fill exactly as it is: such blocks are copied.
 template <bool InPlace>
 void ReplaceAlpha(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count) {
@@ -53,7 +53,8 @@ void ReplaceAlpha(const TColor32* fill, const TColor32* mask, TColor32* dst, int
   }
 }
 
-// Replace 4: A = C = 255 wherever the mask has alpha, so the fill is copied as it is.
+// TReplaceMode::Covered: A = C = 255 wherever the mask has alpha, so the fill is copied as
+// it is.
 template <bool InPlace>
 void ReplaceCovered(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
@@ -63,11 +64,12 @@ void ReplaceCovered(const TColor32* fill, const TColor32* mask, TColor32* dst, i
   }
 }
 
-// Replace 0, 1, 2: coverage from one colour channel. Mostly 0 or 255 (a shape painted in
-// one colour); partial values at antialiased edges take the reference path.
+// The channel modes (red, green, blue): coverage from one colour channel. Mostly 0 or 255 (a
+// shape painted in one colour); partial values at antialiased edges take the reference path.
 void ReplaceChannel(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count,
-                    uint8_t replace) {
-  const uint32_t shift = 16 - 8 * replace;
+                    TReplaceMode replace) {
+  // Red 16, green 8, blue 0: the modes' numbers count the channels from the top.
+  const uint32_t shift = 16 - 8 * static_cast<uint32_t>(replace);
   int32_t base = 0;
   for (; base + kBlock <= count; base += kBlock) {
     // The inside of a shape painted in the weighting colour: the fill as it is.
@@ -96,21 +98,21 @@ void ReplaceChannel(const TColor32* fill, const TColor32* mask, TColor32* dst, i
 }
 
 void ReplaceSpanLoop(const TColor32* fill, const TColor32* mask, TColor32* dst, int32_t count,
-                     uint8_t replace) {
+                     TReplaceMode replace) {
   const bool inPlace = mask == dst;
   switch (replace) {
-  case 0:
-  case 1:
-  case 2:
+  case TReplaceMode::RedChannel:
+  case TReplaceMode::GreenChannel:
+  case TReplaceMode::BlueChannel:
     ReplaceChannel(fill, mask, dst, count, replace);
     break;
-  case 3:
+  case TReplaceMode::Alpha:
     if (inPlace)
       ReplaceAlpha<true>(fill, nullptr, dst, count);
     else
       ReplaceAlpha<false>(fill, mask, dst, count);
     break;
-  case 4:
+  case TReplaceMode::Covered:
     if (inPlace)
       ReplaceCovered<true>(fill, nullptr, dst, count);
     else

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/model/color32.h"
 #include "engine/model/effect_shape.h"
 #include "engine/model/vector_paths.h"
 #include "platform/raster/blend.h"
@@ -38,7 +37,7 @@ void TdtpFrameEffect::Apply(TBitmap32& bitmap, const TDeviceContext& /*context*/
   TColor32* b = bitmap.Bits();
   const TColor32* f = frame.Bits();
   const size_t n = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
-  for (size_t i = 0; i < n; ++i) b[i] = color32::MergeColor32(b[i], f[i], 255);
+  for (size_t i = 0; i < n; ++i) b[i] = MergeColor32(b[i], f[i], 255);
 }
 
 void TdtpFrameEffect::AdjustMargins(float& left, float& top, float& bottom, float& right) const {

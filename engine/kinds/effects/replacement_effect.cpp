@@ -6,7 +6,7 @@
 
 namespace dtp {
 
-void TdtpReplacementEffect::SetReplace(uint8_t value) {
+void TdtpReplacementEffect::SetReplace(TReplaceMode value) {
   if (value == m_Replace) return;
   m_Replace = value;
   Changed();
@@ -16,18 +16,19 @@ void TdtpReplacementEffect::LoadFromXml(xml::TXmlNode node) {
   TdtpEffect::LoadFromXml(node);
   // A byte; a value outside its range reads as the default.
   const int64_t replace = node.ReadInteger("Replace", 0);
-  m_Replace = replace >= 0 && replace <= 255 ? static_cast<uint8_t>(replace) : 0;
+  m_Replace = replace >= 0 && replace <= 255 ? static_cast<TReplaceMode>(replace)
+                                             : TReplaceMode::RedChannel;
 }
 
 void TdtpReplacementEffect::SaveToXml(xml::TXmlNode node) const {
   TdtpEffect::SaveToXml(node);
-  node.WriteInteger("Replace", m_Replace, 0);
+  node.WriteInteger("Replace", static_cast<uint8_t>(m_Replace), 0);
 }
 
 TdtpReplacementEffect::TReplaceTarget
 TdtpReplacementEffect::ReplaceTarget(TBitmap32& bitmap) const {
   TReplaceTarget t;
-  if (m_Replace > 4) return t;
+  if (!IsReplaceMode(m_Replace)) return t;
   const TBitmap32* mask = SourceBitmap(bitmap);
   if (!mask) return t;
   t.Bitmap = &bitmap;

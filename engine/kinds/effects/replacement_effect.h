@@ -1,16 +1,18 @@
 #pragma once
 // The base of the fill effects: paints a fill colour into the bitmap through a mask (the
-// bitmap that Source names), weighted by Replace:
-//   0, 1, 2  coverage from the mask's red, green or blue channel, alpha weight its alpha;
-//   3        coverage 255 wherever the mask has alpha, alpha weight its alpha;
-//   4        coverage and alpha weight 255 wherever the mask has alpha;
-//   others   the bitmap is left unchanged.
+// bitmap that Source names), weighted by Replace (replace_mode.h):
+//   RedChannel, GreenChannel, BlueChannel  coverage from that channel of the mask, alpha
+//                                          weight its alpha;
+//   Alpha    coverage 255 wherever the mask has alpha, alpha weight its alpha;
+//   Covered  coverage and alpha weight 255 wherever the mask has alpha;
+//   others   (a number above 4 from a card) the bitmap is left unchanged.
 // Where coverage and alpha weight are both set, the fill replaces the pixel (merged over it
 // for a partial coverage) and takes the fill's alpha scaled by the alpha weight, so the
 // shape keeps its outline and the fill takes over its colours.
 
 #include <cstdint>
 
+#include "engine/kinds/effects/replace_mode.h"
 #include "engine/model/effect.h"
 
 namespace dtp {
@@ -23,8 +25,8 @@ public:
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
 
-  uint8_t Replace() const { return m_Replace; }
-  void SetReplace(uint8_t value);
+  TReplaceMode Replace() const { return m_Replace; }
+  void SetReplace(TReplaceMode value);
 
 protected:
   // Everything a subclass needs to write fill rows: the mask for this chain run and the
@@ -41,7 +43,7 @@ protected:
   // Writes `count` fill colours into row y from column x on by the replacement rule.
   void WriteFill(const TReplaceTarget& target, int y, int x, const TColor32* fill, int count) const;
 
-  uint8_t m_Replace = 3;
+  TReplaceMode m_Replace = TReplaceMode::Alpha;
 };
 
 } // namespace dtp

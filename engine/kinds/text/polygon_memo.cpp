@@ -4,8 +4,8 @@
 
 #include "engine/font/font_engine.h"
 #include "engine/kinds/text/text_shape.h"
-#include "engine/model/color32.h"
 #include "engine/model/document.h"
+#include "platform/core/color.h"
 #include "platform/core/numeric.h"
 
 namespace dtp {

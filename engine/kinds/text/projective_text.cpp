@@ -121,13 +121,9 @@ void TdtpProjectiveText::SetDocSize(float w, float h) {
 // handles and dragging
 
 void TdtpProjectiveText::UpdateHandles() {
-  if (!m_HandlePainter) {
-    if (m_Document) m_HandlePainter = m_Document->CreateHandlePainter(this);
-    if (!m_HandlePainter) m_HandlePainter = std::make_unique<TdtpHandlePainter>(this);
-  }
-  m_HandlePainter->SetShape(this);
+  TdtpHandlePainter& painter = EnsureHandlePainter();
   // The painter's own layout is not used: the corners are the handles.
-  std::vector<TdtpHandle>& handles = m_HandlePainter->Handles();
+  std::vector<TdtpHandle>& handles = painter.Handles();
   handles.assign(5, TdtpHandle{});
   for (size_t i = 0; i < 4; ++i)
     handles[i] = {static_cast<uint8_t>(hkPoint), m_Corners[i], m_Corners[i]};
@@ -135,7 +131,7 @@ void TdtpProjectiveText::UpdateHandles() {
                            (m_Corners[1].Y + m_Corners[3].Y) / 2};
   handles[4] = {static_cast<uint8_t>(hkRotate), rotate, rotate};
   // The edges resize the box as for any shape: top, right, bottom, left.
-  std::vector<TdtpDragLine>& lines = m_HandlePainter->Lines();
+  std::vector<TdtpDragLine>& lines = painter.Lines();
   const auto line = [](int from, int to, THandleKind kind) {
     TdtpDragLine l;
     l.StartHandle = from;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/model/color32.h"
 #include "engine/model/line_edit.h"
+#include "platform/core/color.h"
 #include "platform/core/numeric.h"
 
 namespace dtp {

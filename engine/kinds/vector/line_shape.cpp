@@ -103,13 +103,9 @@ void TdtpLineShape::SetLineWidth(float w) {
 // interaction
 
 void TdtpLineShape::UpdateHandles() {
-  if (!m_HandlePainter) {
-    if (m_Document) m_HandlePainter = m_Document->CreateHandlePainter(this);
-    if (!m_HandlePainter) m_HandlePainter = std::make_unique<TdtpHandlePainter>(this);
-  }
-  m_HandlePainter->SetShape(this);
+  TdtpHandlePainter& painter = EnsureHandlePainter();
   // The painter's own layout is not used: the end points are the handles.
-  std::vector<TdtpHandle>& handles = m_HandlePainter->Handles();
+  std::vector<TdtpHandle>& handles = painter.Handles();
   handles.clear();
   for (int i = 0; i < PointCount(); ++i) {
     TFloatPoint p = GetPoint(i);
@@ -118,7 +114,7 @@ void TdtpLineShape::UpdateHandles() {
     if (m_Flipped) p.Y = m_DocHeight - p.Y;
     handles.push_back({static_cast<uint8_t>(hkPoint), p, p});
   }
-  std::vector<TdtpDragLine>& lines = m_HandlePainter->Lines();
+  std::vector<TdtpDragLine>& lines = painter.Lines();
   lines.clear();
   for (int i = 0; i + 1 < PointCount(); ++i) {
     TdtpDragLine l;

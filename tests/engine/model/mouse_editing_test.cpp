@@ -512,34 +512,6 @@ TEST_F(MouseEditing, AMoveRepaintsTheOldAndTheNewPlace) {
 namespace dtp {
 namespace {
 
-// A shape armed for insertion shows its kind's cross while the pointer moves over the page:
-// lines, boxes, ellipses, texts and pictures each their own, a plain polygon the plain cross.
-TEST_F(MouseEditing, ArmedInsertionShowsTheKindsCross) {
-  const struct {
-    const char* kind;
-    int cursor;
-  } cases[] = {
-      {"TdtpLineShape", crInsertLine},
-      {"TdtpRectangleShape", crInsertRectangle},
-      {"TdtpRoundRectShape", crInsertRectangle},
-      {"TdtpEllipseShape", crInsertEllipse},
-      {"TdtpTextShape", crInsertText},
-      {"TdtpMemoShape", crInsertText},
-      {"TdtpCurvedText", crInsertText},
-      {"TdtpBitmapShape", crInsertPicture},
-      {"TdtpSnapBitmap", crInsertPicture},
-      {"TdtpExposedMetafile", crInsertPicture},
-      {"TdtpPolygonShape", crCross},
-  };
-  for (const auto& c : cases) {
-    doc.InsertShapeByMouse(CreateShape(c.kind));
-    user.Move(Px(40, 40));
-    ASSERT_FALSE(host.Cursors.empty()) << c.kind;
-    EXPECT_EQ(host.Cursors.back(), c.cursor) << c.kind;
-    user.Key(vkEscape);
-  }
-}
-
 TEST_F(MouseEditing, HoverCursorsAndTheOtherButtons) {
   TdtpShape* s = AddRect(50, 50, 20, 10);
   s->SetSelected(true);
@@ -725,6 +697,44 @@ TEST_F(MouseEditing, HoveringShowsHintsMovesHairLinesAndFeedsTheHotZone) {
   EXPECT_EQ(host.FocusRequests, 1) << "a press takes the focus";
   doc.SetRulerTop(nullptr);
   doc.SetRulerLeft(nullptr);
+}
+
+// While a shape waits to be placed, the pointer over the page is the cross of its kind.
+TEST_F(MouseEditing, EachKindShowsItsInsertionCross) {
+  struct Case {
+    const char* ClassName;
+    bool Text; // placed as text is (InsertTextByMouse)
+    int Cursor;
+  };
+  const Case cases[] = {
+      {"TdtpLineShape", false, crInsertLine},
+      {"TdtpRectangleShape", false, crInsertRectangle},
+      {"TdtpRoundRectShape", false, crInsertRectangle},
+      {"TdtpEllipseShape", false, crInsertEllipse},
+      {"TdtpPolygonShape", false, crCross},
+      {"TdtpFreehandShape", false, crCross},
+      {"TdtpTextShape", true, crInsertText},
+      {"TdtpMemoShape", true, crInsertText},
+      {"TdtpCurvedText", true, crInsertText},
+      {"TdtpWavyText", true, crInsertText},
+      {"TdtpProjectiveText", true, crInsertText},
+      {"TdtpBitmapShape", false, crInsertPicture},
+      {"TdtpExposedMetafile", false, crInsertPicture},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TdtpShape> shape = CreateShape(c.ClassName);
+    ASSERT_EQ(shape->ClassName(), c.ClassName) << "registered";
+    if (c.Text)
+      doc.InsertTextByMouse(std::move(shape));
+    else
+      doc.InsertShapeByMouse(std::move(shape));
+    host.Cursors.clear();
+    user.Move(Px(30, 30));
+    ASSERT_FALSE(host.Cursors.empty()) << c.ClassName;
+    EXPECT_EQ(host.Cursors.back(), c.Cursor) << c.ClassName;
+    user.Key(vkEscape);
+    EXPECT_EQ(doc.DragState(), dsIdle) << c.ClassName;
+  }
 }
 
 TEST_F(MouseEditing, EachKindDrawsItsOwnInsertionOutline) {

@@ -80,7 +80,7 @@ TEST(FillKernels, ReplaceSpanMatchesTheReferenceForEveryModeAndLength) {
             std::vector<TColor32> fast = ref;
             const auto& r = ReferenceFillKernels();
             const auto& f = *table;
-            const uint8_t mode = static_cast<uint8_t>(replace);
+            const auto mode = static_cast<TReplaceMode>(replace);
             r.ReplaceSpan(fillColors.data(), inPlace ? ref.data() : mask.data(), ref.data(), n,
                           mode);
             f.ReplaceSpan(fillColors.data(), inPlace ? fast.data() : mask.data(), fast.data(), n,

@@ -27,7 +27,7 @@ TEST(FillPersistence, EveryClassLoadsBackAndSavesByteIdentical) {
   auto gradient = std::make_unique<TdtpGradientEffect>();
   gradient->SetEnabled(false);
   gradient->SetSource(-1);
-  gradient->SetReplace(0);
+  gradient->SetReplace(TReplaceMode::RedChannel);
   gradient->SetColor1(0x80FF0000u);
   gradient->SetColor2(0x0000FF00u);
   gradient->SetDirection(gdDiagonalDown);
@@ -45,7 +45,7 @@ TEST(FillPersistence, EveryClassLoadsBackAndSavesByteIdentical) {
   auto texture = std::make_unique<TdtpTextureEffect>();
   texture->SetEnabled(false);
   texture->SetSource(0);
-  texture->SetReplace(1);
+  texture->SetReplace(TReplaceMode::GreenChannel);
   texture->SetOffsetX(1.25f);
   texture->SetOffsetY(-2.5f);
   texture->SetRenderDpm(11.811024f);
@@ -70,7 +70,7 @@ TEST(FillPersistence, EveryClassLoadsBackAndSavesByteIdentical) {
   EXPECT_EQ(Saved(back), first);
 
   const auto& g = dynamic_cast<const TdtpGradientEffect&>(*back.Effects(0));
-  EXPECT_EQ(g.Replace(), 0);
+  EXPECT_EQ(g.Replace(), TReplaceMode::RedChannel);
   EXPECT_EQ(g.Color1(), 0x80FF0000u);
   EXPECT_EQ(g.Direction(), gdDiagonalDown);
   EXPECT_EQ(g.FillMethod(), gfCol1Col2Col1);

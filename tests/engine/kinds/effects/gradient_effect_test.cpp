@@ -148,14 +148,14 @@ TEST(GradientPalette, StopsAreInsertedInOrderAndInterpolated) {
   }
 }
 
-// Applies a gradient with the index palette through an opaque mask (Replace 4 copies the
+// Applies a gradient with the index palette through an opaque mask (Covered copies the
 // fill exactly) and gives the palette entry of every pixel, rows top to bottom; -1 marks a
 // pixel that is not a palette entry.
 std::vector<int> Entries(int32_t direction, int w, int h) {
   TdtpGradientEffect g;
   g.SetPaletteMethod(pmPalette);
   g.SetPalette(IndexPalette());
-  g.SetReplace(4);
+  g.SetReplace(TReplaceMode::Covered);
   g.SetDirection(direction);
   TBitmap32 bitmap(w, h);
   bitmap.Clear(0xFF808080u);
@@ -259,7 +259,7 @@ TEST(GradientDirections, EveryPixelFollowsTheFormulaOnAwkwardSizes) {
 
 TEST(GradientApply, ChangesRebuildThePaletteAndAMissingMaskPaintsNothing) {
   TdtpGradientEffect g;
-  g.SetReplace(4);
+  g.SetReplace(TReplaceMode::Covered);
   TBitmap32 bitmap(2, 1);
   bitmap.Clear(0xFF808080u);
   g.Apply(bitmap, TDeviceContext{});
@@ -369,7 +369,7 @@ TEST(GradientPersistence, StopsKeepTheirDocumentOrderAndEveryValueRoundTrips) {
     TdtpGradientEffect a;
     a.SetEnabled(false);
     a.SetSource(1);
-    a.SetReplace(2);
+    a.SetReplace(TReplaceMode::BlueChannel);
     a.SetColor1(0x80102030u);
     a.SetColor2(0x40F0E0D0u);
     a.SetDirection(gdFromRightBottom);

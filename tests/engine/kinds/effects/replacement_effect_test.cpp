@@ -44,11 +44,13 @@ TEST(ReplacementRule, WeightsByReplaceMode) {
       {"255 changes nothing", 255, kFill, kWhite, 0xFF010203u, 0xFF010203u},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(fill::ReplacePixel(c.fill, c.mask, c.dst, c.replace), c.expected) << c.what;
+    EXPECT_EQ(fill::ReplacePixel(c.fill, c.mask, c.dst, static_cast<TReplaceMode>(c.replace)),
+              c.expected)
+        << c.what;
 }
 
 // A gradient of one colour (Color1 = Color2) so that every fill colour is known.
-std::unique_ptr<TdtpGradientEffect> OneColour(TColor32 c, uint8_t replace, int source) {
+std::unique_ptr<TdtpGradientEffect> OneColour(TColor32 c, TReplaceMode replace, int source) {
   auto g = std::make_unique<TdtpGradientEffect>();
   g->SetColor1(c);
   g->SetColor2(c);
@@ -63,8 +65,8 @@ TEST(ReplacementRule, TheMaskIsTheBitmapTheSourceNames) {
     TdtpEffectShape shape;
     // Effect 0 paints everything blue; effect 1 (Replace 0) reads red from the mask its
     // Source names.
-    shape.AddEffect(OneColour(kBlue, 4, -2));
-    shape.AddEffect(OneColour(kFill, 0, -1));
+    shape.AddEffect(OneColour(kBlue, TReplaceMode::Covered, -2));
+    shape.AddEffect(OneColour(kFill, TReplaceMode::RedChannel, -1));
     TBitmap32 bitmap(3, 1);
     bitmap.SetPixel(0, 0, kRed);
     bitmap.SetPixel(1, 0, kWhite);
@@ -83,17 +85,19 @@ TEST(ReplacementRule, TheMaskIsTheBitmapTheSourceNames) {
 
 TEST(ReplacementRule, ReplaceIsStoredAndAnOutOfRangeValueReadsAsZero) {
   TdtpGradientEffect g;
-  EXPECT_EQ(g.Replace(), 3);
-  g.SetReplace(4);
+  EXPECT_EQ(g.Replace(), TReplaceMode::Alpha);
+  g.SetReplace(TReplaceMode::Covered);
   xml::TXmlDocument doc;
   g.SaveToXml(doc.CreateRoot("effect"));
+  // Cards store the mode's number.
+  EXPECT_EQ(doc.Root().ReadInteger("Replace", -1), 4);
   TdtpGradientEffect back;
   back.LoadFromXml(doc.Root());
-  EXPECT_EQ(back.Replace(), 4);
+  EXPECT_EQ(back.Replace(), TReplaceMode::Covered);
   xml::TXmlDocument bad;
   bad.Parse("<effect><Replace>300</Replace></effect>");
   back.LoadFromXml(bad.Root());
-  EXPECT_EQ(back.Replace(), 0);
+  EXPECT_EQ(back.Replace(), TReplaceMode::RedChannel);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TDeviceContext Context(float dpm, TStretchFilter quality = sfLinear) {
   return c;
 }
 
-// A shape of w x h mm carrying one texture (Replace 4: the tile is copied exactly wherever
+// A shape of w x h mm carrying one texture (Covered: the tile is copied exactly wherever
 // the mask has alpha) with the 3 x 2 picture at 1 dot per mm.
 struct TTextured {
   TFilledEffectShape Shape;
@@ -57,7 +57,7 @@ struct TTextured {
     auto t = std::make_unique<TdtpTextureEffect>();
     Texture = t.get();
     Shape.AddEffect(std::move(t));
-    Texture->SetReplace(4);
+    Texture->SetReplace(TReplaceMode::Covered);
     Texture->SetRenderDpm(1);
     const TBitmap32 picture = Picture();
     Texture->Texture().SetBitmap(&picture);
@@ -138,7 +138,7 @@ TEST(TextureApply, CasesThatPaintNothing) {
        },
        1},
       {"no picture", [](TTextured& t) { t.Texture->Texture().SetBitmap(nullptr); }, 1},
-      {"Replace 5", [](TTextured& t) { t.Texture->SetReplace(5); }, 1},
+      {"Replace 5", [](TTextured& t) { t.Texture->SetReplace(static_cast<TReplaceMode>(5)); }, 1},
   };
   for (const Case& c : cases) {
     TTextured t;
