@@ -21,21 +21,10 @@ namespace dtp::card {
 namespace {
 
 namespace fs = std::filesystem;
+using test::MessageOf;
 using test::TFailingFileSystem;
 using test::TScratchFolder;
-
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
+using test::WriteFile;
 
 std::map<std::string, test::Bytes> FilesIn(const TScratchFolder& folder) {
   std::map<std::string, test::Bytes> files;

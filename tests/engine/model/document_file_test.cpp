@@ -24,7 +24,9 @@
 namespace dtp {
 namespace {
 
+using test::MessageOf;
 using test::TScratchFolder;
+using test::WriteFile;
 using Parts = std::map<std::string, std::vector<uint8_t>>;
 
 // A container that remembers the names of the parts written to it.
@@ -86,19 +88,6 @@ void BuildThreePages(TdtpDocument& doc) {
   auto named = Shape(5, 5, 50, 50, 11);
   named->SetName("Grüße");
   doc.Pages(2)->AddShape(std::move(named));
-}
-
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
 }
 
 // ---------------------------------------------------------------------------------------

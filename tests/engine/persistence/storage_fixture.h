@@ -37,6 +37,10 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 inline int64_t GetLE(const Bytes& b, size_t at, int width) {
   uint64_t u = 0;
   for (int i = width - 1; i >= 0; --i) u = (u << 8) | b.at(at + static_cast<size_t>(i));
@@ -61,10 +65,11 @@ inline std::vector<TvqIndexItem> IndexOf(const Bytes& file) {
   return storage::ReadIndex(TvqMemoryStream(file), false);
 }
 
+// The message of what `f` throws, or "(no error)".
 inline std::string MessageOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const EDtpError& e) {
+  } catch (const std::exception& e) {
     return e.what();
   }
   return "(no error)";
