@@ -68,12 +68,21 @@ TFloatPoint CentreOf(const TFloatRect& r) {
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
-TFloatRect Union(const std::vector<TFloatRect>& panels, std::pair<int, int> run) {
+// The point a run of panels is carried by: its centre, on the fold when it spans one (the
+// panels beside a fold need not be equally wide).
+TFloatPoint Anchor(const std::vector<TFloatRect>& panels, std::pair<int, int> run) {
   TFloatRect r = panels[static_cast<size_t>(run.first)];
   const TFloatRect& last = panels[static_cast<size_t>(run.second)];
   r.Right = std::max(r.Right, last.Right);
   r.Bottom = std::max(r.Bottom, last.Bottom);
-  return r;
+  TFloatPoint anchor = CentreOf(r);
+  if (run.second == run.first + 1) {
+    if (last.Left > r.Left)
+      anchor.X = last.Left;
+    else
+      anchor.Y = last.Top;
+  }
+  return anchor;
 }
 
 // Equal up to what measuring a text anew changes (redo sets its letters again).
@@ -205,7 +214,7 @@ TShapePlacement TPageMapping::Map(const TShapePlacement& p, bool background) con
   }
   if (m_Same) return p;
   const std::pair<int, int> run = Run(p.Bounds());
-  const TFloatPoint from = CentreOf(Union(m_From, run)), to = CentreOf(Union(m_To, run));
+  const TFloatPoint from = Anchor(m_From, run), to = Anchor(m_To, run);
   const TFloatPoint c = p.Centre();
   const float s = m_Scale;
   TShapePlacement out = ScaledChild(p, s);
