@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "app/card/card_objects.h"
 #include "engine/kinds/text/polygon_text.h"
@@ -24,9 +25,9 @@ TFloatPoint Turn(const TShapePlacement& p, float x, float y) {
 
 // The text whose em the placement carries: a corner-shaped text takes its letters from its
 // corners, which follow the box.
-TdtpTextBaseShape* ScalableText(TdtpShape& shape) {
-  if (dynamic_cast<TdtpProjectiveText*>(&shape)) return nullptr;
-  return dynamic_cast<TdtpTextBaseShape*>(&shape);
+template <class S> auto* ScalableText(S& shape) {
+  using Text = std::conditional_t<std::is_const_v<S>, const TdtpTextBaseShape, TdtpTextBaseShape>;
+  return dynamic_cast<const TdtpProjectiveText*>(&shape) ? nullptr : dynamic_cast<Text*>(&shape);
 }
 
 TShapePlacement ScaledChild(const TShapePlacement& p, float s) {
@@ -128,16 +129,15 @@ TShapePlacement ReadPlacement(const TdtpShape& shape) {
   p.Width = shape.DocWidth();
   p.Height = shape.DocHeight();
   p.Angle = shape.DocAngle();
-  if (const TdtpTextBaseShape* text = ScalableText(const_cast<TdtpShape&>(shape)))
-    p.FontHeight = text->GetFontHeight();
+  if (const TdtpTextBaseShape* text = ScalableText(shape)) p.FontHeight = text->GetFontHeight();
   for (int i = 0; i < shape.ShapeCount(); ++i)
     p.Children.push_back(ReadPlacement(*shape.Shapes(i)));
   return p;
 }
 
-// The order makes the undo records of one write restore the shape exactly: undone last to
-// first, the letters come back (and with them the size of a text that sizes itself) before
-// the position the write found.
+// The order makes undoing one write give the shape back: undone last to first, the letters
+// come back (and with them the size of a text that sizes itself, as measured) before the
+// position the write found.
 void WritePlacement(TdtpShape& shape, const TShapePlacement& p) {
   shape.SetPosition(p.Left, p.Top);
   TdtpTextBaseShape* text = ScalableText(shape);

@@ -46,8 +46,8 @@ struct TShapePlacement {
 TShapePlacement ReadPlacement(const TdtpShape& shape);
 // Gives `shape` the placement's values: first its position, then its letters, then its size
 // (a text that sizes itself keeps the size its letters give, centred where the placement's
-// box is centred). A placement read from the shape before comes back exactly, and so does
-// the shape when the records this leaves are undone.
+// box is centred). A placement read from the shape before comes back, and so does the
+// shape when the records this leaves are undone (a text's box as its letters measure).
 void WritePlacement(TdtpShape& shape, const TShapePlacement& placement);
 
 // How the shapes of one page go from its size in one format to its size in another. A
