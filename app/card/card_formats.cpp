@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/card/card_reformat.h"
 #include "app/card/translatable.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
@@ -124,7 +125,8 @@ std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument&
 }
 
 void ChangeCardFormat(TdtpDocument& doc, TCardFormatId format) {
-  doc.ChangePageLayout(CardFormatLayout(doc, format), std::to_string(CardFormatNumber(format)));
+  TFormatMemory memory;
+  ChangeCardFormat(doc, format, memory);
 }
 
 std::optional<TCardFormatId> CardFormatOfTag(const TdtpDocument& doc) {

@@ -94,14 +94,16 @@ void BuildStartupCard(TdtpDocument& doc);
 bool IsSamePage(const std::string& pageName, const std::string& formatPageName);
 
 // The pages `doc` has in `format`: the format's pages in its order, each the card's
-// page of that name when it has one (with its shapes, at their millimetre positions) or a
-// new empty page, sized as the format says; then every other page of the card, unchanged,
-// so nothing the user made is lost (and the card can be changed back).
+// page of that name when it has one (with its shapes) or a new empty page, sized as the
+// format says; then every other page of the card, unchanged, so nothing the user made is
+// lost (and the card can be changed back).
 std::vector<TdtpDocument::TPageLayoutEntry> CardFormatLayout(const TdtpDocument& doc,
                                                              TCardFormatId format);
 
 // Gives `doc` the pages of `format` (CardFormatLayout) as one undo step, and the format as
-// its layout tag. Raises EDtpError for a value outside the table.
+// its layout tag; the shapes move with their panels (card_reformat.h, which also has the
+// form that keeps the originals for changing back). Raises EDtpError for a value outside
+// the table.
 void ChangeCardFormat(TdtpDocument& doc, TCardFormatId format);
 
 // The format `doc`'s layout tag names (set by BuildNewCard, ChangeCardFormat, undo and

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/card/card_formats.h"
+#include "app/card/card_reformat.h"
 #include "app/card/card_settings.h"
 #include "app/ui/commands.h"
 #include "app/ui/dialog_host.h"
@@ -124,8 +125,9 @@ public:
   // "Kartenformat ändern …": asks for another of the formats and gives the card its pages
   // (one undo step); false when nothing changed.
   bool ChangeCardFormat();
-  // Gives the card `format`: pages named alike keep their shapes where they are, pages the
-  // format lacks stay at the end. One undo step; false when it is the card's format.
+  // Gives the card `format`: pages named alike keep their shapes, carried with their panels
+  // (changing back gives them back as they were), pages the format lacks stay at the end.
+  // One undo step; false when it is the card's format.
   bool SetCardFormat(dtp::card::TCardFormatId format);
   // "Zuletzt geöffnet": the cards opened or saved last, newest first.
   QMenu* RecentMenu() const { return m_RecentMenu; }
@@ -254,6 +256,8 @@ private:
   std::array<QAction*, dtp::card::kCommandCount> m_Actions{};
 
   dtp::card::TCardFormatId m_CardFormat = dtp::card::TCardFormatId::A4FoldedToA6Portrait;
+  // The shapes as designed before a format change, so that changing back gives them back.
+  dtp::card::TFormatMemory m_FormatMemory;
   dtp::card::TCardSettings m_Settings;
   bool m_UpdateGuard = false;
   QString m_FileName;

@@ -1,9 +1,11 @@
 // The card's format after it was made: "Kartenformat ändern …" gives the card the pages of
-// another format as one undo step, and the view shows where the pages are folded.
+// another format, its design carried along, as one undo step, and the view shows where the
+// pages are folded.
 #include <QPainter>
 #include <QStatusBar>
 
 #include "app/card/card_formats.h"
+#include "app/card/card_reformat.h"
 #include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/view/document_view.h"
@@ -30,7 +32,7 @@ bool MainWindow::ChangeCardFormat() {
 
 bool MainWindow::SetCardFormat(card::TCardFormatId format) {
   if (format == m_CardFormat) return false;
-  card::ChangeCardFormat(*m_Card, format);
+  card::ChangeCardFormat(*m_Card, format, m_FormatMemory);
   FollowCardFormat();
   m_Card->ZoomToPage();
   statusBar()->showMessage(

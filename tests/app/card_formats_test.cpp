@@ -122,21 +122,26 @@ struct TChangeCase {
   std::optional<TCardFormatId> From; // none: the start-up card
   TCardFormatId To;
   const char* Pages; // "name w×h [shapes]; …"
+  const char* At;    // the first shape's top-left on each page with shapes, from (12, 34)
 };
 
 const TChangeCase kChangeCases[] = {
     {"startup_to_A5_portrait", std::nullopt, A4FoldedToA5Portrait,
-     "Vorderseite 148x210 [1]; Innenseite 297x210 [2]; Rückseite 148x210 [3]"},
+     "Vorderseite 148x210 [1]; Innenseite 297x210 [2]; Rückseite 148x210 [3]",
+     "16.91 48.62; 16.91 48.62; 16.91 48.62"},
     {"A6_portrait_to_twice_folded", A4FoldedToA6Portrait, A4TwiceFoldedPortrait,
      "Vorderseite 99x210 [1]; Innenseite 297x210 [2]; Klappseite 99x210 [0]; "
-     "Rückseite 99x210 [3]"},
+     "Rückseite 99x210 [3]",
+     "11.31 67.29; 16.97 48.43; 11.31 67.29"},
     {"twice_folded_back_to_A6", A4TwiceFoldedPortrait, A4FoldedToA6Portrait,
      "Vorderseite 105x148 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [4]; "
-     "Klappseite 99x210 [3]"},
+     "Klappseite 99x210 [3]",
+     "26.07 23.96; 8.80 23.96; 26.07 23.96; 12.00 34.00"},
     {"A6_to_postcard_keeps_the_rest", A4FoldedToA6Portrait, Postcard,
-     "Vorderseite 148x105 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [3]"},
+     "Vorderseite 148x105 [1]; Innenseite 210x148 [2]; Rückseite 105x148 [3]",
+     "45.27 24.12; 12.00 34.00; 12.00 34.00"},
     {"postcard_to_A6_landscape", Postcard, A4FoldedToA6Landscape,
-     "Vorderseite 148x105 [1]; Innenseite 148x210 [0]; Rückseite 148x105 [0]"},
+     "Vorderseite 148x105 [1]; Innenseite 148x210 [0]; Rückseite 148x105 [0]", "12.00 34.00"},
 };
 
 class CardFormatChange : public ::testing::TestWithParam<TChangeCase> {};
@@ -174,12 +179,17 @@ TEST_P(CardFormatChange, KeepsPagesByName) {
   ChangeCardFormat(doc, c.To);
   EXPECT_EQ(PagesAndShapes(doc), c.Pages);
   EXPECT_EQ(CardFormatOfTag(doc), c.To);
-  // Shapes stay at their millimetres.
+  // Shapes stay at their millimetres on pages that keep their size, and move with their
+  // panel on pages that change it (card_reformat_test.cpp has the rules).
+  std::ostringstream at;
+  at.setf(std::ios::fixed);
+  at.precision(2);
   for (int i = 0; i < doc.PageCount(); ++i) {
     if (doc.Pages(i)->ShapeCount() == 0) continue;
-    EXPECT_EQ(doc.Pages(i)->Shapes(0)->DocLeft(), 12);
-    EXPECT_EQ(doc.Pages(i)->Shapes(0)->DocTop(), 34);
+    const TdtpShape& s = *doc.Pages(i)->Shapes(0);
+    at << (at.tellp() > 0 ? "; " : "") << s.DocLeft() << " " << s.DocTop();
   }
+  EXPECT_EQ(at.str(), c.At);
   ASSERT_TRUE(doc.Undo());
   EXPECT_EQ(CardFormatOfTag(doc), c.From.value_or(A4FoldedToA6Portrait));
   EXPECT_FALSE(doc.CanUndo());

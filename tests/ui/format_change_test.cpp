@@ -1,7 +1,8 @@
 // "Kartenformat ändern …" through the window: the format dialog preset with the card's
-// format, pages named alike keep their shapes, one undo step (the status line and the
-// companion file follow undo and redo), and the fold of a page spanning two panels drawn
-// over the view as a dashed line that is not part of the card.
+// format, pages named alike keep their shapes (carried with their panels, and back again),
+// one undo step (the status line and the companion file follow undo and redo), and the
+// fold of a page spanning two panels drawn over the view as a dashed line that is not part
+// of the card.
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -74,21 +75,27 @@ private slots:
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("pages");
+    // How much the front's design grows or shrinks: as much as lets it fit the new front.
+    QTest::addColumn<float>("frontScale");
     QTest::newRow("A6 to twice folded") << 0 << 4
                                         << "Vorderseite 99x210 [1]; Innenseite 297x210 [2]; "
-                                           "Klappseite 99x210 [0]; Rückseite 99x210 [3]";
+                                           "Klappseite 99x210 [0]; Rückseite 99x210 [3]"
+                                        << 99.f / 105;
     QTest::newRow("twice folded to A6") << 4 << 0
                                         << "Vorderseite 105x148 [1]; Innenseite 210x148 [2]; "
-                                           "Rückseite 105x148 [4]; Klappseite 99x210 [3]";
+                                           "Rückseite 105x148 [4]; Klappseite 99x210 [3]"
+                                        << 148.f / 210;
     QTest::newRow("A6 to postcard") << 0 << 8
                                     << "Vorderseite 148x105 [1]; Innenseite 210x148 [2]; "
-                                       "Rückseite 105x148 [3]";
+                                       "Rückseite 105x148 [3]"
+                                    << 105.f / 148;
   }
 
   void formatChangesBothWays() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QString, pages);
+    QFETCH(float, frontScale);
     auto w = ShownWindow();
     RunNewCard(*w, from);
     dtp::TdtpDocument& card = w->Card();
@@ -101,13 +108,23 @@ private slots:
     QVERIFY(w->SaveCardAs(file));
     const QString before = Describe(card);
     const QString fromText = w->StatusText();
+    const dtp::TdtpShape& was = *card.Pages(0)->Shapes(0);
+    const float width = was.DocWidth();
+    const QPointF centre(was.DocLeft() + width / 2, was.DocTop() + was.DocHeight() / 2);
+    const QSizeF fromSize(card.Pages(0)->DocWidth(), card.Pages(0)->DocHeight());
 
     QCOMPARE(ChangeFormat(*w, to), from);
     QCOMPARE(Describe(card), pages);
     QCOMPARE(w->CardFormat(), FormatOfRow(to));
     QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(to)).Text));
-    QCOMPARE(card.Pages(0)->Shapes(0)->DocLeft(), 12.0f);
-    QCOMPARE(card.Pages(0)->Shapes(0)->DocTop(), 34.0f);
+    // The front's circle is carried with the front: scaled, and as far from the middle.
+    const dtp::TdtpPage& front = *card.Pages(0);
+    const dtp::TdtpShape& circle = *front.Shapes(0);
+    QCOMPARE(circle.DocWidth(), width * frontScale);
+    QVERIFY(qAbs(circle.DocLeft() + circle.DocWidth() / 2 - front.DocWidth() / 2 -
+                 frontScale * (centre.x() - fromSize.width() / 2)) < 1e-3);
+    QVERIFY(qAbs(circle.DocTop() + circle.DocHeight() / 2 - front.DocHeight() / 2 -
+                 frontScale * (centre.y() - fromSize.height() / 2)) < 1e-3);
     QVERIFY(w->CloseNeedsQuestion());
 
     // One step back, one step forward.
@@ -119,6 +136,16 @@ private slots:
     w->Action(Command::Redo)->trigger();
     QCOMPARE(Describe(card), pages);
     QCOMPARE(w->CardFormat(), FormatOfRow(to));
+
+    // Changing back gives every shape back where it was; then forward again.
+    QCOMPARE(ChangeFormat(*w, from), to);
+    for (int i = 0; i < card.PageCount(); ++i)
+      for (int k = 0; k < card.Pages(i)->ShapeCount(); ++k) {
+        QCOMPARE(card.Pages(i)->Shapes(k)->DocLeft(), 12.0f);
+        QCOMPARE(card.Pages(i)->Shapes(k)->DocTop(), 34.0f);
+      }
+    QCOMPARE(ChangeFormat(*w, to), from);
+    QCOMPARE(Describe(card), pages);
 
     // Saved and opened again, the card is of the new format.
     QVERIFY(w->SaveCardAs(file));
