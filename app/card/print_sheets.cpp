@@ -27,9 +27,12 @@ struct TFormatSheets {
   std::vector<TSheetPlacement> Outside;
 };
 
+// Two cards of 148 mm on an A4 sheet of 297 mm (formats 0 and 1) leave a millimetre spare:
+// it lies between them, where they are cut apart, and each card reaches its own edge of the
+// sheet (a bleed past it mirrors the card, not a white strip).
 const TFormatSheets kSheets[kCardFormatCount] = {
-    {{{kInside, 0, 0, 0}, {kInside, 0, 0, 148}},
-     {{kBack, 0, 0, 0}, {kFront, 0, 105, 0}, {kBack, 0, 0, 148}, {kFront, 0, 105, 148}}},
+    {{{kInside, 0, 0, 0}, {kInside, 0, 0, 149}},
+     {{kBack, 0, 0, 0}, {kFront, 0, 105, 0}, {kBack, 0, 0, 149}, {kFront, 0, 105, 149}}},
     {{{kInside, 90, 0, 148}, {kInside, 90, 0, 297}},
      {{kBack, 270, 105, 0},
       {kFront, 90, 105, 148},
@@ -122,6 +125,22 @@ TPanel PanelOf(const TSheetPlacement& p, const TCardPageSpec& page) {
 constexpr double kMeetMm = 2;
 
 } // namespace
+
+std::vector<int> SheetPages(TCardFormatId format, TSheetSide side) {
+  const TCardFormat& f = CardFormat(format);
+  std::vector<TPanel> panels;
+  for (const TSheetPlacement& p : SheetPlacements(format, side))
+    panels.push_back(PanelOf(p, f.Pages[static_cast<size_t>(p.Page)]));
+  // Panels side by side share their top; one below another starts past the other's top.
+  std::stable_sort(panels.begin(), panels.end(), [](const TPanel& a, const TPanel& b) {
+    if (std::abs(a.Top - b.Top) >= kMeetMm) return a.Top < b.Top;
+    return a.Left < b.Left;
+  });
+  std::vector<int> pages;
+  for (const TPanel& p : panels)
+    if (std::find(pages.begin(), pages.end(), p.Page) == pages.end()) pages.push_back(p.Page);
+  return pages;
+}
 
 std::vector<TSheetLine> SheetLines(TCardFormatId format) {
   const TCardFormat& f = CardFormat(format);
