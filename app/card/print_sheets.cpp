@@ -123,6 +123,8 @@ TPanel PanelOf(const TSheetPlacement& p, const TCardPageSpec& page) {
 
 // Panels closer than this meet (A4's 297 mm hold two panels of 148 mm with 1 mm between).
 constexpr double kMeetMm = 2;
+// A strip this wide between two cards is cut away rather than split.
+constexpr double kGutterMm = 0.5;
 
 } // namespace
 
@@ -173,12 +175,19 @@ std::vector<TSheetLine> SheetLines(TCardFormatId format) {
       const double gapX = b.Left - a.Right, gapY = b.Top - a.Bottom;
       const double top = std::max(a.Top, b.Top), bottom = std::min(a.Bottom, b.Bottom);
       const double left = std::max(a.Left, b.Left), right = std::min(a.Right, b.Right);
+      // Cards with a strip between them are cut at both their edges, so neither keeps a
+      // white sliver of it; a fold runs through the middle.
+      const bool gutter = cut && std::max(gapX, gapY) >= kGutterMm;
       if (gapX > -0.01 && gapX < kMeetMm && bottom - top > kMeetMm) {
-        const auto x = static_cast<float>(a.Right + gapX / 2);
-        add({x, static_cast<float>(top), x, static_cast<float>(bottom), cut});
+        for (double at : gutter ? std::vector{a.Right, b.Left} : std::vector{a.Right + gapX / 2}) {
+          const auto x = static_cast<float>(at);
+          add({x, static_cast<float>(top), x, static_cast<float>(bottom), cut});
+        }
       } else if (gapY > -0.01 && gapY < kMeetMm && right - left > kMeetMm) {
-        const auto y = static_cast<float>(a.Bottom + gapY / 2);
-        add({static_cast<float>(left), y, static_cast<float>(right), y, cut});
+        for (double at : gutter ? std::vector{a.Bottom, b.Top} : std::vector{a.Bottom + gapY / 2}) {
+          const auto y = static_cast<float>(at);
+          add({static_cast<float>(left), y, static_cast<float>(right), y, cut});
+        }
       }
     }
   return lines;

@@ -187,9 +187,9 @@ TEST_F(CardPdf, MarksLieOutsideTheSheetOnly) {
   const double m = 10 * kPointsPerMm, w = 210 * kPointsPerMm, h = 297 * kPointsPerMm;
   const double bleed = 2 * kPointsPerMm;
   const std::vector<std::pair<double, double>> points = LinePoints(bytes);
-  // Per page: 8 trim marks, 2 at the fold's ends, 2 at the ends of the cut between the two
-  // cards (each mark two points).
-  EXPECT_EQ(points.size(), 2u * 2 * (8 + 2 + 2));
+  // Per page: 8 trim marks, 2 at the fold's ends, 4 at the ends of the two cuts that take
+  // out the millimetre between the two cards (each mark two points).
+  EXPECT_EQ(points.size(), 2u * 2 * (8 + 2 + 4));
   for (const auto& [x, y] : points) {
     const bool inX = x > m - bleed && x < m + w + bleed;
     const bool inY = y > m - bleed && y < m + h + bleed;
@@ -295,11 +295,12 @@ TEST_F(CardPdf, WrongOptionsAreUsageErrors) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
-// Where each format's sheet is folded or cut: between the outside sheet's panels.
+// Where each format's sheet is folded or cut: between the outside sheet's panels; the
+// millimetre between two cards on one sheet is cut away at both their edges.
 TEST(SheetLines, FoldsAndCutsOfEveryFormat) {
   const std::vector<std::vector<TSheetLine>> expected = {
-      {{105, 0, 105, 297, false}, {0, 148.5f, 210, 148.5f, true}},
-      {{105, 0, 105, 297, false}, {0, 148.5f, 210, 148.5f, true}},
+      {{105, 0, 105, 297, false}, {0, 148, 210, 148, true}, {0, 149, 210, 149, true}},
+      {{105, 0, 105, 297, false}, {0, 148, 210, 148, true}, {0, 149, 210, 149, true}},
       {{0, 148.5f, 210, 148.5f, false}},
       {{0, 148, 210, 148, false}},
       {{0, 99, 210, 99, false}, {0, 198, 210, 198, false}},
