@@ -74,6 +74,10 @@
         <source>Außenseite, hinten</source>
         <translation>Outside, back</translation>
     </message>
+    <message>
+        <source>Seite %1</source>
+        <translation>Page %1</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -1355,13 +1359,6 @@ behind it show.</translation>
     </message>
 </context>
 <context>
-    <name>kartolino::PageListModel</name>
-    <message>
-        <source>Seite %1</source>
-        <translation>Page %1</translation>
-    </message>
-</context>
-<context>
     <name>kartolino::PdfExportDialog</name>
     <message>
         <source>minimal (150 dpi)</source>
@@ -1414,6 +1411,18 @@ behind it show.</translation>
     <message>
         <source>PDF-Dateien (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Ordner öffnen</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Den Ordner %1 öffnen</source>
+        <translation>Open the folder %1</translation>
     </message>
 </context>
 <context>
@@ -1506,13 +1515,25 @@ behind it show.</translation>
         <source>Wie der Drucker das Blatt für die zweite Seite einzieht und wie genau er beide Seiten übereinander druckt</source>
         <translation>How the printer feeds the sheet for its second side and how exactly it prints both sides on top of each other</translation>
     </message>
+    <message>
+        <source>Als PDF für den Copyshop …</source>
+        <translation>As PDF for a copy shop …</translation>
+    </message>
+    <message>
+        <source>Beide Seiten als PDF-Datei, randlos gedruckt im Copyshop</source>
+        <translation>Both sides as a PDF file, printed borderless by a copy shop</translation>
+    </message>
+    <message>
+        <source>%1: leer</source>
+        <translation>%1: empty</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::PrinterMargins</name>
-    <message>
-        <source>Seite %1</source>
-        <translation>Page %1</translation>
-    </message>
     <message>
         <source>Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken – betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die Karte als PDF für einen Copyshop.</source>
         <translation>This printer cannot print what lies in the hatched border – affected: %1. Move it further in, or export the card as a PDF for a copy shop.</translation>
@@ -1520,6 +1541,14 @@ behind it show.</translation>
     <message>
         <source>„%1“</source>
         <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken – betroffen: %1. Rücken Sie es nach innen.</source>
+        <translation>This printer cannot print what lies in the hatched border – affected: %1. Move it further in.</translation>
+    </message>
+    <message>
+        <source>Hintergründe, die bis an die Kante reichen, bleiben bei diesem Drucker am Rand weiß – betroffen: %1. Randlos druckt sie ein Copyshop: Exportieren Sie die Karte dafür als PDF.</source>
+        <translation>Backgrounds that reach the edge stay white at the edge on this printer – affected: %1. A copy shop prints them borderless: export the card as a PDF for it.</translation>
     </message>
 </context>
 <context>

@@ -27,9 +27,12 @@ struct TFormatSheets {
   std::vector<TSheetPlacement> Outside;
 };
 
+// Two cards of 148 mm on an A4 sheet of 297 mm (formats 0 and 1) leave a millimetre spare:
+// it lies between them, where they are cut apart, and each card reaches its own edge of the
+// sheet (a bleed past it mirrors the card, not a white strip).
 const TFormatSheets kSheets[kCardFormatCount] = {
-    {{{kInside, 0, 0, 0}, {kInside, 0, 0, 148}},
-     {{kBack, 0, 0, 0}, {kFront, 0, 105, 0}, {kBack, 0, 0, 148}, {kFront, 0, 105, 148}}},
+    {{{kInside, 0, 0, 0}, {kInside, 0, 0, 149}},
+     {{kBack, 0, 0, 0}, {kFront, 0, 105, 0}, {kBack, 0, 0, 149}, {kFront, 0, 105, 149}}},
     {{{kInside, 90, 0, 148}, {kInside, 90, 0, 297}},
      {{kBack, 270, 105, 0},
       {kFront, 90, 105, 148},
@@ -120,8 +123,26 @@ TPanel PanelOf(const TSheetPlacement& p, const TCardPageSpec& page) {
 
 // Panels closer than this meet (A4's 297 mm hold two panels of 148 mm with 1 mm between).
 constexpr double kMeetMm = 2;
+// A strip this wide between two cards is cut away rather than split.
+constexpr double kGutterMm = 0.5;
 
 } // namespace
+
+std::vector<int> SheetPages(TCardFormatId format, TSheetSide side) {
+  const TCardFormat& f = CardFormat(format);
+  std::vector<TPanel> panels;
+  for (const TSheetPlacement& p : SheetPlacements(format, side))
+    panels.push_back(PanelOf(p, f.Pages[static_cast<size_t>(p.Page)]));
+  // Panels side by side share their top; one below another starts past the other's top.
+  std::stable_sort(panels.begin(), panels.end(), [](const TPanel& a, const TPanel& b) {
+    if (std::abs(a.Top - b.Top) >= kMeetMm) return a.Top < b.Top;
+    return a.Left < b.Left;
+  });
+  std::vector<int> pages;
+  for (const TPanel& p : panels)
+    if (std::find(pages.begin(), pages.end(), p.Page) == pages.end()) pages.push_back(p.Page);
+  return pages;
+}
 
 std::vector<TSheetLine> SheetLines(TCardFormatId format) {
   const TCardFormat& f = CardFormat(format);
@@ -154,12 +175,19 @@ std::vector<TSheetLine> SheetLines(TCardFormatId format) {
       const double gapX = b.Left - a.Right, gapY = b.Top - a.Bottom;
       const double top = std::max(a.Top, b.Top), bottom = std::min(a.Bottom, b.Bottom);
       const double left = std::max(a.Left, b.Left), right = std::min(a.Right, b.Right);
+      // Cards with a strip between them are cut at both their edges, so neither keeps a
+      // white sliver of it; a fold runs through the middle.
+      const bool gutter = cut && std::max(gapX, gapY) >= kGutterMm;
       if (gapX > -0.01 && gapX < kMeetMm && bottom - top > kMeetMm) {
-        const auto x = static_cast<float>(a.Right + gapX / 2);
-        add({x, static_cast<float>(top), x, static_cast<float>(bottom), cut});
+        for (double at : gutter ? std::vector{a.Right, b.Left} : std::vector{a.Right + gapX / 2}) {
+          const auto x = static_cast<float>(at);
+          add({x, static_cast<float>(top), x, static_cast<float>(bottom), cut});
+        }
       } else if (gapY > -0.01 && gapY < kMeetMm && right - left > kMeetMm) {
-        const auto y = static_cast<float>(a.Bottom + gapY / 2);
-        add({static_cast<float>(left), y, static_cast<float>(right), y, cut});
+        for (double at : gutter ? std::vector{a.Bottom, b.Top} : std::vector{a.Bottom + gapY / 2}) {
+          const auto y = static_cast<float>(at);
+          add({static_cast<float>(left), y, static_cast<float>(right), y, cut});
+        }
       }
     }
   return lines;

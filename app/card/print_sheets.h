@@ -43,6 +43,10 @@ struct TSheetLine {
   bool Cut;
 };
 
+// The card pages on one side of `format`'s sheets, each once, in the reading order of their
+// panels (top to bottom, then left to right); none for a side the format does not print.
+std::vector<int> SheetPages(TCardFormatId format, TSheetSide side);
+
 // The folds and cuts of format `format`'s sheets: where two panels of the outside sheet
 // meet (a fold between different pages, a cut between two copies of one page). Folds are
 // symmetric about the sheet's middle, so the inside sheet has the same lines. Collinear

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "app/card/card_formats.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 
 namespace kartolino {
 
@@ -12,6 +14,12 @@ QString CardFormatText(dtp::card::TCardFormatId format) {
 
 QString CardPageName(const std::string& stored) {
   return QCoreApplication::translate("CardPage", stored.c_str());
+}
+
+QString CardPageNameAt(const dtp::TdtpDocument& card, int index) {
+  const std::string& stored = card.Pages(index)->Name();
+  if (stored.empty()) return QCoreApplication::translate("CardPage", "Seite %1").arg(index + 1);
+  return CardPageName(stored);
 }
 
 QString CardFormatNoticeText(const dtp::card::TCardFormatChoice& choice) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QUrl>
 #include <array>
 
@@ -141,7 +142,11 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        [](W& w) { w.PrintCard(); }},
       {C::ExportPdf, "exportPdf", QT_TRANSLATE_NOOP("Command", "Als PDF exportieren …"), nullptr,
        nullptr, kNoKey, false,
-       [](W& w) { ExportCardPdf(&w, w.Card(), w.CardFormat(), w.Settings(), w.FileName()); }},
+       [](W& w) {
+         const QString file =
+             ExportCardPdf(&w, w.Card(), w.CardFormat(), w.Settings(), w.FileName());
+         if (!file.isEmpty()) ShowPdfSaved(*w.statusBar(), file);
+       }},
       {C::ChangeFormat, "changeFormat", QT_TRANSLATE_NOOP("Command", "Kartenformat ändern …"),
        nullptr, nullptr, kNoKey, false, [](W& w) { w.ChangeCardFormat(); }},
       {C::Settings, "settings", QT_TRANSLATE_NOOP("Command", "Einstellungen"), nullptr, nullptr,

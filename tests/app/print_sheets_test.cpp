@@ -61,8 +61,8 @@ struct TSheetCase {
 };
 
 const TSheetCase kSheetCases[] = {
-    {A4FoldedToA6Portrait, 210, 297, "Innenseite 0 0 0; Innenseite 0 0 148",
-     "Rückseite 0 0 0; Vorderseite 0 105 0; Rückseite 0 0 148; Vorderseite 0 105 148"},
+    {A4FoldedToA6Portrait, 210, 297, "Innenseite 0 0 0; Innenseite 0 0 149",
+     "Rückseite 0 0 0; Vorderseite 0 105 0; Rückseite 0 0 149; Vorderseite 0 105 149"},
     {A4FoldedToA6Landscape, 210, 297, "Innenseite 90 0 148; Innenseite 90 0 297",
      "Rückseite 270 105 0; Vorderseite 90 105 148; Rückseite 270 105 149; "
      "Vorderseite 90 105 297"},
@@ -193,13 +193,13 @@ TEST_F(PrintSheets, MissingPagePositionsYieldNoCopy) {
     const char* Outside;
   } cases[] = {
       // A one-page card laid out as a once-folded card: only the front exists.
-      {Postcard, A4FoldedToA6Portrait, "", "Vorderseite 0 105 0; Vorderseite 0 105 148"},
+      {Postcard, A4FoldedToA6Portrait, "", "Vorderseite 0 105 0; Vorderseite 0 105 149"},
       // A three-page card laid out as a twice-folded one: no back.
       {A4FoldedToA6Portrait, A4TwiceFoldedPortrait, "Innenseite 270 210 0",
        "Vorderseite 90 0 99; Rückseite 90 0 297"},
       // A four-page card in a once-folded format: the flap stands where the back goes.
-      {A4TwiceFoldedPortrait, A4FoldedToA6Portrait, "Innenseite 0 0 0; Innenseite 0 0 148",
-       "Klappseite 0 0 0; Vorderseite 0 105 0; Klappseite 0 0 148; Vorderseite 0 105 148"},
+      {A4TwiceFoldedPortrait, A4FoldedToA6Portrait, "Innenseite 0 0 0; Innenseite 0 0 149",
+       "Klappseite 0 0 0; Vorderseite 0 105 0; Klappseite 0 0 149; Vorderseite 0 105 149"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.CardFormat);

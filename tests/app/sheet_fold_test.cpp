@@ -213,7 +213,7 @@ TEST_F(SheetsCommand, SampleCardSheetsShowItsPages) {
   ASSERT_EQ(RunCli({"render", sample, "--page", "2", "--dpi", "50.8", "-o", page}).Code, 0);
   const TBitmap32 spread = Load(page);
   ASSERT_EQ(spread.Width(), 420);
-  for (int top : {0, 296}) {
+  for (int top : {0, 298}) { // the lower copy from 149 mm, at 2 pixels per mm
     double diff = 0;
     for (int y = 0; y < spread.Height(); ++y)
       for (int x = 0; x < spread.Width(); ++x)

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -28,6 +31,7 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kLevelDpi[] = {150, 300, 600};
 constexpr double kMaximalDpi = 1200;
 constexpr double kMaximalStep = 100;
+constexpr int kSavedNoticeMs = 15000;
 
 const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("kartolino::PdfExportDialog", "minimal (150 dpi)"),
@@ -151,6 +155,34 @@ QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, dtp::card::TCard
     return {};
   }
   return file;
+}
+
+} // namespace kartolino
+
+namespace kartolino {
+
+void ShowPdfSaved(QStatusBar& bar, const QString& file) {
+  static const QString kButtonName = QStringLiteral("openPdfFolderButton");
+  auto* open = bar.findChild<QPushButton*>(kButtonName, Qt::FindDirectChildrenOnly);
+  if (!open) {
+    open = new QPushButton(PdfExportDialog::tr("Ordner öffnen"), &bar);
+    open->setObjectName(kButtonName);
+    open->setAutoDefault(false);
+    bar.insertPermanentWidget(0, open);
+    QObject::connect(open, &QPushButton::clicked, open,
+                     [open] { QDesktopServices::openUrl(open->property("folder").toUrl()); });
+    QObject::connect(&bar, &QStatusBar::messageChanged, open, [open](const QString& message) {
+      if (message != open->property("message").toString()) open->hide();
+    });
+  }
+  const QFileInfo info(file);
+  const QString message = PdfExportDialog::tr("Gespeichert: %1").arg(info.fileName());
+  open->setProperty("message", message);
+  open->setProperty("folder", QUrl::fromLocalFile(info.absolutePath()));
+  open->setToolTip(PdfExportDialog::tr("Den Ordner %1 öffnen")
+                       .arg(QDir::toNativeSeparators(info.absolutePath())));
+  bar.showMessage(message, kSavedNoticeMs);
+  open->show();
 }
 
 } // namespace kartolino

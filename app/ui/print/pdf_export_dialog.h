@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
+class QStatusBar;
 
 namespace dtp {
 class TdtpDocument;
@@ -57,5 +58,9 @@ private:
 // empty when nothing was written.
 QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
                       const dtp::card::TCardSettings& settings, const QString& cardFile);
+
+// Says in `bar` where the PDF `file` went ("Gespeichert: NAME.pdf"), with a button
+// ("openPdfFolderButton") that opens its folder; the button goes when the message does.
+void ShowPdfSaved(QStatusBar& bar, const QString& file);
 
 } // namespace kartolino

@@ -6,16 +6,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
+#include "app/ui/card_texts.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/print/pdf_export_dialog.h"
 #include "app/ui/print/printer_margins.h"
@@ -32,8 +35,6 @@ namespace {
 using dtp::card::ssInside;
 using dtp::card::ssOutside;
 using dtp::card::TSheetSide;
-
-constexpr int kOutsideViewWidth = 256;
 
 QPushButton* MakeButton(const QString& text, const QString& hint, const char* name,
                         QWidget* parent) {
@@ -72,14 +73,22 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_ExportPdf =
       MakeButton(tr("Als PDF …"), tr("Beide Seiten als PDF-Datei, z. B. für einen Copyshop"),
                  "exportPdfButton", this);
+  m_CopyShopPdf = MakeButton(tr("Als PDF für den Copyshop …"),
+                             tr("Beide Seiten als PDF-Datei, randlos gedruckt im Copyshop"),
+                             "copyShopPdfButton", this);
+  m_CopyShopPdf->hide();
 
   const struct {
     dtp::TdtpDocument& Doc;
     DocumentView*& View;
+    QLabel*& Caption;
     const char* Name;
+    const char* CaptionName;
     const char* Hint;
-  } sheets[] = {{*m_Inside, m_InsideView, "dtpPrintPreview", QT_TR_NOOP("Innenseite")},
-                {*m_Outside, m_OutsideView, "dtpDocument1", QT_TR_NOOP("Außenseite")}};
+  } sheets[] = {{*m_Inside, m_InsideView, m_InsideCaption, "dtpPrintPreview", "insideCaption",
+                 QT_TR_NOOP("Innenseite")},
+                {*m_Outside, m_OutsideView, m_OutsideCaption, "dtpDocument1", "outsideCaption",
+                 QT_TR_NOOP("Außenseite")}};
   for (const auto& s : sheets) {
     dtp::card::PrepareSheetDocument(s.Doc);
     s.Doc.SetDevice(dtp::dtScreen);
@@ -93,8 +102,10 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
     s.View->setObjectName(QString::fromLatin1(s.Name));
     s.View->setToolTip(tr(s.Hint));
     s.View->SetDocument(&s.Doc);
+    s.Caption = new QLabel(tr(s.Hint), this);
+    s.Caption->setObjectName(QString::fromLatin1(s.CaptionName));
+    s.Caption->setAlignment(Qt::AlignHCenter);
   }
-  m_OutsideView->setFixedWidth(kOutsideViewWidth);
 
   m_Progress = new QProgressBar(this);
   m_Progress->setObjectName(QStringLiteral("progressBar"));
@@ -105,6 +116,9 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_Margins = new PrinterMargins(m_InsideView, m_OutsideView, m_MarginWarning, this);
   m_OffsetLabel = new QLabel(this);
   m_OffsetLabel->setObjectName(QStringLiteral("offsetLabel"));
+  m_StatusBar = new QStatusBar(this);
+  m_StatusBar->setObjectName(QStringLiteral("previewStatusBar"));
+  m_StatusBar->setSizeGripEnabled(false);
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b :
@@ -113,15 +127,24 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   buttons->addWidget(m_ExportPdf);
   buttons->addStretch(1);
   buttons->addWidget(m_Close);
+  // The two sheets are of one size: each gets half the width, its caption above it.
   auto* sheetRow = new QHBoxLayout;
-  sheetRow->addWidget(m_InsideView, 1);
-  sheetRow->addWidget(m_OutsideView, 0);
+  for (const auto& s : sheets) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(s.Caption);
+    column->addWidget(s.View, 1);
+    sheetRow->addLayout(column, 1);
+  }
+  auto* warningRow = new QHBoxLayout;
+  warningRow->addWidget(m_MarginWarning, 1);
+  warningRow->addWidget(m_CopyShopPdf, 0, Qt::AlignVCenter);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addLayout(sheetRow, 1);
-  layout->addWidget(m_MarginWarning);
+  layout->addLayout(warningRow);
   layout->addWidget(m_OffsetLabel);
   layout->addWidget(m_Progress);
+  layout->addWidget(m_StatusBar);
 
   connect(m_Refresh, &QPushButton::clicked, this, [this] { RefreshSheets(); });
   connect(m_Setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(); });
@@ -130,9 +153,11 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   connect(m_PrintBoth, &QPushButton::clicked, this, [this] { PrintBothClicked(); });
   connect(m_PrinterAssistant, &QPushButton::clicked, this, [this] { ShowPrinterAssistant(); });
   connect(m_Close, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_ExportPdf, &QPushButton::clicked, this, [this] {
-    if (m_Card) ExportCardPdf(this, *m_Card, m_Format, m_Settings, m_CardFile);
-  });
+  connect(m_ExportPdf, &QPushButton::clicked, this, [this] { ExportPdf(); });
+  connect(m_CopyShopPdf, &QPushButton::clicked, this, [this] { ExportPdf(); });
+  // Where a background runs into the printer's border, the copy shop's PDF is offered.
+  connect(m_Margins, &PrinterMargins::updated, this,
+          [this] { m_CopyShopPdf->setVisible(!m_Margins->BackgroundsInBorder().isEmpty()); });
   // The sheet views take every key they get; Esc closes the dialog whichever has the focus.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
@@ -176,7 +201,28 @@ void PrintPreviewDialog::RefreshSheets() {
 }
 
 void PrintPreviewDialog::UpdateMargins() {
-  m_Margins->Update(m_Card, m_Format, m_Printer.pageLayout(), m_Printer.resolution());
+  // A file cuts nothing off: its sheets have no border, whatever margins the printer chosen
+  // before had. Nor is there a feed to learn.
+  const bool file = m_Printer.outputFormat() == QPrinter::PdfFormat;
+  m_Margins->Update(m_Card, m_Format, file ? QPageLayout() : m_Printer.pageLayout(),
+                    m_Printer.resolution());
+  m_PrinterAssistant->setVisible(!file);
+}
+
+void PrintPreviewDialog::ExportPdf() {
+  if (!m_Card || m_Printing) return;
+  const QString file = ExportCardPdf(this, *m_Card, m_Format, m_Settings, m_CardFile);
+  if (!file.isEmpty()) ShowPdfSaved(*m_StatusBar, file);
+}
+
+QString PrintPreviewDialog::SheetCaption(TSheetSide side) const {
+  const QString name = side == ssInside ? tr("Innenseite") : tr("Außenseite");
+  QStringList pages;
+  if (m_Card)
+    for (int page : dtp::card::SheetPages(m_Format, side))
+      if (page < m_Card->PageCount()) pages << CardPageNameAt(*m_Card, page);
+  if (pages.isEmpty()) return tr("%1: leer").arg(name);
+  return tr("%1: %2").arg(name, pages.join(QStringLiteral(" · ")));
 }
 
 bool PrintPreviewDialog::BuildSheet(TSheetSide side) {
@@ -185,6 +231,7 @@ bool PrintPreviewDialog::BuildSheet(TSheetSide side) {
   if (!m_Card || m_Printing) return false;
   dtp::TdtpDocument& sheet = Sheet(side);
   const bool content = dtp::card::BuildSheet(*m_Card, m_Format, side, sheet);
+  (side == ssInside ? m_InsideCaption : m_OutsideCaption)->setText(SheetCaption(side));
   sheet.ZoomToPage();
   SheetView(side)->viewport()->update();
   button->setEnabled(content);
@@ -218,9 +265,9 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
 // they are being printed.
 PrintPreviewDialog::PrintLock::PrintLock(PrintPreviewDialog& dialog) : m_Dialog(dialog) {
   m_Dialog.m_Printing = true;
-  for (QPushButton* b :
-       {m_Dialog.m_Refresh, m_Dialog.m_Setup, m_Dialog.m_PrinterAssistant, m_Dialog.m_PrintInside,
-        m_Dialog.m_PrintOutside, m_Dialog.m_PrintBoth, m_Dialog.m_ExportPdf})
+  for (QPushButton* b : {m_Dialog.m_Refresh, m_Dialog.m_Setup, m_Dialog.m_PrinterAssistant,
+                         m_Dialog.m_PrintInside, m_Dialog.m_PrintOutside, m_Dialog.m_PrintBoth,
+                         m_Dialog.m_ExportPdf, m_Dialog.m_CopyShopPdf})
     b->setEnabled(false);
 }
 
@@ -233,6 +280,7 @@ PrintPreviewDialog::PrintLock::~PrintLock() {
   d.m_Setup->setEnabled(true);
   d.m_PrinterAssistant->setEnabled(true);
   d.m_ExportPdf->setEnabled(true);
+  d.m_CopyShopPdf->setEnabled(true);
   // A sheet is visible exactly when it has content.
   d.m_PrintInside->setEnabled(d.Sheet(ssInside).Pages(0)->Visible());
   d.m_PrintOutside->setEnabled(d.Sheet(ssOutside).Pages(0)->Visible());

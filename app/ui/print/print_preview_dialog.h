@@ -15,6 +15,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QStatusBar;
 
 namespace dtp {
 class TdtpDocument;
@@ -71,7 +72,9 @@ public:
   // The printer's unprintable border over the sheets and the warning line below them.
   PrinterMargins& Margins() const { return *m_Margins; }
   QLabel* MarginWarning() const { return m_MarginWarning; }
-  // Recomputes the border for the printer as it is now set up.
+  // Recomputes the border for the printer as it is now set up (none for a file) and offers
+  // what suits it: the PDF for a copy shop where a background runs into the border, the
+  // printer's set-up only for a printer.
   void UpdateMargins();
   // The printer the dialogs set up and the sheets are printed on.
   QPrinter& Printer() { return m_Printer; }
@@ -100,6 +103,10 @@ private:
   };
 
   void ShowPrinterSetup();
+  // "Als PDF …": exports the card and says where the file went.
+  void ExportPdf();
+  // "Außenseite: Rückseite · Vorderseite": the sheet and the card's pages on it.
+  QString SheetCaption(dtp::card::TSheetSide side) const;
   // "Drucker einrichten …"; whether the printer's feed is learned afterwards.
   bool ShowPrinterAssistant();
   void ShowOffset();
@@ -137,6 +144,10 @@ private:
   QPushButton* m_Close = nullptr;
   QProgressBar* m_Progress = nullptr;
   QPushButton* m_ExportPdf = nullptr;
+  QPushButton* m_CopyShopPdf = nullptr;
+  QLabel* m_InsideCaption = nullptr;
+  QLabel* m_OutsideCaption = nullptr;
+  QStatusBar* m_StatusBar = nullptr;
   QLabel* m_MarginWarning = nullptr;
   PrinterMargins* m_Margins = nullptr;
 };

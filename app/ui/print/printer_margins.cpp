@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/card/card_formats.h"
@@ -14,6 +15,7 @@
 #include "app/ui/view/document_view.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "platform/core/numeric.h"
 #include "platform/raster/bitmap32.h"
 
@@ -38,6 +40,16 @@ bool Inked(dtp::TColor32 a, dtp::TColor32 b) {
 }
 
 const QColor kHatch(200, 30, 30);
+
+// A shape on a page of w × h mm that spans the page from edge to edge along one of the
+// page's edges: a background, not something that could be moved inward.
+constexpr float kEdgeMm = 0.5f;
+bool RunsAlongEdge(const dtp::TdtpShape& s, float w, float h) {
+  const dtp::TFloatRect b = s.GetBoundingBox(false);
+  const bool left = b.Left <= kEdgeMm, right = b.Right >= w - kEdgeMm;
+  const bool top = b.Top <= kEdgeMm, bottom = b.Bottom >= h - kEdgeMm;
+  return (left && right && (top || bottom)) || (top && bottom && (left || right));
+}
 
 } // namespace
 
@@ -66,8 +78,8 @@ QRectF PrintableSheetArea(const QPageLayout& layout, int resolution, QSizeF shee
   return QRectF(a, b).normalized() & sheet;
 }
 
-QStringList PagesInkedOutside(dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
-                              TSheetSide side, const QRectF& printable) {
+TBorderPages PagesInkedOutside(dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
+                               TSheetSide side, const QRectF& printable) {
   const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
   if (size.Width <= 0 || printable.contains(QRectF(0, 0, size.Width, size.Height))) return {};
   dtp::TdtpDocument sheet;
@@ -79,36 +91,52 @@ QStringList PagesInkedOutside(dtp::TdtpDocument& card, dtp::card::TCardFormatId 
   for (const dtp::card::TSheetPlacement& p : dtp::card::SheetPlacements(format, side))
     if (p.Page < card.PageCount()) pageOfCopy.push_back(p.Page);
   // A shape's ink is what the sheet shows with it and not without: the copies' own
-  // backgrounds and textures cancel out.
-  dtp::TBitmap32 full, bare;
+  // backgrounds and textures cancel out. The sheet is looked at whole, without the shapes
+  // that run along an edge, and bare.
+  dtp::TBitmap32 full, inner, bare;
   dtp::card::RenderPageAsPrinted(page, kProbeDpm, full);
+  bool edgeShapes = false;
+  for (int i = 0; i < page.ShapeCount(); ++i) {
+    dtp::TdtpShape& copy = *page.Shapes(i);
+    for (int j = copy.ShapeCount() - 1; j >= 0; --j)
+      if (RunsAlongEdge(*copy.Shapes(j), copy.DocWidth(), copy.DocHeight())) {
+        copy.DeleteShape(j);
+        edgeShapes = true;
+      }
+  }
+  if (edgeShapes) dtp::card::RenderPageAsPrinted(page, kProbeDpm, inner);
+  const dtp::TBitmap32& movable = edgeShapes ? inner : full;
   for (int i = 0; i < page.ShapeCount(); ++i) page.Shapes(i)->ClearShapes();
   dtp::card::RenderPageAsPrinted(page, kProbeDpm, bare);
-  std::vector<bool> inked(pageOfCopy.size(), false);
-  const int w = std::min(full.Width(), bare.Width()), h = std::min(full.Height(), bare.Height());
+  std::vector<bool> shapes(pageOfCopy.size(), false), backgrounds(pageOfCopy.size(), false);
+  const int w = std::min({full.Width(), movable.Width(), bare.Width()});
+  const int h = std::min({full.Height(), movable.Height(), bare.Height()});
   for (int y = 0; y < h; ++y) {
     const dtp::TColor32* a = full.ScanLine(y);
+    const dtp::TColor32* m = movable.ScanLine(y);
     const dtp::TColor32* b = bare.ScanLine(y);
     const double my = (y + 0.5) / kProbeDpm;
     for (int x = 0; x < w; ++x) {
       const double mx = (x + 0.5) / kProbeDpm;
-      if (printable.contains(mx, my) || !Inked(a[x], b[x])) continue;
-      for (size_t i = 0; i < inked.size() && static_cast<int>(i) < page.ShapeCount(); ++i) {
+      if (printable.contains(mx, my)) continue;
+      const bool shape = Inked(m[x], b[x]);
+      const bool background = edgeShapes && Inked(a[x], m[x]);
+      if (!shape && !background) continue;
+      for (size_t i = 0; i < pageOfCopy.size() && static_cast<int>(i) < page.ShapeCount(); ++i) {
         const dtp::TFloatRect r = page.Shapes(static_cast<int>(i))->GetBoundingBox(false);
-        if (mx >= r.Left && mx < r.Right && my >= r.Top && my < r.Bottom) inked[i] = true;
+        if (mx < r.Left || mx >= r.Right || my < r.Top || my >= r.Bottom) continue;
+        shapes[i] = shapes[i] || shape;
+        backgrounds[i] = backgrounds[i] || background;
       }
     }
   }
-  QStringList names;
-  for (size_t i = 0; i < inked.size(); ++i) {
-    if (!inked[i]) continue;
-    const int index = pageOfCopy[i];
-    const std::string& stored = card.Pages(index)->Name();
-    const QString name =
-        stored.empty() ? PrinterMargins::tr("Seite %1").arg(index + 1) : CardPageName(stored);
-    if (!names.contains(name)) names << name;
+  TBorderPages pages;
+  for (size_t i = 0; i < pageOfCopy.size(); ++i) {
+    const QString name = CardPageNameAt(card, pageOfCopy[i]);
+    if (shapes[i] && !pages.Shapes.contains(name)) pages.Shapes << name;
+    if (backgrounds[i] && !pages.Backgrounds.contains(name)) pages.Backgrounds << name;
   }
-  return names;
+  return pages;
 }
 
 void PaintUnprintableBorder(QPainter& painter, const dtp::TdtpDocument& sheet,
@@ -142,14 +170,31 @@ void PaintUnprintableBorder(QPainter& painter, const dtp::TdtpDocument& sheet,
   painter.restore();
 }
 
-QString BorderWarning(const QStringList& pages) {
-  if (pages.isEmpty()) return {};
-  QStringList quoted;
-  for (const QString& p : pages) quoted << PrinterMargins::tr("„%1“").arg(p);
-  return PrinterMargins::tr("Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken "
-                            "– betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die "
-                            "Karte als PDF für einen Copyshop.")
-      .arg(quoted.join(QStringLiteral(", ")));
+QString BorderWarning(const TBorderPages& pages) {
+  const auto quoted = [](const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names) q << PrinterMargins::tr("„%1“").arg(n);
+    return q.join(QStringLiteral(", "));
+  };
+  QStringList text;
+  if (!pages.Shapes.isEmpty() && pages.Backgrounds.isEmpty())
+    text << PrinterMargins::tr(
+                "Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken "
+                "– betroffen: %1. Rücken Sie es nach innen, oder exportieren Sie die "
+                "Karte als PDF für einen Copyshop.")
+                .arg(quoted(pages.Shapes));
+  else if (!pages.Shapes.isEmpty())
+    text << PrinterMargins::tr("Was im schraffierten Rand liegt, kann dieser Drucker nicht drucken "
+                               "– betroffen: %1. Rücken Sie es nach innen.")
+                .arg(quoted(pages.Shapes));
+  // A background that runs to the edge cannot move inward; only a print without a border
+  // keeps it.
+  if (!pages.Backgrounds.isEmpty())
+    text << PrinterMargins::tr("Hintergründe, die bis an die Kante reichen, bleiben bei diesem "
+                               "Drucker am Rand weiß – betroffen: %1. Randlos druckt sie ein "
+                               "Copyshop: Exportieren Sie die Karte dafür als PDF.")
+                .arg(quoted(pages.Backgrounds));
+  return text.join(QLatin1Char(' '));
 }
 
 PrinterMargins::PrinterMargins(DocumentView* insideView, DocumentView* outsideView, QLabel* warning,
@@ -172,18 +217,27 @@ PrinterMargins::PrinterMargins(DocumentView* insideView, DocumentView* outsideVi
 void PrinterMargins::Update(dtp::TdtpDocument* card, dtp::card::TCardFormatId format,
                             const QPageLayout& layout, int resolution) {
   m_Pages.clear();
+  m_Backgrounds.clear();
+  TBorderPages found;
   for (TSheetSide side : {ssOutside, ssInside}) {
     m_Printable[side] = QRectF();
     if (!card) continue;
     const dtp::card::TSheetSize size = dtp::card::SheetSize(format, side);
     m_Printable[side] = PrintableSheetArea(layout, resolution, QSizeF(size.Width, size.Height));
-    for (const QString& name : PagesInkedOutside(*card, format, side, m_Printable[side]))
-      if (!m_Pages.contains(name)) m_Pages << name;
+    const TBorderPages pages = PagesInkedOutside(*card, format, side, m_Printable[side]);
+    for (const auto& [from, to] : {std::pair{&pages.Shapes, &found.Shapes},
+                                   std::pair{&pages.Backgrounds, &found.Backgrounds}})
+      for (const QString& name : *from) {
+        if (!to->contains(name)) *to << name;
+        if (!m_Pages.contains(name)) m_Pages << name;
+      }
   }
-  const QString text = BorderWarning(m_Pages);
+  m_Backgrounds = found.Backgrounds;
+  const QString text = BorderWarning(found);
   m_Warning->setText(text);
   m_Warning->setVisible(!text.isEmpty());
   for (DocumentView* view : m_Views) view->viewport()->update();
+  emit updated();
 }
 
 QRectF PrinterMargins::Printable(TSheetSide side) const {

@@ -78,10 +78,8 @@ QVariant PageListModel::data(const QModelIndex& index, int role) const {
   case Qt::DisplayRole:
   case Qt::EditRole: {
     // The stored name is edited; shown, a name the program gave is translated.
-    const QString name = QString::fromStdString(page->Name());
-    if (role == Qt::EditRole) return name;
-    if (!name.isEmpty()) return CardPageName(page->Name());
-    return tr("Seite %1").arg(row + 1);
+    if (role == Qt::EditRole) return QString::fromStdString(page->Name());
+    return CardPageNameAt(*m_Doc, row);
   }
   case Qt::DecorationRole:
     return row < ImageCount() ? m_Images[static_cast<size_t>(row)] : Placeholder();

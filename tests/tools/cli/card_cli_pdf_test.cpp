@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,14 @@
 
 #include <unistd.h>
 
+#include "app/card/card_formats.h"
+#include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
+#include "app/card/sheet_pdf.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"
+#include "engine/model/document.h"
+#include "engine/model/page.h"
 #include "platform/raster/bitmap32.h"
 #include "tests/tools/cli/cli_run.h"
 
@@ -181,9 +187,9 @@ TEST_F(CardPdf, MarksLieOutsideTheSheetOnly) {
   const double m = 10 * kPointsPerMm, w = 210 * kPointsPerMm, h = 297 * kPointsPerMm;
   const double bleed = 2 * kPointsPerMm;
   const std::vector<std::pair<double, double>> points = LinePoints(bytes);
-  // Per page: 8 trim marks, 2 at the fold's ends, 2 at the ends of the cut between the two
-  // cards (each mark two points).
-  EXPECT_EQ(points.size(), 2u * 2 * (8 + 2 + 2));
+  // Per page: 8 trim marks, 2 at the fold's ends, 4 at the ends of the two cuts that take
+  // out the millimetre between the two cards (each mark two points).
+  EXPECT_EQ(points.size(), 2u * 2 * (8 + 2 + 4));
   for (const auto& [x, y] : points) {
     const bool inX = x > m - bleed && x < m + w + bleed;
     const bool inY = y > m - bleed && y < m + h + bleed;
@@ -231,6 +237,48 @@ TEST_F(CardPdf, BleedReachesPastTheTrim) {
     }
 }
 
+// Two cards on an A4 sheet, every card page coloured to its edges: with a bleed, the sheet's
+// outer millimetre and the bleed past it carry the cards' colour all round, both sheets;
+// no white strip below the lower card that a cut a little off the line would show.
+// (Between the cards, where they are cut apart, the sheet's spare millimetre stays white.)
+TEST_F(CardPdf, BleedAroundTwoCardsHasNoWhiteStrip) {
+  constexpr int kBleed = 3; // mm, a pixel each at 25.4 dpi
+  for (card::TCardFormatId format :
+       {card::TCardFormatId::A4FoldedToA6Portrait, card::TCardFormatId::A4FoldedToA6Landscape}) {
+    SCOPED_TRACE("format " + std::to_string(card::CardFormatNumber(format)));
+    TdtpDocument doc;
+    card::BuildNewCard(doc, format);
+    for (int i = 0; i < doc.PageCount(); ++i) doc.Pages(i)->SetPageColor(0x406080);
+    card::TSheetPdfOptions options;
+    options.Dpi = 25.4;
+    options.BleedMm = kBleed;
+    const std::string pdf = Path("zwei-karten.pdf");
+    {
+      const std::string bytes = card::SheetPdf(doc, format, card::TCardSettings(), options);
+      std::ofstream(pdf, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const int w = 210 + 2 * kBleed, h = 297 + 2 * kBleed;
+    for (int page : {1, 2}) {
+      SCOPED_TRACE(page == 1 ? "outside" : "inside");
+      const TBitmap32 b = Rasterize(pdf, page, w, h, Path("seite"));
+      ASSERT_EQ(b.Height(), h);
+      // Each row and column of the bleed and of the sheet's outermost millimetre, on every
+      // side: coloured. (A turned card page may leave its far corner pixel to the paper.)
+      const auto whiteShare = [&b](int x0, int y0, int dx, int dy, int n) {
+        int white = 0;
+        for (int i = 0; i < n; ++i) white += (b.Pixel(x0 + i * dx, y0 + i * dy) & 0xFF) > 200;
+        return double(white) / n;
+      };
+      for (int d = 0; d <= kBleed; ++d) {
+        EXPECT_LT(whiteShare(0, d, 1, 0, w), 0.05) << "row " << d;
+        EXPECT_LT(whiteShare(0, h - 1 - d, 1, 0, w), 0.05) << "row " << h - 1 - d;
+        EXPECT_LT(whiteShare(d, 0, 0, 1, h), 0.05) << "column " << d;
+        EXPECT_LT(whiteShare(w - 1 - d, 0, 0, 1, h), 0.05) << "column " << w - 1 - d;
+      }
+    }
+  }
+}
+
 TEST_F(CardPdf, WrongOptionsAreUsageErrors) {
   const std::string pdf = Path("x.pdf");
   for (const std::vector<std::string>& args :
@@ -247,11 +295,12 @@ TEST_F(CardPdf, WrongOptionsAreUsageErrors) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
-// Where each format's sheet is folded or cut: between the outside sheet's panels.
+// Where each format's sheet is folded or cut: between the outside sheet's panels; the
+// millimetre between two cards on one sheet is cut away at both their edges.
 TEST(SheetLines, FoldsAndCutsOfEveryFormat) {
   const std::vector<std::vector<TSheetLine>> expected = {
-      {{105, 0, 105, 296, false}, {0, 148, 210, 148, true}},
-      {{105, 0, 105, 297, false}, {0, 148.5f, 210, 148.5f, true}},
+      {{105, 0, 105, 297, false}, {0, 148, 210, 148, true}, {0, 149, 210, 149, true}},
+      {{105, 0, 105, 297, false}, {0, 148, 210, 148, true}, {0, 149, 210, 149, true}},
       {{0, 148.5f, 210, 148.5f, false}},
       {{0, 148, 210, 148, false}},
       {{0, 99, 210, 99, false}, {0, 198, 210, 198, false}},

@@ -1,7 +1,8 @@
 // "Als PDF exportieren …" as a person uses it: the options dialog, the file dialog, and the
 // PDF written: two pages (outside, then inside) of the sheet's size, grown by the marks'
 // margin or the bleed, its pictures at the chosen quality's resolution, the card's name as
-// its title. Cancelling writes nothing; the folder is remembered.
+// its title. Cancelling writes nothing; the folder is remembered. The status line says where
+// the file went, with a button to its folder.
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +13,9 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <cmath>
 
@@ -256,6 +259,54 @@ private slots:
     QTRY_VERIFY(QFile::exists(pdfs + QStringLiteral("/zweite.pdf")));
     QCOMPARE(offered, pdfs + QStringLiteral("/Hochzeit.pdf"));
     QCOMPARE(ReadPdfInfo(pdfs + QStringLiteral("/zweite.pdf")).Pages, 2);
+  }
+
+  // Written, the file is named in the status line ("Gespeichert: NAME.pdf") beside a button
+  // that opens its folder; from the print preview, in the preview's own status line. A
+  // cancelled export says nothing.
+  void exportSaysWhereTheFileWent() {
+    const QString pdfs = m_Dir.filePath(QStringLiteral("gesagt"));
+    QVERIFY(QDir().mkpath(pdfs));
+    auto w = ShownWindow();
+    w->Card().AddShape(Circle());
+    const auto folderButton = [](QStatusBar* bar) {
+      return bar->findChild<QPushButton*>(QStringLiteral("openPdfFolderButton"));
+    };
+
+    TOptions cancelled;
+    cancelled.Cancel = true;
+    AnswerExport(&cancelled, QString());
+    ChooseFromMenu(*w, QStringLiteral("Datei"), w->Action(Command::ExportPdf));
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
+    QVERIFY(!folderButton(w->statusBar()) || !folderButton(w->statusBar())->isVisible());
+
+    TOptions options;
+    AnswerExport(&options, pdfs + QStringLiteral("/Gruss.pdf"));
+    ChooseFromMenu(*w, QStringLiteral("Datei"), w->Action(Command::ExportPdf));
+    QTRY_VERIFY(QFile::exists(pdfs + QStringLiteral("/Gruss.pdf")));
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Gespeichert: Gruss.pdf"));
+    QPushButton* open = folderButton(w->statusBar());
+    QVERIFY(open);
+    QVERIFY(open->isVisible());
+    QCOMPARE(open->text(), QStringLiteral("Ordner öffnen"));
+    QCOMPARE(open->property("folder").toUrl(), QUrl::fromLocalFile(pdfs));
+    // The button goes with its message.
+    w->statusBar()->showMessage(QStringLiteral("etwas anderes"));
+    QVERIFY(!open->isVisible());
+
+    PrintPreviewDialog preview;
+    preview.Prepare(w->Card(), w->CardFormat(), w->Settings(), w->FileName());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto* line = preview.findChild<QStatusBar*>(QStringLiteral("previewStatusBar"));
+    QVERIFY(line);
+    TOptions again;
+    AnswerExport(&again, m_Dir.filePath(QStringLiteral("Vorschau.pdf")));
+    QTest::mouseClick(preview.ExportPdfButton(), Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(m_Dir.filePath(QStringLiteral("Vorschau.pdf"))));
+    QCOMPARE(line->currentMessage(), QStringLiteral("Gespeichert: Vorschau.pdf"));
+    QVERIFY(folderButton(line) && folderButton(line)->isVisible());
+    QCOMPARE(folderButton(line)->property("folder").toUrl(), QUrl::fromLocalFile(m_Dir.path()));
   }
 };
 

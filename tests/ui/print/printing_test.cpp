@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -154,6 +155,9 @@ private slots:
   void everyPageStartsASheet();
   void unwritableFileRaises();
   void dialogCaptionsAndHints();
+  void sheetCaptionsNameTheCardPages_data();
+  void sheetCaptionsNameTheCardPages();
+  void printerAssistantOnlyForAPrinter();
   void sheetsFitTheirViews();
   void formatsShapeTheTwoSheets();
   void paperFollowsTheFormatUntilChosen();
@@ -469,16 +473,80 @@ void PrintingTest::dialogCaptionsAndHints() {
 
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  // The outside sheet keeps its width; the inside sheet takes what the dialog gains.
-  QCOMPARE(dialog.SheetView(ssOutside)->width(), 256);
+  // The two sheets are of one size and get panes of one size, sharing what the dialog gains.
   const int inside = dialog.SheetView(ssInside)->width();
+  QVERIFY2(std::abs(dialog.SheetView(ssOutside)->width() - inside) <= 1,
+           qPrintable(
+               QStringLiteral("%1 and %2").arg(inside).arg(dialog.SheetView(ssOutside)->width())));
   dialog.resize(dialog.width() + 100, dialog.height());
-  QTRY_COMPARE(dialog.SheetView(ssInside)->width(), inside + 100);
-  QCOMPARE(dialog.SheetView(ssOutside)->width(), 256);
+  for (TSheetSide side : {ssInside, ssOutside})
+    QTRY_VERIFY(std::abs(dialog.SheetView(side)->width() - (inside + 50)) <= 1);
   for (TSheetSide side : {ssInside, ssOutside}) {
     QCOMPARE(dialog.Sheet(side).Mode(), dtp::vmBrowse);
     QCOMPARE(dialog.Sheet(side).PageCount(), 1);
   }
+}
+
+void PrintingTest::sheetCaptionsNameTheCardPages_data() {
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QString>("renamedFront"); // the front page's own name, if it has one
+  QTest::addColumn<QString>("inside");
+  QTest::addColumn<QString>("outside");
+  QTest::newRow("two cards on A4") << 0 << QString() << QStringLiteral("Innenseite: Innenseite")
+                                   << QStringLiteral("Außenseite: Rückseite · Vorderseite");
+  QTest::newRow("one card on A4, front above")
+      << 2 << QString() << QStringLiteral("Innenseite: Innenseite")
+      << QStringLiteral("Außenseite: Vorderseite · Rückseite");
+  QTest::newRow("folded twice") << 4 << QString() << QStringLiteral("Innenseite: Innenseite")
+                                << QStringLiteral(
+                                       "Außenseite: Vorderseite · Rückseite · Klappseite");
+  QTest::newRow("a page of the card's own name")
+      << 7 << QStringLiteral("Titelbild") << QStringLiteral("Innenseite: Innenseite")
+      << QStringLiteral("Außenseite: Titelbild · Rückseite");
+  QTest::newRow("post card") << 8 << QString() << QStringLiteral("Innenseite: Vorderseite")
+                             << QStringLiteral("Außenseite: leer");
+}
+
+// Above each sheet: which side of the paper it is and the card's pages on it, in the
+// order they lie (top to bottom, left to right). Both sheets show at one scale.
+void PrintingTest::sheetCaptionsNameTheCardPages() {
+  QFETCH(int, format);
+  QFETCH(QString, renamedFront);
+  QFETCH(QString, inside);
+  QFETCH(QString, outside);
+  const auto id = *dtp::card::CardFormatFromNumber(format);
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, id);
+  if (!renamedFront.isEmpty()) card.Pages(0)->SetName(renamedFront.toStdString());
+  PrintPreviewDialog dialog;
+  dialog.Prepare(card, id, DeviceQuality());
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  const auto caption = [&dialog](const char* name) {
+    auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+    return label && label->isVisible() ? label->text() : QString();
+  };
+  QCOMPARE(caption("insideCaption"), inside);
+  QCOMPARE(caption("outsideCaption"), outside);
+  if (id != Postcard)
+    QCOMPARE(dialog.Sheet(ssInside).ScreenDpm(), dialog.Sheet(ssOutside).ScreenDpm());
+}
+
+// "Drucker einrichten …" learns how a printer feeds the paper: a file has no feed.
+void PrintingTest::printerAssistantOnlyForAPrinter() {
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, A4FoldedToA6Portrait);
+  PrintPreviewDialog dialog;
+  dialog.Printer().setOutputFormat(QPrinter::PdfFormat);
+  dialog.Prepare(card, A4FoldedToA6Portrait, DeviceQuality());
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* assistant = dialog.findChild<QPushButton*>(QStringLiteral("printerAssistantButton"));
+  QVERIFY(assistant);
+  QVERIFY(!assistant->isVisible());
+  // Rebuilding the sheets leaves it hidden.
+  QTest::mouseClick(dialog.RefreshButton(), Qt::LeftButton);
+  QVERIFY(!assistant->isVisible());
 }
 
 // Each view shows its whole sheet once the dialog is on screen, and again after a resize.
