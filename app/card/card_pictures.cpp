@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/card/card_formats.h"
 #include "app/card/card_objects.h"
@@ -20,11 +23,74 @@ bool IsPictureFile(const std::string& fileName) {
   return !ext.empty() && FindRasterFormat(fileName) != nullptr;
 }
 
-void FitPictureToPage(const TdtpDocument& doc, TdtpShape& picture) {
+namespace {
+
+std::vector<TFloatRect> CurrentPanels(const TdtpDocument& doc) {
+  const TdtpPage* page = doc.CurrentPage();
+  if (!page) return {};
+  if (const std::optional<TCardFormatId> format = CardFormatOfTag(doc))
+    return PagePanels(*format, page->DocWidth(), page->DocHeight());
+  return {{0, 0, page->DocWidth(), page->DocHeight()}};
+}
+
+float Clamp(float v, float low, float high) {
+  return std::max(low, std::min(v, high));
+}
+
+// How far `p` lies outside `r` (0 inside).
+float Distance(const TFloatRect& r, TFloatPoint p) {
+  const float dx = p.X - Clamp(p.X, r.Left, r.Right), dy = p.Y - Clamp(p.Y, r.Top, r.Bottom);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+TFloatRect Overlap(const TFloatRect& a, const TFloatRect& b) {
+  const TFloatRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                     std::min(a.Bottom, b.Bottom)};
+  return r.Right > r.Left && r.Bottom > r.Top ? r : TFloatRect{};
+}
+
+TFloatPoint Middle(const TFloatRect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// Puts the made picture on the page with its corner at (x, y) and selects it.
+TdtpShape* Put(TdtpDocument& doc, std::unique_ptr<TdtpShape> shape, float x, float y) {
+  shape->SetBoundsFromRect({x, y, x + shape->DocWidth(), y + shape->DocHeight()});
+  TdtpShape* placed = shape.get();
+  doc.AddShape(std::move(shape));
+  TUpdateGuard update(doc);
+  doc.ClearSelection();
+  placed->SetSelected(true);
+  return placed;
+}
+
+} // namespace
+
+TFloatRect PanelRoom(const TdtpDocument& doc, TFloatPoint at) {
   TdtpPage* page = doc.CurrentPage();
-  if (!page) return;
-  const float roomWidth = page->DocWidth() - page->MarginLeft() - page->MarginRight();
-  const float roomHeight = page->DocHeight() - page->MarginTop() - page->MarginBottom();
+  const std::vector<TFloatRect> panels = CurrentPanels(doc);
+  if (!page || panels.empty()) return {};
+  const TFloatRect* panel = &panels.front();
+  for (const TFloatRect& p : panels)
+    if (Distance(p, at) < Distance(*panel, at)) panel = &p;
+  return {panel->Left + page->MarginLeft(), panel->Top + page->MarginTop(),
+          panel->Right - page->MarginRight(), panel->Bottom - page->MarginBottom()};
+}
+
+TFloatPoint PastePoint(const TdtpDocument& doc, const TFloatRect& visible) {
+  const std::vector<TFloatRect> panels = CurrentPanels(doc);
+  if (panels.empty()) return {};
+  TFloatRect best = Overlap(panels.front(), visible);
+  for (const TFloatRect& p : panels) {
+    const TFloatRect shown = Overlap(p, visible);
+    if (shown.Width() * shown.Height() > best.Width() * best.Height()) best = shown;
+  }
+  return Middle(best.Width() > 0 ? best : panels.front());
+}
+
+void FitPictureToPanel(const TdtpDocument& doc, TdtpShape& picture, TFloatPoint at) {
+  const TFloatRect room = PanelRoom(doc, at);
+  const float roomWidth = room.Width(), roomHeight = room.Height();
   const float width = picture.DocWidth(), height = picture.DocHeight();
   if (roomWidth <= 0 || roomHeight <= 0 || width <= 0 || height <= 0) return;
   if (width <= roomWidth && height <= roomHeight) return;
@@ -37,14 +103,19 @@ TdtpShape* PlacePicture(TdtpDocument& doc, const std::string& fileName, float x,
   if (!doc.CurrentPage()) return nullptr;
   // Made (and checked) before the card is touched.
   std::unique_ptr<TdtpShape> shape = MakePicture(fileName);
-  FitPictureToPage(doc, *shape);
-  shape->SetBoundsFromRect({x, y, x + shape->DocWidth(), y + shape->DocHeight()});
-  TdtpShape* placed = shape.get();
-  doc.AddShape(std::move(shape));
-  TUpdateGuard update(doc);
-  doc.ClearSelection();
-  placed->SetSelected(true);
-  return placed;
+  FitPictureToPanel(doc, *shape, {x, y});
+  return Put(doc, std::move(shape), x, y);
+}
+
+TdtpShape* PlacePictureCentred(TdtpDocument& doc, const std::string& fileName, float x, float y) {
+  if (!doc.CurrentPage()) return nullptr;
+  std::unique_ptr<TdtpShape> shape = MakePicture(fileName);
+  FitPictureToPanel(doc, *shape, {x, y});
+  const TFloatRect room = PanelRoom(doc, {x, y});
+  const float w = shape->DocWidth(), h = shape->DocHeight();
+  const float left = Clamp(x - w / 2, room.Left, std::max(room.Left, room.Right - w));
+  const float top = Clamp(y - h / 2, room.Top, std::max(room.Top, room.Bottom - h));
+  return Put(doc, std::move(shape), left, top);
 }
 
 void DrawPicturePreview(const std::string& fileName, int width, int height, TBitmap32& out) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/card/card_formats.h"
 #include "app/card/card_reformat.h"
@@ -176,11 +177,13 @@ public:
   void ApplyItalic();
   void ApplyShadow();
   void ChooseColor();
-  // Puts picture files on the current page, the first with its corner at `at` (view pixels),
-  // at their own size, as one undo step; false when none could be placed (the reason shown).
-  bool PlacePictures(const QStringList& files, QPointF at);
+  // Puts picture files on the current page, the first with its corner at `at` (view pixels;
+  // its middle when `centred`, kept within the panel there), at their own size fitted to a
+  // panel, as one undo step; false when none could be placed (the reason shown).
+  bool PlacePictures(const QStringList& files, QPointF at, bool centred = false);
   // A picture (or picture files) on the system clipboard, which "Einfügen" puts on the page
-  // when the clipboard holds no shapes of a card.
+  // when the clipboard holds no shapes of a card: in the middle of what the view shows of
+  // the current panel, or, from the right-click menu, where that menu was asked for.
   bool ClipboardHasPicture() const;
   bool PastePicture();
 
@@ -208,8 +211,10 @@ private:
   void ApplyGrid();
   void ShowPopup(const QPoint& globalPos);
   void BuildDialogs();
-  // Places a new shape with the mouse; its moves and resizes refresh the commands.
-  void PlaceShape(std::unique_ptr<dtp::TdtpShape> shape, bool text);
+  // Places a new shape with the mouse; its moves and resizes refresh the commands. A click
+  // places it at its own size when `byClick` (texts, pictures), else only a dragged
+  // rectangle does.
+  void PlaceShape(std::unique_ptr<dtp::TdtpShape> shape, bool byClick);
   // Offers the smaller picture for a placed photo once the current event is done.
   void OfferReduceLater(dtp::TdtpShape* shape);
   // Runs a command's handler; what it raises is shown.
@@ -237,6 +242,8 @@ private:
   QLabel* m_Status = nullptr;
   StatusLine* m_StatusLine = nullptr;
   QMenu* m_Popup = nullptr;
+  // Where the right-click menu was asked for (view pixels), while its command runs.
+  std::optional<QPointF> m_PopupAt;
   QMenu* m_RecentMenu = nullptr;
   QToolBar* m_FirstBar = nullptr;
   QToolBar* m_SecondBar = nullptr;

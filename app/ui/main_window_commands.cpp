@@ -8,12 +8,14 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/card/card_commands.h"
 #include "app/card/card_formats.h"
 #include "app/ui/card_texts.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_line.h"
+#include "app/ui/view/document_view.h"
 #include "engine/model/document.h"
 
 namespace kartolino {
@@ -132,6 +134,12 @@ void MainWindow::UpdateControls() {
 }
 
 void MainWindow::ShowPopup(const QPoint& globalPos) {
+  m_PopupAt = m_View->viewport()->mapFromGlobal(QPointF(globalPos));
+  // The menu hides before the chosen command runs: the place is forgotten after that.
+  connect(
+      m_Popup, &QMenu::aboutToHide, this,
+      [this] { QTimer::singleShot(0, this, [this] { m_PopupAt.reset(); }); },
+      Qt::SingleShotConnection);
   m_Popup->popup(globalPos);
 }
 

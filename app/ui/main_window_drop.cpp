@@ -50,7 +50,7 @@ QString CardFile(const QMimeData* mime) {
 
 } // namespace
 
-bool MainWindow::PlacePictures(const QStringList& files, QPointF at) {
+bool MainWindow::PlacePictures(const QStringList& files, QPointF at, bool centred) {
   TdtpPage* page = m_Card->CurrentPage();
   if (files.isEmpty() || !page) return false;
   if (m_Card->DragState() == dsEditing) m_Card->EndEdit(true);
@@ -66,8 +66,9 @@ bool MainWindow::PlacePictures(const QStringList& files, QPointF at) {
     for (const QString& file : files) {
       try {
         const float offset = kDropStep * static_cast<float>(placed);
-        shapes.push_back(card::PlacePicture(*m_Card, QFile::encodeName(file).toStdString(),
-                                            x + offset, y + offset));
+        const std::string name = QFile::encodeName(file).toStdString();
+        shapes.push_back(centred ? card::PlacePictureCentred(*m_Card, name, x + offset, y + offset)
+                                 : card::PlacePicture(*m_Card, name, x + offset, y + offset));
         ++placed;
       } catch (const std::exception& e) {
         error = DescribeError(e, {ErrorAction::InsertPicture, file});
@@ -91,12 +92,25 @@ bool MainWindow::PastePicture() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   TdtpPage* page = m_Card->CurrentPage();
   if (!mime || !page) return false;
-  // At the page's top-left margin corner, where a click would have started it.
-  const TFloatPoint corner = m_Card->DocToScreen(
-      {page->DocLeft() + page->MarginLeft(), page->DocTop() + page->MarginTop()});
-  const QPointF at(corner.X, corner.Y);
+  // From the right-click menu where it was asked for; else in the middle of what the view
+  // shows of the current panel.
+  const bool centred = !m_PopupAt;
+  QPointF at = m_PopupAt.value_or(QPointF());
+  m_PopupAt.reset();
+  if (centred) {
+    const QSize view = m_View->viewport()->size();
+    const TFloatPoint a = m_Card->ScreenToDoc({0, 0});
+    const TFloatPoint b =
+        m_Card->ScreenToDoc({static_cast<float>(view.width()), static_cast<float>(view.height())});
+    const TFloatPoint middle =
+        card::PastePoint(*m_Card, {a.X - page->DocLeft(), a.Y - page->DocTop(),
+                                   b.X - page->DocLeft(), b.Y - page->DocTop()});
+    const TFloatPoint p =
+        m_Card->DocToScreen({page->DocLeft() + middle.X, page->DocTop() + middle.Y});
+    at = QPointF(p.X, p.Y);
+  }
   if (const QStringList files = PictureFiles(mime); !files.isEmpty())
-    return PlacePictures(files, at);
+    return PlacePictures(files, at, centred);
   if (!mime->hasImage()) return false;
   const QImage image = qvariant_cast<QImage>(mime->imageData());
   if (image.isNull()) return false;
@@ -108,7 +122,7 @@ bool MainWindow::PastePicture() {
     ShowError({tr("Das Bild aus der Zwischenablage konnte nicht eingefügt werden."), {}});
     return false;
   }
-  return PlacePictures({file}, at);
+  return PlacePictures({file}, at, centred);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

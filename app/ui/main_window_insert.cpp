@@ -11,6 +11,7 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
+#include "app/card/card_pictures.h"
 #include "app/ui/dialogs/angle_dialog.h"
 #include "app/ui/dialogs/background_dialog.h"
 #include "app/ui/dialogs/brightness_dialog.h"
@@ -129,9 +130,9 @@ void MainWindow::SetDocumentEnabled(bool enabled) {
   m_View->setEnabled(enabled);
 }
 
-void MainWindow::PlaceShape(std::unique_ptr<TdtpShape> shape, bool text) {
+void MainWindow::PlaceShape(std::unique_ptr<TdtpShape> shape, bool byClick) {
   shape->OnBoundsChanged = [this](TdtpShape*) { UpdateControls(); };
-  if (text)
+  if (byClick)
     m_Card->InsertTextByMouse(std::move(shape));
   else
     m_Card->InsertShapeByMouse(std::move(shape));
@@ -170,7 +171,9 @@ void MainWindow::InsertPicture(const QString& fileName) {
   m_Card->OnShapeInsertClosed = [this](TdtpDocument*, TdtpShape* placed) {
     if (placed) OfferReduceLater(placed);
   };
-  PlaceShape(std::move(picture), false);
+  // A click puts it at its own size, within a panel; a drag at the dragged size.
+  card::FitPictureToPanel(*m_Card, *picture);
+  PlaceShape(std::move(picture), true);
 }
 
 void MainWindow::InsertVectorShape(card::TVectorKind kind) {

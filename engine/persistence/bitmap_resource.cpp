@@ -35,7 +35,8 @@ void TdtpBitmapResource::ReadFile() {
 void TdtpBitmapResource::LoadObject() {
   auto object = std::make_unique<TBitmapObject>();
   // Another resource that read the same source holds its picture already.
-  object->Picture = FindSharedPicture(SourceKey());
+  TSourceSize source;
+  object->Picture = FindSharedPicture(SourceKey(), &source);
   if (!object->Picture) {
     auto picture = std::make_shared<TBitmap32>();
     TdtpImageFiler filer;
@@ -49,9 +50,12 @@ void TdtpBitmapResource::LoadObject() {
       throw;
     }
     CountDecode(int64_t(picture->Width()) * picture->Height() * 4);
-    PublishSharedPicture(SourceKey(), picture);
+    if (const TdtpRaster* format = filer.Format()) source = {format->Width(), format->Height()};
+    PublishSharedPicture(SourceKey(), picture, source);
     object->Picture = std::move(picture);
   }
+  object->SourceWidth = source.Width;
+  object->SourceHeight = source.Height;
   ReplaceObject(std::move(object));
 }
 
@@ -78,10 +82,22 @@ const TBitmap32* TdtpBitmapResource::Picture() {
   return object ? object->Picture.get() : nullptr;
 }
 
+bool TdtpBitmapResource::SourceSize(int& width, int& height) {
+  TResourceLock lock(*this);
+  const auto* object = dynamic_cast<TBitmapObject*>(GetObject());
+  if (!object || !object->Picture) return false;
+  const bool recorded = object->SourceWidth > 0 && object->SourceHeight > 0;
+  width = recorded ? object->SourceWidth : object->Picture->Width();
+  height = recorded ? object->SourceHeight : object->Picture->Height();
+  return true;
+}
+
 TBitmap32* TdtpBitmapResource::Bitmap() {
   TResourceLock lock(*this);
   auto* object = dynamic_cast<TBitmapObject*>(GetObject());
   if (!object || !object->Picture) return nullptr;
+  // Changed, the picture is stored as it is then.
+  object->SourceWidth = object->SourceHeight = 0;
   // The caller may change the picture: neither other resources nor later readers of the
   // same source may see that.
   if (object->Picture.use_count() > 1)

@@ -21,6 +21,11 @@ public:
   // Possibly shared with other resources of the same source: changed only through
   // TdtpBitmapResource::Bitmap, which makes it the resource's own first.
   std::shared_ptr<TBitmap32> Picture;
+  // The size the picture has in the resource's data, when its reader decoded it smaller
+  // (a JPEG photo of twice 4000 pixels a side or more is read at half its sides or less);
+  // 0 x 0: Picture's own size.
+  int32_t SourceWidth = 0;
+  int32_t SourceHeight = 0;
 };
 
 class TdtpBitmapResource : public TdtpResource {
@@ -42,6 +47,9 @@ public:
   // The same for changing it in place (call BitmapChanged after): a picture shared with
   // other resources is copied first.
   TBitmap32* Bitmap();
+  // The size the picture has in the data, decoding it on demand: larger than Picture's
+  // for a photo its reader decoded smaller. False without a picture.
+  bool SourceSize(int& width, int& height);
   // Copies the picture in (".qzp" becomes the extension of a resource without one);
   // nullptr clears the resource.
   void SetBitmap(const TBitmap32* bitmap);

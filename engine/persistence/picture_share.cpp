@@ -15,6 +15,7 @@ namespace {
 struct TEntry {
   TMapStream::TWeakBytes Bytes;
   std::weak_ptr<TBitmap32> Picture;
+  TSourceSize Source;
 };
 
 struct TTable {
@@ -80,20 +81,25 @@ void PublishSharedBytes(const std::string& key, const TMapStream& data) {
   t.Entries[key].Bytes = data.WeakBytes();
 }
 
-std::shared_ptr<TBitmap32> FindSharedPicture(const std::string& key) {
+std::shared_ptr<TBitmap32> FindSharedPicture(const std::string& key, TSourceSize* source) {
   if (key.empty()) return nullptr;
   TTable& t = Table();
   std::lock_guard lock(t.Lock);
   const auto it = t.Entries.find(key);
-  return it == t.Entries.end() ? nullptr : it->second.Picture.lock();
+  if (it == t.Entries.end()) return nullptr;
+  std::shared_ptr<TBitmap32> picture = it->second.Picture.lock();
+  if (picture && source) *source = it->second.Source;
+  return picture;
 }
 
-void PublishSharedPicture(const std::string& key, const std::shared_ptr<TBitmap32>& picture) {
+void PublishSharedPicture(const std::string& key, const std::shared_ptr<TBitmap32>& picture,
+                          TSourceSize source) {
   if (key.empty()) return;
   TTable& t = Table();
   std::lock_guard lock(t.Lock);
   t.Sweep();
   t.Entries[key].Picture = picture;
+  t.Entries[key].Source = source;
 }
 
 void ForgetSharedSource(const std::string& key) {

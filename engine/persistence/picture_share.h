@@ -25,9 +25,17 @@ std::string FileSourceKey(const std::string& fileName);
 // Shares the bytes last published under `key` into `data`; false when there are none.
 bool FindSharedBytes(const std::string& key, TMapStream& data);
 void PublishSharedBytes(const std::string& key, const TMapStream& data);
-// The picture last published under `key` while some resource still holds it.
-std::shared_ptr<TBitmap32> FindSharedPicture(const std::string& key);
-void PublishSharedPicture(const std::string& key, const std::shared_ptr<TBitmap32>& picture);
+// The size a picture has in its encoded data; its reader may have decoded it smaller.
+struct TSourceSize {
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+
+// The picture last published under `key` while some resource still holds it, and the size
+// it has in its data into `source` when given.
+std::shared_ptr<TBitmap32> FindSharedPicture(const std::string& key, TSourceSize* source = nullptr);
+void PublishSharedPicture(const std::string& key, const std::shared_ptr<TBitmap32>& picture,
+                          TSourceSize source = {});
 // The source changed: what was published under `key` is not handed out again.
 void ForgetSharedSource(const std::string& key);
 

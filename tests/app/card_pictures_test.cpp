@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/card/card_formats.h"
 #include "app/card/card_pictures.h"
@@ -110,6 +111,52 @@ TEST_F(PlacedPicture, LargerThanThePageIsFittedWithinTheMargins) {
     }
   }
   std::filesystem::remove(file);
+}
+
+// On the inside of a card folded once (two panels of 105 x 148 mm side by side) a picture
+// keeps to one panel: pasted into the middle of the panel the view shows most of, fitted
+// within that panel's margins, never across the fold.
+TEST_F(PlacedPicture, InsideOfAFoldedCardKeepsToOnePanel) {
+  m_Doc.SetCurrentPageIndex(1);
+  TdtpPage& page = *m_Doc.CurrentPage();
+  ASSERT_EQ(page.DocWidth(), 210);
+  ASSERT_EQ(page.MarginLeft(), 5);
+  EXPECT_EQ(PagePanels(TCardFormatId::A4FoldedToA6Portrait, 210, 148),
+            (std::vector<TFloatRect>{{0, 0, 105, 148}, {105, 0, 210, 148}}));
+  EXPECT_EQ(PagePanels(TCardFormatId::A4TwiceFoldedPortrait, 297, 210).size(), 3u);
+  EXPECT_EQ(PanelRoom(m_Doc, {150, 20}), (TFloatRect{110, 5, 205, 143}));
+  EXPECT_EQ(PanelRoom(m_Doc, {-10, 20}), (TFloatRect{5, 5, 100, 143}));
+
+  const struct {
+    const char* What;
+    TFloatRect Visible;
+    TFloatPoint Middle;
+  } cases[] = {
+      {"the whole page shown: the left panel", {-20, -20, 230, 170}, {52.5f, 74}},
+      {"mostly the right panel shown", {80, 10, 200, 100}, {152.5f, 55}},
+      {"as much of each: the left", {55, 0, 155, 148}, {80, 74}},
+      {"nothing of the page shown", {300, 300, 400, 400}, {52.5f, 74}},
+  };
+  for (const auto& c : cases) {
+    const TFloatPoint got = PastePoint(m_Doc, c.Visible);
+    EXPECT_FLOAT_EQ(got.X, c.Middle.X) << c.What;
+    EXPECT_FLOAT_EQ(got.Y, c.Middle.Y) << c.What;
+  }
+
+  // A photo far larger than a panel, centred on the fold: fitted to the left panel's room
+  // and moved into it.
+  const auto file = std::filesystem::temp_directory_path() / "kartolino-breit.png";
+  TBitmap32 photo(3000, 1000);
+  photo.Clear(0xFF3070C0);
+  TdtpPngFormat().SaveToFile(file.string(), photo);
+  const TdtpShape* placed = PlacePictureCentred(m_Doc, file.string(), 100, 74);
+  std::filesystem::remove(file);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(placed->DocLeft(), 5, 0.01);
+  EXPECT_NEAR(placed->DocWidth(), 95, 0.01);
+  EXPECT_NEAR(placed->DocHeight(), 95 / 3.0, 0.01);
+  EXPECT_NEAR(placed->DocTop() + placed->DocHeight() / 2, 74, 0.01);
+  EXPECT_TRUE(placed->Selected());
 }
 
 using PicturePreview = CardPageTest;

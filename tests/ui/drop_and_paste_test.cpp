@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -73,6 +74,32 @@ QPoint OnPage(MainWindow& w, float x, float y) {
   const dtp::TdtpPage& page = *w.Card().CurrentPage();
   const dtp::TFloatPoint p = w.Card().DocToScreen({page.DocLeft() + x, page.DocTop() + y});
   return w.View().viewport()->mapTo(&w, QPoint(qRound(p.X), qRound(p.Y)));
+}
+
+// The part of `panel` (mm from the current page's corner) the view shows.
+QRectF Visible(MainWindow& w, const QRectF& panel) {
+  const dtp::TdtpPage& page = *w.Card().CurrentPage();
+  const QRect view = w.View().viewport()->rect();
+  const dtp::TFloatPoint a = w.Card().ScreenToDoc({0, 0});
+  const dtp::TFloatPoint b = w.Card().ScreenToDoc({float(view.width()), float(view.height())});
+  return QRectF(QPointF(a.X - page.DocLeft(), a.Y - page.DocTop()),
+                QPointF(b.X - page.DocLeft(), b.Y - page.DocTop()))
+      .intersected(panel);
+}
+
+// The menu "Bearbeiten" about to show what the clipboard allows.
+void ShowEditMenu(MainWindow& w) {
+  for (QAction* a : w.menuBar()->actions())
+    if (a->text() == "Bearbeiten") emit a->menu()->aboutToShow();
+}
+
+// Puts a picture file of width x height pixels on the clipboard as a file manager does.
+void CopyPictureFile(const QTemporaryDir& dir, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(30, 120, 200));
+  const QString file = dir.filePath(QString("kopiert-%1x%2.png").arg(width).arg(height));
+  if (!image.save(file, "PNG")) qFatal("cannot write %s", qPrintable(file));
+  QApplication::clipboard()->setMimeData(Files({file}));
 }
 
 } // namespace
@@ -220,24 +247,116 @@ private slots:
       QApplication::clipboard()->setMimeData(Files({kind == "file" ? png : ClipArt("herz.emf")}));
     w->View().setFocus();
     QTRY_VERIFY(QApplication::clipboard()->mimeData());
-    // The menu shows what the clipboard allows.
-    for (QAction* a : w->menuBar()->actions())
-      if (a->text() == "Bearbeiten") emit a->menu()->aboutToShow();
+    ShowEditMenu(*w);
     QVERIFY(w->Action(Command::Paste)->isEnabled());
     w->Action(Command::Paste)->trigger();
     QCOMPARE(card.ShapeCount(), 1);
     const dtp::TdtpShape* placed = card.Shapes(0);
     QVERIFY(placed->Selected());
-    dtp::TdtpPage& page = *card.CurrentPage();
+    // In the middle of what the view shows of the page.
+    const dtp::TdtpPage& page = *card.CurrentPage();
+    const QPointF middle = Visible(*w, {0, 0, page.DocWidth(), page.DocHeight()}).center();
     const float pixel = 1.5f / card.ScreenDpm();
-    QVERIFY(std::abs(placed->DocLeft() - page.MarginLeft()) <= pixel);
-    QVERIFY(std::abs(placed->DocTop() - page.MarginTop()) <= pixel);
+    QVERIFY2(std::abs(placed->DocLeft() + placed->DocWidth() / 2 - middle.x()) <= pixel,
+             qPrintable(QString::number(placed->DocLeft())));
+    QVERIFY2(std::abs(placed->DocTop() + placed->DocHeight() / 2 - middle.y()) <= pixel,
+             qPrintable(QString::number(placed->DocTop())));
     if (kind == "image") {
       // The picture is the card's own: nothing refers to a file that is gone.
       QVERIFY(placed->HintText().find("Eingefügtes Bild.png") != std::string::npos);
     }
     w->Action(Command::Undo)->trigger();
     QCOMPARE(card.ShapeCount(), 0);
+  }
+
+  // On the inside of a folded card a pasted picture goes onto one panel: the one the view
+  // shows most of (the left one when it shows both whole), in the middle of what the view
+  // shows of it, fitted within that panel's margins; never across the fold.
+  void pastedPictureStaysOnOnePanel_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("zoom");   // percent; 0 shows the whole page
+    QTest::addColumn<bool>("right"); // the view scrolled to the page's right edge
+    QTest::addColumn<int>("panel");
+    QTest::newRow("small, whole page shown") << QSize(48, 32) << 0 << false << 0;
+    QTest::newRow("large photo, whole page shown") << QSize(1800, 1200) << 0 << false << 0;
+    QTest::newRow("small, right panel shown") << QSize(48, 32) << 300 << true << 1;
+    QTest::newRow("large photo, right panel shown") << QSize(1800, 1200) << 300 << true << 1;
+  }
+
+  void pastedPictureStaysOnOnePanel() {
+    QFETCH(QSize, picture);
+    QFETCH(int, zoom);
+    QFETCH(bool, right);
+    QFETCH(int, panel);
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    card.SetCurrentPageIndex(1);
+    card.ZoomToPage();
+    dtp::TdtpPage& page = *card.CurrentPage();
+    QCOMPARE(page.DocWidth(), 210.0f);
+    if (zoom) w->ZoomToPercent(zoom);
+    if (right) {
+      w->View().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    }
+    QApplication::processEvents();
+    CopyPictureFile(m_Dir, picture.width(), picture.height());
+    QTRY_VERIFY(QApplication::clipboard()->mimeData());
+    ShowEditMenu(*w);
+    w->Action(Command::Paste)->trigger();
+    QCOMPARE(card.ShapeCount(), 1);
+    const dtp::TdtpShape* placed = card.Shapes(0);
+
+    const float half = page.DocWidth() / 2;
+    const QRectF room(panel * half + page.MarginLeft(), page.MarginTop(),
+                      half - page.MarginLeft() - page.MarginRight(),
+                      page.DocHeight() - page.MarginTop() - page.MarginBottom());
+    const QRectF got(placed->DocLeft(), placed->DocTop(), placed->DocWidth(), placed->DocHeight());
+    const float pixel = 1.5f / card.ScreenDpm();
+    const QString where =
+        QString("%1 %2 %3 x %4").arg(got.left()).arg(got.top()).arg(got.width()).arg(got.height());
+    QVERIFY2(room.adjusted(-pixel, -pixel, pixel, pixel).contains(got), qPrintable(where));
+    QVERIFY2(std::abs(got.width() / got.height() - picture.width() / double(picture.height())) <
+                 0.01,
+             qPrintable(where));
+    if (got.width() < room.width() - pixel && got.height() < room.height() - pixel &&
+        picture.width() < 100) {
+      // A small picture sits in the middle of what the view shows of the panel.
+      const QPointF middle = Visible(*w, {panel * half, 0, half, page.DocHeight()}).center();
+      QVERIFY2(std::abs(got.center().x() - middle.x()) <= pixel, qPrintable(where));
+      QVERIFY2(std::abs(got.center().y() - middle.y()) <= pixel, qPrintable(where));
+    } else {
+      // A large one fills the panel's room one way.
+      QVERIFY2(std::abs(got.width() - room.width()) <= 0.01 ||
+                   std::abs(got.height() - room.height()) <= 0.01,
+               qPrintable(where));
+    }
+  }
+
+  // "Einfügen" of the right-click menu puts the picture where the menu was asked for.
+  void pastedFromTheMenuAtThePointer() {
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    CopyPictureFile(m_Dir, 48, 32);
+    QTRY_VERIFY(QApplication::clipboard()->mimeData());
+    const QPoint at = w->View().viewport()->mapFrom(w.get(), OnPage(*w, 30, 50));
+    QTest::mouseClick(w->View().viewport(), Qt::RightButton, {}, at);
+    QMenu* menu = w->Popup();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* paste = w->Action(Command::Paste);
+    QVERIFY(paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    QTRY_COMPARE(card.ShapeCount(), 1);
+    const dtp::TdtpShape* placed = card.Shapes(0);
+    const float pixel = 1.5f / card.ScreenDpm();
+    QVERIFY2(std::abs(placed->DocLeft() - 30) <= pixel,
+             qPrintable(QString::number(placed->DocLeft())));
+    QVERIFY2(std::abs(placed->DocTop() - 50) <= pixel,
+             qPrintable(QString::number(placed->DocTop())));
+
+    // The keys paste in the middle again.
+    w->Action(Command::Paste)->trigger();
+    QCOMPARE(card.ShapeCount(), 2);
+    QVERIFY(std::abs(card.Shapes(1)->DocLeft() - 30) > 1);
   }
 
   // Shapes of a card on the clipboard are pasted as shapes, not as a picture.

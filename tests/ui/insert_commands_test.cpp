@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -114,6 +115,8 @@ private slots:
   void textBlockTakesLinesAndAlignment();
   void picturesAndShapesFromTheMenu_data();
   void picturesAndShapesFromTheMenu();
+  void pictureIsPlacedByOneClick_data();
+  void pictureIsPlacedByOneClick();
   void missingTextureIsReportedAndNothingInserted();
   void backgroundIsReplacedAndRemoved();
   void boldItalicShadowFollowTheirButtons();
@@ -272,6 +275,62 @@ void InsertCommandsTest::picturesAndShapesFromTheMenu() {
   QCOMPARE(QString::fromStdString(s->ClassName()), className);
   QVERIFY(QString::fromStdString(s->Hint()).startsWith(hint));
   QVERIFY(s->DocWidth() > 10);
+}
+
+void InsertCommandsTest::pictureIsPlacedByOneClick_data() {
+  QTest::addColumn<QString>("file");
+  QTest::newRow("clip-art") << kAssets + "img/herz.emf";
+  QTest::newRow("photo wider than the page") << "";
+}
+
+// One click with the picture command puts the picture there at its own size, as a click
+// puts a text; a picture larger than a panel's room is fitted within it, in its
+// proportions.
+void InsertCommandsTest::pictureIsPlacedByOneClick() {
+  QFETCH(QString, file);
+  QTemporaryDir folder;
+  if (file.isEmpty()) {
+    // 203 x 135 mm at its own size: wider than the page, and few pixels enough to be kept.
+    QImage photo(1200, 800, QImage::Format_RGB32);
+    photo.fill(QColor(200, 120, 40));
+    file = folder.filePath("foto.png");
+    QVERIFY(photo.save(file, "PNG"));
+  }
+  const auto natural = MakePicture(file.toStdString());
+  W().InsertPicture(file);
+  QVERIFY(W().Card().PreparedShape());
+  dtp::TdtpDocument& card = W().Card();
+  dtp::TdtpPage& page = *card.CurrentPage();
+  const dtp::TFloatPoint p = card.DocToScreen({page.DocLeft() + 20, page.DocTop() + 30});
+  const int before = card.ShapeCount();
+  QTest::mouseClick(W().View().viewport(), Qt::LeftButton, {}, QPoint(qRound(p.X), qRound(p.Y)));
+  QCOMPARE(card.ShapeCount(), before + 1);
+  QVERIFY(!card.PreparedShape());
+  const dtp::TdtpShape* s = Topmost(W());
+  QVERIFY(s->Selected());
+  const QString where = QString("%1 %2 %3 x %4")
+                            .arg(s->DocLeft())
+                            .arg(s->DocTop())
+                            .arg(s->DocWidth())
+                            .arg(s->DocHeight());
+  // At the click (the grid may take it to its nearest line).
+  QVERIFY2(std::abs(s->DocLeft() - 20) < 1 && std::abs(s->DocTop() - 30) < 1, qPrintable(where));
+  const float roomWidth = page.DocWidth() - page.MarginLeft() - page.MarginRight();
+  const float roomHeight = page.DocHeight() - page.MarginTop() - page.MarginBottom();
+  const float w = natural->DocWidth(), h = natural->DocHeight();
+  QVERIFY2(std::abs(s->DocWidth() / s->DocHeight() - w / h) < 0.01, qPrintable(where));
+  if (w <= roomWidth && h <= roomHeight) {
+    QVERIFY2(std::abs(s->DocWidth() - w) < 0.01, qPrintable(where));
+  } else {
+    QVERIFY2(s->DocWidth() <= roomWidth + 0.01f && s->DocHeight() <= roomHeight + 0.01f,
+             qPrintable(where));
+    QVERIFY2(std::abs(s->DocWidth() - roomWidth) < 0.01 ||
+                 std::abs(s->DocHeight() - roomHeight) < 0.01,
+             qPrintable(where));
+  }
+  // Moving the mouse on changes nothing any more.
+  QTest::mouseMove(W().View().viewport(), QPoint(qRound(p.X) + 80, qRound(p.Y) + 60));
+  QCOMPARE(card.ShapeCount(), before + 1);
 }
 
 void InsertCommandsTest::missingTextureIsReportedAndNothingInserted() {

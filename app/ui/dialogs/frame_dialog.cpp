@@ -24,7 +24,6 @@
 #include "engine/kinds/effects/gradient_effect.h"
 #include "engine/kinds/effects/shadow_effect.h"
 #include "engine/kinds/effects/texture_effect.h"
-#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 
 namespace kartolino {
@@ -40,9 +39,9 @@ SpinBox* Box(const char* name, double minimum, double maximum, int decimals, dou
   return box;
 }
 
-// Pictures and the styled texts (text blocks among them) carry a frame.
+// Pictures (clip-art among them) and the styled texts (text blocks among them) carry a frame.
 bool HasFrame(const dtp::TdtpShape* shape) {
-  return dtp::card::IsStyledText(shape) || dynamic_cast<const dtp::TdtpBitmapShape*>(shape);
+  return dtp::card::IsStyledText(shape) || dtp::card::IsPicture(shape);
 }
 
 } // namespace

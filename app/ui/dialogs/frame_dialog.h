@@ -31,7 +31,8 @@ public:
   FrameDialog(DialogHost& host, QWidget* parent = nullptr);
 
   // The opener: nothing while the update guard is set or the dialog is visible; otherwise,
-  // with the guard held, loads the first selected shape when it is a picture or a text and
+  // with the guard held, loads the first selected shape when it is a picture (a clip-art
+  // too) or a text and
   // shows the dialog in any case. Opened for any other shape the dialog has no target and
   // changes nothing.
   void Open();

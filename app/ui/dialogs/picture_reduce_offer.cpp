@@ -17,18 +17,18 @@ namespace kartolino {
 
 using namespace dtp;
 
-QString PictureReduceQuestion(int width, int height, double widthMm, double heightMm) {
-  const card::TPixelSize need = card::ReducedPictureSize(width, height, widthMm, heightMm);
+QString PictureReduceQuestion(card::TPixelSize original, card::TPixelSize reduced, double widthMm,
+                              double heightMm) {
   const QLocale locale;
   // A size stays on one line.
   const QString by = QStringLiteral("\u00A0×\u00A0");
   return QCoreApplication::translate("PictureReduce",
                                      "Das Bild hat %1 Pixel. Für seine Größe auf der Karte (%2) "
                                      "genügen beim Druck in höchster Qualität %3 Pixel.")
-      .arg(locale.toString(width) + by + locale.toString(height),
+      .arg(locale.toString(original.Width) + by + locale.toString(original.Height),
            locale.toString(widthMm, 'f', 0) + by + locale.toString(heightMm, 'f', 0) +
                QStringLiteral("\u00A0mm"),
-           locale.toString(need.Width) + by + locale.toString(need.Height));
+           locale.toString(reduced.Width) + by + locale.toString(reduced.Height));
 }
 
 namespace {
@@ -46,17 +46,22 @@ bool OfferPictureReduce(QWidget* parent, TdtpShape* shape) {
   auto* picture = dynamic_cast<TdtpBitmapShape*>(shape);
   if (!picture) return false;
   const double widthMm = picture->DocWidth(), heightMm = picture->DocHeight();
+  // The decoded picture is what gets reduced; a large photo may have been read at a fraction
+  // of its own size.
   int width = 0, height = 0;
+  card::TPixelSize original;
   {
     const TLockedBitmap bitmap = TLockedBitmap::TryLock(&picture->Image());
     if (!bitmap) return false;
     width = bitmap->Width();
     height = bitmap->Height();
+    if (!picture->Image().SourceSize(original.Width, original.Height)) return false;
   }
   if (!card::PictureLargerThanNeeded(width, height, widthMm, heightMm)) return false;
+  const card::TPixelSize size = card::ReducedPictureSize(width, height, widthMm, heightMm);
 
   QMessageBox box(QMessageBox::Question, QStringLiteral("Kartolino"),
-                  PictureReduceQuestion(width, height, widthMm, heightMm), QMessageBox::NoButton,
+                  PictureReduceQuestion(original, size, widthMm, heightMm), QMessageBox::NoButton,
                   parent);
   box.setObjectName("reduceQuestion");
   box.setInformativeText(QCoreApplication::translate(
@@ -100,7 +105,6 @@ bool OfferPictureReduce(QWidget* parent, TdtpShape* shape) {
   // Loading gave the shape the new picture's own size; it keeps the one it was placed at.
   picture->SetDocPosition(left, top);
   picture->SetDocSize(placedWidth, placedHeight);
-  const card::TPixelSize size = card::ReducedPictureSize(width, height, widthMm, heightMm);
   picture->SetHint(
       QStringLiteral("%1 (%2x%3)").arg(hint).arg(size.Width).arg(size.Height).toStdString());
   picture->Repaint();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "app/card/picture_reduce.h"
+
 class QWidget;
 
 namespace dtp {
@@ -20,7 +22,9 @@ namespace kartolino {
 // decode asks nothing.
 bool OfferPictureReduce(QWidget* parent, dtp::TdtpShape* shape);
 
-// The question: the picture's pixels, its size on the card and the pixels it needs there.
-QString PictureReduceQuestion(int width, int height, double widthMm, double heightMm);
+// The question: the picture's own pixels (`original`, as in its file), its size on the card
+// and the pixels the reduced picture keeps.
+QString PictureReduceQuestion(dtp::card::TPixelSize original, dtp::card::TPixelSize reduced,
+                              double widthMm, double heightMm);
 
 } // namespace kartolino

@@ -12,7 +12,9 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
+#include "app/card/page_raster.h"
 #include "app/ui/dialogs/frame_dialog.h"
+#include "app/ui/view/document_view.h"
 #include "app/ui/widgets/color_box.h"
 #include "app/ui/widgets/color_picker.h"
 #include "app/ui/widgets/file_label.h"
@@ -84,6 +86,14 @@ QString State(dtp::TdtpShape* s) {
       .arg(G(s)->Enabled())
       .arg(X(s)->Tiled())
       .arg(X(s)->Enabled());
+}
+
+std::string ClipArt(const char* name) {
+  return dtp::card::AppFolder() + "img/" + name;
+}
+
+bool Dark(QRgb c) {
+  return qRed(c) < 96 && qGreen(c) < 96 && qBlue(c) < 96;
 }
 
 } // namespace
@@ -166,6 +176,7 @@ private slots:
     QTest::newRow("text") << "text" << true;
     QTest::newRow("text block") << "block" << true;
     QTest::newRow("picture") << "picture" << true;
+    QTest::newRow("clip-art") << "clip-art" << true;
     QTest::newRow("circle") << "circle" << false;
     QTest::newRow("nothing selected") << "" << false;
   }
@@ -179,6 +190,7 @@ private slots:
     if (kind == "block") s = Put(*w, dtp::card::MakeTextBlock({}));
     if (kind == "picture")
       s = Put(*w, dtp::card::MakePicture(TextureFile("holz.jpg").toStdString()));
+    if (kind == "clip-art") s = Put(*w, dtp::card::MakePicture(ClipArt("herz.emf")));
     if (kind == "circle") s = Put(*w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Circle));
     if (loads) Dress(s);
     const QString before = loads ? State(s) : QString();
@@ -500,6 +512,47 @@ private slots:
     d.CancelButton()->click();
     QCOMPARE(State(reopened), before);
     w->Card().SetModified(false);
+  }
+
+  // Frame "Ein" draws the frame around a photo and a clip-art alike: in the view and in
+  // what the printer gets. The frame's line lies 2 to 3 mm outside the picture's box.
+  void frameIsDrawnOnScreenAndInPrint_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("photo") << "photo";
+    QTest::newRow("clip-art") << "clip-art";
+  }
+
+  void frameIsDrawnOnScreenAndInPrint() {
+    QFETCH(QString, kind);
+    auto w = ShownWindow();
+    dtp::TdtpShape* s =
+        Put(*w, dtp::card::MakePicture(kind == "photo" ? TextureFile("holz.jpg").toStdString()
+                                                       : ClipArt("herz.emf")));
+    dtp::TdtpPage& page = *w->Card().CurrentPage();
+    // On the frame's line, left of the picture's middle.
+    const float x = s->DocLeft() - 2.5f, y = s->DocTop() + s->DocHeight() / 2;
+    const auto onScreen = [&] {
+      const dtp::TFloatPoint p = w->Card().DocToScreen({page.DocLeft() + x, page.DocTop() + y});
+      return w->View().viewport()->grab().toImage().pixel(qRound(p.X), qRound(p.Y));
+    };
+    constexpr float kDpm = 10;
+    const auto inPrint = [&] {
+      dtp::TBitmap32 printed;
+      dtp::card::RenderPageAsPrinted(page, kDpm, printed);
+      return QRgb(printed.Pixel(int(x * kDpm), int(y * kDpm)));
+    };
+    QVERIFY(!Dark(onScreen()));
+    QVERIFY(!Dark(inPrint()));
+
+    w->Action(Command::Frame)->trigger();
+    auto* on = w->FrameEditor().findChild<QCheckBox*>("frameOn");
+    QVERIFY(on);
+    on->click();
+    QVERIFY(on->isChecked());
+    QVERIFY(F(s)->Enabled());
+    QTRY_VERIFY2(Dark(onScreen()), qPrintable(QString::number(onScreen(), 16)));
+    QVERIFY2(Dark(inPrint()), qPrintable(QString::number(inPrint(), 16)));
+    w->FrameEditor().reject();
   }
 
   // The changes go through the effects' setters, so the card can take them back.

@@ -97,6 +97,7 @@ private slots:
   void reduceOffer();
   void largePhotoFigures_data();
   void largePhotoFigures();
+  void questionNamesThePhotosOwnSize();
 };
 
 void PictureBrowserTest::categoriesAndPreviews() {
@@ -395,6 +396,34 @@ void PictureBrowserTest::largePhotoFigures() {
         reduce ? "verkleinert" : "Original", stored.width(), stored.height(), fileBytes, encoded,
         heldBytes, decoded, PeakResidentKb());
   if (reduce) QVERIFY(fileBytes < QFileInfo(photo).size());
+}
+
+// A photo of 8000 x 8000 pixels is read at half its sides; the question still names the
+// photo's own pixels, and as the smaller picture the one the card then stores.
+void PictureBrowserTest::questionNamesThePhotosOwnSize() {
+  const QString photo = m_Dir.filePath("quadrat-8000x8000.jpg");
+  {
+    QImage image(8000, 8000, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 200));
+    QVERIFY(image.save(photo, "JPEG", 80));
+  }
+  MainWindow w;
+  auto shape = dtp::card::MakePicture(QFile::encodeName(photo).toStdString());
+  shape->SetBoundsFromRect({10, 10, 110, 110});
+  dtp::TdtpShape* s = shape.get();
+  QVERIFY(w.Card().AddShape(std::move(shape)) >= 0);
+  QString question;
+  AnswerQuestion("Bild verkleinern (empfohlen)", &question);
+  QVERIFY(OfferPictureReduce(&w, s));
+  const QSize stored = StoredSize(s);
+  QVERIFY(stored.width() < 4000);
+  const auto pixels = [](int width, int height) {
+    return QString("%1\u00A0×\u00A0%2 Pixel")
+        .arg(QLocale().toString(width), QLocale().toString(height));
+  };
+  QVERIFY2(question.contains("Das Bild hat " + pixels(8000, 8000) + "."), qPrintable(question));
+  QVERIFY2(question.contains(pixels(stored.width(), stored.height())), qPrintable(question));
+  QVERIFY2(!question.contains(QLocale().toString(4000)), qPrintable(question));
 }
 
 QTEST_MAIN(PictureBrowserTest)
