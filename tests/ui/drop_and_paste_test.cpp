@@ -154,8 +154,9 @@ private slots:
     QFETCH(QString, file);
     QFETCH(bool, onPageList);
     auto w = ShownWindow();
+    const PageList* pages = Child<PageList>(w.get(), "pageList");
     const QPoint at =
-        onPageList ? w->Pages().mapTo(w.get(), w->Pages().rect().center()) : OnPage(*w, 20, 30);
+        onPageList ? pages->mapTo(w.get(), pages->rect().center()) : OnPage(*w, 20, 30);
     QVERIFY(!Drop(*w, Files({file}), at));
     QCOMPARE(w->Card().ShapeCount(), 0);
     QVERIFY(!w->Card().HasUnsavedChanges());
@@ -188,7 +189,8 @@ private slots:
     QPointer<QTimer> watcher;
     if (!answer.isEmpty()) watcher = AnswerQuestion(answer, &question);
     // Anywhere on the window, not only on the page.
-    QVERIFY(Drop(*w, Files({cardFile}), w->Pages().mapTo(w.get(), QPoint(5, 5))));
+    QVERIFY(Drop(*w, Files({cardFile}),
+                 Child<PageList>(w.get(), "pageList")->mapTo(w.get(), QPoint(5, 5))));
     if (opens)
       QTRY_COMPARE(w->FileName(), cardFile);
     else

@@ -29,6 +29,7 @@
 using dtp::card::ssInside;
 using dtp::card::ssOutside;
 using kartolino::PrintPreviewDialog;
+using kartolino::test::Child;
 
 namespace {
 
@@ -243,10 +244,10 @@ void PrinterMarginsTest::warningNamesThePagesInTheBorder() {
   found.sort();
   expected.sort();
   QCOMPARE(found, expected);
-  QCOMPARE(dialog.MarginWarning()->isVisible(), !expected.isEmpty());
+  QCOMPARE(Child<QLabel>(&dialog, "marginWarning")->isVisible(), !expected.isEmpty());
   if (expected.isEmpty()) return;
   KeepShot(dialog, QStringLiteral("preview-warning-%1").arg(QTest::currentDataTag()));
-  const QString text = dialog.MarginWarning()->text();
+  const QString text = Child<QLabel>(&dialog, "marginWarning")->text();
   for (const QString& name : expected)
     QVERIFY2(text.contains(QStringLiteral("„%1“").arg(name)), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("PDF")), qPrintable(text));
@@ -263,10 +264,10 @@ void PrinterMarginsTest::printerSetupRecomputesTheBorder() {
   dialog.Prepare(card, kFormat, dtp::card::TCardSettings());
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  QVERIFY(!dialog.MarginWarning()->isVisible());
+  QVERIFY(!Child<QLabel>(&dialog, "marginWarning")->isVisible());
   SetUpPrinter(dialog.Printer(), 8);
-  QTest::mouseClick(dialog.RefreshButton(), Qt::LeftButton);
-  QTRY_VERIFY(dialog.MarginWarning()->isVisible());
+  QTest::mouseClick(Child<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  QTRY_VERIFY(Child<QLabel>(&dialog, "marginWarning")->isVisible());
   QCOMPARE(dialog.Margins().PagesInBorder(),
            QStringList{kartolino::CardPageName(card.Pages(0)->Name())});
   QVERIFY(std::abs(dialog.Margins().Printable(ssOutside).left() - 8) < 0.2);
