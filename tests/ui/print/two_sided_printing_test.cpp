@@ -127,7 +127,7 @@ void TwoSidedPrintingTest::feedPictureShowsEachWay() {
            turned);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  const QImage picture = Child<FeedPicture>(&dialog, "feedPicture")
+  const QImage picture = Child<kartolino::FeedPicture>(&dialog, "feedPicture")
                              ->grab()
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
