@@ -16,8 +16,6 @@ public:
   // Loads the help page from the application's folder (again, so an updated page shows)
   // and brings the window to the front. A missing page is said in the window itself.
   void ShowHelp();
-  QTextBrowser* Browser() const { return m_Browser; }
-  QPushButton* CloseButton() const { return m_Close; }
 
 private:
   QTextBrowser* m_Browser;

@@ -114,11 +114,10 @@ void MainWindow::BuildLayout() {
         button->setFixedSize(size, size);
       }
     }
-    return bar;
   };
-  m_FirstBar = toolbar("firstToolbar", tr("Karte und Einfügen"), FirstToolbar(), 39);
+  toolbar("firstToolbar", tr("Karte und Einfügen"), FirstToolbar(), 39);
   addToolBarBreak();
-  m_SecondBar = toolbar("secondToolbar", tr("Schrift und Effekte"), SecondToolbar(), 28);
+  toolbar("secondToolbar", tr("Schrift und Effekte"), SecondToolbar(), 28);
 
   m_Popup = new QMenu(this);
   m_Popup->setObjectName("popupMenu");

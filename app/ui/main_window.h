@@ -22,7 +22,6 @@ class QElapsedTimer;
 class QLabel;
 class QMenu;
 class QPainter;
-class QToolBar;
 
 namespace dtp {
 class TdtpDocument;
@@ -68,21 +67,11 @@ public:
 
   dtp::TdtpDocument& Card() override { return *m_Card; }
   DocumentView& View() { return *m_View; }
-  PageList& Pages() { return *m_PageList; }
-  RulerWidget& TopRuler() { return *m_RulerTop; }
-  RulerWidget& LeftRuler() { return *m_RulerLeft; }
-  RulerWidget& RulerCorner() { return *m_RulerCorner; }
-  NewCardDialog& NewCardChooser() { return *m_NewCardDialog; }
-  SettingsDialog& SettingsEditor() { return *m_SettingsDialog; }
   PrintPreviewDialog& PrintPreview();
   Recovery& Recoverer() { return *m_Recovery; }
   // The command's action, shared by its menu entry, tool button and popup entry.
   QAction* Action(Command id) const { return m_Actions[static_cast<size_t>(id)]; }
-  QMenu* Popup() const { return m_Popup; }
-  QToolBar* FirstBar() const { return m_FirstBar; }
-  QToolBar* SecondBar() const { return m_SecondBar; }
   QString StatusText() const;
-  StatusLine& Status() { return *m_StatusLine; }
 
   dtp::card::TCardFormatId CardFormat() const { return m_CardFormat; }
   const dtp::card::TCardSettings& Settings() const { return m_Settings; }
@@ -131,7 +120,6 @@ public:
   // One undo step; false when it is the card's format.
   bool SetCardFormat(dtp::card::TCardFormatId format);
   // "Zuletzt geöffnet": the cards opened or saved last, newest first.
-  QMenu* RecentMenu() const { return m_RecentMenu; }
   void FillRecentMenu();
   // Opens a card of the list; one that is gone is taken off it with a message.
   bool OpenRecentCard(const QString& fileName);
@@ -139,7 +127,6 @@ public:
   void FollowCardFormat();
   // The help page in the program's own window ("Hilfe", F1).
   void ShowHelp();
-  HelpWindow* Help() const { return m_Help; }
   // Shows what the enabling rule says of the selection, the object commands included.
   void UpdateControls() override;
 
@@ -151,9 +138,6 @@ public:
   void SetDocumentEnabled(bool enabled) override;
 
   // The dialogs of the insert and style commands.
-  TextDialog& TextEditor() { return *m_TextDialog; }
-  TextBlockDialog& TextBlockEditor() { return *m_TextBlockDialog; }
-  BackgroundDialog& BackgroundEditor() { return *m_BackgroundDialog; }
   FrameDialog& FrameEditor() { return *m_FrameDialog; }
   FillDialog& FillEditor() { return *m_FillDialog; }
   WaveDialog& WaveEditor() { return *m_WaveDialog; }
@@ -245,8 +229,6 @@ private:
   // Where the right-click menu was asked for (view pixels), while its command runs.
   std::optional<QPointF> m_PopupAt;
   QMenu* m_RecentMenu = nullptr;
-  QToolBar* m_FirstBar = nullptr;
-  QToolBar* m_SecondBar = nullptr;
   NewCardDialog* m_NewCardDialog = nullptr;
   SettingsDialog* m_SettingsDialog = nullptr;
   PrintPreviewDialog* m_PrintDialog = nullptr;

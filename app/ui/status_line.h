@@ -38,10 +38,6 @@ public:
   // middle of the window staying on the same point of the page.
   static void SetZoomPercent(DocumentView& view, double percent);
 
-  QLabel* HintLabel() const { return m_Hint; }
-  QLabel* PositionLabel() const { return m_Position; }
-  QComboBox* ZoomBox() const { return m_Zoom; }
-
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -39,7 +39,7 @@ CardState StateOf(MainWindow& w) {
           w.CardFormat(),
           w.Card().CurrentPageIndex(),
           &w.Card(),
-          w.Pages().Model().rowCount()};
+          Child<PageList>(&w, "pageList")->Model().rowCount()};
 }
 
 void CompareStates(MainWindow& w, const CardState& before) {
@@ -121,7 +121,7 @@ private slots:
     QCOMPARE(other->FileName(), file);
     QCOMPARE(Pages(other->Card()), designed.Pages);
     QCOMPARE(ShapeCounts(other->Card()), (QList<int>{2, 0, 1, 0}));
-    QCOMPARE(other->Pages().Model().rowCount(), 4);
+    QCOMPARE(Child<PageList>(other.get(), "pageList")->Model().rowCount(), 4);
     QCOMPARE(other->View().Document(), &other->Card());
     QVERIFY(!other->Card().Modified());
     // The shapes keep their kinds and effect chains.

@@ -204,17 +204,19 @@ inline NewCardDialogSeen RunNewCard(MainWindow& w, int row, bool ok = true) {
   WhenModal<NewCardDialog>([seen, row, ok](NewCardDialog* d) {
     d->ShowTab(NewCardDialog::BlankCardTab);
     seen->Title = d->windowTitle();
-    for (int i = 0; i < d->List()->count(); ++i) seen->Entries << d->List()->itemText(i);
-    seen->Preselected = d->List()->currentIndex();
-    seen->PreviewAtOpen = !d->Preview()->pixmap().isNull();
+    QComboBox* list = Child<QComboBox>(d, "formatList");
+    const QLabel* preview = Child<QLabel>(d, "formatPreview");
+    for (int i = 0; i < list->count(); ++i) seen->Entries << list->itemText(i);
+    seen->Preselected = list->currentIndex();
+    seen->PreviewAtOpen = !preview->pixmap().isNull();
     seen->Modal = d->isModal();
-    if (row != d->List()->currentIndex()) {
+    if (row != list->currentIndex()) {
       if (!QFile::exists(PreviewFile(row))) AnswerMessageBox(QMessageBox::Ok, &seen->Error);
-      d->List()->setCurrentIndex(row);
+      list->setCurrentIndex(row);
       seen->OpenAfterError = d->isVisible();
-      seen->PreviewShown = !d->Preview()->pixmap().isNull();
+      seen->PreviewShown = !preview->pixmap().isNull();
     }
-    (ok ? d->OkButton() : d->CancelButton())->click();
+    Child<QPushButton>(d, ok ? "okButton" : "cancelButton")->click();
   });
   w.Action(Command::NewCard)->trigger();
   return *seen;

@@ -89,8 +89,8 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     WhenModal<BackgroundDialog>([texture](BackgroundDialog* d) {
       QVERIFY(QTest::qWaitForWindowExposed(d));
       ChooseFile(texture);
-      QTest::mouseClick(d->BrowseButton(), Qt::LeftButton);
-      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "browseButton"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(ButtonOf(w, Command::Background), Qt::LeftButton);
     QVERIFY(BackgroundOf(*w.Card().CurrentPage()).Present);
@@ -98,10 +98,10 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     // A wavy text: typed, its kind clicked, drawn on the page.
     WhenModal<TextDialog>([](TextDialog* d) {
       QVERIFY(QTest::qWaitForWindowExposed(d));
-      d->TextBox()->selectAll();
-      QTest::keyClicks(d->TextBox(), "Alles Gute");
+      Child<QLineEdit>(d, "textBox")->selectAll();
+      QTest::keyClicks(Child<QLineEdit>(d, "textBox"), "Alles Gute");
       ClickBox(d->KindButton(TTextKind::Wavy));
-      QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(ButtonOf(w, Command::InsertText), Qt::LeftButton);
     Drag(page, QPoint(100, 90), QPoint(380, 170));
@@ -118,7 +118,7 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QVERIFY(!w.View().isEnabled());
     ClickBox(fill.Fill().GradientKind);
     ClickBox(fill.Shadow().On);
-    QTest::mouseClick(fill.OkButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&fill, "okButton"), Qt::LeftButton);
     QVERIFY(!fill.isVisible());
     QVERIFY(w.View().isEnabled());
     QVERIFY(SlotEnabled(text, TTextSlot::Gradient));
@@ -129,8 +129,9 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QTest::mouseClick(ButtonOf(w, Command::Frame), Qt::LeftButton);
     FrameDialog& frame = w.FrameEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    if (!frame.FrameOnBox()->isChecked()) ClickBox(frame.FrameOnBox());
-    QTest::mouseClick(frame.OkButton(), Qt::LeftButton);
+    if (!Child<QCheckBox>(&frame, "frameOn")->isChecked())
+      ClickBox(Child<QCheckBox>(&frame, "frameOn"));
+    QTest::mouseClick(Child<QPushButton>(&frame, "okButton"), Qt::LeftButton);
     QVERIFY(SlotEnabled(text, TFrameSlot::Frame));
 
     // A higher wave, by the arrow of "Welle in X:" amplitude.
@@ -138,9 +139,9 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     WaveDialog& wave = w.WaveEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&wave));
     const float amplitude = text->WaveX().Amplitude();
-    ClickArrow(wave.XAmplitudeBox(), true);
+    ClickArrow(Child<SpinBox>(&wave, "waveXAmplitude"), true);
     QCOMPARE(text->WaveX().Amplitude(), amplitude + 1);
-    QTest::mouseClick(wave.OkButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&wave, "okButton"), Qt::LeftButton);
 
     // A clip-art heart drawn on the page, then brighter and a little see-through.
     PickPicture("herz", kAssets + "img/herz.emf");
@@ -155,15 +156,15 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     ClickArrow(brightness.Box(BrightnessDialog::Brightness), true);
     QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, TPictureSlot::BrightContr)->Brightness(),
              1.0f);
-    QTest::mouseClick(brightness.OkButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&brightness, "okButton"), Qt::LeftButton);
     QTest::mouseClick(ButtonOf(w, Command::Opacity), Qt::LeftButton);
     OpacityDialog& opacity = w.OpacityEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&opacity));
     QCOMPARE(heart->MasterAlpha(), 255);
-    ClickArrow(opacity.AlphaBox(), false);
-    ClickArrow(opacity.AlphaBox(), false);
+    ClickArrow(Child<SpinBox>(&opacity, "masterAlpha"), false);
+    ClickArrow(Child<SpinBox>(&opacity, "masterAlpha"), false);
     QCOMPARE(heart->MasterAlpha(), 253);
-    QTest::mouseClick(opacity.OkButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&opacity, "okButton"), Qt::LeftButton);
     QVERIFY(w.View().isEnabled());
 
     // One step back from the menu.

@@ -120,7 +120,7 @@ private slots:
     if (dialog == "backgroundDialog") {
       WhenModal<BackgroundDialog>([&answer](BackgroundDialog* d) {
         answer();
-        d->BrowseButton()->click();
+        Child<QPushButton>(d, "browseButton")->click();
         d->reject();
       });
       w->Action(Command::Background)->trigger();
@@ -151,17 +151,18 @@ private slots:
   void helpOpensInAWindowOfItsOwn() {
     QFETCH(bool, key);
     auto w = ShownWindow();
-    QVERIFY(!w->Help());
+    QVERIFY(!w->findChild<HelpWindow*>("helpWindow"));
     if (key) {
       QVERIFY(QTest::qWaitForWindowActive(w.get()));
       QTest::keyClick(w.get(), Qt::Key_F1);
     } else {
       ChooseFromMenu(*w, "Hilfe", w->Action(Command::Help));
     }
-    QVERIFY(w->Help());
-    HelpWindow& help = *w->Help();
+    auto* window = Child<HelpWindow>(w.get(), "helpWindow");
+    QVERIFY(window);
+    HelpWindow& help = *window;
     QTRY_VERIFY(help.isVisible());
-    QTextBrowser& browser = *help.Browser();
+    QTextBrowser& browser = *Child<QTextBrowser>(&help, "helpBrowser");
     QCOMPARE(browser.source().fileName(), QString("index.htm"));
     QVERIFY(browser.toPlainText().contains("Kartolino"));
     // The first link of the contents, followed from the keyboard.
@@ -171,7 +172,7 @@ private slots:
     QTest::keyClick(&browser, Qt::Key_Return);
     QTRY_VERIFY(!browser.source().fragment().isEmpty());
     QCOMPARE(browser.source().fileName(), QString("index.htm"));
-    help.CloseButton()->click();
+    Child<QPushButton>(&help, "closeButton")->click();
     QVERIFY(!help.isVisible());
   }
 
@@ -181,7 +182,7 @@ private slots:
     auto w = ShownWindow();
     QStringList top, order;
     QList<QAction*> actions;
-    for (QAction* a : w->Popup()->actions()) {
+    for (QAction* a : Child<QMenu>(w.get(), "popupMenu")->actions()) {
       if (a->isSeparator()) continue;
       top << a->text();
       if (!a->menu()) actions << a;
@@ -224,7 +225,7 @@ private slots:
     dtp::TdtpShape* first = Put(*w, Circle(), false);
     Put(*w, Circle(), false)->SetDocPosition(60, 80);
     QTest::mouseClick(w->View().viewport(), Qt::RightButton, {}, Centre(*first));
-    QMenu* popup = w->Popup();
+    QMenu* popup = Child<QMenu>(w.get(), "popupMenu");
     QTRY_VERIFY(popup->isVisible());
     QVERIFY(first->Selected());
     QAction* chosen = nullptr;

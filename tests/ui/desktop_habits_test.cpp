@@ -142,8 +142,8 @@ private slots:
     QTest::mousePress(Page(*w), Qt::RightButton, {}, Middle(*b));
     QCOMPARE(Selected(*w), QList<dtp::TdtpShape*>{b});
     QTest::mouseRelease(Page(*w), Qt::RightButton, {}, Middle(*b));
-    QTRY_VERIFY(w->Popup()->isVisible());
-    w->Popup()->close();
+    QTRY_VERIFY(Child<QMenu>(w.get(), "popupMenu")->isVisible());
+    Child<QMenu>(w.get(), "popupMenu")->close();
   }
 
   void tabStepsThroughShapesAndEscClears() {
@@ -293,11 +293,11 @@ private slots:
     auto w = ActiveWindow();
     w->Card().ClearUndo();
     WhenModal<TextDialog>([](TextDialog* d) {
-      d->TextBox()->setText("Alles Gute");
-      QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+      Child<QLineEdit>(d, "textBox")->setText("Alles Gute");
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(ButtonOf(*w, Command::InsertText), Qt::LeftButton);
-    QTRY_COMPARE(w->Status().HintLabel()->text(),
+    QTRY_COMPARE(Child<QLabel>(w.get(), "statusHint")->text(),
                  QString("Klicken oder Rechteck aufziehen, um den Text einzufügen"));
     Drag(Page(*w), rectangle.topLeft(), rectangle.bottomRight() + QPoint(1, 1));
     QCOMPARE(w->Card().ShapeCount(), 1);
@@ -392,14 +392,14 @@ private slots:
     w->Action(Command::Opacity)->trigger();
     OpacityDialog& dialog = w->OpacityEditor();
     QTRY_VERIFY(dialog.isVisible());
-    SpinBox* box = dialog.AlphaBox();
+    SpinBox* box = Child<SpinBox>(&dialog, "masterAlpha");
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, typed);
     // Acting as the user types, before Enter or leaving the box.
     QCOMPARE(box->value(), value);
     QCOMPARE(circle->MasterAlpha(), alpha < 0 ? 20 : alpha);
-    dialog.OkButton()->click();
+    Child<QPushButton>(&dialog, "okButton")->click();
   }
 
   void spinBoxTyping_data() {
@@ -461,7 +461,7 @@ private slots:
     QFETCH(int, percent);
     auto w = ActiveWindow();
     const double before = StatusLine::ZoomPercentOf(w->View());
-    QComboBox* field = w->Status().ZoomBox();
+    QComboBox* field = Child<QComboBox>(w.get(), "zoomBox");
     if (how == "Ctrl++")
       QTest::keyClick(&w->View(), Qt::Key_Plus, Qt::ControlModifier);
     else if (how == "Ctrl+-")
@@ -540,13 +540,13 @@ private slots:
     QFETCH(QString, hint);
     auto w = ActiveWindow();
     if (insert >= 0) w->Action(Command(insert))->trigger();
-    QCOMPARE(w->Status().HintLabel()->text(), hint);
+    QCOMPARE(Child<QLabel>(w.get(), "statusHint")->text(), hint);
     // The format stays where it was.
     QCOMPARE(w->StatusText(),
              QString::fromUtf8(
                  dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text));
     QTest::keyClick(&w->View(), Qt::Key_Escape);
-    QTRY_COMPARE(w->Status().HintLabel()->text(), QString());
+    QTRY_COMPARE(Child<QLabel>(w.get(), "statusHint")->text(), QString());
   }
 
   void statusLinePositions() {
@@ -555,12 +555,12 @@ private slots:
     // Over the page, the pointer's position.
     const QPoint over = ScreenPoint(*circle, -5, -10);
     QTest::mouseMove(Page(*w), over);
-    QTRY_VERIFY(w->Status().PositionLabel()->text().startsWith("Zeiger X 7,"));
+    QTRY_VERIFY(Child<QLabel>(w.get(), "statusPosition")->text().startsWith("Zeiger X 7,"));
     QTest::mouseClick(Page(*w), Qt::LeftButton, {}, Middle(*circle));
-    QTRY_COMPARE(w->Status().PositionLabel()->text(),
+    QTRY_COMPARE(Child<QLabel>(w.get(), "statusPosition")->text(),
                  QString("X 12,5 mm  Y 40,0 mm  B 30,0 mm  H 20,0 mm"));
     QTest::keyClick(&w->View(), Qt::Key_Right);
-    QTRY_COMPARE(w->Status().PositionLabel()->text(),
+    QTRY_COMPARE(Child<QLabel>(w.get(), "statusPosition")->text(),
                  QString("X 13,0 mm  Y 40,0 mm  B 30,0 mm  H 20,0 mm"));
     QVERIFY(w->SaveCardAs(m_Dir.filePath("Geburtstag.wqx")));
     QCOMPARE(w->statusBar()->currentMessage(), QString("Gespeichert: Geburtstag.wqx"));
@@ -573,7 +573,7 @@ private slots:
     const QImage before = Page(*w)->grab().toImage();
     QTest::keyClick(&w->View(), Qt::Key_F2);
     QCOMPARE(w->Card().DragState(), dtp::dsEditing);
-    QTRY_COMPARE(w->Status().HintLabel()->text(),
+    QTRY_COMPARE(Child<QLabel>(w.get(), "statusHint")->text(),
                  QString("Text bearbeiten: Eingabe übernimmt, Esc verwirft die Änderung"));
     const QImage editing = Page(*w)->grab().toImage();
     // All of it is selected: every pixel of the box is tinted blue, the letters stay dark

@@ -33,19 +33,20 @@ using namespace kartolino::test;
 namespace {
 
 QAction* PopupEntry(MainWindow& w, const QString& text) {
-  for (QAction* a : w.Popup()->actions())
+  for (QAction* a : Child<QMenu>(&w, "popupMenu")->actions())
     if (a->text() == text) return a;
   return nullptr;
 }
 
 // Right-clicks the shape and chooses `entry` from the menu that opens.
 void RightClick(MainWindow& w, dtp::TdtpShape& shape, const QString& entry) {
+  QMenu* popup = Child<QMenu>(&w, "popupMenu");
   QTest::mouseClick(w.View().viewport(), Qt::RightButton, {}, Centre(shape));
-  QTRY_VERIFY(w.Popup()->isVisible());
+  QTRY_VERIFY(popup->isVisible());
   QAction* chosen = PopupEntry(w, entry);
   QVERIFY(chosen && chosen->isEnabled());
-  QTest::mouseClick(w.Popup(), Qt::LeftButton, {}, w.Popup()->actionGeometry(chosen).center());
-  QTRY_VERIFY(!w.Popup()->isVisible());
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(chosen).center());
+  QTRY_VERIFY(!popup->isVisible());
 }
 
 } // namespace
@@ -103,8 +104,8 @@ private slots:
 
     // An A5 card after all.
     WhenModal<NewCardDialog>([](NewCardDialog* d) {
-      d->List()->setCurrentIndex(2);
-      d->OkButton()->click();
+      Child<QComboBox>(d, "formatList")->setCurrentIndex(2);
+      Child<QPushButton>(d, "okButton")->click();
     });
     ChooseFromMenu(*w, "Datei", w->Action(Command::ChangeFormat));
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
@@ -119,8 +120,9 @@ private slots:
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_F1);
-    QVERIFY(w->Help() && w->Help()->isVisible());
-    w->Help()->CloseButton()->click();
+    auto* help = Child<HelpWindow>(w.get(), "helpWindow");
+    QVERIFY(help && help->isVisible());
+    Child<QPushButton>(help, "closeButton")->click();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
 
@@ -128,7 +130,7 @@ private slots:
     bool previewShown = false;
     WhenModal<PrintPreviewDialog>([&previewShown](PrintPreviewDialog* d) {
       previewShown = d->Sheet(dtp::card::ssOutside).Pages(0)->ShapeCount() > 0;
-      QTest::mouseClick(d->CloseButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "closeButton"), Qt::LeftButton);
     });
     w->Action(Command::PrintCard)->trigger();
     QVERIFY(previewShown);
@@ -162,8 +164,8 @@ private slots:
 
     // The saved card is the first of "Zuletzt geöffnet" and opens as it was saved.
     AnswerQuestion("Nein");
-    emit w->RecentMenu()->aboutToShow();
-    QAction* recent = w->RecentMenu()->actions().value(0);
+    emit Child<QMenu>(w.get(), "recentMenu")->aboutToShow();
+    QAction* recent = Child<QMenu>(w.get(), "recentMenu")->actions().value(0);
     QCOMPARE(recent->data().toString(), file);
     recent->trigger();
     QCOMPARE(w->FileName(), file);

@@ -181,8 +181,9 @@ private slots:
     QFETCH(QString, file);
     QFETCH(bool, onPageList);
     auto w = ShownWindow();
+    const PageList* pages = Child<PageList>(w.get(), "pageList");
     const QPoint at =
-        onPageList ? w->Pages().mapTo(w.get(), w->Pages().rect().center()) : OnPage(*w, 20, 30);
+        onPageList ? pages->mapTo(w.get(), pages->rect().center()) : OnPage(*w, 20, 30);
     QVERIFY(!Drop(*w, Files({file}), at));
     QCOMPARE(w->Card().ShapeCount(), 0);
     QVERIFY(!w->Card().HasUnsavedChanges());
@@ -215,7 +216,8 @@ private slots:
     QPointer<QTimer> watcher;
     if (!answer.isEmpty()) watcher = AnswerQuestion(answer, &question);
     // Anywhere on the window, not only on the page.
-    QVERIFY(Drop(*w, Files({cardFile}), w->Pages().mapTo(w.get(), QPoint(5, 5))));
+    QVERIFY(Drop(*w, Files({cardFile}),
+                 Child<PageList>(w.get(), "pageList")->mapTo(w.get(), QPoint(5, 5))));
     if (opens)
       QTRY_COMPARE(w->FileName(), cardFile);
     else
@@ -340,7 +342,7 @@ private slots:
     QTRY_VERIFY(QApplication::clipboard()->mimeData());
     const QPoint at = w->View().viewport()->mapFrom(w.get(), OnPage(*w, 30, 50));
     QTest::mouseClick(w->View().viewport(), Qt::RightButton, {}, at);
-    QMenu* menu = w->Popup();
+    QMenu* menu = Child<QMenu>(w.get(), "popupMenu");
     QTRY_VERIFY(menu->isVisible());
     QAction* paste = w->Action(Command::Paste);
     QVERIFY(paste->isEnabled());

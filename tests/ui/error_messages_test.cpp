@@ -238,7 +238,7 @@ private slots:
       if (auto* browser = qobject_cast<ClipArtBrowser*>(modal)) {
         // A picture of one's own, from the picture browser's "Datei …" (after this handler:
         // the script's timer answers the file dialog).
-        QTimer::singleShot(0, browser->FileButton(), &QPushButton::click);
+        QTimer::singleShot(0, Child<QPushButton>(browser, "fileButton"), &QPushButton::click);
       } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
         if (!SetDialogFile(d, file)) {
           d->reject();
@@ -252,8 +252,9 @@ private slots:
         static_cast<QDialog*>(d)->accept(); // the file dialog's own accept
         delete question.data();
       } else if (auto* options = qobject_cast<PdfExportDialog*>(modal)) {
-        options->QualityList()->setCurrentIndex(0); // quick: the failure comes after
-        options->OkButton()->click();
+        // quick: the failure comes after
+        Child<QComboBox>(options, "qualityList")->setCurrentIndex(0);
+        Child<QPushButton>(options, "okButton")->click();
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (box->icon() == QMessageBox::Question) {
           // The question before the open card is left: it is not saved.

@@ -41,11 +41,11 @@ QString Describe(dtp::TdtpDocument& doc) {
 int ChangeFormat(MainWindow& w, int row) {
   int preset = -1;
   WhenModal<NewCardDialog>([&preset, row](NewCardDialog* d) {
-    preset = d->List()->currentIndex();
+    preset = Child<QComboBox>(d, "formatList")->currentIndex();
     if (d->windowTitle() != "Kartenformat ändern")
       qWarning("title %s", qPrintable(d->windowTitle()));
-    d->List()->setCurrentIndex(row);
-    d->OkButton()->click();
+    Child<QComboBox>(d, "formatList")->setCurrentIndex(row);
+    Child<QPushButton>(d, "okButton")->click();
   });
   w.Action(Command::ChangeFormat)->trigger();
   return preset;
@@ -162,14 +162,14 @@ private slots:
     QCOMPARE(ChangeFormat(*w, 0), 0);
     QVERIFY(!w->Card().CanUndo());
     WhenModal<NewCardDialog>([](NewCardDialog* d) {
-      d->List()->setCurrentIndex(5);
-      d->CancelButton()->click();
+      Child<QComboBox>(d, "formatList")->setCurrentIndex(5);
+      Child<QPushButton>(d, "cancelButton")->click();
     });
     w->Action(Command::ChangeFormat)->trigger();
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QVERIFY(!w->Card().CanUndo());
     // The dialog is "Neue Karte" again for a new card.
-    QCOMPARE(w->NewCardChooser().windowTitle(), QString("Neue Karte"));
+    QCOMPARE(Child<NewCardDialog>(w.get(), "formatDialog")->windowTitle(), QString("Neue Karte"));
   }
 
   // A page spanning two panels shows its fold as a dashed line; the card itself has no line

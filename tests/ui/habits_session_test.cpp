@@ -78,9 +78,9 @@ void HabitsSessionTest::aPersonWorksAsOnAnyDesktop() {
 
   // A heading dragged out as a flat rectangle fits it.
   WhenModal<TextDialog>([](TextDialog* d) {
-    d->TextBox()->selectAll();
-    QTest::keyClicks(d->TextBox(), "Hallo Oma");
-    QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+    Child<QLineEdit>(d, "textBox")->selectAll();
+    QTest::keyClicks(Child<QLineEdit>(d, "textBox"), "Hallo Oma");
+    QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
   });
   QTest::mouseClick(ButtonOf(w, Command::InsertText), Qt::LeftButton);
   Drag(page, QPoint(80, 100), QPoint(380, 150));
@@ -93,7 +93,7 @@ void HabitsSessionTest::aPersonWorksAsOnAnyDesktop() {
   // A clip-art heart beside it.
   PickPicture("herz", kAssets + "img/herz.emf");
   ChooseFromMenu(w, "Einfügen", w.Action(Command::InsertPicture));
-  QTRY_COMPARE(w.Status().HintLabel()->text(),
+  QTRY_COMPARE(Child<QLabel>(&w, "statusHint")->text(),
                QString("Rechteck aufziehen, um das Bild einzufügen"));
   Drag(page, QPoint(200, 300), QPoint(280, 380));
   auto* heart = OnPage<dtp::TdtpExposedMetafile>(card);
@@ -111,23 +111,23 @@ void HabitsSessionTest::aPersonWorksAsOnAnyDesktop() {
   for (int i = 0; i < 3; ++i) QTest::keyClick(&w.View(), Qt::Key_Right);
   QTest::keyClick(&w.View(), Qt::Key_Down, Qt::ShiftModifier);
   QCOMPARE(QPointF(text->DocLeft(), text->DocTop()), placed + QPointF(1.5, 5));
-  QTRY_VERIFY(w.Status().PositionLabel()->text().startsWith("X "));
+  QTRY_VERIFY(Child<QLabel>(&w, "statusPosition")->text().startsWith("X "));
 
   // A frame, its width typed with a decimal comma; the heading shows it while typing.
   QTest::mouseClick(ButtonOf(w, Command::Frame), Qt::LeftButton);
   FrameDialog& frame = w.FrameEditor();
   QVERIFY(QTest::qWaitForWindowExposed(&frame));
-  if (!frame.FrameOnBox()->isChecked())
-    QTest::mouseClick(frame.FrameOnBox(), Qt::LeftButton, {},
-                      QPoint(8, frame.FrameOnBox()->height() / 2));
-  SpinBox* width = frame.WidthBox();
+  if (!Child<QCheckBox>(&frame, "frameOn")->isChecked())
+    QTest::mouseClick(Child<QCheckBox>(&frame, "frameOn"), Qt::LeftButton, {},
+                      QPoint(8, Child<QCheckBox>(&frame, "frameOn")->height() / 2));
+  SpinBox* width = Child<SpinBox>(&frame, "width");
   width->setFocus();
   width->selectAll();
   QTest::keyClicks(width, "1,5");
   QCOMPARE(width->value(), 1.5);
   auto* effect = SlotEffect<dtp::TdtpFrameEffect>(text, TFrameSlot::Frame);
   QVERIFY(effect && effect->Enabled());
-  QTest::mouseClick(frame.OkButton(), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(&frame, "okButton"), Qt::LeftButton);
 
   // Zoomed in with the keys, back to the real size with Ctrl+0.
   w.activateWindow();
@@ -138,7 +138,7 @@ void HabitsSessionTest::aPersonWorksAsOnAnyDesktop() {
   QTest::keyClick(&w.View(), Qt::Key_Plus, Qt::ControlModifier);
   QVERIFY(std::fabs(StatusLine::ZoomPercentOf(w.View()) - before * 1.21) < 0.5);
   QTest::keyClick(&w.View(), Qt::Key_0, Qt::ControlModifier);
-  QTRY_COMPARE(w.Status().ZoomBox()->currentText(), QString("100 %"));
+  QTRY_COMPARE(Child<QComboBox>(&w, "zoomBox")->currentText(), QString("100 %"));
 
   // Undone step by step from the menu: the frame, the nudges (one step), the heart, the
   // heading.

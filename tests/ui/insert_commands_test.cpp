@@ -179,16 +179,16 @@ void InsertCommandsTest::selectionEnablesItsCommands() {
 
 void InsertCommandsTest::textIsInsertedThroughItsDialog() {
   // The colour and font are preset on every use, the rest keeps the last use's values.
-  W().TextEditor().StyleControls().Color->SetColor(0x0000FF);
+  Child<TextDialog>(&W(), "textDialog")->StyleControls().Color->SetColor(0x0000FF);
   WhenModal<TextDialog>([](TextDialog* d) {
     QCOMPARE(d->StyleControls().Color->Color(), dtp::clBlack);
     QCOMPARE(d->windowTitle(), QString("Text einfügen"));
-    d->TextBox()->setText("Hallo Welt");
+    Child<QLineEdit>(d, "textBox")->setText("Hallo Welt");
     d->KindButton(TTextKind::Round)->click();
-    d->AngleBox()->setValue(45);
+    Child<SpinBox>(d, "angleBox")->setValue(45);
     d->StyleControls().Bold->setChecked(true);
     d->StyleControls().Size->SetSize(24);
-    QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
   });
   QTest::mouseClick(ButtonOf(W(), Command::InsertText), Qt::LeftButton);
   auto* prepared = dynamic_cast<dtp::TdtpTextBaseShape*>(W().Card().PreparedShape());
@@ -209,7 +209,7 @@ void InsertCommandsTest::textIsInsertedThroughItsDialog() {
   // The next use shows the last kind and text again.
   WhenModal<TextDialog>([](TextDialog* d) {
     QVERIFY(d->KindButton(TTextKind::Round)->isChecked());
-    QCOMPARE(d->TextBox()->text(), QString("Hallo Welt"));
+    QCOMPARE(Child<QLineEdit>(d, "textBox")->text(), QString("Hallo Welt"));
     d->reject();
   });
   QTest::mouseClick(ButtonOf(W(), Command::InsertText), Qt::LeftButton);
@@ -217,8 +217,9 @@ void InsertCommandsTest::textIsInsertedThroughItsDialog() {
 
 void InsertCommandsTest::cancelledTextDialogInsertsNothing() {
   const int before = W().Card().ShapeCount();
-  WhenModal<TextDialog>(
-      [](TextDialog* d) { QTest::mouseClick(d->CancelButton(), Qt::LeftButton); });
+  WhenModal<TextDialog>([](TextDialog* d) {
+    QTest::mouseClick(Child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+  });
   W().Action(Command::InsertText)->trigger();
   QVERIFY(!W().Card().PreparedShape());
   QCOMPARE(W().Card().ShapeCount(), before);
@@ -227,9 +228,9 @@ void InsertCommandsTest::cancelledTextDialogInsertsNothing() {
 void InsertCommandsTest::textBlockTakesLinesAndAlignment() {
   WhenModal<TextBlockDialog>([](TextBlockDialog* d) {
     QCOMPARE(d->windowTitle(), QString("Mehrzeiligen Text einfügen"));
-    d->TextBox()->setPlainText("Liebe Anna,\nalles Gute!");
-    d->AlignmentList()->setCurrentIndex(2); // "rechts"
-    QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+    Child<QPlainTextEdit>(d, "textBox")->setPlainText("Liebe Anna,\nalles Gute!");
+    Child<QComboBox>(d, "alignmentList")->setCurrentIndex(2); // "rechts"
+    QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
   });
   QTest::mouseClick(ButtonOf(W(), Command::InsertTextBlock), Qt::LeftButton);
   PlaceWithMouse(W());
@@ -351,12 +352,12 @@ void InsertCommandsTest::backgroundIsReplacedAndRemoved() {
   const auto choose = [this](const QString& file, bool tiled) {
     WhenModal<BackgroundDialog>([file, tiled](BackgroundDialog* d) {
       ChooseFile(file);
-      QTest::mouseClick(d->BrowseButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "browseButton"), Qt::LeftButton);
       // Choosing a picture chooses the picture background.
-      QVERIFY(d->TextureButton()->isChecked());
-      QCOMPARE(d->File()->FileName(), file);
-      d->TiledBox()->setChecked(tiled);
-      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      QVERIFY(Child<QRadioButton>(d, "textureButton")->isChecked());
+      QCOMPARE(Child<FileLabel>(d, "fileLabel")->FileName(), file);
+      Child<QCheckBox>(d, "tiledBox")->setChecked(tiled);
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(ButtonOf(W(), Command::Background), Qt::LeftButton);
   };
@@ -373,11 +374,11 @@ void InsertCommandsTest::backgroundIsReplacedAndRemoved() {
 
   // The dialog shows the page's background; "kein Hintergrund" removes it.
   WhenModal<BackgroundDialog>([second](BackgroundDialog* d) {
-    QVERIFY(d->TextureButton()->isChecked());
-    QVERIFY(d->TiledBox()->isChecked());
-    QCOMPARE(d->File()->FileName(), second);
-    d->NoneButton()->click();
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    QVERIFY(Child<QRadioButton>(d, "textureButton")->isChecked());
+    QVERIFY(Child<QCheckBox>(d, "tiledBox")->isChecked());
+    QCOMPARE(Child<FileLabel>(d, "fileLabel")->FileName(), second);
+    Child<QRadioButton>(d, "noneButton")->click();
+    QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
   });
   QTest::mouseClick(ButtonOf(W(), Command::Background), Qt::LeftButton);
   QCOMPARE(page.ShapeCount(), 0);
@@ -395,7 +396,7 @@ void InsertCommandsTest::boldItalicShadowFollowTheirButtons() {
   QVERIFY(SlotEnabled(text, TTextSlot::Shadow));
   QVERIFY(SlotEnabled(picture, TPictureSlot::Shadow));
   // The popup's entries toggle the buttons.
-  W().Popup()->aboutToShow();
+  Child<QMenu>(&W(), "popupMenu")->aboutToShow();
   W().Action(Command::Bold)->trigger();
   QVERIFY(!text->IsBold());
   QVERIFY(!ButtonOf(W(), Command::Bold)->isChecked());

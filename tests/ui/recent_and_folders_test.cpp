@@ -26,9 +26,9 @@ using namespace kartolino::test;
 namespace {
 
 QStringList RecentEntries(MainWindow& w) {
-  emit w.RecentMenu()->aboutToShow();
+  emit Child<QMenu>(&w, "recentMenu")->aboutToShow();
   QStringList files;
-  for (QAction* a : w.RecentMenu()->actions())
+  for (QAction* a : Child<QMenu>(&w, "recentMenu")->actions())
     if (a->data().isValid()) files << a->data().toString();
   return files;
 }
@@ -57,13 +57,14 @@ private slots:
     for (int i = 1; i <= 9; ++i) cards << WriteCard(m_Dir.filePath(QString("karte%1.wqx").arg(i)));
     ResetSettings(); // only what this window opens counts
     QCOMPARE(RecentEntries(*w), QStringList());
-    QVERIFY(!w->RecentMenu()->actions().value(0)->isEnabled()); // "(keine)"
+    QVERIFY(!Child<QMenu>(w.get(), "recentMenu")->actions().value(0)->isEnabled()); // "(keine)"
     for (const QString& card : cards) QVERIFY(w->OpenCard(card));
     QVERIFY(w->OpenCard(cards[3])); // again: moves to the top
     QStringList expected{cards[3], cards[8], cards[7], cards[6],
                          cards[5], cards[4], cards[2], cards[1]};
     QCOMPARE(RecentEntries(*w), expected);
-    QCOMPARE(w->RecentMenu()->actions().value(0)->text(), QString("&1 karte4.wqx"));
+    QCOMPARE(Child<QMenu>(w.get(), "recentMenu")->actions().value(0)->text(),
+             QString("&1 karte4.wqx"));
     // Saving under a new name puts that card first.
     const QString saved = m_Dir.filePath("neu.wqx");
     QVERIFY(w->SaveCardAs(saved));
@@ -80,8 +81,8 @@ private slots:
     w->Card().AddShape(Circle());
     QString question;
     AnswerQuestion("Nein", &question);
-    emit w->RecentMenu()->aboutToShow();
-    w->RecentMenu()->actions().value(0)->trigger();
+    emit Child<QMenu>(w.get(), "recentMenu")->aboutToShow();
+    Child<QMenu>(w.get(), "recentMenu")->actions().value(0)->trigger();
     QVERIFY(!question.isEmpty());
     QCOMPARE(w->FileName(), card);
     QCOMPARE(w->Card().ShapeCount(), 1);
@@ -98,8 +99,8 @@ private slots:
     QVERIFY(QFile::remove(gone));
     QString message;
     AnswerMessageBox(QMessageBox::Ok, &message);
-    emit w->RecentMenu()->aboutToShow();
-    w->RecentMenu()->actions().value(0)->trigger();
+    emit Child<QMenu>(w.get(), "recentMenu")->aboutToShow();
+    Child<QMenu>(w.get(), "recentMenu")->actions().value(0)->trigger();
     QVERIFY2(message.contains("weg.wqx") && message.contains("entfernt"), qPrintable(message));
     QCOMPARE(RecentEntries(*w), QStringList{kept});
     QVERIFY(w->FileName().isEmpty());

@@ -216,15 +216,15 @@ private slots:
   void theSettingsDialogShowsTheInterval() {
     SettingsDialog dialog;
     dtp::card::TCardSettings s;
-    QCOMPARE(dialog.AutoSaveBox()->value(), 2);
+    QCOMPARE(Child<QSpinBox>(&dialog, "autoSaveBox")->value(), 2);
     s.AutoSaveMinutes = 0.05;
     dialog.SetValues(s);
-    QCOMPARE(dialog.AutoSaveBox()->value(), 0);
+    QCOMPARE(Child<QSpinBox>(&dialog, "autoSaveBox")->value(), 0);
     // Untouched, a fraction from the settings file stays; a value chosen is taken.
     QCOMPARE(dialog.Values().AutoSaveMinutes, 0.05);
-    dialog.AutoSaveBox()->setValue(10);
+    Child<QSpinBox>(&dialog, "autoSaveBox")->setValue(10);
     QCOMPARE(dialog.Values().AutoSaveMinutes, 10.0);
-    dialog.AutoSaveBox()->setValue(0);
+    Child<QSpinBox>(&dialog, "autoSaveBox")->setValue(0);
     QCOMPARE(dialog.Values().AutoSaveMinutes, 0.0);
   }
 };

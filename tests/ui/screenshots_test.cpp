@@ -32,8 +32,10 @@
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "platform/core/text.h"
+#include "ui_support.h"
 
 using namespace kartolino;
+using namespace kartolino::test;
 
 namespace {
 
@@ -101,8 +103,8 @@ void ScreenshotsTest::mainWindowAndDialogs() {
   for (int i = 0; i < 8; ++i) w.Card().ZoomIn();
   Keep(w, "main-window-zoomed");
 
-  NewCardDialog& format = w.NewCardChooser();
-  format.List()->setCurrentIndex(4);
+  NewCardDialog& format = *Child<NewCardDialog>(&w, "formatDialog");
+  Child<QComboBox>(&format, "formatList")->setCurrentIndex(4);
   format.show();
   QVERIFY(QTest::qWaitForWindowExposed(&format));
   Keep(format, "format-dialog");
@@ -112,7 +114,7 @@ void ScreenshotsTest::mainWindowAndDialogs() {
   Keep(format, "new-card-gallery");
   format.reject();
 
-  SettingsDialog& settings = w.SettingsEditor();
+  SettingsDialog& settings = *Child<SettingsDialog>(&w, "settingsDialog");
   settings.SetValues(w.Settings());
   settings.show();
   QVERIFY(QTest::qWaitForWindowExposed(&settings));
@@ -144,11 +146,11 @@ void ScreenshotsTest::insertAndPropertyDialogs() {
     Keep(d, name);
     d.hide();
   };
-  w.TextEditor().Preset();
-  keepModal(w.TextEditor(), "text-dialog");
-  w.TextBlockEditor().Preset();
-  keepModal(w.TextBlockEditor(), "text-block-dialog");
-  keepModal(w.BackgroundEditor(), "background-dialog");
+  Child<TextDialog>(&w, "textDialog")->Preset();
+  keepModal(*Child<TextDialog>(&w, "textDialog"), "text-dialog");
+  Child<TextBlockDialog>(&w, "textBlockDialog")->Preset();
+  keepModal(*Child<TextBlockDialog>(&w, "textBlockDialog"), "text-block-dialog");
+  keepModal(*Child<BackgroundDialog>(&w, "backgroundDialog"), "background-dialog");
 
   const auto keepOpened = [&](dtp::TdtpShape* shape, Command id, QDialog& d, const QString& name) {
     card.ClearSelection();
@@ -205,9 +207,10 @@ void ScreenshotsTest::greetingChooserAndPictureBrowser() {
   MainWindow w;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  GreetingDialog greetings(&w.TextBlockEditor());
+  GreetingDialog greetings(Child<TextBlockDialog>(&w, "textBlockDialog"));
   QVERIFY(greetings.ReadBook());
-  greetings.OccasionList()->setCurrentIndex(greetings.OccasionList()->findText("Geburtstag"));
+  QComboBox* occasions = Child<QComboBox>(&greetings, "occasionList");
+  occasions->setCurrentIndex(occasions->findText("Geburtstag"));
   greetings.PresetKind(GreetingDialog::kAllKinds);
   greetings.show();
   QVERIFY(QTest::qWaitForWindowExposed(&greetings));
@@ -216,12 +219,12 @@ void ScreenshotsTest::greetingChooserAndPictureBrowser() {
 
   ClipArtBrowser& browser = w.PictureBrowser();
   browser.ReadFolder(QString::fromStdString(dtp::card::AppFolder()) + "img/");
-  browser.CategoryList()->setCurrentRow(1);
+  Child<QListWidget>(&browser, "categoryList")->setCurrentRow(1);
   browser.show();
   QVERIFY(QTest::qWaitForWindowExposed(&browser));
   browser.DrawAllPreviews();
   Keep(browser, "picture-browser");
-  browser.SearchBox()->setText("herz");
+  Child<QLineEdit>(&browser, "searchBox")->setText("herz");
   browser.DrawAllPreviews();
   Keep(browser, "picture-browser-search");
   browser.hide();

@@ -87,8 +87,8 @@ void SessionTest::aPersonMakesACard() {
 
     // A new card in format 4 through the format dialog.
     WhenModal<NewCardDialog>([](NewCardDialog* d) {
-      d->List()->setCurrentIndex(4);
-      QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      Child<QComboBox>(d, "formatList")->setCurrentIndex(4);
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(ButtonOf(w, Command::NewCard), Qt::LeftButton);
     QCOMPARE(w.Card().PageCount(), 4);
@@ -149,7 +149,7 @@ void SessionTest::aPersonMakesACard() {
     QCOMPARE(flowers->DocAngle(), angle);
 
     // Rename the inside page in the page list.
-    PageList& list = w.Pages();
+    PageList& list = *Child<PageList>(&w, "pageList");
     const QModelIndex inside = list.model()->index(1, 0);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(inside).center());
     QCOMPARE(card.CurrentPageIndex(), 1);
@@ -189,7 +189,8 @@ void SessionTest::aPersonMakesACard() {
   dtp::TdtpDocument& card = w.Card();
   QCOMPARE(card.PageCount(), 3);
   // The list reads the page when it shows its name.
-  QCOMPARE(w.Pages().model()->index(1, 0).data().toString(), QString("Innen für Oma"));
+  QCOMPARE(Child<PageList>(&w, "pageList")->model()->index(1, 0).data().toString(),
+           QString("Innen für Oma"));
   QCOMPARE(card.Pages(1)->Name(), std::string("Innen für Oma"));
   dtp::TdtpShape* flowers = ShapeNamed(card, "Blumen");
   QVERIFY(flowers);

@@ -176,7 +176,8 @@ private slots:
     QFETCH(int, bar);
     QFETCH(QStringList, entries);
     auto w = ShownWindow();
-    QToolBar* toolbar = bar == 1 ? w->FirstBar() : w->SecondBar();
+    QToolBar* toolbar = bar == 1 ? Child<QToolBar>(w.get(), "firstToolbar")
+                                 : Child<QToolBar>(w.get(), "secondToolbar");
     QCOMPARE(BarEntries(toolbar), entries);
   }
 
@@ -185,7 +186,8 @@ private slots:
     // The picture buttons of the first bar are 39 × 39; the zoom buttons show a picture.
     for (Command id : {Command::NewCard, Command::LoadCard, Command::SaveCard, Command::PrintCard,
                        Command::ZoomIn, Command::ZoomOut}) {
-      auto* button = qobject_cast<QToolButton*>(w->FirstBar()->widgetForAction(w->Action(id)));
+      auto* button = qobject_cast<QToolButton*>(
+          Child<QToolBar>(w.get(), "firstToolbar")->widgetForAction(w->Action(id)));
       QVERIFY(button);
       QCOMPARE(button->size(), QSize(39, 39));
       QVERIFY(!button->icon().isNull());
@@ -198,11 +200,13 @@ private slots:
 
   void rulersAndPageList() {
     auto w = ShownWindow();
-    QCOMPARE(w->RulerCorner().toolTip(), QString("Millimeter"));
-    QCOMPARE(w->Pages().width(), 156);
+    QCOMPARE(Child<RulerWidget>(w.get(), "rulerCorner")->toolTip(), QString("Millimeter"));
+    QCOMPARE(Child<PageList>(w.get(), "pageList")->width(), 156);
     // Rulers above and left of the view, the page list right of it.
-    QVERIFY(w->TopRuler().geometry().bottom() < w->LeftRuler().geometry().top() + 1);
-    QVERIFY(w->Pages().geometry().left() > w->TopRuler().geometry().right());
+    QVERIFY(Child<RulerWidget>(w.get(), "rulerTop")->geometry().bottom() <
+            Child<RulerWidget>(w.get(), "rulerLeft")->geometry().top() + 1);
+    QVERIFY(Child<PageList>(w.get(), "pageList")->geometry().left() >
+            Child<RulerWidget>(w.get(), "rulerTop")->geometry().right());
   }
 
   void menus() {
@@ -273,8 +277,10 @@ private slots:
     for (QAction* a : w->menuBar()->actions())
       for (QAction* entry : a->menu()->actions())
         if (!entry->menu()) shown << entry;
-    for (QToolBar* bar : {w->FirstBar(), w->SecondBar()}) shown << bar->actions();
-    for (QAction* a : w->Popup()->actions())
+    for (QToolBar* bar :
+         {Child<QToolBar>(w.get(), "firstToolbar"), Child<QToolBar>(w.get(), "secondToolbar")})
+      shown << bar->actions();
+    for (QAction* a : Child<QMenu>(w.get(), "popupMenu")->actions())
       shown << (a->menu() ? a->menu()->actions() : QList<QAction*>{a});
     for (QAction* a : shown)
       if (!a->isSeparator()) QVERIFY2(commands.contains(a), qPrintable(a->text()));

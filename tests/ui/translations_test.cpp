@@ -166,8 +166,9 @@ private slots:
     QString shown;
     WhenModal<SettingsDialog>([&shown, chosen](SettingsDialog* d) {
       shown = d->Language();
-      d->LanguageList()->setCurrentIndex(d->LanguageList()->findData(chosen));
-      d->OkButton()->click();
+      QComboBox* languages = Child<QComboBox>(d, "languageList");
+      languages->setCurrentIndex(languages->findData(chosen));
+      Child<QPushButton>(d, "okButton")->click();
     });
     w->EditSettings();
     QCOMPARE(shown, before);
@@ -254,8 +255,9 @@ private slots:
     w->PrintPreview();
     Texts texts;
     texts.AddTree(w.get());
-    for (int row = 0; row < w->Pages().model()->rowCount(); ++row)
-      texts.Add("page list", w->Pages().model()->index(row, 0).data().toString());
+    const QAbstractItemModel* pages = Child<PageList>(w.get(), "pageList")->model();
+    for (int row = 0; row < pages->rowCount(); ++row)
+      texts.Add("page list", pages->index(row, 0).data().toString());
 
     // The question before unsaved changes are lost, and the card's file dialogs.
     w->Card().SetModified(true);
@@ -302,7 +304,8 @@ private slots:
     };
     QCOMPARE(shortcut(Command::NewCard), newCardKey);
     QCOMPARE(shortcut(Command::Delete), deleteKey);
-    QDoubleSpinBox* spacing = w->SettingsEditor().SpacingBox();
+    QDoubleSpinBox* spacing =
+        Child<QDoubleSpinBox>(Child<SettingsDialog>(w.get(), "settingsDialog"), "spacingBox");
     spacing->setValue(2.5);
     QVERIFY2(spacing->text().contains(decimalPoint), qPrintable(spacing->text()));
     QCOMPARE(spacing->valueFromText(QString("1") + decimalPoint + "25"), 1.25);

@@ -1,9 +1,11 @@
 #pragma once
-// Driving the window's modal dialogs from a test: a handler runs as soon as a modal
-// widget of the wanted kind is up (the dialog's exec() has started its loop).
+// Driving the window and its modal dialogs from a test: their controls found by name, and a
+// handler that runs as soon as a modal widget of the wanted kind is up (the dialog's exec()
+// has started its loop).
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -15,8 +17,33 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 namespace kartolino::test {
+
+// The child of `parent` named `name`, a T. The children of a dialog opened over `parent`
+// (made its child) do not count; of the rest exactly one must match, or else the test fails
+// (at the caller's line) and the answer is nullptr.
+template <class T>
+T* Child(const QObject* parent, const char* name,
+         std::source_location where = std::source_location::current()) {
+  const QString wanted = QString::fromLatin1(name);
+  QList<T*> found = parent ? parent->findChildren<T*>(wanted) : QList<T*>{};
+  // A dialog opened over `parent` (made its child) has children of its own: not these.
+  found.removeIf([parent](const T* child) {
+    for (const QObject* o = child->parent(); o && o != parent; o = o->parent())
+      if (qobject_cast<const QDialog*>(o)) return true;
+    return false;
+  });
+  if (found.size() == 1) return found.front();
+  const QString owner = parent ? parent->objectName() : QStringLiteral("(none)");
+  const QString message = found.isEmpty()
+                              ? QStringLiteral("%1 has no child named %2").arg(owner, wanted)
+                              : QStringLiteral("%1 has %2 children named %3")
+                                    .arg(owner, QString::number(found.size()), wanted);
+  QTest::qFail(qPrintable(message), where.file_name(), static_cast<int>(where.line()));
+  return nullptr;
+}
 
 // Points the program at another application folder (KARTOLINO_ASSETS) until the end of the
 // scope, also when a check fails on the way.

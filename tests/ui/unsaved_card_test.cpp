@@ -63,8 +63,8 @@ std::unique_ptr<ModalScript> Answer(std::shared_ptr<Seen> seen, const QString& a
         d->reject();
     } else if (auto* f = qobject_cast<NewCardDialog*>(modal)) {
       ++seen->NewCardDialogs;
-      f->List()->setCurrentIndex(8);
-      f->OkButton()->click();
+      Child<QComboBox>(f, "formatList")->setCurrentIndex(8);
+      Child<QPushButton>(f, "okButton")->click();
     }
   });
 }

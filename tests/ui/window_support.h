@@ -22,7 +22,7 @@ namespace kartolino::test {
 
 // The tool button of a command, on whichever toolbar it is (null for none).
 inline QToolButton* ButtonOf(MainWindow& w, Command id) {
-  for (QToolBar* bar : {w.FirstBar(), w.SecondBar()})
+  for (QToolBar* bar : {Child<QToolBar>(&w, "firstToolbar"), Child<QToolBar>(&w, "secondToolbar")})
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w.Action(id)))) return b;
   return nullptr;
 }
@@ -60,7 +60,7 @@ inline void ChooseFromMenu(MainWindow& w, const QString& menuTitle, QAction* ent
 // The grid item of the picture `file` in the browser (null when the grid does not show it).
 inline QListWidgetItem* GridItem(ClipArtBrowser& browser, const QString& file) {
   const QString wanted = QFileInfo(file).canonicalFilePath();
-  QListWidget* grid = browser.PictureGrid();
+  QListWidget* grid = Child<QListWidget>(&browser, "pictureGrid");
   for (int i = 0; i < grid->count(); ++i)
     if (QFileInfo(grid->item(i)->data(Qt::UserRole).toString()).canonicalFilePath() == wanted)
       return grid->item(i);
@@ -71,15 +71,15 @@ inline QListWidgetItem* GridItem(ClipArtBrowser& browser, const QString& file) {
 // into the search and double-clicks the picture of `file` (cancels when it is not found).
 inline void PickPicture(const QString& query, const QString& file) {
   WhenModal<ClipArtBrowser>([query, file](ClipArtBrowser* browser) {
-    browser->SearchBox()->clear();
-    QTest::keyClicks(browser->SearchBox(), query);
+    Child<QLineEdit>(browser, "searchBox")->clear();
+    QTest::keyClicks(Child<QLineEdit>(browser, "searchBox"), query);
     QListWidgetItem* item = GridItem(*browser, file);
     if (!item) {
       qWarning("the browser does not show %s for \"%s\"", qPrintable(file), qPrintable(query));
       browser->reject();
       return;
     }
-    QListWidget* grid = browser->PictureGrid();
+    QListWidget* grid = Child<QListWidget>(browser, "pictureGrid");
     grid->scrollToItem(item);
     const QPoint at = grid->visualItemRect(item).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);

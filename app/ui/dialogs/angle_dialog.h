@@ -27,9 +27,6 @@ public:
   AngleDialog(DialogHost& host, QWidget* parent = nullptr);
   void Open();
 
-  SpinBox* AngleBox() const { return m_Angle; }
-  QPushButton* OkButton() const { return m_Ok; }
-
 private:
   bool Load(dtp::TdtpShape* shape);
   void Apply();

@@ -42,7 +42,9 @@ BackgroundDialog::BackgroundDialog(std::function<QString(QWidget*)> chooseFile, 
   fileRow->addWidget(m_File, 1);
   fileRow->addWidget(m_Browse);
   layout->addLayout(fileRow);
-  layout->addLayout(AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, m_Cancel));
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  layout->addLayout(AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "OK"), ok, cancel));
   setMinimumWidth(360);
 
   // Choosing a picture or the tiling is choosing the picture background.

@@ -26,14 +26,6 @@ public:
   QString FileName() const;
   bool Tiled() const;
 
-  QRadioButton* NoneButton() const { return m_None; }
-  QRadioButton* TextureButton() const { return m_Texture; }
-  QCheckBox* TiledBox() const { return m_Tiled; }
-  FileLabel* File() const { return m_File; }
-  QPushButton* BrowseButton() const { return m_Browse; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-
 private:
   std::function<QString(QWidget*)> m_ChooseFile;
   QRadioButton* m_None;
@@ -41,8 +33,6 @@ private:
   QCheckBox* m_Tiled;
   FileLabel* m_File;
   QPushButton* m_Browse;
-  QPushButton* m_Ok;
-  QPushButton* m_Cancel;
 };
 
 } // namespace kartolino

@@ -34,7 +34,6 @@ public:
 
   SpinBox* Box(Row row) const { return m_Boxes[row]; }
   QToolButton* ResetButton(Row row) const { return m_Resets[row]; }
-  QPushButton* OkButton() const { return m_Ok; }
 
   void done(int result) override;
 

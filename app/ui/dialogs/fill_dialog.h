@@ -34,8 +34,6 @@ public:
   // The fill and shadow controls, as the tests drive them.
   const FillControls& Fill() const { return m_Fill; }
   const ShadowControls& Shadow() const { return m_Shadow; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
 
   // Escape (and the window manager's close) ends the dialog like "Abbrechen".
   void reject() override;

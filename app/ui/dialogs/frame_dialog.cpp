@@ -60,6 +60,7 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   m_FrameColor = new ColorBox(frameGroup, true);
   m_FrameColor->setObjectName("frameColor");
   m_FrameColorPicker = new ColorPicker(m_FrameColor, frameGroup);
+  m_FrameColorPicker->setObjectName("frameColorPicker");
   m_Spacing = Box("spacing", 0, 10, 2, 2, frameGroup);
   m_Width = Box("width", 0, 10, 2, 1, frameGroup);
   m_Radius = Box("radius", 0, 10, 2, 2, frameGroup);

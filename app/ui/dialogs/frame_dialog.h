@@ -40,18 +40,9 @@ public:
   // The shape the controls act on; unset when the dialog was opened for no fitting shape.
   const ShapeRef& Target() const { return m_Target; }
 
-  QCheckBox* FrameOnBox() const { return m_FrameOn; }
-  ColorBox* FrameColorBox() const { return m_FrameColor; }
-  ColorPicker* FrameColorPicker() const { return m_FrameColorPicker; }
-  SpinBox* SpacingBox() const { return m_Spacing; }
-  SpinBox* WidthBox() const { return m_Width; }
-  SpinBox* RadiusBox() const { return m_Radius; }
   // The fill and shadow controls, as the tests drive them.
   const FillControls& Fill() const { return m_Fill; }
   const ShadowControls& Shadow() const { return m_Shadow; }
-  SpinBox* FillAlphaBox() const { return m_FillAlpha; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
 
   // Escape ends the dialog like "Abbrechen"; the title bar's close button like "OK".
   void reject() override;

@@ -34,13 +34,7 @@ public:
   // one is chosen.
   QString ChosenText() const;
 
-  QComboBox* OccasionList() const { return m_Occasions; }
-  QComboBox* KindList() const { return m_Kinds; }
   QLineEdit* SearchBox() const { return m_Search; }
-  QListWidget* List() const { return m_List; }
-  QLabel* CountLabel() const { return m_Count; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
 
 private:
   // Fills the list with what the occasion, kind and search let through.

@@ -34,8 +34,10 @@ NewCardDialog::NewCardDialog(QWidget* parent) : QDialog(parent, ModalToolFlags(t
   m_Preview->setAlignment(Qt::AlignCenter);
   m_Preview->setFrameShape(QFrame::StyledPanel);
   m_Ok = new QPushButton(tr("OK"), this);
+  m_Ok->setObjectName("okButton");
   m_Ok->setDefault(true);
   m_Cancel = new QPushButton(tr("Abbrechen"), this);
+  m_Cancel->setObjectName("cancelButton");
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_List, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -40,12 +40,7 @@ public:
   Tab CurrentTab() const;
   // The template OK opens; null when OK makes a blank card of Format().
   const dtp::card::TCardTemplate* ChosenTemplate() const;
-  QComboBox* List() const { return m_List; }
-  QLabel* Preview() const { return m_Preview; }
-  QTabBar* Tabs() const { return m_Tabs; }
   TemplateGallery* Gallery() const { return m_Gallery; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
 
 protected:
   // The cards take the keys at once: arrows move through them, Enter opens one.

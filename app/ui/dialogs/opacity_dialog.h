@@ -26,9 +26,6 @@ public:
   OpacityDialog(DialogHost& host, QWidget* parent = nullptr);
   void Open();
 
-  SpinBox* AlphaBox() const { return m_Alpha; }
-  QPushButton* OkButton() const { return m_Ok; }
-
   void done(int result) override;
 
 private:

@@ -39,7 +39,9 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, ModalToolFlags
   setWindowTitle(tr("Einstellungen"));
   setModal(true);
   m_Grid = new QCheckBox(tr("Hilfsgitter einblenden"), this);
+  m_Grid->setObjectName("gridBox");
   m_Spacing = new QDoubleSpinBox(this);
+  m_Spacing->setObjectName("spacingBox");
   m_Spacing->setRange(0, 10);
   m_Spacing->setSingleStep(1);
   m_Spacing->setDecimals(2);
@@ -50,8 +52,11 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, ModalToolFlags
     return box;
   };
   m_DesignFilter = list(kFilters, 7);
+  m_DesignFilter->setObjectName("designFilterList");
   m_PrintFilter = list(kFilters, 7);
+  m_PrintFilter->setObjectName("printFilterList");
   m_Quality = list(kQualities, 4);
+  m_Quality->setObjectName("qualityList");
   m_Language = new QComboBox(this);
   m_Language->setObjectName("languageList");
   m_Language->addItem(tr("wie das System"), QString());
@@ -63,9 +68,11 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, ModalToolFlags
   connect(m_AutoSave, &QSpinBox::valueChanged, this,
           [this](int minutes) { m_AutoSaveMinutes = minutes; });
   m_Ok = new QPushButton(tr("OK"), this);
+  m_Ok->setObjectName("okButton");
   m_Ok->setDefault(true);
   // Both buttons apply the values; only the title bar's close button leaves them.
   m_Cancel = new QPushButton(tr("Abbrechen"), this);
+  m_Cancel->setObjectName("cancelButton");
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &QDialog::accept);
   auto* form = new QFormLayout;

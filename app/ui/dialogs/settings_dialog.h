@@ -23,15 +23,6 @@ public:
   // The language code chosen ("de", "en"), empty for the system's.
   void SetLanguage(const QString& code);
   QString Language() const;
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-  QCheckBox* GridBox() const { return m_Grid; }
-  QDoubleSpinBox* SpacingBox() const { return m_Spacing; }
-  QComboBox* DesignFilterList() const { return m_DesignFilter; }
-  QComboBox* PrintFilterList() const { return m_PrintFilter; }
-  QComboBox* QualityList() const { return m_Quality; }
-  QSpinBox* AutoSaveBox() const { return m_AutoSave; }
-  QComboBox* LanguageList() const { return m_Language; }
 
 private:
   QCheckBox* m_Grid;

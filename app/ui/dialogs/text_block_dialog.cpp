@@ -43,8 +43,9 @@ TextBlockDialog::TextBlockDialog(QWidget* parent) : QDialog(parent) {
     m_Text->setPlainText(text);
     m_Add->setFocus();
   });
+  QPushButton* cancel = nullptr;
   layout->addLayout(
-      AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
+      AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, cancel));
 }
 
 TTextBlockOptions TextBlockDialog::Options() const {

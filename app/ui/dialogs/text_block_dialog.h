@@ -20,12 +20,7 @@ public:
   void Preset() { m_Style.Preset(); }
   dtp::card::TTextBlockOptions Options() const;
 
-  QPlainTextEdit* TextBox() const { return m_Text; }
   const TextStyleControls& StyleControls() const { return m_Style; }
-  QComboBox* AlignmentList() const { return m_Align; }
-  QPushButton* AddButton() const { return m_Add; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-  QPushButton* GreetingButton() const { return m_Greeting; }
 
 private:
   QPlainTextEdit* m_Text;
@@ -33,7 +28,6 @@ private:
   TextStyleControls m_Style;
   QComboBox* m_Align;
   QPushButton* m_Add;
-  QPushButton* m_Cancel;
 };
 
 } // namespace kartolino

@@ -79,17 +79,14 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   kindGrid->addWidget(m_WaveYAmplitude, 6, 1);
   kindGrid->addWidget(m_WaveYLength, 6, 2);
   layout->addWidget(kinds);
+  QPushButton* add = nullptr;
+  QPushButton* cancel = nullptr;
   layout->addLayout(
-      AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
+      AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), add, cancel));
 }
 
 QRadioButton* TextDialog::KindButton(TTextKind kind) const {
   return static_cast<QRadioButton*>(m_Kinds->button(static_cast<int>(kind)));
-}
-
-SpinBox* TextDialog::WaveBox(bool x, bool length) const {
-  return x ? (length ? m_WaveXLength : m_WaveXAmplitude)
-           : (length ? m_WaveYLength : m_WaveYAmplitude);
 }
 
 TTextOptions TextDialog::Options() const {

@@ -23,14 +23,8 @@ public:
   void Preset() { m_Style.Preset(); }
   dtp::card::TTextOptions Options() const;
 
-  QLineEdit* TextBox() const { return m_Text; }
   const TextStyleControls& StyleControls() const { return m_Style; }
   QRadioButton* KindButton(dtp::card::TTextKind kind) const;
-  SpinBox* AngleBox() const { return m_Angle; }
-  SpinBox* WaveBox(bool x, bool length) const;
-  QPushButton* AddButton() const { return m_Add; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-  QPushButton* GreetingButton() const { return m_Greeting; }
 
 private:
   QLineEdit* m_Text;
@@ -42,8 +36,6 @@ private:
   SpinBox* m_WaveXLength;
   SpinBox* m_WaveYAmplitude;
   SpinBox* m_WaveYLength;
-  QPushButton* m_Add;
-  QPushButton* m_Cancel;
 };
 
 } // namespace kartolino

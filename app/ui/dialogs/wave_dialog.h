@@ -29,12 +29,6 @@ public:
   WaveDialog(DialogHost& host, QWidget* parent = nullptr);
   void Open();
 
-  SpinBox* XAmplitudeBox() const { return m_XAmplitude; }
-  SpinBox* XLengthBox() const { return m_XLength; }
-  SpinBox* YAmplitudeBox() const { return m_YAmplitude; }
-  SpinBox* YLengthBox() const { return m_YLength; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
   const ShapeRef& Target() const { return m_Target; }
 
   // Escape and the window manager's close end the dialog like "Abbrechen".

@@ -42,14 +42,6 @@ public:
   // Whether the grid item shows its picture already (and not the empty place of one).
   static bool HasPreview(const QListWidgetItem* item);
 
-  QListWidget* CategoryList() const { return m_Categories; }
-  QListWidget* PictureGrid() const { return m_Grid; }
-  QLineEdit* SearchBox() const { return m_Search; }
-  QLabel* Heading() const { return m_Heading; }
-  QPushButton* InsertButton() const { return m_Insert; }
-  QPushButton* FileButton() const { return m_File; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -29,11 +29,7 @@ public:
 
   // Reads the templates folder's index; the first showing does it.
   void Load();
-  QComboBox* OccasionList() const { return m_Occasions; }
-  QComboBox* FormatList() const { return m_Formats; }
   QListWidget* Grid() const { return m_Grid; }
-  // Said over the grid when it shows nothing (no templates, none for the filters).
-  QLabel* Note() const { return m_Note; }
   // The highlighted template, null for none.
   const dtp::card::TCardTemplate* Chosen() const;
   // The card file of a template of the list.

@@ -19,11 +19,6 @@ class FeedAssistantDialog : public QDialog {
 public:
   explicit FeedAssistantDialog(const dtp::card::TFeedPlan& plan, QWidget* parent = nullptr);
 
-  FeedPicture* Picture() const { return m_Picture; }
-  QLabel* Instruction() const { return m_Instruction; }
-  QPushButton* ContinueButton() const { return m_Continue; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-
 private:
   FeedPicture* m_Picture = nullptr;
   QLabel* m_Instruction = nullptr;

@@ -37,12 +37,6 @@ public:
   bool Marks() const;
   double BleedMm() const;
 
-  QComboBox* QualityList() const { return m_Quality; }
-  QCheckBox* MarksBox() const { return m_Marks; }
-  QDoubleSpinBox* BleedBox() const { return m_Bleed; }
-  QPushButton* OkButton() const { return m_Ok; }
-  QPushButton* CancelButton() const { return m_Cancel; }
-
 private:
   QComboBox* m_Quality = nullptr;
   QCheckBox* m_Marks = nullptr;

@@ -59,19 +59,9 @@ public:
 
   dtp::TdtpDocument& Sheet(dtp::card::TSheetSide side);
   DocumentView* SheetView(dtp::card::TSheetSide side) const;
-  QPushButton* RefreshButton() const { return m_Refresh; }
-  QPushButton* SetupButton() const { return m_Setup; }
   QPushButton* PrintButton(dtp::card::TSheetSide side) const;
-  QPushButton* PrintBothButton() const { return m_PrintBoth; }
-  QPushButton* PrinterAssistantButton() const { return m_PrinterAssistant; }
-  // The inside sheet's learned offset for the printer (empty when there is none).
-  QLabel* OffsetLabel() const { return m_OffsetLabel; }
-  QProgressBar* ProgressBar() const { return m_Progress; }
-  QPushButton* CloseButton() const { return m_Close; }
-  QPushButton* ExportPdfButton() const { return m_ExportPdf; }
   // The printer's unprintable border over the sheets and the warning line below them.
   PrinterMargins& Margins() const { return *m_Margins; }
-  QLabel* MarginWarning() const { return m_MarginWarning; }
   // Recomputes the border for the printer as it is now set up (none for a file) and offers
   // what suits it: the PDF for a copy shop where a background runs into the border, the
   // printer's set-up only for a printer.

@@ -44,10 +44,6 @@ public:
   void SetOffset(QPointF offsetMm);
   FeedWay Way() const { return m_Way; }
 
-  QPushButton* FeedTestButton() const { return m_PrintTest; }
-  QPushButton* CalibrationButton() const { return m_PrintCalibration; }
-  QPushButton* SaveButton() const { return m_Save; }
-
 private:
   bool AskForPrinter(const QString& pdfFile);
   void ShowPrinter();

@@ -13,7 +13,6 @@ class ColorPicker : public QToolButton {
   Q_OBJECT
 public:
   explicit ColorPicker(ColorBox* box, QWidget* parent = nullptr);
-  ColorBox* Box() const { return m_Box; }
   // What a click does; true when the dialog ended with OK.
   bool Pick();
 

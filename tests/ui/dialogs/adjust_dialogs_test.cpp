@@ -135,16 +135,16 @@ private slots:
     CheckToolWindow(bright, "Helligkeit und Farbe", true);
     CheckToolWindow(alpha, "Deckkraft", true);
 
-    CheckBox(wave.XAmplitudeBox(), 0, 10, 1, 2, 2);
-    CheckBox(wave.XLengthBox(), 0, 200, 1, 2, 20);
-    CheckBox(wave.YAmplitudeBox(), 0, 10, 1, 2, 0);
-    CheckBox(wave.YLengthBox(), 0, 200, 1, 2, 0);
-    QVERIFY(wave.OkButton()->isDefault());
-    QCOMPARE(wave.OkButton()->text(), QString("OK"));
-    QCOMPARE(wave.CancelButton()->text(), QString("Abbrechen"));
+    CheckBox(Child<SpinBox>(&wave, "waveXAmplitude"), 0, 10, 1, 2, 2);
+    CheckBox(Child<SpinBox>(&wave, "waveXLength"), 0, 200, 1, 2, 20);
+    CheckBox(Child<SpinBox>(&wave, "waveYAmplitude"), 0, 10, 1, 2, 0);
+    CheckBox(Child<SpinBox>(&wave, "waveYLength"), 0, 200, 1, 2, 0);
+    QVERIFY(Child<QPushButton>(&wave, "okButton")->isDefault());
+    QCOMPARE(Child<QPushButton>(&wave, "okButton")->text(), QString("OK"));
+    QCOMPARE(Child<QPushButton>(&wave, "cancelButton")->text(), QString("Abbrechen"));
 
-    CheckBox(angle.AngleBox(), 0, 180, 1, 2, 20);
-    QVERIFY(angle.OkButton()->isDefault());
+    CheckBox(Child<SpinBox>(&angle, "curveAngle"), 0, 180, 1, 2, 20);
+    QVERIFY(Child<QPushButton>(&angle, "okButton")->isDefault());
 
     CheckBox(bright.Box(BrightnessDialog::Brightness), -200, 200, 1, 2, 20);
     CheckBox(bright.Box(BrightnessDialog::Contrast), 0, 5, 0.1, 2, 1);
@@ -153,11 +153,13 @@ private slots:
     CheckBox(bright.Box(BrightnessDialog::Lightness), -1, 1, 0.01, 3, 0);
     for (int row = 0; row < BrightnessDialog::RowCount; ++row)
       QCOMPARE(bright.ResetButton(BrightnessDialog::Row(row))->toolTip(), QString("Zurücksetzen"));
-    QVERIFY(bright.OkButton()->isDefault());
+    QVERIFY(Child<QPushButton>(&bright, "okButton")->isDefault());
 
-    CheckBox(alpha.AlphaBox(), 0, 255, 1, 0, 20);
-    QVERIFY(alpha.AlphaBox()->toolTip().startsWith("Die Deckkraft bestimmt, ob und wie deutlich"));
-    QVERIFY(alpha.OkButton()->isDefault());
+    CheckBox(Child<SpinBox>(&alpha, "masterAlpha"), 0, 255, 1, 0, 20);
+    QVERIFY(Child<SpinBox>(&alpha, "masterAlpha")
+                ->toolTip()
+                .startsWith("Die Deckkraft bestimmt, ob und wie deutlich"));
+    QVERIFY(Child<QPushButton>(&alpha, "okButton")->isDefault());
   }
 
   void waveChangesEverySelectedWavyTextAndCancelRestoresTheTarget() {
@@ -171,10 +173,10 @@ private slots:
     d.Open();
     QVERIFY(d.isVisible());
     QVERIFY(!w.UpdateGuard());
-    QCOMPARE(d.XAmplitudeBox()->value(), 3.0);
-    QCOMPARE(d.XLengthBox()->value(), 30.0);
-    QCOMPARE(d.YAmplitudeBox()->value(), 1.0);
-    QCOMPARE(d.YLengthBox()->value(), 40.0);
+    QCOMPARE(Child<SpinBox>(&d, "waveXAmplitude")->value(), 3.0);
+    QCOMPARE(Child<SpinBox>(&d, "waveXLength")->value(), 30.0);
+    QCOMPARE(Child<SpinBox>(&d, "waveYAmplitude")->value(), 1.0);
+    QCOMPARE(Child<SpinBox>(&d, "waveYLength")->value(), 40.0);
     // Loading changes no shape.
     QCOMPARE(Waves(second), (std::array<float, 4>{5, 50, 0, 0}));
     // Centred on the screen (within the window frame, which is not known before showing).
@@ -190,10 +192,10 @@ private slots:
                             .arg(centre.y())));
 
     // Every selected wavy text takes all four values, each time.
-    d.XAmplitudeBox()->stepUp();
+    Child<SpinBox>(&d, "waveXAmplitude")->stepUp();
     QCOMPARE(Waves(first), (std::array<float, 4>{4, 30, 1, 40}));
     QCOMPARE(Waves(second), (std::array<float, 4>{4, 30, 1, 40}));
-    d.YLengthBox()->setValue(60);
+    Child<SpinBox>(&d, "waveYLength")->setValue(60);
     QCOMPARE(Waves(first), (std::array<float, 4>{4, 30, 1, 60}));
     QCOMPARE(Waves(second), (std::array<float, 4>{4, 30, 1, 60}));
     QCOMPARE(Waves(unselected), (std::array<float, 4>{4, 44, 0, 0}));
@@ -201,7 +203,7 @@ private slots:
     QVERIFY(!w.UpdateGuard());
 
     // "Abbrechen" restores the wave target alone.
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(Waves(first), (std::array<float, 4>{3, 30, 1, 40}));
     QCOMPARE(Waves(second), (std::array<float, 4>{4, 30, 1, 60}));
@@ -209,8 +211,8 @@ private slots:
     // "OK" keeps the changes.
     d.Open();
     QVERIFY(d.isVisible());
-    d.XLengthBox()->setValue(25);
-    d.OkButton()->click();
+    Child<SpinBox>(&d, "waveXLength")->setValue(25);
+    Child<QPushButton>(&d, "okButton")->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(first->WaveX().WaveLength(), 25.0f);
     QCOMPARE(second->WaveX().WaveLength(), 25.0f);
@@ -221,7 +223,7 @@ private slots:
     WaveDialog d(w, &w);
     dtp::TdtpWavyText* text = Wavy(w, 2, 20, 0, 0);
     d.Open();
-    d.XAmplitudeBox()->setValue(7);
+    Child<SpinBox>(&d, "waveXAmplitude")->setValue(7);
     QCOMPARE(text->WaveX().Amplitude(), 7.0f);
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(!d.isVisible());
@@ -236,24 +238,24 @@ private slots:
     d.Open();
     QVERIFY(d.Target().IsSet());
     QCOMPARE(d.Target().Get(w.Card()), target);
-    d.XAmplitudeBox()->setValue(6);
+    Child<SpinBox>(&d, "waveXAmplitude")->setValue(6);
     QCOMPARE(target->WaveX().Amplitude(), 6.0f);
 
     // The target is deleted while the dialog is open: "Abbrechen" touches nothing (a use of
     // the freed shape would stop the sanitizer build here).
     w.Card().RemoveShape(target);
     QVERIFY(!d.Target().Get(w.Card()));
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(Waves(other), (std::array<float, 4>{6, 30, 0, 0}));
 
     // A target on another page than the current one is not touched either.
     d.Open();
     QCOMPARE(d.Target().Get(w.Card()), other);
-    d.XAmplitudeBox()->setValue(8);
+    Child<SpinBox>(&d, "waveXAmplitude")->setValue(8);
     QCOMPARE(other->WaveX().Amplitude(), 8.0f);
     w.Card().SetCurrentPageIndex(1);
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     w.Card().SetCurrentPageIndex(0);
     QCOMPARE(other->WaveX().Amplitude(), 8.0f);
   }
@@ -268,10 +270,10 @@ private slots:
 
     d.Open();
     QVERIFY(d.isVisible());
-    QCOMPARE(d.AngleBox()->value(), 30.0);
+    QCOMPARE(Child<SpinBox>(&d, "curveAngle")->value(), 30.0);
     QCOMPARE(second->CurveAngle(), 90.0f);
 
-    d.AngleBox()->setValue(45);
+    Child<SpinBox>(&d, "curveAngle")->setValue(45);
     QCOMPARE(first->CurveAngle(), 45.0f);
     QCOMPARE(second->CurveAngle(), 45.0f);
     QCOMPARE(unselected->CurveAngle(), 10.0f);
@@ -283,7 +285,7 @@ private slots:
     QCOMPARE(first->CurveAngle(), 30.0f);
     QCOMPARE(second->CurveAngle(), 90.0f);
 
-    d.OkButton()->click();
+    Child<QPushButton>(&d, "okButton")->click();
     QVERIFY(!d.isVisible());
   }
 
@@ -307,15 +309,15 @@ private slots:
     OpenRounding(w, wave, angle);
     QVERIFY(wave.isVisible());
     QVERIFY(!angle.isVisible());
-    QCOMPARE(wave.XLengthBox()->value(), 10.0);
-    wave.OkButton()->click();
+    QCOMPARE(Child<SpinBox>(&wave, "waveXLength")->value(), 10.0);
+    Child<QPushButton>(&wave, "okButton")->click();
 
     wavy->SetSelected(false);
     curved->SetSelected(true);
     OpenRounding(w, wave, angle);
     QVERIFY(angle.isVisible());
     QVERIFY(!wave.isVisible());
-    QCOMPARE(angle.AngleBox()->value(), 60.0);
+    QCOMPARE(Child<SpinBox>(&angle, "curveAngle")->value(), 60.0);
     QVERIFY(!w.UpdateGuard());
   }
 
@@ -376,7 +378,7 @@ private slots:
     QCOMPARE(BC(clipArt)->Contrast(), 3.0f);
 
     // The dialog loads clip-art's values too.
-    d.OkButton()->click();
+    Child<QPushButton>(&d, "okButton")->click();
     photo->SetSelected(false);
     d.Open();
     QVERIFY(d.isVisible());
@@ -413,10 +415,10 @@ private slots:
     OpacityDialog alpha(w, &w);
     PictureFile(w, "hintergrund-rosa.png");
     QDialog* d = &bright;
-    QPushButton* ok = bright.OkButton();
+    QPushButton* ok = Child<QPushButton>(&bright, "okButton");
     if (opacity) {
       d = &alpha;
-      ok = alpha.OkButton();
+      ok = Child<QPushButton>(&alpha, "okButton");
       alpha.Open();
       // The opacity dialog disables the document control while it is open.
       QVERIFY(!w.View().isEnabled());
@@ -445,18 +447,18 @@ private slots:
     dtp::TdtpShape* unselected = Wavy(w, 2, 20, 0, 0, false);
     first->SetMasterAlpha(100);
     QCOMPARE(second->MasterAlpha(), 255);
-    QCOMPARE(d.AlphaBox()->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 20.0);
 
     d.Open();
     QVERIFY(d.isVisible());
     QVERIFY(!w.UpdateGuard());
-    QCOMPARE(d.AlphaBox()->value(), 100.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 100.0);
     QCOMPARE(first->MasterAlpha(), 100);
     QCOMPARE(second->MasterAlpha(), 100);
     QCOMPARE(unselected->MasterAlpha(), 255);
     QVERIFY(!w.View().isEnabled());
 
-    d.AlphaBox()->stepDown();
+    Child<SpinBox>(&d, "masterAlpha")->stepDown();
     QCOMPARE(first->MasterAlpha(), 99);
     QCOMPARE(second->MasterAlpha(), 99);
 
@@ -478,7 +480,7 @@ private slots:
     d.Open();
     QVERIFY(d.isVisible());
     QCOMPARE(second->MasterAlpha(), 255);
-    d.OkButton()->click();
+    Child<QPushButton>(&d, "okButton")->click();
     QVERIFY(w.View().isEnabled());
   }
 
@@ -489,12 +491,12 @@ private slots:
     d.Open();
     QVERIFY(!d.isVisible());
     QVERIFY(w.View().isEnabled());
-    QCOMPARE(d.AlphaBox()->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 20.0);
     // Any kind of shape: a circle has opacity too.
     dtp::TdtpShape* circle = Put(w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Circle));
     d.Open();
     QVERIFY(d.isVisible());
-    QCOMPARE(d.AlphaBox()->value(), 255.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 255.0);
     QCOMPARE(circle->MasterAlpha(), 255);
   }
 
@@ -518,9 +520,9 @@ private slots:
     for (QDialog* d : std::initializer_list<QDialog*>{&wave, &angle, &bright, &alpha})
       QVERIFY(!d->isVisible());
     QVERIFY(!wave.Target().IsSet());
-    QCOMPARE(wave.XAmplitudeBox()->value(), 2.0);
+    QCOMPARE(Child<SpinBox>(&wave, "waveXAmplitude")->value(), 2.0);
     QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 20.0);
-    QCOMPARE(alpha.AlphaBox()->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 20.0);
     QCOMPARE(wavy->MasterAlpha(), 255);
     QVERIFY(w.View().isEnabled());
     w.SetUpdateGuard(false);
@@ -544,7 +546,7 @@ private slots:
     wave.Open();
     OpenRounding(w, wave, angle);
     QCOMPARE(wave.Target().Get(w.Card()), firstText);
-    QCOMPARE(wave.XAmplitudeBox()->value(), 3.0);
+    QCOMPARE(Child<SpinBox>(&wave, "waveXAmplitude")->value(), 3.0);
     QVERIFY(!angle.isVisible());
     secondText->SetSelected(false);
 
@@ -554,13 +556,13 @@ private slots:
     bright.Open();
     alpha.Open();
     QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 40.0);
-    QCOMPARE(alpha.AlphaBox()->value(), 100.0);
+    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 100.0);
     BC(firstPicture)->SetBrightness(-40);
     firstPicture->SetMasterAlpha(60);
     bright.Open();
     alpha.Open();
     QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 40.0);
-    QCOMPARE(alpha.AlphaBox()->value(), 100.0);
+    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 100.0);
     QCOMPARE(firstPicture->MasterAlpha(), 60);
     QVERIFY(!w.UpdateGuard());
   }
@@ -576,15 +578,15 @@ private slots:
     dtp::TdtpShape* picture = PictureFile(w, "hintergrund-rosa.png");
 
     w.SetUpdateGuard(true);
-    wave.XAmplitudeBox()->setValue(9);
-    angle.AngleBox()->setValue(100);
+    Child<SpinBox>(&wave, "waveXAmplitude")->setValue(9);
+    Child<SpinBox>(&angle, "curveAngle")->setValue(100);
     bright.Box(BrightnessDialog::Brightness)->setValue(-50);
     bright.ResetButton(BrightnessDialog::Contrast)->click();
     QCOMPARE(wavy->WaveX().Amplitude(), 3.0f);
     QCOMPARE(curved->CurveAngle(), 20.0f);
     QCOMPARE(BC(picture)->Brightness(), 0.0f);
     // The opacity box does not honour the guard.
-    alpha.AlphaBox()->setValue(77);
+    Child<SpinBox>(&alpha, "masterAlpha")->setValue(77);
     QCOMPARE(wavy->MasterAlpha(), 77);
     QCOMPARE(curved->MasterAlpha(), 77);
     QCOMPARE(picture->MasterAlpha(), 77);

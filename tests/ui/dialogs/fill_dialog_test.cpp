@@ -177,7 +177,7 @@ private slots:
     QCOMPARE(dtp::card::FillColorOf(s), kFillMarkColor);
     QCOMPARE(d.Fill().Color->Color(), 0x00A000);
     QVERIFY(d.Fill().Color->currentText() != "Rot");
-    d.OkButton()->click();
+    Child<QPushButton>(&d, "okButton")->click();
     d.Open();
     QVERIFY(d.findChild<QRadioButton*>(kind)->isChecked());
     QCOMPARE(d.Fill().Color->Color(), 0x00A000);
@@ -196,7 +196,7 @@ private slots:
     QVERIFY(d.isVisible());
     QVERIFY(!d.Target().IsSet());
     QVERIFY(!w->View().isEnabled());
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QVERIFY(w->View().isEnabled());
   }
 
@@ -215,8 +215,8 @@ private slots:
     d.Open();
     QVERIFY(!w->View().isEnabled());
     d.Open(); // visible: nothing
-    if (how == "ok") d.OkButton()->click();
-    if (how == "cancel") d.CancelButton()->click();
+    if (how == "ok") Child<QPushButton>(&d, "okButton")->click();
+    if (how == "cancel") Child<QPushButton>(&d, "cancelButton")->click();
     if (how == "escape") d.reject();
     QVERIFY(!d.isVisible());
     QVERIFY(w->View().isEnabled());
@@ -242,7 +242,7 @@ private slots:
     }
     QCOMPARE(d.Fill().Color->Color(), 0x00FF00); // the mark is not shown as a colour
     QVERIFY(d.Fill().ColorKind->isChecked());    // a list change does not choose the kind
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QCOMPARE(State(first), before);
     QVERIFY(G(second)->Enabled());
     QCOMPARE(dtp::card::FillColorOf(second), kFillMarkColor);
@@ -257,7 +257,7 @@ private slots:
     d.Fill().GradientKind->click();
     QCOMPARE(dtp::card::FillColorOf(circle), kFillMarkColor);
     QVERIFY(G(circle)->Enabled());
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QCOMPARE(dtp::card::FillColorOf(circle), 0x00C0C0);
     QVERIFY(!G(circle)->Enabled());
   }
@@ -416,7 +416,7 @@ private slots:
     QVERIFY(!d.Target().Get(w->Card()));
     d.Fill().GradientKind->click();
     QVERIFY(G(second)->Enabled());
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QVERIFY(G(second)->Enabled());
     QCOMPARE(dtp::card::FillColorOf(second), kFillMarkColor);
   }

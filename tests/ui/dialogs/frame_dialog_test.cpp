@@ -114,18 +114,18 @@ private slots:
     QCOMPARE(d.windowType(), Qt::Tool);
     QVERIFY(!d.isModal());
     QVERIFY(d.Fill().ColorKind->isChecked());
-    QCOMPARE(d.SpacingBox()->value(), 2.0);
-    QCOMPARE(d.WidthBox()->value(), 1.0);
-    QCOMPARE(d.RadiusBox()->value(), 2.0);
-    QCOMPARE(d.FillAlphaBox()->maximum(), 255.0);
-    QCOMPARE(d.FillAlphaBox()->decimals(), 0);
+    QCOMPARE(Child<SpinBox>(&d, "spacing")->value(), 2.0);
+    QCOMPARE(Child<SpinBox>(&d, "width")->value(), 1.0);
+    QCOMPARE(Child<SpinBox>(&d, "radius")->value(), 2.0);
+    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->maximum(), 255.0);
+    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->decimals(), 0);
     QCOMPARE(d.Shadow().DeltaX->minimum(), -10.0);
     QCOMPARE(d.Fill().Method->itemText(2), QString("Farbe1 -> Farbe2 -> Farbe1"));
     QCOMPARE(d.Fill().Direction->count(), 9);
     QCOMPARE(d.Fill().Direction->itemText(8), QString("Mitte"));
     QVERIFY(d.Fill().Color->HasCustomEntry());
-    QVERIFY(d.OkButton()->isDefault());
-    QCOMPARE(d.CancelButton()->text(), QString("Abbrechen"));
+    QVERIFY(Child<QPushButton>(&d, "okButton")->isDefault());
+    QCOMPARE(Child<QPushButton>(&d, "cancelButton")->text(), QString("Abbrechen"));
   }
 
   // The colour boxes hold any colour, tell only real changes, and offer the colour dialog
@@ -202,19 +202,19 @@ private slots:
     if (!loads) {
       // Without a target the controls change nothing.
       d.Fill().TextureKind->click();
-      d.FrameOnBox()->click();
+      Child<QCheckBox>(&d, "frameOn")->click();
       return;
     }
     QCOMPARE(State(s), before); // loading changes nothing
-    QCOMPARE(d.FrameColorBox()->Color(), 0x123456);
+    QCOMPARE(Child<ColorBox>(&d, "frameColor")->Color(), 0x123456);
     QCOMPARE(d.Fill().Color->Color(), 0x00FF00);
     QCOMPARE(d.Fill().Color1->Color(), 0x112233);
     QCOMPARE(d.Fill().Color2->Color(), 0x445566);
-    QCOMPARE(d.FillAlphaBox()->value(), 100.0);
-    QCOMPARE(d.SpacingBox()->value(), 3.0);
-    QCOMPARE(d.WidthBox()->value(), 4.0);
-    QCOMPARE(d.RadiusBox()->value(), 5.0);
-    QVERIFY(d.FrameOnBox()->isChecked());
+    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->value(), 100.0);
+    QCOMPARE(Child<SpinBox>(&d, "spacing")->value(), 3.0);
+    QCOMPARE(Child<SpinBox>(&d, "width")->value(), 4.0);
+    QCOMPARE(Child<SpinBox>(&d, "radius")->value(), 5.0);
+    QVERIFY(Child<QCheckBox>(&d, "frameOn")->isChecked());
     QVERIFY(!d.Fill().Tiled->isChecked());
     QVERIFY(d.Shadow().On->isChecked());
     QCOMPARE(d.Shadow().Intensity->value(), 6.0);
@@ -252,7 +252,7 @@ private slots:
 
     // "Textur" switches the frame on and replaces the fill colour by the mark.
     d.Fill().TextureKind->click();
-    QVERIFY(d.FrameOnBox()->isChecked());
+    QVERIFY(Child<QCheckBox>(&d, "frameOn")->isChecked());
     QVERIFY(F(s)->Enabled());
     QVERIFY(X(s)->Enabled());
     QVERIFY(!G(s)->Enabled());
@@ -262,7 +262,7 @@ private slots:
     // The shadow switched on; unticking the frame takes it away.
     d.Shadow().On->click();
     QVERIFY(H(s)->Enabled());
-    d.FrameOnBox()->click();
+    Child<QCheckBox>(&d, "frameOn")->click();
     QVERIFY(!F(s)->Enabled());
     QVERIFY(!H(s)->Enabled());
     QVERIFY(!d.Shadow().On->isChecked());
@@ -271,7 +271,7 @@ private slots:
     d.Shadow().On->click();
     QVERIFY(H(s)->Enabled());
     QVERIFY(F(s)->Enabled());
-    QVERIFY(d.FrameOnBox()->isChecked());
+    QVERIFY(Child<QCheckBox>(&d, "frameOn")->isChecked());
 
     // "Farbe" takes the gradient and texture away and uses the box's colour.
     d.Fill().Color->SetColor(0x0000FF00);
@@ -291,15 +291,15 @@ private slots:
     QCOMPARE(F(s)->FillColor(), dtp::card::kFillMarkColor);
 
     // The frame's own values.
-    d.SpacingBox()->setValue(7);
-    d.FrameColorBox()->SetColor(0x808080);
-    d.FillAlphaBox()->setValue(30);
+    Child<SpinBox>(&d, "spacing")->setValue(7);
+    Child<ColorBox>(&d, "frameColor")->SetColor(0x808080);
+    Child<SpinBox>(&d, "fillAlpha")->setValue(30);
     d.Shadow().Blur->setValue(3);
     QCOMPARE(F(s)->FrameSpacing(), 7.0f);
     QCOMPARE(F(s)->FrameColor(), 0x808080);
     QCOMPARE(F(s)->FillAlpha(), 30);
     QCOMPARE(H(s)->Blur(), 3.0f);
-    d.OkButton()->click();
+    Child<QPushButton>(&d, "okButton")->click();
     QVERIFY(!d.isVisible());
   }
 
@@ -318,17 +318,17 @@ private slots:
     F(first)->SetEnabled(previousTicked);
     FrameDialog d(*w, w.get());
     d.Open();
-    d.OkButton()->click();
-    QCOMPARE(d.FrameOnBox()->isChecked(), previousTicked);
+    Child<QPushButton>(&d, "okButton")->click();
+    QCOMPARE(Child<QCheckBox>(&d, "frameOn")->isChecked(), previousTicked);
 
     first->SetSelected(false);
     dtp::TdtpShape* s = Text(*w);
     H(s)->SetEnabled(true);
     d.Open();
-    QVERIFY(!d.FrameOnBox()->isChecked());
+    QVERIFY(!Child<QCheckBox>(&d, "frameOn")->isChecked());
     QCOMPARE(H(s)->Enabled(), !previousTicked);
     QCOMPARE(d.Shadow().On->isChecked(), !previousTicked);
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QVERIFY(H(s)->Enabled());
     QVERIFY(!F(s)->Enabled());
   }
@@ -342,7 +342,7 @@ private slots:
     FrameDialog d(*w, w.get());
     d.Open();
     d.Fill().GradientKind->click();
-    d.OkButton()->click();
+    Child<QPushButton>(&d, "okButton")->click();
 
     first->SetSelected(false);
     dtp::TdtpShape* s = Text(*w);
@@ -359,7 +359,7 @@ private slots:
     QCOMPARE(d.Fill().Color->Color(), dtp::clWhite); // the loaded colour stays shown
 
     d.Fill().Direction->setCurrentIndex(8);
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QCOMPARE(State(s), before);
     QCOMPARE(G(s)->FillMethod(), 2);
     QCOMPARE(G(s)->Direction(), 8);
@@ -375,13 +375,13 @@ private slots:
     d.Fill().TextureKind->click();
     d.Fill().Tiled->click();
     d.Shadow().On->click();
-    d.FrameColorBox()->SetColor(dtp::clBlack);
-    d.FillAlphaBox()->setValue(3);
-    d.RadiusBox()->setValue(0);
+    Child<ColorBox>(&d, "frameColor")->SetColor(dtp::clBlack);
+    Child<SpinBox>(&d, "fillAlpha")->setValue(3);
+    Child<SpinBox>(&d, "radius")->setValue(0);
     d.Shadow().DeltaY->setValue(-9);
     d.Fill().Color2->SetColor(dtp::clWhite);
     QVERIFY(State(s) != before);
-    d.CancelButton()->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(State(s), before);
   }
@@ -441,7 +441,7 @@ private slots:
     QVERIFY(!G(s)->Enabled());
 
     answer(QColor(0x70, 0x80, 0x90));
-    d.FrameColorPicker()->click();
+    Child<ColorPicker>(&d, "frameColorPicker")->click();
     QCOMPARE(F(s)->FrameColor(), 0x908070);
   }
 
@@ -482,10 +482,10 @@ private slots:
     other->SetSelected(true);
     d.Fill().TextureKind->click();
     d.Shadow().On->click();
-    d.FrameOnBox()->click();
+    Child<QCheckBox>(&d, "frameOn")->click();
     d.Fill().GradientKind->click();
-    d.SpacingBox()->setValue(9);
-    d.CancelButton()->click();
+    Child<SpinBox>(&d, "spacing")->setValue(9);
+    Child<QPushButton>(&d, "cancelButton")->click();
     QCOMPARE(State(other), otherBefore);
   }
 
@@ -507,9 +507,9 @@ private slots:
     const QString before = State(reopened);
     reopened->SetSelected(true);
     QVERIFY(!d.Target().Get(w->Card()));
-    d.SpacingBox()->setValue(9);
-    d.FrameOnBox()->click();
-    d.CancelButton()->click();
+    Child<SpinBox>(&d, "spacing")->setValue(9);
+    Child<QCheckBox>(&d, "frameOn")->click();
+    Child<QPushButton>(&d, "cancelButton")->click();
     QCOMPARE(State(reopened), before);
     w->Card().SetModified(false);
   }

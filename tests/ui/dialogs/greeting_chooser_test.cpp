@@ -35,14 +35,14 @@ namespace {
 // empty name keeps what the dialog preset), the search typed.
 void Narrow(GreetingDialog& d, const QString& occasion, const QString& kind, const QString& query) {
   if (!occasion.isEmpty()) {
-    const int index = d.OccasionList()->findText(occasion);
+    const int index = Child<QComboBox>(&d, "occasionList")->findText(occasion);
     QVERIFY2(index >= 0, qPrintable(occasion));
-    d.OccasionList()->setCurrentIndex(index);
+    Child<QComboBox>(&d, "occasionList")->setCurrentIndex(index);
   }
   if (!kind.isEmpty()) {
-    const int index = d.KindList()->findText(kind);
+    const int index = Child<QComboBox>(&d, "kindList")->findText(kind);
     QVERIFY2(index >= 0, qPrintable(kind));
-    d.KindList()->setCurrentIndex(index);
+    Child<QComboBox>(&d, "kindList")->setCurrentIndex(index);
   }
   d.SearchBox()->clear();
   // As typed (the test's keyboard knows no umlauts).
@@ -51,7 +51,8 @@ void Narrow(GreetingDialog& d, const QString& occasion, const QString& kind, con
 
 QStringList Shown(const GreetingDialog& d) {
   QStringList texts;
-  for (int i = 0; i < d.List()->count(); ++i) texts << d.List()->item(i)->text();
+  const QListWidget* list = Child<QListWidget>(&d, "greetingList");
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
   return texts;
 }
 
@@ -116,26 +117,26 @@ void GreetingChooserTest::greetingGoesIntoTheTextDialogs() {
 
   QString inBox, presetKind;
   WhenModal<GreetingDialog>([&](GreetingDialog* d) {
-    presetKind = d->KindList()->currentText();
+    presetKind = Child<QComboBox>(d, "kindList")->currentText();
     Narrow(*d, occasion, kind, query);
-    QVERIFY(d->List()->count() >= 1);
-    QListWidget* list = d->List();
+    QVERIFY(Child<QListWidget>(d, "greetingList")->count() >= 1);
+    QListWidget* list = Child<QListWidget>(d, "greetingList");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
-    QVERIFY(d->OkButton()->isEnabled());
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+    QVERIFY(Child<QPushButton>(d, "okButton")->isEnabled());
+    QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
   });
   if (block)
     WhenModal<TextBlockDialog>([&](TextBlockDialog* d) {
-      QTest::mouseClick(d->GreetingButton(), Qt::LeftButton);
-      inBox = d->TextBox()->toPlainText();
-      QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "greetingButton"), Qt::LeftButton);
+      inBox = Child<QPlainTextEdit>(d, "textBox")->toPlainText();
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
   else
     WhenModal<TextDialog>([&](TextDialog* d) {
-      QTest::mouseClick(d->GreetingButton(), Qt::LeftButton);
-      inBox = d->TextBox()->text();
-      QTest::mouseClick(d->AddButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "greetingButton"), Qt::LeftButton);
+      inBox = Child<QLineEdit>(d, "textBox")->text();
+      QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
   w.Action(block ? Command::InsertTextBlock : Command::InsertText)->trigger();
   QCOMPARE(inBox, expected);
@@ -182,9 +183,9 @@ void GreetingChooserTest::filtersNarrowTheList() {
   Narrow(d, occasion, kind, query);
   const QStringList shown = Shown(d);
   QCOMPARE(!shown.isEmpty(), found);
-  QCOMPARE(d.CountLabel()->text(), QString("Sprüche: %1").arg(shown.size()));
+  QCOMPARE(Child<QLabel>(&d, "countLabel")->text(), QString("Sprüche: %1").arg(shown.size()));
   // Nothing to choose, nothing to confirm.
-  QCOMPARE(d.OkButton()->isEnabled(), found);
+  QCOMPARE(Child<QPushButton>(&d, "okButton")->isEnabled(), found);
   for (const QString& text : shown) {
     for (const QString& word : query.split(' ', Qt::SkipEmptyParts))
       QVERIFY2(text.contains(word, Qt::CaseInsensitive), qPrintable(text));
@@ -193,7 +194,8 @@ void GreetingChooserTest::filtersNarrowTheList() {
   // Under every occasion each entry names its own, and they are not all the same.
   if (occasion == "Alle Anlässe" && found) {
     QSet<QString> occasions;
-    for (int i = 0; i < d.List()->count(); ++i) occasions << d.List()->item(i)->toolTip();
+    const QListWidget* list = Child<QListWidget>(&d, "greetingList");
+    for (int i = 0; i < list->count(); ++i) occasions << list->item(i)->toolTip();
     QVERIFY(!occasions.contains(QString()));
     QVERIFY(occasions.size() > 1);
   }
@@ -228,9 +230,9 @@ void GreetingChooserTest::missingOrBrokenBookIsSaid() {
     d->reject();
   });
   WhenModal<TextBlockDialog>([&](TextBlockDialog* d) {
-    d->TextBox()->setPlainText("Mein eigener Text");
-    QTest::mouseClick(d->GreetingButton(), Qt::LeftButton);
-    inBox = d->TextBox()->toPlainText();
+    Child<QPlainTextEdit>(d, "textBox")->setPlainText("Mein eigener Text");
+    QTest::mouseClick(Child<QPushButton>(d, "greetingButton"), Qt::LeftButton);
+    inBox = Child<QPlainTextEdit>(d, "textBox")->toPlainText();
     d->reject();
   });
   w.Action(Command::InsertTextBlock)->trigger();

@@ -117,7 +117,7 @@ private slots:
     QCOMPARE(w->StatusText(), text);
     QVERIFY(!card.Modified());
     QVERIFY(!card.CanUndo());
-    QCOMPARE(w->Pages().Model().rowCount(), int(pages.size()));
+    QCOMPARE(Child<PageList>(w.get(), "pageList")->Model().rowCount(), int(pages.size()));
     QVERIFY(WholePageShown(card));
   }
 
@@ -151,13 +151,16 @@ private slots:
   void previewOfThePreselectedFormat() {
     QFETCH(int, row);
     auto w = ShownWindow();
-    NewCardDialog& format = w->NewCardChooser();
+    NewCardDialog& format = *Child<NewCardDialog>(w.get(), "formatDialog");
     format.SetFormat(FormatOfRow(row == 0 ? 1 : 0));
     format.SetFormat(FormatOfRow(row));
     const QString file = QString::fromStdString(dtp::card::AppFolder()) +
                          QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(row)).Preview);
     QVERIFY(QFile::exists(file));
-    QCOMPARE(format.Preview()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(Child<QLabel>(&format, "formatPreview")
+                 ->pixmap()
+                 .toImage()
+                 .convertToFormat(QImage::Format_RGB32),
              QImage(file).convertToFormat(QImage::Format_RGB32));
   }
 
@@ -178,29 +181,30 @@ private slots:
 
   void dialogControls() {
     auto w = ShownWindow();
-    NewCardDialog& format = w->NewCardChooser();
+    NewCardDialog& format = *Child<NewCardDialog>(w.get(), "formatDialog");
     QVERIFY(format.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!format.List()->isEditable());
-    QCOMPARE(format.List()->maxVisibleItems(), 20);
-    QVERIFY(format.OkButton()->isDefault());
+    QVERIFY(!Child<QComboBox>(&format, "formatList")->isEditable());
+    QCOMPARE(Child<QComboBox>(&format, "formatList")->maxVisibleItems(), 20);
+    QVERIFY(Child<QPushButton>(&format, "okButton")->isDefault());
     // OK says what it does: it opens a template, or makes the blank card.
     QCOMPARE(format.CurrentTab(), NewCardDialog::TemplatesTab);
-    QCOMPARE(format.OkButton()->text(), QString("Öffnen"));
+    QCOMPARE(Child<QPushButton>(&format, "okButton")->text(), QString("Öffnen"));
     format.ShowTab(NewCardDialog::BlankCardTab);
-    QCOMPARE(format.OkButton()->text(), QString("OK"));
-    QCOMPARE(format.CancelButton()->text(), QString("Abbrechen"));
+    QCOMPARE(Child<QPushButton>(&format, "okButton")->text(), QString("OK"));
+    QCOMPARE(Child<QPushButton>(&format, "cancelButton")->text(), QString("Abbrechen"));
     QStringList labels;
     for (QLabel* label : format.findChildren<QLabel*>()) labels << label->text();
     QVERIFY(labels.contains("Format der Karte:"));
 
-    SettingsDialog& settings = w->SettingsEditor();
+    SettingsDialog& settings = *Child<SettingsDialog>(w.get(), "settingsDialog");
     QVERIFY(settings.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(settings.GridBox()->text(), QString("Hilfsgitter einblenden"));
-    QCOMPARE(settings.SpacingBox()->minimum(), 0.0);
-    QCOMPARE(settings.SpacingBox()->maximum(), 10.0);
-    QCOMPARE(settings.SpacingBox()->singleStep(), 1.0);
+    QCOMPARE(Child<QCheckBox>(&settings, "gridBox")->text(), QString("Hilfsgitter einblenden"));
+    QCOMPARE(Child<QDoubleSpinBox>(&settings, "spacingBox")->minimum(), 0.0);
+    QCOMPARE(Child<QDoubleSpinBox>(&settings, "spacingBox")->maximum(), 10.0);
+    QCOMPARE(Child<QDoubleSpinBox>(&settings, "spacingBox")->singleStep(), 1.0);
     // A number may be typed as well as stepped by the arrows.
-    QLineEdit* spacingText = settings.SpacingBox()->findChild<QLineEdit*>();
+    QLineEdit* spacingText =
+        Child<QDoubleSpinBox>(&settings, "spacingBox")->findChild<QLineEdit*>();
     QVERIFY(spacingText && !spacingText->isReadOnly());
     const auto entries = [](QComboBox* box) {
       QStringList list;
@@ -209,12 +213,12 @@ private slots:
     };
     const QStringList filters = {"Nächster Nachbar", "Entwurf", "Linear",  "Kosinus",
                                  "Spline",           "Lanczos", "Mitchell"};
-    QCOMPARE(entries(settings.DesignFilterList()), filters);
-    QCOMPARE(entries(settings.PrintFilterList()), filters);
-    QCOMPARE(entries(settings.QualityList()),
+    QCOMPARE(entries(Child<QComboBox>(&settings, "designFilterList")), filters);
+    QCOMPARE(entries(Child<QComboBox>(&settings, "printFilterList")), filters);
+    QCOMPARE(entries(Child<QComboBox>(&settings, "qualityList")),
              (QStringList{"minimal (schneller Ausdruck)", "mittel", "hoch (langsamer Ausdruck)",
                           "maximal (sehr langsamer Ausdruck)"}));
-    QCOMPARE(settings.CancelButton()->text(), QString("Abbrechen"));
+    QCOMPARE(Child<QPushButton>(&settings, "cancelButton")->text(), QString("Abbrechen"));
   }
 
   void manyShapesAskFirst_data() {
@@ -243,8 +247,8 @@ private slots:
           if (b->text() == answer) b->click();
       } else if (auto* d = qobject_cast<NewCardDialog*>(modal)) {
         ++*dialogs;
-        d->List()->setCurrentIndex(8);
-        d->OkButton()->click();
+        Child<QComboBox>(d, "formatList")->setCurrentIndex(8);
+        Child<QPushButton>(d, "okButton")->click();
       }
     });
     w->Action(Command::NewCard)->trigger();
@@ -263,7 +267,8 @@ private slots:
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4TwiceFoldedPortrait);
     // The list is set to the card's format each time, whatever was left in it.
     if (!QFile::exists(PreviewFile(7))) AnswerMessageBox(QMessageBox::Ok);
-    w->NewCardChooser().List()->setCurrentIndex(7);
+    Child<QComboBox>(Child<NewCardDialog>(w.get(), "formatDialog"), "formatList")
+        ->setCurrentIndex(7);
     const NewCardDialogSeen seen = RunNewCard(*w, 4, false);
     QCOMPARE(seen.Preselected, 4);
   }
@@ -345,22 +350,22 @@ private slots:
     WhenModal<SettingsDialog>([=](SettingsDialog* d) {
       *title = d->windowTitle();
       // Filled from the card's state.
-      shown->ShowGrid = d->GridBox()->isChecked();
-      shown->GridSpacing = d->SpacingBox()->value();
-      shown->DesignFilter = d->DesignFilterList()->currentIndex();
-      shown->PrintFilter = d->PrintFilterList()->currentIndex();
+      shown->ShowGrid = Child<QCheckBox>(d, "gridBox")->isChecked();
+      shown->GridSpacing = Child<QDoubleSpinBox>(d, "spacingBox")->value();
+      shown->DesignFilter = Child<QComboBox>(d, "designFilterList")->currentIndex();
+      shown->PrintFilter = Child<QComboBox>(d, "printFilterList")->currentIndex();
       shown->PrintQualityLevel =
-          static_cast<dtp::TPrintQualityType>(d->QualityList()->currentIndex());
+          static_cast<dtp::TPrintQualityType>(Child<QComboBox>(d, "qualityList")->currentIndex());
 
-      d->GridBox()->setChecked(grid);
-      d->SpacingBox()->stepBy(steps);
-      d->DesignFilterList()->setCurrentIndex(designFilter);
-      d->PrintFilterList()->setCurrentIndex(printFilter);
-      d->QualityList()->setCurrentIndex(quality);
+      Child<QCheckBox>(d, "gridBox")->setChecked(grid);
+      Child<QDoubleSpinBox>(d, "spacingBox")->stepBy(steps);
+      Child<QComboBox>(d, "designFilterList")->setCurrentIndex(designFilter);
+      Child<QComboBox>(d, "printFilterList")->setCurrentIndex(printFilter);
+      Child<QComboBox>(d, "qualityList")->setCurrentIndex(quality);
       if (how == "OK")
-        d->OkButton()->click();
+        Child<QPushButton>(d, "okButton")->click();
       else if (how == "Abbrechen")
-        d->CancelButton()->click();
+        Child<QPushButton>(d, "cancelButton")->click();
       else if (how == "close")
         d->close();
       else
@@ -410,10 +415,10 @@ private slots:
   void storedSettingsReadByTheNextWindow() {
     auto w = ShownWindow();
     WhenModal<SettingsDialog>([](SettingsDialog* d) {
-      d->GridBox()->setChecked(true);
-      d->SpacingBox()->stepBy(3);
-      d->DesignFilterList()->setCurrentIndex(0);
-      d->OkButton()->click();
+      Child<QCheckBox>(d, "gridBox")->setChecked(true);
+      Child<QDoubleSpinBox>(d, "spacingBox")->stepBy(3);
+      Child<QComboBox>(d, "designFilterList")->setCurrentIndex(0);
+      Child<QPushButton>(d, "okButton")->click();
     });
     w->EditSettings();
     w.reset();

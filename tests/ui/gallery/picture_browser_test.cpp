@@ -108,15 +108,15 @@ void PictureBrowserTest::categoriesAndPreviews() {
   QString heading;
   int drawn = 0, shown = 0, plain = 0;
   WhenModal<ClipArtBrowser>([&](ClipArtBrowser* b) {
-    for (int i = 0; i < b->CategoryList()->count(); ++i)
-      categories << b->CategoryList()->item(i)->text();
-    const auto love = b->CategoryList()->findItems("Liebe", Qt::MatchExactly);
+    QListWidget* list = Child<QListWidget>(b, "categoryList");
+    for (int i = 0; i < list->count(); ++i) categories << list->item(i)->text();
+    const auto love = list->findItems("Liebe", Qt::MatchExactly);
     if (love.size() == 1)
-      QTest::mouseClick(b->CategoryList()->viewport(), Qt::LeftButton, {},
-                        b->CategoryList()->visualItemRect(love[0]).center());
-    heading = b->Heading()->text();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(love[0]).center());
+    heading = Child<QLabel>(b, "heading")->text();
     b->DrawAllPreviews();
-    QListWidget* grid = b->PictureGrid();
+    QListWidget* grid = Child<QListWidget>(b, "pictureGrid");
     shown = grid->count();
     for (int i = 0; i < grid->count(); ++i) {
       QListWidgetItem* item = grid->item(i);
@@ -129,7 +129,7 @@ void PictureBrowserTest::categoriesAndPreviews() {
         for (int x = 0; x < icon.width(); x += 4) colours.insert(icon.pixel(x, y));
       plain += colours.size() < 3;
     }
-    b->CancelButton()->click();
+    Child<QPushButton>(b, "cancelButton")->click();
   });
   w.Action(Command::InsertPicture)->trigger();
   QVERIFY(!w.Card().PreparedShape());
@@ -165,30 +165,33 @@ void PictureBrowserTest::searchAcrossCategories() {
   b.show();
   QVERIFY(QTest::qWaitForWindowExposed(&b));
   // As typed (the test's keyboard knows no umlauts).
-  b.SearchBox()->insert(query);
+  Child<QLineEdit>(&b, "searchBox")->insert(query);
   for (const QString& file : expected) QVERIFY2(GridItem(b, Img(file)), qPrintable(file));
-  QCOMPARE(b.PictureGrid()->count() > 0, !expected.isEmpty());
+  QCOMPARE(Child<QListWidget>(&b, "pictureGrid")->count() > 0, !expected.isEmpty());
   // Pictures named so first, then those found by their category's name.
   bool named = true;
-  for (int i = 0; i < b.PictureGrid()->count(); ++i) {
+  for (int i = 0; i < Child<QListWidget>(&b, "pictureGrid")->count(); ++i) {
     const bool isNamed =
-        dtp::card::FoldForSearch(b.PictureGrid()->item(i)->text().toStdString())
+        dtp::card::FoldForSearch(
+            Child<QListWidget>(&b, "pictureGrid")->item(i)->text().toStdString())
             .find(dtp::card::FoldForSearch(query.toStdString())) != std::string::npos;
-    QVERIFY2(named || !isNamed, qPrintable(b.PictureGrid()->item(i)->text()));
+    QVERIFY2(named || !isNamed, qPrintable(Child<QListWidget>(&b, "pictureGrid")->item(i)->text()));
     named = isNamed;
   }
-  QCOMPARE(b.InsertButton()->isEnabled(), !expected.isEmpty());
+  QCOMPARE(Child<QPushButton>(&b, "okButton")->isEnabled(), !expected.isEmpty());
   if (expected.isEmpty())
-    QCOMPARE(b.Heading()->text(), QString("Nichts gefunden für „%1“").arg(query));
+    QCOMPARE(Child<QLabel>(&b, "heading")->text(), QString("Nichts gefunden für „%1“").arg(query));
   else
-    QCOMPARE(b.Heading()->text(),
-             QString("Gefunden für „%1“: %2 Bilder").arg(query).arg(b.PictureGrid()->count()));
+    QCOMPARE(Child<QLabel>(&b, "heading")->text(),
+             QString("Gefunden für „%1“: %2 Bilder")
+                 .arg(query)
+                 .arg(Child<QListWidget>(&b, "pictureGrid")->count()));
   // A category chosen ends the search.
-  QListWidget* categories = b.CategoryList();
+  QListWidget* categories = Child<QListWidget>(&b, "categoryList");
   QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
                     categories->visualItemRect(categories->item(1)).center());
-  QVERIFY(b.SearchBox()->text().isEmpty());
-  QVERIFY(b.Heading()->text().startsWith(categories->item(1)->text() + ": "));
+  QVERIFY(Child<QLineEdit>(&b, "searchBox")->text().isEmpty());
+  QVERIFY(Child<QLabel>(&b, "heading")->text().startsWith(categories->item(1)->text() + ": "));
 }
 
 void PictureBrowserTest::insertFromTheBrowser_data() {
@@ -214,10 +217,11 @@ void PictureBrowserTest::insertFromTheBrowser() {
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   WhenModal<ClipArtBrowser>([&](ClipArtBrowser* b) {
-    QTest::keyClicks(b->SearchBox(), QFileInfo(file).baseName().replace('-', ' '));
+    QTest::keyClicks(Child<QLineEdit>(b, "searchBox"),
+                     QFileInfo(file).baseName().replace('-', ' '));
     QListWidgetItem* item = GridItem(*b, Img(file));
     QVERIFY(item);
-    QListWidget* grid = b->PictureGrid();
+    QListWidget* grid = Child<QListWidget>(b, "pictureGrid");
     const QPoint at = grid->visualItemRect(item).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     if (how == "double-click")
@@ -225,7 +229,7 @@ void PictureBrowserTest::insertFromTheBrowser() {
     else if (how == "Enter")
       QTest::keyClick(grid, Qt::Key_Return);
     else
-      QTest::mouseClick(b->InsertButton(), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(b, "okButton"), Qt::LeftButton);
   });
   w.Action(Command::InsertPicture)->trigger();
   QVERIFY(w.Card().PreparedShape());

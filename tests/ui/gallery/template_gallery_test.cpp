@@ -135,16 +135,17 @@ private slots:
     RunNewCardDialog(*w, [=](NewCardDialog* d) {
       TemplateGallery& g = *d->Gallery();
       *all = ShownTitles(g).size();
-      const int occasionRow = g.OccasionList()->findText(occasion);
-      const int formatRow =
-          format < 0 ? 0
-                     : g.FormatList()->findText(dtp::card::CardFormat(FormatOfRow(format)).Text);
+      const int occasionRow = Child<QComboBox>(&g, "occasionList")->findText(occasion);
+      const int formatRow = format < 0
+                                ? 0
+                                : Child<QComboBox>(&g, "templateFormatList")
+                                      ->findText(dtp::card::CardFormat(FormatOfRow(format)).Text);
       if (occasionRow < 0 || formatRow < 0) return d->reject();
-      g.OccasionList()->setCurrentIndex(occasionRow);
-      g.FormatList()->setCurrentIndex(formatRow);
+      Child<QComboBox>(&g, "occasionList")->setCurrentIndex(occasionRow);
+      Child<QComboBox>(&g, "templateFormatList")->setCurrentIndex(formatRow);
       *seen = ShownTitles(g);
-      *okEnabled = d->OkButton()->isEnabled();
-      *noteShown = g.Note()->isVisible();
+      *okEnabled = Child<QPushButton>(d, "okButton")->isEnabled();
+      *noteShown = Child<QLabel>(&g, "templateNote")->isVisible();
       if (const dtp::card::TCardTemplate* t = d->ChosenTemplate())
         *chosen = QString::fromStdString(t->Title);
       d->reject();
@@ -162,13 +163,15 @@ private slots:
 
   void occasionAndFormatLists() {
     auto w = ShownWindow();
-    TemplateGallery& g = *w->NewCardChooser().Gallery();
-    QCOMPARE(g.OccasionList()->count(), 17);
-    QCOMPARE(g.OccasionList()->itemText(0), QString("Alle Anlässe"));
-    QCOMPARE(g.OccasionList()->itemText(16), QString("Muttertag/Vatertag"));
-    QCOMPARE(g.FormatList()->count(), 10);
-    QCOMPARE(g.FormatList()->itemText(0), QString("Alle Formate"));
-    QCOMPARE(g.FormatList()->itemText(9), QString("Postkarte - DIN A6 (105x148 mm)"));
+    TemplateGallery& g = *Child<NewCardDialog>(w.get(), "formatDialog")->Gallery();
+    const QComboBox* occasions = Child<QComboBox>(&g, "occasionList");
+    QCOMPARE(occasions->count(), 17);
+    QCOMPARE(occasions->itemText(0), QString("Alle Anlässe"));
+    QCOMPARE(occasions->itemText(16), QString("Muttertag/Vatertag"));
+    const QComboBox* formats = Child<QComboBox>(&g, "templateFormatList");
+    QCOMPARE(formats->count(), 10);
+    QCOMPARE(formats->itemText(0), QString("Alle Formate"));
+    QCOMPARE(formats->itemText(9), QString("Postkarte - DIN A6 (105x148 mm)"));
   }
 
   // Every template shows its front, drawn by the engine and kept in the cache; the next
@@ -176,7 +179,7 @@ private slots:
   void picturesAppearAndAreKept() {
     QDir(m_Cache.path()).removeRecursively();
     auto w = ShownWindow();
-    NewCardDialog& d = w->NewCardChooser();
+    NewCardDialog& d = *Child<NewCardDialog>(w.get(), "formatDialog");
     TemplateGallery& g = *d.Gallery();
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -199,7 +202,7 @@ private slots:
     }
 
     auto other = ShownWindow();
-    NewCardDialog& again = other->NewCardChooser();
+    NewCardDialog& again = *Child<NewCardDialog>(other.get(), "formatDialog");
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QTRY_COMPARE_WITH_TIMEOUT(again.Gallery()->PendingPictures(), 0, 120000);
@@ -268,7 +271,7 @@ private slots:
     QCOMPARE(ShapeCounts(card), ShapeCounts(stored));
     QCOMPARE(w->CardFormat(), FormatOfRow(format));
     QCOMPARE(w->StatusText(), QString::fromUtf8(dtp::card::CardFormat(FormatOfRow(format)).Text));
-    QCOMPARE(w->Pages().Model().rowCount(), card.PageCount());
+    QCOMPARE(Child<PageList>(w.get(), "pageList")->Model().rowCount(), card.PageCount());
     // A new card: unnamed, nothing to save yet, nothing to undo, not a card opened lately.
     QVERIFY(w->FileName().isEmpty());
     QVERIFY(w->windowTitle().startsWith("Unbenannt"));
@@ -301,9 +304,9 @@ private slots:
 
     auto w = ShownWindow();
     RunNewCardDialog(*w, [](NewCardDialog* d) {
-      d->Gallery()->OccasionList()->setCurrentIndex(
-          d->Gallery()->OccasionList()->findText("Hochzeit"));
-      d->OkButton()->click();
+      QComboBox* occasions = Child<QComboBox>(d->Gallery(), "occasionList");
+      occasions->setCurrentIndex(occasions->findText("Hochzeit"));
+      Child<QPushButton>(d, "okButton")->click();
     });
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA5Portrait);
     w->Card().AddShape(Circle());
@@ -412,14 +415,16 @@ private slots:
     auto count = std::make_shared<int>(-1);
     RunNewCardDialog(*w, [=](NewCardDialog* d) {
       *count = d->Gallery()->Grid()->count();
-      *note = d->Gallery()->Note()->isVisible() ? d->Gallery()->Note()->text() : QString();
-      *okEnabled = d->OkButton()->isEnabled();
-      QTest::mouseClick(d->Tabs(), Qt::LeftButton, {},
-                        d->Tabs()->tabRect(NewCardDialog::BlankCardTab).center());
+      const QLabel* shownNote = Child<QLabel>(d->Gallery(), "templateNote");
+      *note = shownNote->isVisible() ? shownNote->text() : QString();
+      *okEnabled = Child<QPushButton>(d, "okButton")->isEnabled();
+      QTest::mouseClick(
+          Child<QTabBar>(d, "newCardTabs"), Qt::LeftButton, {},
+          Child<QTabBar>(d, "newCardTabs")->tabRect(NewCardDialog::BlankCardTab).center());
       // This folder has no pictures of the formats either: that is said, and OK still works.
       AnswerMessageBox(QMessageBox::Ok);
-      d->List()->setCurrentIndex(8);
-      d->OkButton()->click();
+      Child<QComboBox>(d, "formatList")->setCurrentIndex(8);
+      Child<QPushButton>(d, "okButton")->click();
     });
     QCOMPARE(*count, 0);
     QCOMPARE(*note, QString("Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“."));
@@ -436,11 +441,11 @@ private slots:
     auto gallery = std::make_shared<bool>(true);
     auto ok = std::make_shared<QString>();
     WhenModal<NewCardDialog>([=](NewCardDialog* d) {
-      *tabs = d->Tabs()->isVisible();
+      *tabs = Child<QTabBar>(d, "newCardTabs")->isVisible();
       *gallery = d->Gallery()->isVisible();
-      *ok = d->OkButton()->text();
-      d->List()->setCurrentIndex(8);
-      d->OkButton()->click();
+      *ok = Child<QPushButton>(d, "okButton")->text();
+      Child<QComboBox>(d, "formatList")->setCurrentIndex(8);
+      Child<QPushButton>(d, "okButton")->click();
     });
     w->Action(Command::ChangeFormat)->trigger();
     QVERIFY(!*tabs);
@@ -451,7 +456,7 @@ private slots:
     AnswerQuestion("Nein");
     auto focused = std::make_shared<bool>(false);
     RunNewCardDialog(*w, [=](NewCardDialog* d) {
-      *tabs = d->Tabs()->isVisible();
+      *tabs = Child<QTabBar>(d, "newCardTabs")->isVisible();
       *gallery = d->Gallery()->isVisible();
       // The cards have the keys: Enter opens the highlighted one.
       *focused = d->focusWidget() == d->Gallery()->Grid();

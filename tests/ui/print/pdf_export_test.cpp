@@ -69,14 +69,14 @@ struct TOptions {
 // `file` (cancelled when empty); remembers the file the file dialog offered first.
 void AnswerExport(TOptions* options, const QString& file, QString* offered = nullptr) {
   WhenModal<PdfExportDialog>([options, file, offered](PdfExportDialog* d) {
-    options->PresetQuality = d->QualityList()->currentIndex();
+    options->PresetQuality = Child<QComboBox>(d, "qualityList")->currentIndex();
     if (options->Cancel) {
-      d->CancelButton()->click();
+      Child<QPushButton>(d, "cancelButton")->click();
       return;
     }
-    d->QualityList()->setCurrentIndex(options->Quality);
-    d->MarksBox()->setChecked(options->Marks);
-    d->BleedBox()->setValue(options->Bleed);
+    Child<QComboBox>(d, "qualityList")->setCurrentIndex(options->Quality);
+    Child<QCheckBox>(d, "marksBox")->setChecked(options->Marks);
+    Child<QDoubleSpinBox>(d, "bleedBox")->setValue(options->Bleed);
     WhenModal<QFileDialog>([file, offered](QFileDialog* f) {
       if (offered) *offered = f->selectedFiles().value(0);
       if (file.isEmpty()) {
@@ -94,7 +94,7 @@ void AnswerExport(TOptions* options, const QString& file, QString* offered = nul
       static_cast<QDialog*>(f)->accept();
       delete question.data();
     });
-    d->OkButton()->click();
+    Child<QPushButton>(d, "okButton")->click();
   });
 }
 
@@ -190,11 +190,11 @@ private slots:
     PdfExportDialog d;
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    QCOMPARE(d.BleedBox()->maximum(), dtp::card::kMaxBleedMm);
-    d.BleedBox()->setValue(2.5);
-    QCOMPARE(d.BleedBox()->text(), QStringLiteral("2,5 mm"));
-    d.BleedBox()->selectAll();
-    QTest::keyClicks(d.BleedBox(), QStringLiteral("1,5"));
+    QCOMPARE(Child<QDoubleSpinBox>(&d, "bleedBox")->maximum(), dtp::card::kMaxBleedMm);
+    Child<QDoubleSpinBox>(&d, "bleedBox")->setValue(2.5);
+    QCOMPARE(Child<QDoubleSpinBox>(&d, "bleedBox")->text(), QStringLiteral("2,5 mm"));
+    Child<QDoubleSpinBox>(&d, "bleedBox")->selectAll();
+    QTest::keyClicks(Child<QDoubleSpinBox>(&d, "bleedBox"), QStringLiteral("1,5"));
     QCOMPARE(d.BleedMm(), 1.5);
     // Quality presets outside the list choose "mittel".
     d.SetQualityLevel(static_cast<dtp::TPrintQualityType>(7));
@@ -252,10 +252,10 @@ private slots:
     preview.Prepare(w->Card(), w->CardFormat(), w->Settings(), w->FileName());
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
-    QVERIFY(preview.ExportPdfButton()->isEnabled());
+    QVERIFY(Child<QPushButton>(&preview, "exportPdfButton")->isEnabled());
     TOptions again;
     AnswerExport(&again, pdfs + QStringLiteral("/zweite.pdf"), &offered);
-    QTest::mouseClick(preview.ExportPdfButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&preview, "exportPdfButton"), Qt::LeftButton);
     QTRY_VERIFY(QFile::exists(pdfs + QStringLiteral("/zweite.pdf")));
     QCOMPARE(offered, pdfs + QStringLiteral("/Hochzeit.pdf"));
     QCOMPARE(ReadPdfInfo(pdfs + QStringLiteral("/zweite.pdf")).Pages, 2);
@@ -302,7 +302,7 @@ private slots:
     QVERIFY(line);
     TOptions again;
     AnswerExport(&again, m_Dir.filePath(QStringLiteral("Vorschau.pdf")));
-    QTest::mouseClick(preview.ExportPdfButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&preview, "exportPdfButton"), Qt::LeftButton);
     QTRY_VERIFY(QFile::exists(m_Dir.filePath(QStringLiteral("Vorschau.pdf"))));
     QCOMPARE(line->currentMessage(), QStringLiteral("Gespeichert: Vorschau.pdf"));
     QVERIFY(folderButton(line) && folderButton(line)->isVisible());

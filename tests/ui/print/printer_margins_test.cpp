@@ -35,6 +35,7 @@
 using dtp::card::ssInside;
 using dtp::card::ssOutside;
 using kartolino::PrintPreviewDialog;
+using kartolino::test::Child;
 
 namespace {
 
@@ -274,10 +275,10 @@ void PrinterMarginsTest::warningNamesThePagesInTheBorder() {
   found.sort();
   expected.sort();
   QCOMPARE(found, expected);
-  QCOMPARE(dialog.MarginWarning()->isVisible(), !expected.isEmpty());
+  QCOMPARE(Child<QLabel>(&dialog, "marginWarning")->isVisible(), !expected.isEmpty());
   if (expected.isEmpty()) return;
   KeepShot(dialog, QStringLiteral("preview-warning-%1").arg(QTest::currentDataTag()));
-  const QString text = dialog.MarginWarning()->text();
+  const QString text = Child<QLabel>(&dialog, "marginWarning")->text();
   for (const QString& name : expected)
     QVERIFY2(text.contains(QStringLiteral("„%1“").arg(name)), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("PDF")), qPrintable(text));
@@ -294,15 +295,15 @@ void PrinterMarginsTest::printerSetupRecomputesTheBorder() {
   dialog.Prepare(card, kFormat, dtp::card::TCardSettings());
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  QVERIFY(!dialog.MarginWarning()->isVisible());
+  QVERIFY(!Child<QLabel>(&dialog, "marginWarning")->isVisible());
   ShowPrinterBorder(dialog, card, 8);
-  QTRY_VERIFY(dialog.MarginWarning()->isVisible());
+  QTRY_VERIFY(Child<QLabel>(&dialog, "marginWarning")->isVisible());
   QCOMPARE(dialog.Margins().PagesInBorder(),
            QStringList{kartolino::CardPageName(card.Pages(0)->Name())});
   QVERIFY(std::abs(dialog.Margins().Printable(ssOutside).left() - 8) < 0.2);
   SetUpPrinter(dialog.Printer(), 8);
-  QTest::mouseClick(dialog.RefreshButton(), Qt::LeftButton);
-  QTRY_VERIFY(!dialog.MarginWarning()->isVisible());
+  QTest::mouseClick(Child<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
+  QTRY_VERIFY(!Child<QLabel>(&dialog, "marginWarning")->isVisible());
   QCOMPARE(dialog.Margins().PagesInBorder(), QStringList());
   QCOMPARE(dialog.Margins().Printable(ssOutside), QRectF(0, 0, 210, 297));
 }
@@ -320,7 +321,7 @@ void PrinterMarginsTest::fileHasNoBorder() {
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   QCOMPARE(dialog.Margins().PagesInBorder(), QStringList());
-  QVERIFY(!dialog.MarginWarning()->isVisible());
+  QVERIFY(!Child<QLabel>(&dialog, "marginWarning")->isVisible());
   auto* copyShop = dialog.findChild<QPushButton*>(QStringLiteral("copyShopPdfButton"));
   QVERIFY(!copyShop || !copyShop->isVisible());
   for (auto side : {ssInside, ssOutside}) {
@@ -395,8 +396,8 @@ void PrinterMarginsTest::backgroundsToTheEdgeStayWhite() {
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   KeepShot(dialog, QStringLiteral("preview-background-%1").arg(QTest::currentDataTag()));
-  const QString text = dialog.MarginWarning()->text();
-  QVERIFY(dialog.MarginWarning()->isVisible());
+  const QString text = Child<QLabel>(&dialog, "marginWarning")->text();
+  QVERIFY(Child<QLabel>(&dialog, "marginWarning")->isVisible());
   // Each sentence names its pages.
   const auto sentence = [&text](const QString& start) {
     const int at = text.indexOf(start);

@@ -148,7 +148,7 @@ void PrinterSetupTest::printerSetupKeepsAnswersPerPrinter() {
     }
     QCOMPARE(setup.Offset(), QPointF(1.5, -2.0));
     QVERIFY(setup.grab().save(ShotFolder() + "/printer-setup-filled.png"));
-    setup.SaveButton()->click();
+    Child<QPushButton>(&setup, "okButton")->click();
     QCOMPARE(setup.result(), int(QDialog::Accepted));
   }
   const auto stored = kartolino::LoadFeedAnswers(kPdfPrinter);

@@ -454,10 +454,12 @@ void PrintingTest::dialogCaptionsAndHints() {
     QPushButton* Button;
     const char* Text;
     const char* Hint;
-  } buttons[] = {{dialog.RefreshButton(), "Aktualisieren", "Druckvorschau aktualisieren"},
-                 {dialog.SetupButton(), "Einstellungen", "Druckereinstellungen"},
-                 {dialog.PrintButton(ssInside), "Innenseite", "Innenseite drucken"},
-                 {dialog.PrintButton(ssOutside), "Außenseite", "Außenseite drucken"}};
+  } buttons[] = {
+      {Child<QPushButton>(&dialog, "refreshButton"), "Aktualisieren",
+       "Druckvorschau aktualisieren"},
+      {Child<QPushButton>(&dialog, "setupButton"), "Einstellungen", "Druckereinstellungen"},
+      {dialog.PrintButton(ssInside), "Innenseite", "Innenseite drucken"},
+      {dialog.PrintButton(ssOutside), "Außenseite", "Außenseite drucken"}};
   for (const auto& b : buttons) {
     QCOMPARE(b.Button->text(), QString::fromUtf8(b.Text));
     QCOMPARE(b.Button->toolTip(), QString::fromUtf8(b.Hint));
@@ -468,8 +470,8 @@ void PrintingTest::dialogCaptionsAndHints() {
            dialog.SheetView(ssInside));
   QCOMPARE(dialog.findChild<kartolino::DocumentView*>(QStringLiteral("dtpDocument1")),
            dialog.SheetView(ssOutside));
-  QCOMPARE(dialog.ProgressBar()->minimum(), 0);
-  QCOMPARE(dialog.ProgressBar()->maximum(), 100);
+  QCOMPARE(Child<QProgressBar>(&dialog, "progressBar")->minimum(), 0);
+  QCOMPARE(Child<QProgressBar>(&dialog, "progressBar")->maximum(), 100);
 
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -545,7 +547,7 @@ void PrintingTest::printerAssistantOnlyForAPrinter() {
   QVERIFY(assistant);
   QVERIFY(!assistant->isVisible());
   // Rebuilding the sheets leaves it hidden.
-  QTest::mouseClick(dialog.RefreshButton(), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
   QVERIFY(!assistant->isVisible());
 }
 
@@ -623,7 +625,7 @@ void PrintingTest::formatsShapeTheTwoSheets() {
     }
     // A rebuild replaces the copies instead of adding to them, and leaves the card alone.
     const int cardShapes = card.Pages(0)->ShapeCount();
-    QTest::mouseClick(dialog.RefreshButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "refreshButton"), Qt::LeftButton);
     QCOMPARE(inside.ShapeCount(), c.InsideCopies);
     QCOMPARE(outside.ShapeCount(), c.OutsideCopies);
     QCOMPARE(card.Pages(0)->ShapeCount(), cardShapes);
@@ -720,14 +722,15 @@ void PrintingTest::printDialogPrintsToPdf() {
       }
     d->accept();
   });
-  dialog.ProgressBar()->setValue(50); // so that the job's first value shows as a change
+  QProgressBar* progress = Child<QProgressBar>(&dialog, "progressBar");
+  QPushButton* refresh = Child<QPushButton>(&dialog, "refreshButton");
+  progress->setValue(50); // so that the job's first value shows as a change
   QList<int> values;
   bool lockedWhilePrinting = true;
-  connect(dialog.ProgressBar(), &QProgressBar::valueChanged, &dialog, [&](int v) {
+  connect(progress, &QProgressBar::valueChanged, &dialog, [&](int v) {
     values << v;
     if (v == 100) return;
-    lockedWhilePrinting = lockedWhilePrinting && dialog.IsPrinting() &&
-                          !dialog.RefreshButton()->isEnabled() &&
+    lockedWhilePrinting = lockedWhilePrinting && dialog.IsPrinting() && !refresh->isEnabled() &&
                           !dialog.PrintButton(side)->isEnabled();
     dialog.reject(); // refused until the job is done
     lockedWhilePrinting = lockedWhilePrinting && dialog.isVisible();
@@ -742,11 +745,11 @@ void PrintingTest::printDialogPrintsToPdf() {
   QCOMPARE(values.last(), 0);
   QCOMPARE(values.value(values.size() - 2), 100);
   for (int i = 1; i + 1 < values.size(); ++i) QVERIFY(values[i] >= values[i - 1]);
-  QCOMPARE(dialog.ProgressBar()->value(), 0);
+  QCOMPARE(progress->value(), 0);
   QVERIFY(!dialog.IsPrinting());
   QVERIFY(dialog.PrintButton(ssInside)->isEnabled());
   QVERIFY(dialog.PrintButton(ssOutside)->isEnabled());
-  QVERIFY(dialog.RefreshButton()->isEnabled());
+  QVERIFY(refresh->isEnabled());
   QCOMPARE(dialog.Printer().resolution(), kDpi);
 
   const TPdfInfo info = ReadPdfInfo(pdf);
@@ -787,7 +790,7 @@ void PrintingTest::printerSetupDialogOpens() {
     opened = qobject_cast<QPageSetupDialog*>(d) != nullptr;
     d->reject();
   });
-  QTest::mouseClick(dialog.SetupButton(), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(&dialog, "setupButton"), Qt::LeftButton);
   QVERIFY(opened);
   QVERIFY(dialog.Printer().pageLayout().isEquivalentTo(before));
 }
@@ -805,7 +808,7 @@ void PrintingTest::cancellingThePrintDialogPrintsNothing() {
   kartolino::test::WhenModal<QDialog>([](QDialog* d) { d->reject(); });
   QVERIFY(!dialog.PrintSheet(ssInside));
   QVERIFY(!QFile::exists(pdf));
-  QCOMPARE(dialog.ProgressBar()->value(), 0);
+  QCOMPARE(Child<QProgressBar>(&dialog, "progressBar")->value(), 0);
   // Format 8 has no outside sheet: asking to print it opens no dialog.
   QVERIFY(!dialog.PrintSheet(ssOutside));
   QVERIFY(!QFile::exists(pdf));
@@ -832,10 +835,10 @@ void PrintingTest::progressBarShowsTheShareDone() {
   QFETCH(int, bar);
   PrintPreviewDialog dialog;
   for (TSheetSide side : {ssInside, ssOutside}) {
-    dialog.ProgressBar()->setValue(0);
+    Child<QProgressBar>(&dialog, "progressBar")->setValue(0);
     dtp::TdtpDocument& sheet = dialog.Sheet(side);
     sheet.OnProgress(&sheet, dtp::ptPrint, count, total, percent);
-    QCOMPARE(dialog.ProgressBar()->value(), bar);
+    QCOMPARE(Child<QProgressBar>(&dialog, "progressBar")->value(), bar);
   }
 }
 
@@ -855,12 +858,12 @@ void PrintingTest::escapeAndCloseButtonClose() {
   dialog.Prepare(card, A4FoldedToA6Portrait, DeviceQuality());
   dialog.show();
   QVERIFY(QTest::qWaitForWindowActive(&dialog));
-  QCOMPARE(dialog.CloseButton()->text(), QStringLiteral("Schließen"));
+  QCOMPARE(Child<QPushButton>(&dialog, "closeButton")->text(), QStringLiteral("Schließen"));
   dialog.SheetView(ssInside)->setFocus();
   if (escape)
     QTest::keyClick(dialog.SheetView(ssInside), Qt::Key_Escape);
   else
-    QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "closeButton"), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   QCOMPARE(dialog.Sheet(ssOutside).Pages(0)->ShapeCount(), 0);

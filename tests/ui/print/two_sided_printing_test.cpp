@@ -118,14 +118,19 @@ void TwoSidedPrintingTest::feedPictureShowsEachWay() {
   QFETCH(bool, turned);
   const dtp::card::TFeedPlan plan = dtp::card::PlanSecondSide({onMarkedFace, towardsMark});
   kartolino::FeedAssistantDialog dialog(plan);
-  QCOMPARE(dialog.ContinueButton()->text(), QStringLiteral("Weiter drucken"));
-  QCOMPARE(dialog.CancelButton()->text(), QStringLiteral("Abbrechen"));
-  QVERIFY(dialog.Instruction()->text().contains(faceUp ? QStringLiteral("nach oben")
-                                                       : QStringLiteral("nach unten")));
-  QCOMPARE(dialog.Instruction()->text().contains(QStringLiteral("auf dem Kopf")), turned);
+  QCOMPARE(Child<QPushButton>(&dialog, "continueButton")->text(), QStringLiteral("Weiter drucken"));
+  QCOMPARE(Child<QPushButton>(&dialog, "cancelButton")->text(), QStringLiteral("Abbrechen"));
+  QVERIFY(Child<QLabel>(&dialog, "instruction")
+              ->text()
+              .contains(faceUp ? QStringLiteral("nach oben") : QStringLiteral("nach unten")));
+  QCOMPARE(Child<QLabel>(&dialog, "instruction")->text().contains(QStringLiteral("auf dem Kopf")),
+           turned);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  const QImage picture = dialog.Picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage picture = Child<kartolino::FeedPicture>(&dialog, "feedPicture")
+                             ->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
   const QString name = QStringLiteral("feed-%1%2").arg(int(onMarkedFace)).arg(int(towardsMark));
   QVERIFY(picture.save(ShotFolder() + "/" + name + ".png"));
   QVERIFY(dialog.grab().save(ShotFolder() + "/" + name + "-dialog.png"));
@@ -210,12 +215,12 @@ void TwoSidedPrintingTest::bothSidesGoAsOneDuplexJob() {
   const QString name = QStringLiteral("duplex-%1").arg(formatNumber);
   auto dialog = Preview(card, format, kDpi, name);
   if (mode == QPrinter::DuplexNone) {
-    QVERIFY(!dialog->PrintBothButton()->isVisibleTo(dialog.get()));
+    QVERIFY(!Child<QPushButton>(dialog.get(), "printBothButton")->isVisibleTo(dialog.get()));
     QVERIFY(!dialog->PrintBothSides());
     return;
   }
-  QVERIFY(dialog->PrintBothButton()->isVisibleTo(dialog.get()));
-  QVERIFY(dialog->PrintBothButton()->isEnabled());
+  QVERIFY(Child<QPushButton>(dialog.get(), "printBothButton")->isVisibleTo(dialog.get()));
+  QVERIFY(Child<QPushButton>(dialog.get(), "printBothButton")->isEnabled());
   AcceptPrintDialog();
   QVERIFY(dialog->PrintBothSides());
   const QString pdf = m_Dir.filePath(name + "-beidseitig.pdf");
@@ -231,7 +236,7 @@ void TwoSidedPrintingTest::bothSidesGoAsOneDuplexJob() {
   QVERIFY(DifferingShare(page2, inside) < 0.02);
   QVERIFY(DifferingShare(page1, inside) > 0.05);
   // The buttons are usable again.
-  QVERIFY(dialog->PrintBothButton()->isEnabled());
+  QVERIFY(Child<QPushButton>(dialog.get(), "printBothButton")->isEnabled());
   QVERIFY(!dialog->IsPrinting());
 }
 
@@ -262,7 +267,7 @@ void TwoSidedPrintingTest::unlearnedPrinterIsSetUpFirst() {
     WhenModal<kartolino::PrinterSetupDialog>([](kartolino::PrinterSetupDialog* d) {
       d->grab().save(ShotFolder() + "/printer-setup.png");
       d->SetAnswers({true, false});
-      d->SaveButton()->click();
+      Child<QPushButton>(d, "okButton")->click();
     });
     ContinueFeedAssistant(&shown);
   }
@@ -384,7 +389,7 @@ void TwoSidedPrintingTest::offsetShowsInThePreview() {
   dialog->Prepare(card, kA5Format, DeviceQuality()); // takes the printer's way again
   dialog->show();
   QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-  QCOMPARE(dialog->OffsetLabel()->text(), text);
+  QCOMPARE(Child<QLabel>(dialog.get(), "offsetLabel")->text(), text);
   if (!text.isEmpty() && offset == QPointF(1.5, -2.0))
     QVERIFY(dialog->grab().save(ShotFolder() + "/preview-offset.png"));
 }

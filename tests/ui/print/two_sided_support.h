@@ -127,8 +127,8 @@ inline void AcceptPrintDialog() {
 
 inline void ContinueFeedAssistant(dtp::card::TFeedPlan* shown = nullptr) {
   WhenModal<kartolino::FeedAssistantDialog>([shown](kartolino::FeedAssistantDialog* d) {
-    if (shown) *shown = d->Picture()->Plan();
-    d->ContinueButton()->click();
+    if (shown) *shown = Child<FeedPicture>(d, "feedPicture")->Plan();
+    Child<QPushButton>(d, "continueButton")->click();
   });
 }
 

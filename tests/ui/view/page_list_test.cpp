@@ -12,6 +12,11 @@ using namespace kartolino::test;
 
 namespace {
 
+// The window's page list.
+PageList& Pages(MainWindow& w) {
+  return *Child<PageList>(&w, "pageList");
+}
+
 QStringList Captions(PageList& list) {
   QStringList captions;
   QAbstractItemModel* model = list.model();
@@ -42,12 +47,12 @@ private slots:
 
   void oneItemPerPage() {
     auto w = ShownWindow();
-    QCOMPARE(Captions(w->Pages()),
+    QCOMPARE(Captions(Pages(*w)),
              (QStringList{"Außenseite, vorne", "Innenseite", "Außenseite, hinten"}));
     // A page added to the card shows up, under its number while it has no name.
     w->Card().AddPage();
-    QCOMPARE(Captions(w->Pages()).value(3), QString("Seite 4"));
-    QCOMPARE(w->Pages().model()->rowCount(), 4);
+    QCOMPARE(Captions(Pages(*w)).value(3), QString("Seite 4"));
+    QCOMPARE(Pages(*w).model()->rowCount(), 4);
   }
 
   void renameThroughTheModel_data() {
@@ -67,7 +72,7 @@ private slots:
     QFETCH(QString, name);
     QFETCH(QString, caption);
     auto w = ShownWindow();
-    QAbstractItemModel* model = w->Pages().model();
+    QAbstractItemModel* model = Pages(*w).model();
     const QModelIndex index = model->index(row, 0);
     QVERIFY(model->flags(index) & Qt::ItemIsEditable);
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
@@ -84,7 +89,7 @@ private slots:
 
   void renameThroughTheEditor() {
     auto w = ShownWindow();
-    PageList& list = w->Pages();
+    PageList& list = Pages(*w);
     const QModelIndex back = list.model()->index(2, 0);
     list.edit(back);
     auto* editor = list.viewport()->findChild<QLineEdit*>();
@@ -102,7 +107,7 @@ private slots:
   void placeholdersUntilThumbnails() {
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
-    PageListModel& model = w->Pages().Model();
+    PageListModel& model = Pages(*w).Model();
     const QSize thumb(card.ThumbnailWidth(), card.ThumbnailHeight());
     QCOMPARE(model.ImageSize(), thumb);
 
@@ -117,7 +122,7 @@ private slots:
     // Every page has a picture of the thumbnail size; those not yet drawn are the
     // placeholder.
     for (int row = 0; row < card.PageCount(); ++row) {
-      const QPixmap picture = Decoration(w->Pages(), row);
+      const QPixmap picture = Decoration(Pages(*w), row);
       QCOMPARE(picture.size(), thumb);
       const bool drawn = row < model.ImageCount() && card.Pages(row)->HasThumbnail();
       QCOMPARE(picture.toImage() == placeholder, !drawn);
@@ -128,14 +133,14 @@ private slots:
     card.AddShape(Circle(false, 10, 10));
     model.PageChanged(card.Pages(2));
     QCOMPARE(model.ImageCount(), 3);
-    QVERIFY(Decoration(w->Pages(), 2).toImage() != placeholder);
-    if (!card.Pages(1)->HasThumbnail()) QVERIFY(Decoration(w->Pages(), 1).toImage() == placeholder);
+    QVERIFY(Decoration(Pages(*w), 2).toImage() != placeholder);
+    if (!card.Pages(1)->HasThumbnail()) QVERIFY(Decoration(Pages(*w), 1).toImage() == placeholder);
   }
 
   void thumbnailPictureOwnsItsPixels() {
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
-    PageListModel& model = w->Pages().Model();
+    PageListModel& model = Pages(*w).Model();
     card.AddShape(Circle());
     model.PageChanged(card.Pages(0));
     const dtp::TBitmap32* thumb = card.Pages(0)->Thumbnail();
@@ -148,7 +153,7 @@ private slots:
   void clickingAnItemChoosesItsPage() {
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
-    PageList& list = w->Pages();
+    PageList& list = Pages(*w);
     dtp::TdtpShape* circle = card.Shapes(card.AddShape(Circle()));
     circle->SetSelected(true);
     QVERIFY(w->Action(Command::Frame)->isEnabled());
@@ -189,7 +194,7 @@ private slots:
     QFETCH(QString, change);
     auto w = ShownWindow();
     dtp::TdtpDocument& card = w->Card();
-    PageList& list = w->Pages();
+    PageList& list = Pages(*w);
     dtp::TdtpShape* circle = nullptr;
     if (change != "add") {
       circle = card.Shapes(card.AddShape(Circle(false, 10, 10)));
@@ -215,14 +220,14 @@ private slots:
     card.SetCurrentPageIndex(2);
     dtp::TdtpShape* circle = card.Shapes(card.AddShape(Circle()));
     circle->SetSelected(true);
-    w->Pages().setFocus(Qt::TabFocusReason);
-    QVERIFY(w->Pages().hasFocus());
+    Pages(*w).setFocus(Qt::TabFocusReason);
+    QVERIFY(Pages(*w).hasFocus());
     QCOMPARE(card.CurrentPageIndex(), 2);
     QCOMPARE(card.SelectedCount(), 1);
     // A click still chooses.
-    const QModelIndex front = w->Pages().model()->index(0, 0);
-    QTest::mouseClick(w->Pages().viewport(), Qt::LeftButton, {},
-                      w->Pages().visualRect(front).center());
+    const QModelIndex front = Pages(*w).model()->index(0, 0);
+    QTest::mouseClick(Pages(*w).viewport(), Qt::LeftButton, {},
+                      Pages(*w).visualRect(front).center());
     QCOMPARE(card.CurrentPageIndex(), 0);
   }
 
@@ -240,7 +245,7 @@ private slots:
     QFETCH(QStringList, captions);
     auto w = ShownWindow();
     RunNewCard(*w, format);
-    QCOMPARE(Captions(w->Pages()), captions);
+    QCOMPARE(Captions(Pages(*w)), captions);
     // Each item shows its new page's picture, none left over from the pages before.
     for (int row = 0; row < int(captions.size()); ++row) {
       dtp::TdtpPage* page = w->Card().Pages(row);
@@ -250,13 +255,13 @@ private slots:
       const QImage expected = QImage(reinterpret_cast<const uchar*>(thumb->Bits()), thumb->Width(),
                                      thumb->Height(), thumb->Width() * 4, QImage::Format_RGB32)
                                   .copy();
-      QCOMPARE(Decoration(w->Pages(), row).toImage().convertToFormat(QImage::Format_RGB32),
+      QCOMPARE(Decoration(Pages(*w), row).toImage().convertToFormat(QImage::Format_RGB32),
                expected);
     }
     // Clicking the only or last item still works on the new pages.
-    const QModelIndex last = w->Pages().model()->index(int(captions.size()) - 1, 0);
-    QTest::mouseClick(w->Pages().viewport(), Qt::LeftButton, {},
-                      w->Pages().visualRect(last).center());
+    const QModelIndex last = Pages(*w).model()->index(int(captions.size()) - 1, 0);
+    QTest::mouseClick(Pages(*w).viewport(), Qt::LeftButton, {},
+                      Pages(*w).visualRect(last).center());
     QCOMPARE(w->Card().CurrentPageIndex(), int(captions.size()) - 1);
   }
 };
