@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -81,6 +82,12 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(kinds);
   layout->addLayout(
       AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, m_Cancel));
+}
+
+void TextDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  m_Text->selectAll();
+  m_Text->setFocus();
 }
 
 QRadioButton* TextDialog::KindButton(TTextKind kind) const {

@@ -32,6 +32,10 @@ public:
   QPushButton* CancelButton() const { return m_Cancel; }
   QPushButton* GreetingButton() const { return m_Greeting; }
 
+protected:
+  // Opens with its text selected, so typing replaces it.
+  void showEvent(QShowEvent* event) override;
+
 private:
   QLineEdit* m_Text;
   QPushButton* m_Greeting;
