@@ -1795,6 +1795,10 @@ behind it show.</translation>
         <translation>Editing text: Enter keeps, Esc discards the change</translation>
     </message>
     <message>
+        <source>Text bearbeiten: Eingabe beginnt eine neue Zeile, Strg+Eingabe oder ein Klick daneben übernimmt, Esc verwirft die Änderung</source>
+        <translation>Editing text: Enter starts a new line, Ctrl+Enter or a click outside keeps, Esc discards the change</translation>
+    </message>
+    <message>
         <source>Klicken oder Rechteck aufziehen, um den Text einzufügen</source>
         <translation>Click or drag a rectangle to insert the text</translation>
     </message>
@@ -1817,6 +1821,22 @@ behind it show.</translation>
     <message>
         <source>Zeiger X %1 mm  Y %2 mm</source>
         <translation>Pointer X %1 mm  Y %2 mm</translation>
+    </message>
+    <message>
+        <source>Dieses Objekt ragt über den Kartenrand.</source>
+        <translation>This object reaches past the edge of the card.</translation>
+    </message>
+    <message>
+        <source>Ein markiertes Objekt ragt über den Kartenrand.</source>
+        <translation>A selected object reaches past the edge of the card.</translation>
+    </message>
+    <message>
+        <source>Dieses Objekt ragt über den Falz.</source>
+        <translation>This object reaches across the fold.</translation>
+    </message>
+    <message>
+        <source>Ein markiertes Objekt ragt über den Falz.</source>
+        <translation>A selected object reaches across the fold.</translation>
     </message>
 </context>
 <context>

@@ -153,20 +153,6 @@ TCardFolds PageFolds(TCardFormatId format, float pageWidth, float pageHeight) {
   return folds;
 }
 
-std::vector<TFloatRect> PagePanels(TCardFormatId format, float pageWidth, float pageHeight) {
-  const TCardFolds folds = PageFolds(format, pageWidth, pageHeight);
-  std::vector<float> xs{0}, ys{0};
-  xs.insert(xs.end(), folds.Vertical.begin(), folds.Vertical.end());
-  ys.insert(ys.end(), folds.Horizontal.begin(), folds.Horizontal.end());
-  xs.push_back(pageWidth);
-  ys.push_back(pageHeight);
-  std::vector<TFloatRect> panels;
-  for (size_t row = 0; row + 1 < ys.size(); ++row)
-    for (size_t column = 0; column + 1 < xs.size(); ++column)
-      panels.push_back({xs[column], ys[row], xs[column + 1], ys[row + 1]});
-  return panels;
-}
-
 void DesignCardDocument(TdtpDocument& doc) {
   doc.SetDefaultPageWidth(105);
   doc.SetDefaultPageHeight(148);

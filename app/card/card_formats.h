@@ -120,8 +120,5 @@ struct TCardFolds {
   std::vector<float> Horizontal; // y positions
 };
 TCardFolds PageFolds(TCardFormatId format, float pageWidth, float pageHeight);
-// The panels between those folds and the page's edges (mm from the page's corner), row by
-// row from the top left; a page without folds is one panel.
-std::vector<TFloatRect> PagePanels(TCardFormatId format, float pageWidth, float pageHeight);
 
 } // namespace dtp::card

@@ -8,6 +8,7 @@
 
 #include "app/card/card_formats.h"
 #include "app/card/card_objects.h"
+#include "app/card/card_panels.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"

@@ -14,12 +14,14 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
+#include "app/card/card_panels.h"
 #include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/dialogs/settings_dialog.h"
 #include "app/ui/recovery.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/status_line.h"
 #include "app/ui/view/document_view.h"
+#include "app/ui/view/overrun_marks.h"
 #include "app/ui/view/page_list.h"
 #include "app/ui/view/ruler_widget.h"
 #include "engine/model/document.h"
@@ -168,7 +170,11 @@ void MainWindow::BuildLayout() {
   setAcceptDrops(true);
 
   connect(m_View, &DocumentView::popupRequested, this, &MainWindow::ShowPopup);
-  m_View->PaintOverPage = [this](QPainter& painter) { PaintFolds(painter); };
+  m_View->PaintOverPage = [this](QPainter& painter) {
+    PaintFolds(painter);
+    PaintOverrunMarks(painter, *m_Card, m_CardFormat);
+  };
+  m_StatusLine->CardFormat = [this] { return m_CardFormat; };
   connect(m_View, &DocumentView::painted, this, [this] {
     if (m_FirstPaintMs > 0) return;
     m_FirstPaintMs = (ProcessClock().nsecsElapsed() - m_StartNs) / 1e6;
@@ -204,6 +210,10 @@ void MainWindow::ConnectDocument() {
     sender->ClearSelection();
     shape->SetSelected(true);
     sender->SetFocusShape(shape);
+  };
+  // A heading edited in place stays on its panel.
+  doc.OnGetEditArea = [this](TdtpDocument*, TdtpShape* shape, TFloatRect& area) {
+    return card::EditArea(*shape, m_CardFormat, area);
   };
   doc.OnShapeChanged = [this](TdtpDocument*, TdtpShape*) { UpdateEditCommands(); };
   doc.OnShapeListChanged = [this](TdtpDocument*) { UpdateEditCommands(); };

@@ -12,7 +12,9 @@
 #include <cmath>
 
 #include "app/card/card_objects.h"
+#include "app/card/card_panels.h"
 #include "app/ui/view/document_view.h"
+#include "engine/kinds/text/text_base.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
@@ -124,7 +126,9 @@ void StatusLine::Refresh() {
   m_RefreshPending = false;
   if (!m_View) return;
   const TdtpDocument* doc = m_View->Document();
-  m_Hint->setText(doc ? ModeHint(*doc) : QString());
+  QString hint = doc ? ModeHint(*doc) : QString();
+  if (hint.isEmpty() && doc) hint = OverrunHint(*doc);
+  m_Hint->setText(hint);
   m_Position->setText(doc ? PositionText(*doc) : QString());
   if (!m_Zoom->lineEdit()->hasFocus())
     m_Zoom->setEditText(tr("%1 %").arg(std::lround(ZoomPercentOf(*m_View))));
@@ -136,6 +140,10 @@ QString StatusLine::ModeHint(const TdtpDocument& doc) const {
     const TdtpShape* edited = doc.EditShape();
     if (edited && edited->ClassName() == "TdtpFreehandShape")
       return tr("Mit gedrückter Maustaste zeichnen; Eingabe beendet, Esc verwirft die Zeichnung");
+    const auto* text = dynamic_cast<const TdtpTextBaseShape*>(edited);
+    if (text && text->Multiline())
+      return tr("Text bearbeiten: Eingabe beginnt eine neue Zeile, Strg+Eingabe oder ein Klick "
+                "daneben übernimmt, Esc verwirft die Änderung");
     return tr("Text bearbeiten: Eingabe übernimmt, Esc verwirft die Änderung");
   }
   if (state != dsInsertArmed && state != dsInserting) return {};
@@ -147,6 +155,28 @@ QString StatusLine::ModeHint(const TdtpDocument& doc) const {
   if (kind == "TdtpLineShape") return tr("Linie vom Anfang bis zum Ende aufziehen");
   if (kind == "TdtpEllipseShape") return tr("Rechteck aufziehen, um den Kreis einzufügen");
   return tr("Rechteck aufziehen, um das Rechteck einzufügen");
+}
+
+QString StatusLine::OverrunHint(const TdtpDocument& doc) const {
+  TdtpPage* page = doc.CurrentPage();
+  if (!CardFormat || !page) return {};
+  card::TPanelOverrun any;
+  for (int i = 0; i < doc.SelectedCount(); ++i) {
+    TdtpShape* s = doc.SelectedShapes(i);
+    if (s->Parent() != page) continue;
+    const card::TPanelOverrun o = card::ShapeOverrun(*s, *page, CardFormat());
+    any.AcrossFold |= o.AcrossFold;
+    any.PastEdge |= o.PastEdge;
+  }
+  // Past the edge is the graver: that part is cut off.
+  const bool one = doc.SelectedCount() == 1;
+  if (any.PastEdge)
+    return one ? tr("Dieses Objekt ragt über den Kartenrand.")
+               : tr("Ein markiertes Objekt ragt über den Kartenrand.");
+  if (any.AcrossFold)
+    return one ? tr("Dieses Objekt ragt über den Falz.")
+               : tr("Ein markiertes Objekt ragt über den Falz.");
+  return {};
 }
 
 QString StatusLine::PositionText(const TdtpDocument& doc) const {

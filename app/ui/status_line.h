@@ -7,7 +7,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include "app/card/card_formats.h"
 
 class QComboBox;
 class QLabel;
@@ -38,11 +41,17 @@ public:
   // middle of the window staying on the same point of the page.
   static void SetZoomPercent(DocumentView& view, double percent);
 
+  // The format of the card the view shows, for the warnings about shapes that leave their
+  // panel; without it there are none.
+  std::function<dtp::card::TCardFormatId()> CardFormat;
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QString ModeHint(const dtp::TdtpDocument& doc) const;
+  // Whether a selected shape reaches across a fold or past the card's edge.
+  QString OverrunHint(const dtp::TdtpDocument& doc) const;
   QString PositionText(const dtp::TdtpDocument& doc) const;
   void ZoomEntered(const QString& text);
 

@@ -550,6 +550,9 @@ public:
   TdtpDocNotifyEvent OnUpdateScrollPosition;
   TdtpPaintEvent OnPaintBackground;
   TdtpPaintEvent OnPaintForeground;
+  // The area (mm, in the shape's parent's frame) a single-line text edited in place keeps
+  // its box inside: asked when the edit begins; false (or no handler) leaves it unbounded.
+  std::function<bool(TdtpDocument* sender, TdtpShape* shape, TFloatRect& area)> OnGetEditArea;
 
   // One tick of the animate timer (50 ms); public so hosts and tests can drive it.
   void AnimateTimerTick();

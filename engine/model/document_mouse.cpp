@@ -55,11 +55,6 @@ bool RegionMeetsRect(const TPolygonRegion& region, const TRect& r) {
   return false;
 }
 
-TRect UnionRect(const TRect& a, const TRect& b) {
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------

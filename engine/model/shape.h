@@ -72,6 +72,9 @@ class TdtpShape;
 class TCanvas;
 class IDocumentHost;
 
+// The smallest rectangle holding both.
+TRect UnionRect(const TRect& a, const TRect& b);
+
 // A polygon of screen pixels; a pixel belongs to it when its centre lies inside by the
 // even-odd rule.
 struct TPolygonRegion {

@@ -84,16 +84,16 @@ TPolygonRegion RoundedRegion(const TFloatPoint c[4]) {
   return region;
 }
 
-TRect Union(const TRect& a, const TRect& b) {
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
 bool InRect(const TRect& r, TPoint p) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
 
 } // namespace
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
 
 TRect TdtpShape::GetScreenRect() const {
   TFloatPoint c[4];
@@ -131,7 +131,7 @@ TRect TdtpShape::GetScreenBounds() {
       const TFloatPoint c = LocalToScreen(handles[i].Position);
       const int half = m_HandlePainter->HandleHalfSize(static_cast<int>(i));
       const int x = RoundToPixel(c.X), y = RoundToPixel(c.Y);
-      r = Union(r, {x - half, y - half, x + half + 1, y + half + 1});
+      r = UnionRect(r, {x - half, y - half, x + half + 1, y + half + 1});
     }
   }
   return r;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/card/card_formats.h"
+#include "app/card/card_panels.h"
 #include "app/card/card_pictures.h"
 #include "engine/codecs/raster_formats.h"
 #include "engine/engine_classes.h"

@@ -112,6 +112,7 @@ private slots:
   void selectionEnablesItsCommands();
   void textIsInsertedThroughItsDialog();
   void cancelledTextDialogInsertsNothing();
+  void textDialogOpensWithItsTextSelected();
   void textBlockTakesLinesAndAlignment();
   void picturesAndShapesFromTheMenu_data();
   void picturesAndShapesFromTheMenu();
@@ -223,6 +224,27 @@ void InsertCommandsTest::cancelledTextDialogInsertsNothing() {
   W().Action(Command::InsertText)->trigger();
   QVERIFY(!W().Card().PreparedShape());
   QCOMPARE(W().Card().ShapeCount(), before);
+}
+
+// Whenever the dialog opens, its text (the prefilled "Text", later the last one) is
+// selected: what the user types replaces it.
+void InsertCommandsTest::textDialogOpensWithItsTextSelected() {
+  for (const QString& typed : {QString("Erster"), QString("Zweiter")}) {
+    QString shown, after;
+    WhenModal<TextDialog>([&](TextDialog* d) {
+      auto* box = d->findChild<QLineEdit*>("textBox");
+      QVERIFY(box);
+      QTRY_VERIFY(box->hasFocus());
+      shown = box->text();
+      QTest::keyClicks(box, typed);
+      after = box->text();
+      QTest::mouseClick(d->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    W().Action(Command::InsertText)->trigger();
+    QCOMPARE(after, typed);
+    W().Card().SetDragState(dtp::dsIdle);
+    if (typed == "Erster") QCOMPARE(shown, QString("Text"));
+  }
 }
 
 void InsertCommandsTest::textBlockTakesLinesAndAlignment() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -83,6 +84,12 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   QPushButton* cancel = nullptr;
   layout->addLayout(
       AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), add, cancel));
+}
+
+void TextDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  m_Text->selectAll();
+  m_Text->setFocus();
 }
 
 QRadioButton* TextDialog::KindButton(TTextKind kind) const {

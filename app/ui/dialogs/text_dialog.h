@@ -26,6 +26,10 @@ public:
   const TextStyleControls& StyleControls() const { return m_Style; }
   QRadioButton* KindButton(dtp::card::TTextKind kind) const;
 
+protected:
+  // Opens with its text selected, so typing replaces it.
+  void showEvent(QShowEvent* event) override;
+
 private:
   QLineEdit* m_Text;
   QPushButton* m_Greeting;

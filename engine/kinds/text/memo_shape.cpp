@@ -50,7 +50,14 @@ void TdtpMemoShape::KeyDown(uint16_t& key, TShiftState shift) {
   case vkF2:
     m_Document->EndEdit(true);
     break;
-  default: // Enter included: it starts a new line
+  case vkReturn:
+    // Enter starts a new line; Ctrl+Enter ends the edit, keeping the text.
+    if (shift & ssCtrl)
+      m_Document->EndEdit(true);
+    else
+      Editor()->KeyDown(key, shift);
+    break;
+  default:
     Editor()->KeyDown(key, shift);
     break;
   }

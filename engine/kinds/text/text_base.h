@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
   // as on ink drawn outside it (a shadow).
   bool HitTest(TPoint p) override;
   bool HitTestDeep(TPoint p, TdtpShape*& shape) override;
+  // While editing, the caret's place as well, so the view repaints it where it blinks.
+  TRect GetScreenBounds() override;
   // A single-line text sized by its letters.
   bool ScalesWithFont() const override;
   // The letters as large as the rectangle's height allows, smaller when the line would be
@@ -144,6 +147,8 @@ public:
   int SelStart() const { return m_SelStart; }
   int SelLength() const { return m_SelLength; }
   bool CaretBlinkOff() const { return m_CaretBlinkOff; }
+  // The caret's rectangle in client pixels while editing; empty otherwise.
+  TRect CaretRect();
   // The caret position a navigation key leads to from `index`.
   int NavigateCaret(int index, uint16_t key) const;
 
@@ -153,6 +158,19 @@ protected:
   void ClearSpans() { m_Spans.clear(); }
   void WrapLine(int64_t start, int64_t end);
   void StopCaretTimer();
+  // The letters as large as a box of w × h mm allows (the tighter side rules), shrunk once
+  // more when the line still comes out wider.
+  void FitLettersInto(float w, float h);
+  // A single-line text sized by its letters keeps the centre of its box while it is edited
+  // in place, and stays inside the area the document names for it (OnGetEditArea): its
+  // letters shrink, all in proportion, as far as the text needs. BeginKeepingBox notes how
+  // the edit began; KeepBox applies the rule to the current text.
+  void BeginKeepingBox();
+  void KeepBox();
+  // A point of the shape's frame as the view's pixel while editing (mirrored as drawn).
+  TPoint EditPixel(float x, float y) const;
+  // The caret's line on the view, top to bottom; false when there is none.
+  bool CaretLine(TPoint& top, TPoint& bottom);
 
   std::vector<std::unique_ptr<TdtpTextSpan>> m_Spans;
   bool m_AutoSize = true;
@@ -169,6 +187,11 @@ protected:
   int m_CaretTimer = 0; // the host's timer id, 0 for none
   std::unique_ptr<TdtpLineEdit> m_Editor;
   std::u16string m_SavedText;
+  bool m_KeepBox = false;
+  TFloatPoint m_KeptCentre;
+  std::optional<TFloatRect> m_KeptArea;
+  float m_SavedFontHeight = 0;
+  TFloatPoint m_SavedPosition;
   int32_t m_SelStart = 0, m_SelLength = 0;
   bool m_UseKerning = false;
   float m_WordSpacing = 0;

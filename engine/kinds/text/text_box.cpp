@@ -30,11 +30,15 @@ void TdtpTextBaseShape::FitToInsertedRect(const TFloatRect& r) {
   if (!ScalesWithFont() || !m_Document) return;
   const float rw = std::fabs(r.Right - r.Left), rh = std::fabs(r.Bottom - r.Top);
   if (rw <= 0 || rh <= 0 || m_DocWidth <= 0 || m_DocHeight <= 0) return;
-  SetFontHeight(GetFontHeight() * std::min(rh / m_DocHeight, rw / m_DocWidth));
+  FitLettersInto(rw, rh);
+  SetPosition(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom));
+}
+
+void TdtpTextBaseShape::FitLettersInto(float w, float h) {
+  SetFontHeight(GetFontHeight() * std::min(h / m_DocHeight, w / m_DocWidth));
   // A line's width need not grow exactly with its letters (spacing, rounding of the
   // outlines): shrink once more when it still sticks out.
-  if (m_DocWidth > rw && m_DocWidth > 0) SetFontHeight(GetFontHeight() * rw / m_DocWidth);
-  SetPosition(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom));
+  if (m_DocWidth > w && m_DocWidth > 0) SetFontHeight(GetFontHeight() * w / m_DocWidth);
 }
 
 void TdtpTextBaseShape::ApplyDrag() {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kCaretBlinkMs = 400;
 constexpr TColor kCaretColor = 0x800000; // navy
+constexpr int kCaretWidth = 2;           // pixels
 // The selected characters are tinted with this colour (0xRRGGBB), a third of it over what
 // lies beneath, so the letters keep their own look and stay readable.
 constexpr uint32_t kSelectionTint = 0x3399FF;
@@ -68,6 +69,7 @@ void TdtpTextBaseShape::BeginEdit() {
     if (m_Document) m_Document->EndEdit(true);
     return;
   }
+  BeginKeepingBox();
   BuildCharPositions();
   StopCaretTimer();
   m_CaretBlinkOff = false;
@@ -82,7 +84,9 @@ void TdtpTextBaseShape::BeginEdit() {
     {
       // The edit becomes one undo step when it ends; keys leave no steps of their own.
       TDisableUndoGuard quiet(m_Document);
+      const bool changed = editor->Text() != m_Text;
       SetText(editor->Text());
+      if (changed) KeepBox();
     }
     m_SelStart = editor->SelStart();
     m_SelLength = editor->SelLength();
@@ -99,23 +103,67 @@ void TdtpTextBaseShape::BeginEdit() {
 }
 
 void TdtpTextBaseShape::EndEdit(bool accept) {
-  // Keys changed the text unrecorded. A cancelled edit goes back to the text it began with;
-  // an accepted one goes back too and sets its text again as one undo step (with whatever
-  // the new text resizes).
+  // Keys changed the text (and a kept box its letters and place) unrecorded. A cancelled
+  // edit goes back to how it began; an accepted one goes back too and sets its text again
+  // as one undo step (with whatever the new text resizes).
   const std::u16string edited = m_Text;
-  if (!accept || (m_Editor && edited != m_SavedText)) {
+  const bool changed = m_Editor && edited != m_SavedText;
+  if (!accept || changed || m_KeepBox) {
     TDisableUndoGuard quiet(m_Document);
     SetText(m_SavedText);
+    if (m_KeepBox) {
+      SetFontHeight(m_SavedFontHeight);
+      SetPosition(m_SavedPosition.X, m_SavedPosition.Y);
+    }
   }
-  if (accept && m_Editor && edited != m_SavedText) {
+  if (accept && changed) {
     TUndoGuard step(m_Document);
     SetText(edited);
+    KeepBox();
   }
+  m_KeepBox = false;
   StopCaretTimer();
   m_Editor.reset();
   m_SelStart = m_SelLength = 0;
   Invalidate();
   Repaint();
+}
+
+void TdtpTextBaseShape::BeginKeepingBox() {
+  m_KeepBox = ScalesWithFont();
+  m_KeptArea.reset();
+  if (!m_KeepBox) return;
+  const TFloatRect box = GetBoundingBox(false);
+  m_KeptCentre = {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+  m_SavedFontHeight = GetFontHeight();
+  m_SavedPosition = {m_DocLeft, m_DocTop};
+  TFloatRect area;
+  if (m_Document && m_Document->OnGetEditArea && m_Document->OnGetEditArea(m_Document, this, area))
+    m_KeptArea = area;
+}
+
+void TdtpTextBaseShape::KeepBox() {
+  if (!m_KeepBox) return;
+  // From the letters the edit began with, so a text made shorter again grows back.
+  SetFontHeight(m_SavedFontHeight);
+  const TFloatPoint c = m_KeptCentre;
+  CentreAt(c.X, c.Y);
+  if (!m_KeptArea) return;
+  const TFloatRect& area = *m_KeptArea;
+  // The box may reach from its centre to the nearest side of the area, either way.
+  const float width = 2 * std::min(c.X - area.Left, area.Right - c.X);
+  const float height = 2 * std::min(c.Y - area.Top, area.Bottom - c.Y);
+  if (width <= 0 || height <= 0) return; // a centre outside the area: no size would do
+  // The box of a turned text grows with its letters as the text's own box does; a line
+  // need not follow its letters exactly (rounded outlines), hence a few passes.
+  for (int pass = 0; pass < 3; ++pass) {
+    const TFloatRect box = GetBoundingBox(false);
+    if (m_DocWidth <= 0 || m_DocHeight <= 0 || box.Width() <= 0 || box.Height() <= 0) return;
+    const float scale = std::min(width / box.Width(), height / box.Height());
+    if (scale >= 1) return;
+    FitLettersInto(m_DocWidth * scale, m_DocHeight * scale);
+    CentreAt(c.X, c.Y);
+  }
 }
 
 void TdtpTextBaseShape::KeyDown(uint16_t& key, TShiftState shift) {
@@ -161,11 +209,7 @@ void TdtpTextBaseShape::PaintSelection(TCanvas& canvas) {
   const size_t n = m_CharPositions.size();
   if (n == 0) return;
   const float lineHeight = LineHeight();
-  const auto at = [&](float x, float y) {
-    if (m_Mirrored) x = m_DocWidth - x;
-    const TFloatPoint p = LocalToScreen({x, y});
-    return TPoint{RoundToPixel(p.X), RoundToPixel(p.Y)};
-  };
+  const auto at = [&](float x, float y) { return EditPixel(x, y); };
   // Selected characters, run by run within one span.
   const int first = std::max(0, m_SelStart),
             last = std::min<int>(m_SelStart + m_SelLength, static_cast<int>(n) - 1);
@@ -183,14 +227,43 @@ void TdtpTextBaseShape::PaintSelection(TCanvas& canvas) {
     }
     i = j + 1;
   }
-  if (!m_CaretBlinkOff && m_CaretIndex >= 0 && static_cast<size_t>(m_CaretIndex) < n) {
-    const TCharPosition c = m_CharPositions[static_cast<size_t>(m_CaretIndex)];
-    canvas.Pen = TPen{kCaretColor, 2, psSolid, pmCopy};
-    const TPoint a = at(c.X, c.Y), b = at(c.X, c.Y + lineHeight);
+  TPoint a, b;
+  if (!m_CaretBlinkOff && CaretLine(a, b)) {
+    canvas.Pen = TPen{kCaretColor, kCaretWidth, psSolid, pmCopy};
     canvas.MoveTo(a.X, a.Y);
     canvas.LineTo(b.X, b.Y);
   }
   canvas.Pen = pen;
+}
+
+TPoint TdtpTextBaseShape::EditPixel(float x, float y) const {
+  if (m_Mirrored) x = m_DocWidth - x;
+  const TFloatPoint p = LocalToScreen({x, y});
+  return TPoint{RoundToPixel(p.X), RoundToPixel(p.Y)};
+}
+
+bool TdtpTextBaseShape::CaretLine(TPoint& top, TPoint& bottom) {
+  if (!IsEditing() || m_CaretIndex < 0 ||
+      static_cast<size_t>(m_CaretIndex) >= m_CharPositions.size())
+    return false;
+  const TCharPosition c = m_CharPositions[static_cast<size_t>(m_CaretIndex)];
+  top = EditPixel(c.X, c.Y);
+  bottom = EditPixel(c.X, c.Y + LineHeight());
+  return true;
+}
+
+TRect TdtpTextBaseShape::CaretRect() {
+  TPoint a, b;
+  if (!CaretLine(a, b)) return {};
+  // The pen's width either side of the line.
+  return {std::min(a.X, b.X) - kCaretWidth, std::min(a.Y, b.Y) - kCaretWidth,
+          std::max(a.X, b.X) + kCaretWidth + 1, std::max(a.Y, b.Y) + kCaretWidth + 1};
+}
+
+TRect TdtpTextBaseShape::GetScreenBounds() {
+  const TRect bounds = TdtpEffectShape::GetScreenBounds();
+  const TRect caret = CaretRect();
+  return caret.Left < caret.Right ? UnionRect(bounds, caret) : bounds;
 }
 
 } // namespace dtp

@@ -257,6 +257,13 @@ void TdtpTextBaseShape::BuildCharPositions() {
       m_CharSpan[static_cast<size_t>(index)] = i;
     }
   }
+  // A caret after a final line break stands where the line that break opens begins, by the
+  // alignment, although that line is laid out only once a character follows.
+  if (m_Multiline && m_CharSpan[n] < 0 && IsBreak(m_Text[n - 1])) {
+    const float x = m_Alignment == 1 ? m_DocWidth : m_Alignment == 2 ? m_DocWidth * 0.5f : 0;
+    const float y = m_Spans.empty() ? 0 : m_Spans.back()->Y + LineHeight();
+    m_CharPositions[n] = {x, y};
+  }
 }
 
 int TdtpTextBaseShape::NavigateCaret(int index, uint16_t key) const {

@@ -2,6 +2,7 @@
 // document with a fake host (caret timer, clipboard, keys, navigation, cancel and commit).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "engine/kinds/text/text_base.h"
@@ -377,6 +378,169 @@ TEST_F(InPlaceEditing, SelectionAndCaretArePainted) {
   for (int y = 0; y < view.Height(); ++y)
     for (int x = 0; x < view.Width(); ++x) caret += (view.Pixel(x, y) & 0xFFFFFF) == 0x000080;
   EXPECT_EQ(caret, 0);
+}
+
+// A caret after a final line break stands at the start of the line the break opens, by the
+// block's alignment, although that line is laid out only once a character follows; its
+// rectangle on the view is there too.
+TEST_F(InPlaceEditing, CaretAfterAFinalBreakStandsOnTheNextLine) {
+  const struct {
+    const char* What;
+    uint8_t Alignment;
+    float X; // of the caret, as a share of the box's width
+  } cases[] = {{"left", 0, 0}, {"right", 1, 1}, {"centred", 2, 0.5f}};
+  for (const auto& c : cases) {
+    text->SetText(u"ab\r\ncdef\r\n");
+    text->SetAlignment(c.Alignment);
+    text->SetBounds(10, 10, text->DocWidth(), text->DocHeight());
+    doc.EditShape(text);
+    ASSERT_EQ(text->CaretIndex(), 10) << c.What;
+    ASSERT_EQ(text->SpanCount(), 2) << c.What;
+    const TCharPosition at = text->CharPositions()[10];
+    EXPECT_FLOAT_EQ(at.Y, 24) << c.What;
+    EXPECT_FLOAT_EQ(at.X, c.X * text->DocWidth()) << c.What;
+    const TFloatPoint top = text->LocalToScreen({at.X, 24}),
+                      bottom = text->LocalToScreen({at.X, 36});
+    const TRect caret = text->CaretRect();
+    EXPECT_NEAR(caret.Top, top.Y, 3) << c.What; // the pen's width above
+    EXPECT_NEAR(caret.Bottom, bottom.Y, 4) << c.What;
+    EXPECT_LE(caret.Left, top.X) << c.What;
+    EXPECT_GE(caret.Right, top.X) << c.What;
+    // The view repaints the caret where it stands, below the box.
+    const TRect shown = text->GetScreenBounds();
+    EXPECT_LE(shown.Bottom, caret.Bottom + 2) << c.What;
+    EXPECT_GE(shown.Bottom, caret.Bottom) << c.What;
+    Key(vkEscape);
+  }
+}
+
+// A heading whose line is as wide as its letters: every character half a font height
+// wide, the line one font height high, so the box scales exactly with the font.
+class TScaledText : public TdtpTextBaseShape {
+public:
+  std::string ClassName() const override { return "TScaledText"; }
+  void MeasureText(int, int count, float& width, float& height) override {
+    width = 0.5f * GetFontHeight() * static_cast<float>(count == 0 ? 1 : count);
+    height = GetFontHeight();
+  }
+};
+
+// A single-line heading edited in place keeps the centre of its box, and when its text
+// would carry it off the panel the document names, its letters shrink until the box fits.
+constexpr TFloatRect kPanel{0, 0, 105, 148};
+
+// "Hallo" at a 10 mm font, turned by `angle`, its box centred at (x, y); the document names
+// kPanel as the area an edited text keeps inside when `panel` is set.
+struct THeadingScene {
+  TFakeHost host;
+  TdtpDocument doc;
+  TScaledText* text = nullptr;
+  THeadingScene(uint8_t alignment, float angle, float x, float y, bool panel) {
+    doc.SetHost(&host);
+    doc.AddPage();
+    auto t = std::make_unique<TScaledText>();
+    text = t.get();
+    doc.AddShape(std::move(t));
+    text->SetFontHeight(10);
+    text->SetText(u"Hallo");
+    text->SetAlignment(alignment);
+    text->SetDocAngle(angle);
+    text->CentreAt(x, y);
+    if (panel)
+      doc.OnGetEditArea = [](TdtpDocument*, TdtpShape*, TFloatRect& area) {
+        area = kPanel;
+        return true;
+      };
+    doc.ClearUndo();
+  }
+  ~THeadingScene() { doc.SetHost(nullptr); }
+  void Type(std::u16string_view s) {
+    for (char16_t c : s) text->KeyPress(c);
+  }
+  void Key(uint16_t k) { text->KeyDown(k, 0); }
+};
+
+bool Inside(const TFloatRect& box, const TFloatRect& area) {
+  constexpr float e = 1e-3f;
+  return box.Left >= area.Left - e && box.Top >= area.Top - e && box.Right <= area.Right + e &&
+         box.Bottom <= area.Bottom + e;
+}
+
+TEST(EditedHeading, KeepsItsCentreAndShrinksIntoItsPanel) {
+  const struct {
+    const char* What;
+    uint8_t Alignment;
+    float Angle;
+    float X, Y; // the box's centre
+    bool Panel; // whether the document names the panel
+    std::u16string_view Typed;
+    float Font; // the font height once typed
+  } cases[] = {
+      {"centred, too long for the panel", 2, 0, 52.5f, 30, true, u"Lass dich feiern, Jördis!",
+       8.4f},
+      {"left-aligned keeps its centre as well", 0, 0, 52.5f, 30, true, u"Lass dich feiern, Jördis!",
+       8.4f},
+      {"right-aligned, close to the fold", 1, 0, 95, 30, true, u"Lass dich feiern, Jördis!", 1.6f},
+      {"turned a quarter: its length runs down the panel", 2, 90, 52.5f, 40, true,
+       u"Lass dich feiern, Jördis!", 6.4f},
+      {"fits its panel", 0, 0, 52.5f, 30, true, u"Liebe Jördis", 10},
+      {"no panel named: grows about its centre", 0, 0, 52.5f, 30, false,
+       u"Lass dich feiern, Jördis!", 10},
+  };
+  for (const auto& c : cases) {
+    THeadingScene scene(c.Alignment, c.Angle, c.X, c.Y, c.Panel);
+    TdtpDocument& doc = scene.doc;
+    TScaledText& text = *scene.text;
+    const float left = text.DocLeft(), top = text.DocTop();
+    doc.EditShape(&text);
+    scene.Type(c.Typed);
+    ASSERT_EQ(text.Text(), c.Typed) << c.What;
+    const auto check = [&](const char* when) {
+      const TFloatRect box = text.GetBoundingBox(false);
+      EXPECT_NEAR((box.Left + box.Right) / 2, c.X, 1e-3) << c.What << when;
+      EXPECT_NEAR((box.Top + box.Bottom) / 2, c.Y, 1e-3) << c.What << when;
+      EXPECT_NEAR(text.GetFontHeight(), c.Font, 1e-3) << c.What << when;
+      // Shrunk as a whole: the box keeps the proportions of its letters.
+      EXPECT_NEAR(text.DocWidth() / text.DocHeight(), 0.5 * c.Typed.size(), 1e-3) << c.What << when;
+      if (c.Panel) {
+        EXPECT_TRUE(Inside(box, kPanel)) << c.What << when;
+      }
+    };
+    check(" while typing");
+    scene.Key(vkF2);
+    ASSERT_EQ(doc.EditShape(), nullptr) << c.What;
+    check(" once kept");
+    // One step takes text, size and place back, and brings them again.
+    ASSERT_TRUE(doc.Undo()) << c.What;
+    EXPECT_EQ(text.Text(), u"Hallo") << c.What;
+    EXPECT_NEAR(text.GetFontHeight(), 10, 1e-4) << c.What;
+    EXPECT_NEAR(text.DocLeft(), left, 1e-3) << c.What;
+    EXPECT_NEAR(text.DocTop(), top, 1e-3) << c.What;
+    EXPECT_FALSE(doc.CanUndo()) << c.What;
+    ASSERT_TRUE(doc.Redo()) << c.What;
+    check(" after redo");
+  }
+}
+
+// The letters shrink from the size the edit began with: a text made shorter again grows
+// back, and Esc puts text, size and place back as they were.
+TEST(EditedHeading, ShorterTextGrowsBackAndEscRestores) {
+  THeadingScene scene(2, 0, 52.5f, 30, true);
+  TScaledText& text = *scene.text;
+  const float left = text.DocLeft(), top = text.DocTop();
+  scene.doc.EditShape(&text);
+  scene.Type(u"Lass dich feiern, Jördis!");
+  EXPECT_NEAR(text.GetFontHeight(), 8.4f, 1e-3);
+  scene.Key(vkHome);
+  for (int i = 0; i < 10; ++i) scene.Key(vkDelete);
+  EXPECT_EQ(text.Text(), u"feiern, Jördis!");
+  EXPECT_FLOAT_EQ(text.GetFontHeight(), 10);
+  scene.Key(vkEscape);
+  EXPECT_EQ(text.Text(), u"Hallo");
+  EXPECT_FLOAT_EQ(text.GetFontHeight(), 10);
+  EXPECT_FLOAT_EQ(text.DocLeft(), left);
+  EXPECT_FLOAT_EQ(text.DocTop(), top);
+  EXPECT_FALSE(scene.doc.CanUndo());
 }
 
 } // namespace

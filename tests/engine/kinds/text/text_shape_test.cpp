@@ -211,6 +211,27 @@ TEST_F(TextShapes, EnterInABlockStartsALine) {
   EXPECT_EQ(doc.EditShape(), nullptr);
 }
 
+// Enter in a block breaks the line and the edit goes on, the caret at the start of the new
+// line; Ctrl+Enter ends the edit and keeps the text, as a click outside does.
+TEST_F(TextShapes, EnterBreaksABlocksLineCtrlEnterEndsTheEdit) {
+  auto* m = Add<TdtpMemoShape>(u"abcd");
+  doc.EditShape(m);
+  uint16_t key = vkEnd;
+  m->KeyDown(key, 0);
+  key = vkReturn;
+  m->KeyDown(key, 0);
+  EXPECT_EQ(m->Text(), u"abcd\r\n");
+  EXPECT_EQ(doc.EditShape(), m);
+  ASSERT_EQ(m->CaretIndex(), 6);
+  EXPECT_FLOAT_EQ(m->CharPositions()[6].X, 0);
+  EXPECT_FLOAT_EQ(m->CharPositions()[6].Y, m->LineHeight());
+  key = vkReturn;
+  m->KeyDown(key, ssCtrl);
+  EXPECT_EQ(doc.EditShape(), nullptr);
+  EXPECT_EQ(doc.DragState(), dsIdle);
+  EXPECT_EQ(m->Text(), u"abcd\r\n");
+}
+
 TEST_F(TextShapes, PolygonBlockSpacesLinesByAscentPlusDescent) {
   auto* m = Add<TdtpPolygonMemo>(u"eins\r\nzwei\r\ndrei");
   m->SetFontHeight(5);
