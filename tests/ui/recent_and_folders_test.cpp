@@ -195,8 +195,6 @@ private slots:
     QVERIFY(!w->SaveCardUnder());
     QVERIFY2(!error.isEmpty(), "no error was shown");
     QVERIFY(w->FileName().isEmpty());
-    QVERIFY(!w->isWindowModified());
-    QVERIFY(!w->CloseNeedsQuestion());
     QCOMPARE(LastFolder(FileKind::Card, "-"), QDir(good).absolutePath());
     QString startedIn;
     WhenModal<QFileDialog>([&startedIn](QFileDialog* d) {
@@ -205,6 +203,8 @@ private slots:
     });
     QVERIFY(!w->SaveCardUnder());
     QCOMPARE(startedIn, QDir(good).absolutePath());
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(!w->CloseNeedsQuestion());
   }
 
   // The window opens where it was closed last, its toolbars as they were; a place that no
