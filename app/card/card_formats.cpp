@@ -168,6 +168,7 @@ void DesignCardDocument(TdtpDocument& doc) {
   doc.SetFontEmbedding(false);
   doc.SetHitSensitivity(1);
   doc.SetRulerUnits(ruMilli);
+  doc.SetUndoPastSave(true);
 }
 
 void BuildStartupCard(TdtpDocument& doc) {

@@ -81,7 +81,8 @@ const TCardFormat& CardFormat(TCardFormatId format);
 void BuildNewCard(TdtpDocument& doc, TCardFormatId format);
 
 // The card designer's document as the window is designed with it: 105 × 148 mm default
-// pages with 5 mm margins, a 1 mm grid, rendered for the printer at 300 dpi, editable.
+// pages with 5 mm margins, a 1 mm grid, rendered for the printer at 300 dpi, editable, its
+// undo list kept across saves (undo goes back past a save, the saved state marked in it).
 void DesignCardDocument(TdtpDocument& doc);
 
 // The pages the card designer starts with before any new card is made (format 0).

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,6 +32,32 @@ namespace kartolino {
 
 using namespace dtp;
 
+namespace {
+
+// How much of the window a screen must show for a person to take hold of it there (px).
+constexpr int kHoldWidth = 100;
+constexpr int kHoldHeight = 40;
+
+bool CanBeTakenHold(const QRect& window) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = screen->availableGeometry().intersected(window);
+    if (shown.width() >= kHoldWidth && shown.height() >= kHoldHeight) return true;
+  }
+  return false;
+}
+
+// The window where it was closed last, its toolbars as they were; a place that no screen
+// shows enough of (a screen that is gone) leaves the window where the desktop puts it.
+void RestorePlacement(QMainWindow& window) {
+  const WindowPlacement stored = LoadWindowPlacement();
+  if (!stored.Bars.isEmpty()) window.restoreState(stored.Bars);
+  if (stored.Normal.isEmpty() || !CanBeTakenHold(stored.Normal)) return;
+  window.setGeometry(stored.Normal);
+  if (stored.Maximized) window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+} // namespace
+
 QElapsedTimer& ProcessClock() {
   static QElapsedTimer clock = [] {
     QElapsedTimer c;
@@ -46,6 +73,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_Card(new TdtpDo
   card::DesignCardDocument(*m_Card);
   BuildCommands();
   BuildLayout();
+  RestorePlacement(*this);
   m_NewCardDialog = new NewCardDialog(this);
   m_SettingsDialog = new SettingsDialog(this);
   BuildDialogs();

@@ -312,8 +312,11 @@ bool MainWindow::SaveCardUnder() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("wqx");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  RememberFolder(FileKind::Card, dialog.selectedFiles().first());
-  return SaveCardAs(dialog.selectedFiles().first());
+  const QString fileName = dialog.selectedFiles().first();
+  // The next dialog starts where a card could be saved, not where saving failed.
+  if (!SaveCardAs(fileName)) return false;
+  RememberFolder(FileKind::Card, fileName);
+  return true;
 }
 
 bool MainWindow::SaveCardAs(const QString& fileName) {
@@ -332,7 +335,7 @@ bool MainWindow::SaveCardAs(const QString& fileName) {
       throw;
     }
   } catch (const std::exception& e) {
-    // The card stays marked unsaved.
+    // The card stays as changed as it was, its undo list whole.
     ShowErrorReport(this, DescribeError(e, {ErrorAction::Save, fileName, oldFileKept}),
                     "saveError");
     return false;
@@ -350,10 +353,13 @@ bool MainWindow::CloseNeedsQuestion() const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (AskToSave())
-    event->accept();
-  else
+  if (!AskToSave()) {
     event->ignore();
+    return;
+  }
+  // The next start shows the window where it was; one never shown has no place of its own.
+  if (m_Shown) StoreWindowPlacement({normalGeometry(), isMaximized(), saveState()});
+  event->accept();
 }
 
 } // namespace kartolino

@@ -14,6 +14,7 @@ constexpr const char* kApplication = "Kartolino";
 constexpr const char* kGroup = "SETUP";
 constexpr const char* kLanguage = "SPRACHE";
 constexpr const char* kRecentKey = "RECENT/Cards";
+constexpr const char* kWindowGroup = "FENSTER";
 
 QString FolderKey(FileKind kind) {
   switch (kind) {
@@ -118,6 +119,29 @@ void RemoveRecentCard(const QString& fileName) {
   QStringList cards = RecentCards();
   cards.removeAll(fileName);
   StoreRecent(cards);
+}
+
+WindowPlacement LoadWindowPlacement() {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(kWindowGroup);
+  WindowPlacement placement;
+  // Anything but a rectangle of some size is no place.
+  const QVariant normal = store.value("Normal");
+  if (normal.typeId() == QMetaType::QRect && normal.toRect().isValid())
+    placement.Normal = normal.toRect();
+  placement.Maximized = store.value("Maximiert").toString() == "1";
+  placement.Bars = store.value("Leisten").toByteArray();
+  return placement;
+}
+
+void StoreWindowPlacement(const WindowPlacement& placement) {
+  QSettings store(kOrganisation, kApplication);
+  store.beginGroup(kWindowGroup);
+  store.setValue("Normal", placement.Normal);
+  store.setValue("Maximiert", placement.Maximized ? "1" : "0");
+  store.setValue("Leisten", placement.Bars);
+  store.endGroup();
+  store.sync();
 }
 
 std::optional<dtp::card::TFeedAnswers> LoadFeedAnswers(const QString& printer) {

@@ -3,9 +3,12 @@
 // "Kartolino", group "SETUP", every value as a string. The window's language ("SPRACHE": a
 // language code such as "de" or "en", empty for the system's) is the window's alone. Beside
 // them, in groups of their own, what the window remembers of its use: the cards opened last
-// ("RECENT") and the folder each kind of file was last chosen from ("FOLDERS").
+// ("RECENT"), the folder each kind of file was last chosen from ("FOLDERS") and where the
+// window was ("FENSTER").
 
+#include <QByteArray>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,6 +37,17 @@ QStringList RecentCards();
 // Puts the card first (once); the oldest beyond kRecentCards is dropped.
 void AddRecentCard(const QString& fileName);
 void RemoveRecentCard(const QString& fileName);
+
+// The main window as it was closed last: its place and size on the desktop when not
+// maximized (an empty rectangle when none was stored), whether it was maximized, and the
+// state of its toolbars as the window gives it.
+struct WindowPlacement {
+  QRect Normal;
+  bool Maximized = false;
+  QByteArray Bars;
+};
+WindowPlacement LoadWindowPlacement();
+void StoreWindowPlacement(const WindowPlacement& placement);
 
 // What "Drucker einrichten …" learned of a printer, in the group "DRUCKER/<printer>": the
 // feed test's answers, and per way the inside sheet reaches the paper's back (the printer

@@ -380,6 +380,7 @@ bool TdtpDocument::HasUnsavedChanges() const {
 void TdtpDocument::ChangedWithoutUndo() {
   if (IsLoading()) return;
   m_SavedPosition = kSavedStateLost;
+  m_EditFromSaved = kSavedStateLost;
   SetModified(true);
 }
 

@@ -212,7 +212,8 @@ public:
   // only ends the current edit.
   void EditShape(TdtpShape* shape);
   // Ends the edit in place: the shape keeps its new text when `commit` is set, else gets
-  // back what it had. Nothing happens when no shape is being edited.
+  // back what it had. Nothing happens when no shape is being edited. An edit begun at the
+  // saved state leaves the card there when cancelled, one undo step above it when accepted.
   void EndEdit(bool commit);
   // New document: no page, no undo, every setting back to its default.
   virtual void Clear();
@@ -670,11 +671,15 @@ protected:
   static constexpr int32_t kPageLayoutID = -1;
   std::string ClipboardContent() const;
   // Saves the settings and pages into the card's container, then lets `write` put the
-  // container where it goes; a failure there leaves the document modified.
+  // container where it goes. Only then is the document saved: a failure on the way leaves
+  // its changed state and its undo list as they were.
   void SaveArchive(const std::function<void(TvqStorage&)>& write);
   // Writes the settings and the pages that changed or were never stored into the
   // container, changing no flag.
   void WriteArchiveParts();
+  // What a finished save makes of the document: not modified, every page stored, and the
+  // undo list cleared unless UndoPastSave keeps it (with the saved state marked in it).
+  void MarkSaved();
   void ReportPrintProgress(int count, int total, float percent);
   // The first member: destroyed last, after the pages and undo records whose shapes still
   // hold fonts of it.
@@ -743,6 +748,11 @@ protected:
   int64_t m_UndoBottom = 0;
   int64_t m_UndoGroups = 0;
   int64_t m_SavedPosition = 0;
+  // The saved state an edit in place began at (kSavedStateLost when it began elsewhere, or
+  // something unrecorded besides the edit's keys changed the card since): the keys change
+  // the shape without undo records, and the end of the edit takes their changes back or
+  // records them as one step, so the saved state is where it was.
+  int64_t m_EditFromSaved = kSavedStateLost;
   bool m_UnsavedReported = false;
   int64_t UndoPosition() const { return m_UndoBottom + m_UndoGroups; }
   // Fires OnUnsavedChange when HasUnsavedChanges() differs from what was last reported.

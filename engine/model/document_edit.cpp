@@ -1,4 +1,6 @@
 // Editing a shape in place: which shape the user's keys go to, and ending the edit.
+#include <utility>
+
 #include "engine/model/document.h"
 #include "engine/model/shape.h"
 
@@ -8,6 +10,8 @@ void TdtpDocument::EditShape(TdtpShape* shape) {
   if (m_EditShape && m_EditShape != shape) EndEdit(true);
   if (!shape) return;
   SetDragState(dsEditing);
+  if (m_EditShape != shape)
+    m_EditFromSaved = m_SavedPosition == UndoPosition() ? m_SavedPosition : kSavedStateLost;
   m_EditShape = shape;
   shape->BeginEdit();
   // A shape that cannot be edited in place gives the edit back at once.
@@ -21,6 +25,15 @@ void TdtpDocument::EndEdit(bool commit) {
   m_EditShape = nullptr;
   if (OnShapeEditClosed) OnShapeEditClosed(this, shape);
   shape->EndEdit(commit);
+  // The edit's keys made the saved state look lost; given back (no step) or recorded (one
+  // step), the card is where undo and redo find the saved state again.
+  const int64_t from = std::exchange(m_EditFromSaved, kSavedStateLost);
+  const int64_t now = UndoPosition();
+  if (from != kSavedStateLost && m_SavedPosition == kSavedStateLost && from >= m_UndoBottom &&
+      (now == from || now == from + 1)) {
+    m_SavedPosition = from;
+    CheckUnsaved();
+  }
 }
 
 } // namespace dtp

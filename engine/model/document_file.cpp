@@ -266,6 +266,10 @@ void TdtpDocument::LoadFromArchive() {
 void TdtpDocument::SaveToArchive() {
   TResourcesGuard resources;
   WriteArchiveParts();
+  MarkSaved();
+}
+
+void TdtpDocument::MarkSaved() {
   SetModified(false);
   // A page can carry its flag while the document's is already off; stored means clean.
   for (auto& page : m_Pages) page->SetModified(false);
@@ -385,14 +389,11 @@ void TdtpDocument::SaveArchive(const std::function<void(TvqStorage&)>& write) {
   TResourcesGuard resources;
   auto* archive = dynamic_cast<TvqStorage*>(m_Storage);
   if (!archive) throw EDtpError(kNoArchive);
-  SaveToArchive();
-  try {
-    write(*archive);
-  } catch (...) {
-    // The card on disk is not what the document holds.
-    SetModified(true);
-    throw;
-  }
+  // The pages keep their flags until the container is where it goes: a failed save writes
+  // them again next time, and leaves the document as changed as it was, its undo list whole.
+  WriteArchiveParts();
+  write(*archive);
+  MarkSaved();
 }
 
 void TdtpDocument::SaveToFile(const std::string& fileName) {

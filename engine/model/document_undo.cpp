@@ -77,6 +77,7 @@ void TdtpDocument::ClearUndo() {
   m_UndoBottom = 0;
   m_UndoGroups = 0;
   m_SavedPosition = atSaved ? 0 : kSavedStateLost;
+  m_EditFromSaved = kSavedStateLost;
   CheckUnsaved();
 }
 

@@ -32,12 +32,14 @@
 
 namespace kartolino::test {
 
-// Replaces the stored settings by `pairs` (key, value, key, value …), every value a string.
+// Replaces the stored settings by `pairs` (key, value, key, value …), every value a string;
+// what the window remembers of its use (cards, folders, its place) is forgotten.
 inline void ResetSettings(const QStringList& pairs = {}) {
   QSettings store("Zelvora", "Kartolino");
   store.remove("SETUP");
   store.remove("RECENT");
   store.remove("FOLDERS");
+  store.remove("FENSTER");
   store.beginGroup("SETUP");
   for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) store.setValue(pairs[i], pairs[i + 1]);
   store.endGroup();

@@ -566,6 +566,44 @@ private slots:
     QCOMPARE(w->statusBar()->currentMessage(), QString("Gespeichert: Geburtstag.wqx"));
   }
 
+  // A saved card stays unchanged through an edit in place that changes nothing: Esc gives
+  // the text back, Enter without typing keeps it. A new text is one undo step above the
+  // saved card.
+  void editInPlaceKeepsTheSavedState_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("typed, Esc") << "Neu" << int(Qt::Key_Escape) << false;
+    QTest::newRow("nothing typed, Esc") << "" << int(Qt::Key_Escape) << false;
+    QTest::newRow("nothing typed, Enter") << "" << int(Qt::Key_Return) << false;
+    QTest::newRow("typed, Enter") << "Neu" << int(Qt::Key_Return) << true;
+  }
+
+  void editInPlaceKeepsTheSavedState() {
+    QFETCH(QString, typed);
+    QFETCH(int, end);
+    QFETCH(bool, changed);
+    auto w = ActiveWindow();
+    auto* heading = Add(*w, Heading(u"Hallo", 20, false));
+    QVERIFY(w->SaveCardAs(m_Dir.filePath("bearbeitet.wqx")));
+    QTest::mouseClick(Page(*w), Qt::LeftButton, {}, Middle(*heading));
+    QTest::keyClick(&w->View(), Qt::Key_F2);
+    QCOMPARE(w->Card().DragState(), dtp::dsEditing);
+    QTest::keyClicks(&w->View(), typed);
+    QCOMPARE(w->isWindowModified(), !typed.isEmpty());
+    QTest::keyClick(&w->View(), static_cast<Qt::Key>(end));
+    QCOMPARE(w->Card().DragState(), dtp::dsIdle);
+    QCOMPARE(QString::fromStdU16String(heading->Text()), changed ? typed : QString("Hallo"));
+    QCOMPARE(w->isWindowModified(), changed);
+    QCOMPARE(w->CloseNeedsQuestion(), changed);
+    if (!changed) return;
+    w->Action(Command::Undo)->trigger();
+    QCOMPARE(QString::fromStdU16String(heading->Text()), QString("Hallo"));
+    QVERIFY(!w->isWindowModified());
+    w->Action(Command::Redo)->trigger();
+    QVERIFY(w->isWindowModified());
+  }
+
   void editedTextShowsItsSelectionTinted() {
     auto w = ActiveWindow();
     auto* heading = Add(*w, Heading(u"Hallo", 20, false));

@@ -1,6 +1,7 @@
 // What the window remembers of the user's files: "Zuletzt geöffnet" with the last eight cards
 // (a card that is gone is taken off with a message), the folder each kind of file dialog
-// starts in, and the preview beside the picture dialog's list.
+// starts in, and the preview beside the picture dialog's list. And where the window itself
+// was, for the next start.
 #include <QAction>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -9,7 +10,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "app/card/app_folder.h"
 #include "app/ui/dialogs/fill_dialog.h"
@@ -163,6 +166,83 @@ private slots:
                         (other == FileKind::Picture && kind == "picture") ||
                         (other == FileKind::Texture && kind == "texture");
       QCOMPARE(LastFolder(other, "-") == QDir(folder).absolutePath(), same);
+    }
+  }
+
+  // A "Speichern unter" that fails leaves no trace: the next one starts in the folder a card
+  // was last saved in, and a card without changes still has none.
+  void failedSaveLeavesNoTrace() {
+    const QString good = m_Dir.filePath("gespeichert");
+    const QString bad = m_Dir.filePath("gescheitert");
+    QVERIFY(QDir().mkpath(good));
+    QVERIFY(QDir().mkpath(bad));
+    // No card can take the place of a named pipe.
+    const QString pipe = bad + "/karte.wqx";
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    {
+      auto saver = ShownWindow();
+      ChooseFile(good + "/karte.wqx");
+      QVERIFY(saver->SaveCardUnder());
+    }
+    auto w = ShownWindow();
+    QString error;
+    ChooseFile(pipe);
+    WhenModal<QMessageBox>(
+        [&error](QMessageBox* box) {
+          error = box->text();
+          box->close();
+        },
+        "saveError");
+    QVERIFY(!w->SaveCardUnder());
+    QVERIFY2(!error.isEmpty(), "no error was shown");
+    QVERIFY(w->FileName().isEmpty());
+    QCOMPARE(LastFolder(FileKind::Card, "-"), QDir(good).absolutePath());
+    QString startedIn;
+    WhenModal<QFileDialog>([&startedIn](QFileDialog* d) {
+      startedIn = d->directory().absolutePath();
+      d->reject();
+    });
+    QVERIFY(!w->SaveCardUnder());
+    QCOMPARE(startedIn, QDir(good).absolutePath());
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(!w->CloseNeedsQuestion());
+  }
+
+  // The window opens where it was closed last, its toolbars as they were; a place that no
+  // screen shows (a screen since removed), or none stored, gives the usual one.
+  void windowPlacementIsRemembered_data() {
+    QTest::addColumn<QRect>("closedAt"); // empty: the window is not moved before closing
+    QTest::addColumn<QRect>("stored");   // written as if by an earlier start, when not empty
+    QTest::addColumn<bool>("usual");
+    const QRect onScreen(40, 30, 700, 500);
+    QTest::newRow("closed and opened again") << onScreen << QRect() << false;
+    QTest::newRow("off every screen") << QRect() << QRect(9000, 7000, 700, 500) << true;
+    QTest::newRow("barely on a screen") << QRect() << QRect(-690, -490, 700, 500) << true;
+    QTest::newRow("nothing stored") << QRect() << QRect() << true;
+  }
+
+  void windowPlacementIsRemembered() {
+    QFETCH(QRect, closedAt);
+    QFETCH(QRect, stored);
+    QFETCH(bool, usual);
+    const QSize usualSize = MainWindow().size();
+    if (!stored.isEmpty()) StoreWindowPlacement({stored, false, {}});
+    if (!closedAt.isEmpty()) {
+      auto w = ShownWindow();
+      w->setGeometry(closedAt);
+      w->SecondBar()->hide();
+      QTRY_COMPARE(w->geometry(), closedAt);
+      QVERIFY(w->close());
+    }
+    auto again = ShownWindow();
+    if (usual) {
+      QCOMPARE(again->size(), usualSize);
+      QVERIFY(again->geometry() != stored);
+      QVERIFY(again->SecondBar()->isVisible());
+    } else {
+      QCOMPARE(again->geometry(), closedAt);
+      QVERIFY(!again->SecondBar()->isVisible());
+      QVERIFY(again->FirstBar()->isVisible());
     }
   }
 

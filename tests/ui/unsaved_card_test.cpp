@@ -270,6 +270,72 @@ private slots:
     QCOMPARE(title(), QString("Hochzeit.wqx[*] – Kartolino 2.0"));
   }
 
+  // Saving keeps the undo list with the saved state marked in it: undo goes back past a
+  // save, and the card shows as unchanged exactly where it is what its file holds. A save
+  // that fails keeps the list and the changed state as they were; opening a card starts
+  // without a list.
+  void undoReachesPastASave() {
+    auto w = ShownWindow();
+    dtp::TdtpDocument& doc = w->Card();
+    const QString own = Path("zurueck/Geburtstag.wqx");
+    QVERIFY(QDir().mkpath(Path("zurueck")));
+    doc.AddShape(Circle());
+    QVERIFY(w->SaveCardAs(own));
+    doc.AddShape(Circle(false, 50, 50));
+    auto seen = std::make_shared<Seen>();
+    auto script = Answer(seen, "", {}, {});
+
+    struct Step {
+      const char* What;
+      Command Run; // Command::Count: a circle is added
+      int Shapes;
+      bool Changed;
+      bool CanUndo;
+      bool CanRedo;
+      int Errors;      // error boxes seen so far
+      bool FolderGone; // the card's folder is removed first: saving fails
+    };
+    const Step steps[] = {
+        {"saved", Command::SaveCard, 2, false, true, false, 0, false},
+        {"undone past the save", Command::Undo, 1, true, true, true, 0, false},
+        {"redone to the save", Command::Redo, 2, false, true, false, 0, false},
+        {"undone twice", Command::Undo, 1, true, true, true, 0, false},
+        {"down to the empty card", Command::Undo, 0, true, false, true, 0, false},
+        {"redone once", Command::Redo, 1, true, true, true, 0, false},
+        {"redone to the save again", Command::Redo, 2, false, true, false, 0, false},
+        {"changed after the save", Command::Count, 3, true, true, false, 0, false},
+        {"the change undone", Command::Undo, 2, false, true, true, 0, false},
+        {"changed again", Command::Count, 3, true, true, false, 0, false},
+        {"save of a changed card failed", Command::SaveCard, 3, true, true, false, 1, true},
+        {"undone to the save after the failure", Command::Undo, 2, false, true, true, 1, true},
+        {"save of an unchanged card failed", Command::SaveCard, 2, false, true, true, 2, true},
+        {"undone past it", Command::Undo, 1, true, true, true, 2, true},
+        {"redone to the save once more", Command::Redo, 2, false, true, true, 2, true},
+    };
+    for (const Step& step : steps) {
+      if (step.FolderGone && QDir(Path("zurueck")).exists())
+        QVERIFY(QDir(Path("zurueck")).removeRecursively());
+      if (step.Run == Command::Count)
+        doc.AddShape(Circle(false, 80, 70));
+      else
+        w->Action(step.Run)->trigger();
+      QCOMPARE(seen->Errors, step.Errors);
+      const QByteArray at = QByteArray("after: ") + step.What;
+      QVERIFY2(ShapeCounts(doc).value(0) == step.Shapes, at);
+      QVERIFY2(w->isWindowModified() == step.Changed, at);
+      QVERIFY2(w->CloseNeedsQuestion() == step.Changed, at);
+      QVERIFY2(w->Action(Command::Undo)->isEnabled() == step.CanUndo, at);
+      QVERIFY2(w->Action(Command::Redo)->isEnabled() == step.CanRedo, at);
+    }
+    QCOMPARE(w->FileName(), own);
+
+    // Another card starts without the list.
+    QVERIFY(w->OpenCard(m_Other));
+    QVERIFY(!w->Action(Command::Undo)->isEnabled());
+    QVERIFY(!w->Action(Command::Redo)->isEnabled());
+    QVERIFY(!w->isWindowModified());
+  }
+
   void openedCardHasNothingToSave() {
     // Looking at every page of a card (texts laid out, pictures read) changes nothing.
     const QString card = Path("beispiel.wqx");

@@ -400,6 +400,58 @@ TEST(DocumentFile, SaveReportsProgressClearsModifiedAndUndo) {
   }
 }
 
+// A save that fails leaves the document as it was: as changed as before, its undo list
+// whole (whether or not a save would have kept it), the saved state still where undo and
+// redo find it; the next save that succeeds writes every change.
+TEST(DocumentFile, AFailedSaveLeavesChangesAndUndoAsTheyWere) {
+  TScratchFolder folder;
+  const struct Case {
+    const char* name;
+    bool undoPastSave;
+    bool changed;
+  } cases[] = {
+      {"saved", false, false},
+      {"saved, undo past save", true, false},
+      {"changed", false, true},
+      {"changed, undo past save", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string card = folder.File(std::string(c.name) + ".wqx");
+    TdtpDocument doc;
+    doc.SetUndoPastSave(c.undoPastSave);
+    doc.AddShape(Shape(0, 0, 10, 10, 1));
+    if (!c.changed) doc.SaveToFile(card);
+    doc.Shapes(0)->SetDocAngle(45);
+    if (!c.changed) doc.SaveToFile(card);
+    ASSERT_EQ(doc.HasUnsavedChanges(), c.changed);
+    const bool modified = doc.Modified();
+    const int undo = doc.UndoCount();
+
+    EXPECT_THROW(doc.SaveToFile(folder.File("fehlt/Karte.wqx")), EDtpError);
+    EXPECT_EQ(doc.HasUnsavedChanges(), c.changed);
+    EXPECT_EQ(doc.Modified(), modified);
+    EXPECT_EQ(doc.UndoCount(), undo);
+    EXPECT_EQ(doc.CardFileName(), c.changed ? std::string() : card);
+
+    if (c.undoPastSave && !c.changed) {
+      // The saved state stays marked: undo leaves it, redo comes back to it.
+      ASSERT_TRUE(doc.Undo());
+      EXPECT_TRUE(doc.HasUnsavedChanges());
+      ASSERT_TRUE(doc.Redo());
+      EXPECT_FALSE(doc.HasUnsavedChanges());
+    }
+    if (c.changed) {
+      doc.SaveToFile(card);
+      EXPECT_FALSE(doc.HasUnsavedChanges());
+      TdtpDocument saved;
+      saved.LoadFromFile(card);
+      ASSERT_EQ(saved.ShapeCount(), 1);
+      EXPECT_EQ(saved.Shapes(0)->DocAngle(), 45);
+    }
+  }
+}
+
 TEST(DocumentFile, ThumbnailsFollowStoreThumbnails) {
   TdtpDocument doc;
   doc.AddPage(nullptr);

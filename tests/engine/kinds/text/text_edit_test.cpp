@@ -334,6 +334,45 @@ TEST_F(InPlaceEditing, AnEditIsOneUndoStep) {
   }
 }
 
+// An edit begun at the saved state ends there when it changed nothing, one undo step above
+// it when it did; a change besides the edit's keys that undo cannot take back (a page
+// renamed meanwhile) keeps the card changed.
+TEST_F(InPlaceEditing, AnEditKeepsTheSavedState) {
+  const struct {
+    const char* What;
+    std::u16string_view Typed;
+    uint16_t LeaveKey;
+    bool Renamed; // a page gets a new name during the edit
+    bool Unsaved; // once the edit ended
+  } cases[] = {
+      {"cancelled with Esc", u"Hallo", vkEscape, false, false},
+      {"left unchanged", u"", vkF2, false, false},
+      {"typed and left with Return", u"Hallo", vkReturn, false, true},
+      {"cancelled after a page was renamed", u"Hallo", vkEscape, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    text->SetText(u"ab\r\ncdef");
+    doc.ClearUndo();
+    doc.SetModified(false);
+    doc.EditShape(text);
+    if (c.Typed.empty())
+      Key(vkEnd);
+    else
+      Type(c.Typed);
+    if (c.Renamed) doc.Pages(0)->SetName(std::string(c.What));
+    Key(c.LeaveKey);
+    ASSERT_EQ(doc.EditShape(), nullptr);
+    EXPECT_EQ(doc.HasUnsavedChanges(), c.Unsaved);
+    if (!c.Unsaved || c.Renamed) continue;
+    // Undo goes back to the saved card, redo away from it.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.HasUnsavedChanges());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_TRUE(doc.HasUnsavedChanges());
+  }
+}
+
 // Two edits of the same shape are two steps, undone one after the other.
 TEST_F(InPlaceEditing, TwoEditsAreTwoSteps) {
   doc.EditShape(text);
