@@ -230,7 +230,7 @@ private slots:
     if (!closedAt.isEmpty()) {
       auto w = ShownWindow();
       w->setGeometry(closedAt);
-      w->SecondBar()->hide();
+      Child<QToolBar>(w.get(), "secondToolbar")->hide();
       QTRY_COMPARE(w->geometry(), closedAt);
       QVERIFY(w->close());
     }
@@ -238,11 +238,11 @@ private slots:
     if (usual) {
       QCOMPARE(again->size(), usualSize);
       QVERIFY(again->geometry() != stored);
-      QVERIFY(again->SecondBar()->isVisible());
+      QVERIFY(Child<QToolBar>(again.get(), "secondToolbar")->isVisible());
     } else {
       QCOMPARE(again->geometry(), closedAt);
-      QVERIFY(!again->SecondBar()->isVisible());
-      QVERIFY(again->FirstBar()->isVisible());
+      QVERIFY(!Child<QToolBar>(again.get(), "secondToolbar")->isVisible());
+      QVERIFY(Child<QToolBar>(again.get(), "firstToolbar")->isVisible());
     }
   }
 
