@@ -317,6 +317,14 @@ public:
   bool Redo();
   bool CanUndo() const { return !m_UndoList.empty(); }
   bool CanRedo() const { return !m_RedoList.empty(); }
+  // Where the undo list stands: one up for every group of changes done, one down for every
+  // group undone.
+  int64_t UndoPosition() const { return m_UndoBottom + m_UndoGroups; }
+  // Takes back the groups done since UndoPosition() was `position`, keeping none of them for
+  // redo: what a dialog that showed its changes on the card does when it is cancelled, so the
+  // card is as it was, saved if it was. False, and nothing undone, when those groups are not
+  // all on the list any more (or `position` lies above the list).
+  bool RollBackTo(int64_t position);
 
   // The picture default pages show behind their shapes ("DefaultBgrImage" in Index.xml).
   TdtpBitmapResource& DefaultBgrImage() const { return *m_DefaultBgrImage; }
@@ -754,7 +762,6 @@ protected:
   // records them as one step, so the saved state is where it was.
   int64_t m_EditFromSaved = kSavedStateLost;
   bool m_UnsavedReported = false;
-  int64_t UndoPosition() const { return m_UndoBottom + m_UndoGroups; }
   // Fires OnUnsavedChange when HasUnsavedChanges() differs from what was last reported.
   void CheckUnsaved();
 

@@ -157,4 +157,14 @@ bool TdtpDocument::Redo() {
   return allFound;
 }
 
+bool TdtpDocument::RollBackTo(int64_t position) {
+  if (position < m_UndoBottom || position > UndoPosition()) return false;
+  while (UndoPosition() > position && !m_UndoList.empty()) Undo();
+  m_RedoList.clear();
+  // A saved state above this one was reachable by redo only.
+  if (m_SavedPosition > UndoPosition()) m_SavedPosition = kSavedStateLost;
+  CheckUnsaved();
+  return true;
+}
+
 } // namespace dtp

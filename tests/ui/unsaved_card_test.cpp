@@ -2,14 +2,19 @@
 // and a card handed over from the command line ask first whether unsaved changes are to be
 // saved. And the window's title says which card it holds and whether it has changes.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/card/card_objects.h"
+#include "app/ui/dialogs/fill_dialog.h"
+#include "app/ui/dialogs/frame_dialog.h"
 #include "app/ui/view/document_view.h"
 #include "card_fixture.h"
+#include "dialog_fixture.h"
 #include "engine/engine_classes.h"
 
 using namespace kartolino;
@@ -334,6 +339,43 @@ private slots:
     QVERIFY(!w->Action(Command::Undo)->isEnabled());
     QVERIFY(!w->Action(Command::Redo)->isEnabled());
     QVERIFY(!w->isWindowModified());
+  }
+
+  // A dialog that shows its changes on the card and is then cancelled leaves a saved card
+  // saved: its changes are taken back as if never made, nothing left to redo.
+  void cancelledDialogKeepsTheSavedState_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Füllung und Schatten") << "fill";
+    QTest::newRow("Rahmen") << "frame";
+  }
+
+  void cancelledDialogKeepsTheSavedState() {
+    QFETCH(QString, dialog);
+    auto w = ShownWindow();
+    dtp::TdtpDocument& doc = w->Card();
+    Put(*w, dtp::card::MakeText({}));
+    QVERIFY(w->SaveCardAs(Path("abgebrochen.wqx")));
+    const int undoSteps = doc.UndoCount();
+    QDialog* d = nullptr;
+    QCheckBox* shadow = nullptr;
+    if (dialog == "fill") {
+      w->FillEditor().Open();
+      d = &w->FillEditor();
+      shadow = w->FillEditor().Shadow().On;
+    } else {
+      w->FrameEditor().Open();
+      d = &w->FrameEditor();
+      shadow = w->FrameEditor().Shadow().On;
+    }
+    QTRY_VERIFY(d->isVisible());
+    shadow->click();
+    QVERIFY(doc.HasUnsavedChanges());
+    QTest::keyClick(d, Qt::Key_Escape);
+    QTRY_VERIFY(!d->isVisible());
+    QVERIFY(!doc.HasUnsavedChanges());
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(doc.UndoCount(), undoSteps);
+    QVERIFY(!doc.CanRedo());
   }
 
   void openedCardHasNothingToSave() {

@@ -105,6 +105,7 @@ void FillDialog::Open() {
   RunOpener(
       m_Host, *this,
       [this](dtp::TdtpShape* s) {
+        m_OpenedAt = m_Host.Card().UndoPosition();
         m_Host.SetDocumentEnabled(false);
         Load(s);
         return true;
@@ -185,7 +186,12 @@ void FillDialog::Restore() {
 }
 
 void FillDialog::reject() {
-  if (isVisible()) Restore();
+  // The changes shown on the card are taken back as if never made (a saved card stays
+  // saved); Restore() then catches anything the undo list did not hold.
+  if (isVisible()) {
+    m_Host.Card().RollBackTo(m_OpenedAt);
+    Restore();
+  }
   QDialog::reject();
 }
 
