@@ -112,6 +112,33 @@ TEST_F(UndoRedo, ANewChangeAfterUndoEmptiesTheRedoList) {
   EXPECT_FLOAT_EQ(doc.Shapes(0)->DocLeft(), 100);
 }
 
+// A dialog cancelled after showing its changes rolls them back: the card as it was, nothing
+// left to redo, a saved card saved again; a position the list no longer reaches is refused.
+TEST_F(UndoRedo, RollingBackTakesChangesBackWithoutRedo) {
+  const std::string original = PageXml(doc);
+  doc.Shapes(0)->SetDocLeft(100);
+  doc.SetModified(false); // saved here
+  const int64_t opened = doc.UndoPosition();
+  doc.Shapes(0)->SetMasterAlpha(128);
+  doc.Shapes(1)->SetDocTop(5);
+  ASSERT_TRUE(doc.HasUnsavedChanges());
+
+  EXPECT_FALSE(doc.RollBackTo(opened + 5)) << "above the list";
+  EXPECT_EQ(doc.UndoPosition(), opened + 2);
+  EXPECT_TRUE(doc.RollBackTo(opened));
+  EXPECT_EQ(doc.UndoPosition(), opened);
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_FALSE(doc.HasUnsavedChanges());
+  EXPECT_EQ(doc.Shapes(0)->MasterAlpha(), 255);
+  EXPECT_FLOAT_EQ(doc.Shapes(1)->DocTop(), 20);
+  EXPECT_TRUE(doc.RollBackTo(opened)) << "nothing to take back";
+
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(PageXml(doc), original);
+  doc.ClearUndo();
+  EXPECT_FALSE(doc.RollBackTo(opened)) << "a position the list no longer holds";
+}
+
 TEST_F(UndoRedo, UndoingAnAddRemovesTheShapeAndRedoBringsItBack) {
   auto s = std::make_unique<TdtpShape>();
   s->SetBounds(5, 5, 5, 5);
