@@ -374,7 +374,10 @@ void TdtpDocument::SetModified(bool value) {
 }
 
 bool TdtpDocument::HasUnsavedChanges() const {
-  return m_Modified && m_SavedPosition != UndoPosition();
+  // Every recorded change moves the undo position, also one that reports no change of its
+  // own (an effect switched on or off only rebuilds its shape).
+  if (m_SavedPosition == kSavedStateLost) return m_Modified;
+  return m_SavedPosition != UndoPosition();
 }
 
 void TdtpDocument::ChangedWithoutUndo() {

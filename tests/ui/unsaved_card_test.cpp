@@ -353,8 +353,10 @@ private slots:
     QFETCH(QString, dialog);
     auto w = ShownWindow();
     dtp::TdtpDocument& doc = w->Card();
-    Put(*w, dtp::card::MakeText({}));
+    dtp::TdtpShape* text = Put(*w, dtp::card::MakeText({}));
     QVERIFY(w->SaveCardAs(Path("abgebrochen.wqx")));
+    text->SetSelected(true);
+    QVERIFY(!doc.HasUnsavedChanges());
     const int undoSteps = doc.UndoCount();
     QDialog* d = nullptr;
     QCheckBox* shadow = nullptr;
@@ -368,8 +370,11 @@ private slots:
       shadow = w->FrameEditor().Shadow().On;
     }
     QTRY_VERIFY(d->isVisible());
+    QVERIFY2(shadow->isEnabled(), "the dialog acts on the text");
     shadow->click();
+    // Switching the shadow on is a change to keep: closing now would ask.
     QVERIFY(doc.HasUnsavedChanges());
+    QVERIFY(w->isWindowModified());
     QTest::keyClick(d, Qt::Key_Escape);
     QTRY_VERIFY(!d->isVisible());
     QVERIFY(!doc.HasUnsavedChanges());
