@@ -11,7 +11,6 @@
 
 #include "app/card/card_objects.h"
 #include "app/ui/dialogs/fill_dialog.h"
-#include "app/ui/dialogs/frame_dialog.h"
 #include "app/ui/view/document_view.h"
 #include "card_fixture.h"
 #include "dialog_fixture.h"
@@ -341,16 +340,10 @@ private slots:
     QVERIFY(!w->isWindowModified());
   }
 
-  // A dialog that shows its changes on the card and is then cancelled leaves a saved card
-  // saved: its changes are taken back as if never made, nothing left to redo.
-  void cancelledDialogKeepsTheSavedState_data() {
-    QTest::addColumn<QString>("dialog");
-    QTest::newRow("Füllung und Schatten") << "fill";
-    QTest::newRow("Rahmen") << "frame";
-  }
-
-  void cancelledDialogKeepsTheSavedState() {
-    QFETCH(QString, dialog);
+  // "Füllung und Schatten" on one shape, its changes shown on the card and then cancelled,
+  // leaves a saved card saved: the changes are taken back as if never made, nothing is left
+  // to redo. Switching the shadow on is a change to keep: closing meanwhile would ask.
+  void cancelledFillDialogKeepsTheSavedState() {
     auto w = ShownWindow();
     dtp::TdtpDocument& doc = w->Card();
     dtp::TdtpShape* text = Put(*w, dtp::card::MakeText({}));
@@ -358,25 +351,15 @@ private slots:
     text->SetSelected(true);
     QVERIFY(!doc.HasUnsavedChanges());
     const int undoSteps = doc.UndoCount();
-    QDialog* d = nullptr;
-    QCheckBox* shadow = nullptr;
-    if (dialog == "fill") {
-      w->FillEditor().Open();
-      d = &w->FillEditor();
-      shadow = w->FillEditor().Shadow().On;
-    } else {
-      w->FrameEditor().Open();
-      d = &w->FrameEditor();
-      shadow = w->FrameEditor().Shadow().On;
-    }
-    QTRY_VERIFY(d->isVisible());
-    QVERIFY2(shadow->isEnabled(), "the dialog acts on the text");
-    shadow->click();
-    // Switching the shadow on is a change to keep: closing now would ask.
+    FillDialog& d = w->FillEditor();
+    d.Open();
+    QTRY_VERIFY(d.isVisible());
+    QVERIFY2(d.Shadow().On->isEnabled(), "the dialog acts on the text");
+    d.Shadow().On->click();
     QVERIFY(doc.HasUnsavedChanges());
     QVERIFY(w->isWindowModified());
-    QTest::keyClick(d, Qt::Key_Escape);
-    QTRY_VERIFY(!d->isVisible());
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QTRY_VERIFY(!d.isVisible());
     QVERIFY(!doc.HasUnsavedChanges());
     QVERIFY(!w->isWindowModified());
     QCOMPARE(doc.UndoCount(), undoSteps);

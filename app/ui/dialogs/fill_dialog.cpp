@@ -105,7 +105,9 @@ void FillDialog::Open() {
   RunOpener(
       m_Host, *this,
       [this](dtp::TdtpShape* s) {
-        m_OpenedAt = m_Host.Card().UndoPosition();
+        m_OpenedAt = m_Host.Card().SelectedCount() == 1
+                         ? std::optional(m_Host.Card().UndoPosition())
+                         : std::nullopt;
         m_Host.SetDocumentEnabled(false);
         Load(s);
         return true;
@@ -189,7 +191,7 @@ void FillDialog::reject() {
   // The changes shown on the card are taken back as if never made (a saved card stays
   // saved); Restore() then catches anything the undo list did not hold.
   if (isVisible()) {
-    m_Host.Card().RollBackTo(m_OpenedAt);
+    if (m_OpenedAt) m_Host.Card().RollBackTo(*m_OpenedAt);
     Restore();
   }
   QDialog::reject();

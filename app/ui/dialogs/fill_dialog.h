@@ -11,6 +11,7 @@
 // the other selected shapes keep their changes.
 
 #include <QDialog>
+#include <optional>
 
 #include "app/ui/dialog_host.h"
 #include "app/ui/widgets/fill_controls.h"
@@ -49,8 +50,9 @@ private:
 
   void Load(dtp::TdtpShape* shape);
   void Restore();
-  // Where the card's undo list stood when the dialog opened.
-  int64_t m_OpenedAt = 0;
+  // Where the card's undo list stood when the dialog opened on a single shape; with several
+  // selected, "Abbrechen" gives back the fill target only and the others keep the changes.
+  std::optional<int64_t> m_OpenedAt;
 
   // The control actions.
   void ApplyColor();

@@ -187,7 +187,6 @@ void FrameDialog::Open() {
   RunOpener(
       m_Host, *this,
       [this](dtp::TdtpShape* s) {
-        m_OpenedAt = m_Host.Card().UndoPosition();
         Load(s);
         return true;
       },
@@ -264,12 +263,7 @@ void FrameDialog::Restore() {
 }
 
 void FrameDialog::reject() {
-  // The changes shown on the card are taken back as if never made (a saved card stays
-  // saved); Restore() then catches anything the undo list did not hold.
-  if (isVisible()) {
-    m_Host.Card().RollBackTo(m_OpenedAt);
-    Restore();
-  }
+  if (isVisible()) Restore();
   QDialog::reject();
 }
 

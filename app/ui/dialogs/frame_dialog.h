@@ -67,8 +67,6 @@ private:
 
   void Load(dtp::TdtpShape* shape);
   void Restore();
-  // Where the card's undo list stood when the dialog opened.
-  int64_t m_OpenedAt = 0;
 
   // The control actions.
   void FrameOnChanged(bool on);

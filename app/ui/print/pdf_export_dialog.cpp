@@ -168,7 +168,7 @@ void ShowPdfSaved(QStatusBar& bar, const QString& file) {
     open = new QPushButton(PdfExportDialog::tr("Ordner öffnen"), &bar);
     open->setObjectName(kButtonName);
     open->setAutoDefault(false);
-    bar.insertPermanentWidget(0, open);
+    bar.addPermanentWidget(open);
     QObject::connect(open, &QPushButton::clicked, open,
                      [open] { QDesktopServices::openUrl(open->property("folder").toUrl()); });
     QObject::connect(&bar, &QStatusBar::messageChanged, open, [open](const QString& message) {
