@@ -17,6 +17,7 @@
 #include "app/card/card_formats.h"
 #include "app/ui/dialogs/new_card_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/view/document_view.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/frame_effect.h"
 #include "engine/kinds/effects/gradient_effect.h"
@@ -56,6 +57,15 @@ inline std::unique_ptr<MainWindow> ShownWindow() {
   auto w = std::make_unique<MainWindow>();
   w->show();
   if (!QTest::qWaitForWindowExposed(w.get())) qWarning("window not exposed");
+  return w;
+}
+
+// A shown window that has the keyboard, its page taking the keys (as after a click on it).
+inline std::unique_ptr<MainWindow> ActiveWindow() {
+  auto w = ShownWindow();
+  w->activateWindow();
+  if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
+  w->View().setFocus();
   return w;
 }
 

@@ -33,14 +33,6 @@ QWidget* Page(MainWindow& w) {
   return w.View().viewport();
 }
 
-std::unique_ptr<MainWindow> ActiveWindow() {
-  auto w = ShownWindow();
-  w->activateWindow();
-  if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-  w->View().setFocus();
-  return w;
-}
-
 template <class S> S* Add(MainWindow& w, std::unique_ptr<S> s) {
   S* raw = s.get();
   w.Card().AddShape(std::move(s));

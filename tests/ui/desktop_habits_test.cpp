@@ -67,14 +67,6 @@ QList<dtp::TdtpShape*> Selected(MainWindow& w) {
   return out;
 }
 
-std::unique_ptr<MainWindow> ActiveWindow() {
-  auto w = ShownWindow();
-  w->activateWindow();
-  if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-  w->View().setFocus();
-  return w;
-}
-
 // The screen position of a selected shape's handle of `kind`.
 QPoint HandleAt(dtp::TdtpShape& s, int kind) {
   s.UpdateHandles();
