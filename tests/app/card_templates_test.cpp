@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 #include "app/card/page_raster.h"
 #include "app/card/print_sheets.h"
 #include "engine/engine_classes.h"
+#include "engine/kinds/picture/bitmap_shape.h"
+#include "engine/kinds/text/text_base.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/persistence/storage.h"
@@ -134,6 +137,62 @@ TEST(BundledTemplates, CoverEveryOccasionAndFiveFormatsWithThePostCard) {
   EXPECT_EQ(formats.count(TCardFormatId::Postcard), 1u);
 }
 
+// Enough choice in the gallery whatever is picked: every occasion in three designs, every
+// card format at least four times, each with a title of its own.
+TEST(BundledTemplates, ThreeForEveryOccasionAndEveryFormatFourTimes) {
+  std::map<int, int> perOccasion;
+  std::map<TCardFormatId, int> perFormat;
+  std::set<std::string> titles;
+  for (const TCardTemplate& t : LoadTemplateIndex(kFolder)) {
+    ++perOccasion[t.Occasion];
+    ++perFormat[t.Format];
+    // The gallery tells the templates apart by their titles.
+    EXPECT_TRUE(titles.insert(t.Title).second) << t.Title << " twice";
+  }
+  for (int occasion = 0; occasion < kOccasionCount; ++occasion)
+    EXPECT_GE(perOccasion[occasion], 3) << OccasionName(occasion);
+  for (TCardFormatId format : kCardFormats) EXPECT_GE(perFormat[format], 4) << "format " << format;
+}
+
+// The empty picture frames on the fronts: snap bitmaps without a picture, showing their frame
+// and German words until the first photo is put in.
+std::vector<const TdtpSnapBitmap*> EmptyPhotoFrames(TdtpPage& page) {
+  std::vector<const TdtpSnapBitmap*> found;
+  for (int i = 0; i < page.ShapeCount(); ++i)
+    if (const auto* frame = dynamic_cast<const TdtpSnapBitmap*>(page.Shapes(i));
+        frame && !frame->Image().HasContent())
+      found.push_back(frame);
+  return found;
+}
+
+TEST(BundledTemplates, PhotoFramesForTheFamilyOccasions) {
+  RegisterEngineClasses();
+  std::set<std::string> withFrame;
+  int frames = 0;
+  for (const TCardTemplate& t : LoadTemplateIndex(kFolder)) {
+    SCOPED_TRACE(t.Id);
+    TdtpDocument doc;
+    doc.LoadFromFile(TemplateCardFile(kFolder, t));
+    TdtpPage& front = *doc.Pages(0);
+    front.EnsureLoaded();
+    for (const TdtpSnapBitmap* frame : EmptyPhotoFrames(front)) {
+      ++frames;
+      withFrame.insert(OccasionName(t.Occasion));
+      ASSERT_GE(frame->ShapeCount(), 2);
+      EXPECT_TRUE(frame->Shapes(0)->Visible());
+      EXPECT_TRUE(frame->Shapes(1)->Visible());
+      const auto* words = dynamic_cast<const TdtpTextBaseShape*>(frame->Shapes(1));
+      ASSERT_NE(words, nullptr);
+      EXPECT_EQ(words->Text(), u"Bild hier einfügen");
+      // Large enough for a photo to be seen on the card.
+      EXPECT_GE(std::min(frame->DocWidth(), frame->DocHeight()), 0.3f * front.DocWidth());
+    }
+  }
+  EXPECT_GE(frames, 6);
+  for (const char* occasion : {"Geburtstag", "Hochzeit", "Geburt/Taufe", "Weihnachten"})
+    EXPECT_EQ(withFrame.count(occasion), 1u) << occasion;
+}
+
 // The number of colours of a picture: a designed page has many, a blank one one or two.
 size_t Colours(const TBitmap32& b) {
   std::unordered_set<TColor32> seen;
@@ -187,6 +246,34 @@ TEST_P(BundledTemplate, IsACompleteCardOfItsFormat) {
 
   const test::TCliResult check = test::RunCli({"check", file});
   EXPECT_EQ(check.Code, 0) << check.Out << check.Err;
+}
+
+// Every piece stays on its page and within one panel: nothing is cut off at the paper's
+// edge or broken over a fold.
+TEST_P(BundledTemplate, NothingCrossesAFoldOrTheEdge) {
+  const TCardTemplate& t = GetParam();
+  TdtpDocument doc;
+  doc.LoadFromFile(TemplateCardFile(kFolder, t));
+  constexpr float kSlack = 0.05f; // mm
+  for (int i = 0; i < doc.PageCount(); ++i) {
+    TdtpPage& page = *doc.Pages(i);
+    page.EnsureLoaded();
+    const TCardFolds folds = PageFolds(t.Format, page.DocWidth(), page.DocHeight());
+    for (int k = 0; k < page.ShapeCount(); ++k) {
+      const TdtpShape& s = *page.Shapes(k);
+      SCOPED_TRACE(page.Name() + ", " + s.ClassName() + " " + std::to_string(k));
+      const float left = s.DocLeft(), top = s.DocTop();
+      const float right = left + s.DocWidth(), bottom = top + s.DocHeight();
+      EXPECT_GE(left, -kSlack);
+      EXPECT_GE(top, -kSlack);
+      EXPECT_LE(right, page.DocWidth() + kSlack);
+      EXPECT_LE(bottom, page.DocHeight() + kSlack);
+      for (float x : folds.Vertical)
+        EXPECT_FALSE(left < x - kSlack && right > x + kSlack) << "fold at x " << x;
+      for (float y : folds.Horizontal)
+        EXPECT_FALSE(top < y - kSlack && bottom > y + kSlack) << "fold at y " << y;
+    }
+  }
 }
 
 // The gallery's picture of a template: its front as printed, its longer side as asked.

@@ -19,6 +19,7 @@ enum TFrontLayout : uint8_t {
   flFramed,    // a gradient ground, a framed panel with the motif, arched heading
   flBand,      // a photo or preset ground, the motif above a translucent band with the heading
   flMedallion, // textured paper, a round medallion with the motif, ornaments in the corners
+  flPhoto,     // soft paper, an empty picture frame for the card's own photo, the motif beside
 };
 
 struct TTheme {

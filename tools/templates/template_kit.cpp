@@ -7,6 +7,7 @@
 #include "engine/kinds/effects/gradient_effect.h"
 #include "engine/kinds/effects/shadow_effect.h"
 #include "engine/kinds/effects/texture_effect.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/kinds/text/text_shape.h"
@@ -138,6 +139,24 @@ TdtpEffectShape& TKit::Photo(const char* file, float x, float y, float w, float 
   return s;
 }
 
+// The snap bitmap's own frame and words (its first two children) take the template's colours
+// and German words; they hide by themselves when a photo is put in.
+TdtpEffectShape& TKit::PhotoPlaceholder(float x, float y, float w, float h, TColor tint, TColor ink,
+                                        const std::u16string& words) {
+  TdtpSnapBitmap& frame = Add(std::make_unique<TdtpSnapBitmap>());
+  frame.SetBounds(x, y, w, h);
+  auto& box = dynamic_cast<TdtpPolygonShape&>(*frame.Shapes(0));
+  box.SetFillColor(tint);
+  box.SetOutlineColor(ink);
+  auto& text = dynamic_cast<TdtpTextBaseShape&>(*frame.Shapes(1));
+  text.SetFontName(kSans);
+  text.SetFontHeight(std::min(w, h) * 0.09f);
+  text.SetFontStyle(fsBold);
+  text.SetFontColor(ink);
+  text.SetText(words);
+  return frame;
+}
+
 TdtpEffectShape& TKit::Clip(const char* file, float cx, float y, float w, float angle) {
   TdtpExposedMetafile& clip = Add(std::make_unique<TdtpExposedMetafile>());
   clip.Image().LoadFromFile(Picture(file));
@@ -145,6 +164,12 @@ TdtpEffectShape& TKit::Clip(const char* file, float cx, float y, float w, float 
   const float h = w * clip.DocHeight() / clip.DocWidth();
   clip.SetBoundsAndAngle(cx - w / 2, y, w, h, angle);
   return clip;
+}
+
+void TKit::ToFront(TdtpShape& s) {
+  TdtpPage& page = *m_Doc.Pages(m_Doc.CurrentPageIndex());
+  for (int i = page.IndexOfShape(&s); i >= 0 && i + 1 < page.ShapeCount(); ++i)
+    page.ExchangeShapes(i, i + 1);
 }
 
 void TKit::Shadow(TdtpEffectShape& s, float d, float blur, TColor color, float intensity) {

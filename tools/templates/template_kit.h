@@ -12,6 +12,7 @@
 namespace dtp {
 class TdtpDocument;
 class TdtpPage;
+class TdtpShape;
 class TdtpTextBaseShape;
 } // namespace dtp
 
@@ -66,8 +67,15 @@ public:
                               const char* texture, TColor outline = 0, float outlineWidth = -1);
   // A photo-like picture of the picture folder covering the box at its own aspect.
   TdtpEffectShape& Photo(const char* file, float x, float y, float w, float h);
+  // An empty picture frame (a snap bitmap) for the card's own photo: a tinted box with
+  // `words` in `ink` in its middle until a photo is put in.
+  TdtpEffectShape& PhotoPlaceholder(float x, float y, float w, float h, TColor tint, TColor ink,
+                                    const std::u16string& words);
   // A clip-art picture of the picture folder, `w` wide at its own aspect, centred at cx.
   TdtpEffectShape& Clip(const char* file, float cx, float y, float w, float angle = 0);
+
+  // Puts a piece of the current page on top of the others.
+  void ToFront(TdtpShape& s);
 
   static void Shadow(TdtpEffectShape& s, float d, float blur, TColor color = 0,
                      float intensity = 1);

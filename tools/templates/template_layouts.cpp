@@ -47,6 +47,31 @@ void Corners(TKit& kit, const TTheme& t, const TPanel& p, float size) {
   kit.Clip(t.Ornament, p.X + p.W - m - size / 2, p.Y + p.H - m - size, size, 168);
 }
 
+// Whether a page is a tall narrow panel (a card folded twice, upright).
+bool IsTall(const TPanel& p) {
+  return p.H > 1.6f * p.W;
+}
+
+// `text` broken at the blank nearest its middle, for a narrow column.
+std::u16string TwoLines(std::u16string text) {
+  const size_t mid = text.size() / 2;
+  size_t best = std::u16string::npos;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == u' ' && (best == std::u16string::npos ||
+                            (i > mid ? i - mid : mid - i) < (best > mid ? best - mid : mid - best)))
+      best = i;
+  if (best != std::u16string::npos) text[best] = u'\n';
+  return text;
+}
+
+// `text` in two centred lines at cx, its last line ending at `bottom`.
+TdtpTextBaseShape& TwoLinesAbove(TKit& kit, const std::u16string& text, const TTextStyle& style,
+                                 float cx, float bottom, float maxW, float maxH) {
+  auto& t = kit.Block(TwoLines(text), style, cx, bottom - maxH, maxW, maxH);
+  t.SetPosition(t.DocLeft(), bottom - t.DocHeight());
+  return t;
+}
+
 void FramedFront(TKit& kit, const TTheme& t, const TPanel& p) {
   const float s = std::min(p.W, p.H);
   kit.GradientBox(bkRect, p.X, p.Y, p.W, p.H, Opaque(t.Light), Opaque(t.Deep), gdVertical);
@@ -60,15 +85,25 @@ void FramedFront(TKit& kit, const TTheme& t, const TPanel& p) {
   TKit::Shadow(head, 0.4f, 0.4f, Rgb(t.Light));
   const float motifTop = head.DocTop() + head.DocHeight() + s * 0.03f;
   const float sublineH = s * 0.075f;
-  const float room = p.Y + p.H - m - s * 0.06f - sublineH * 1.8f - motifTop;
-  auto& motif = kit.Clip(t.Motif, p.X + p.W / 2, motifTop, std::min(p.W * 0.55f, room * 0.9f));
+  // A tall narrow panel has the motif larger, in the middle of its room, and the subline in
+  // two lines clear of the corner ornaments.
+  const bool tall = IsTall(p);
+  const float room = tall ? p.Y + p.H - m - s * 0.5f - motifTop
+                          : p.Y + p.H - m - s * 0.06f - sublineH * 1.8f - motifTop;
+  auto& motif = kit.Clip(t.Motif, p.X + p.W / 2, motifTop,
+                         std::min(p.W * (tall ? 0.72f : 0.55f), room * 0.9f));
   if (motif.DocHeight() > room)
     motif.SetBounds(motif.DocLeft(), motifTop, motif.DocWidth() * room / motif.DocHeight(), room);
-  motif.SetPosition(p.X + p.W / 2 - motif.DocWidth() / 2, motifTop);
+  motif.SetPosition(p.X + p.W / 2 - motif.DocWidth() / 2,
+                    tall ? motifTop + (room - motif.DocHeight()) / 2 : motifTop);
   TKit::Shadow(motif, 0.8f, 1.0f, 0, 0.5f);
-  kit.Wavy(t.Subline, Style(t, sublineH, fsItalic, t.Accent), p.X + p.W / 2,
-           p.Y + p.H - m - s * 0.05f - sublineH * 1.6f, p.W - 2 * m - s * 0.1f, s * 0.35f,
-           s * 0.012f);
+  if (tall)
+    TwoLinesAbove(kit, t.Subline, Style(t, sublineH, fsItalic, t.Accent), p.X + p.W / 2,
+                  p.Y + p.H - m - s * 0.26f, p.W - 2 * m - s * 0.3f, sublineH * 3);
+  else
+    kit.Wavy(t.Subline, Style(t, sublineH, fsItalic, t.Accent), p.X + p.W / 2,
+             p.Y + p.H - m - s * 0.05f - sublineH * 1.6f, p.W - 2 * m - s * 0.1f, s * 0.35f,
+             s * 0.012f);
   Corners(kit, t, {p.X + m, p.Y + m, p.W - 2 * m, p.H - 2 * m}, s * 0.1f);
 }
 
@@ -120,8 +155,93 @@ void MedallionFront(TKit& kit, const TTheme& t, const TPanel& p) {
   Corners(kit, t, p, s * 0.13f);
 }
 
+// The words the empty picture frame shows until a photo is put in.
+constexpr const char16_t* kPhotoWords = u"Bild hier einfügen";
+
+// The empty picture frame, w × h at x, y, on a white mount edged in the accent.
+void PhotoFrame(TKit& kit, const TTheme& t, float x, float y, float w, float h, float s) {
+  auto& photo = kit.PhotoPlaceholder(x, y, w, h, Rgb(t.Light), Rgb(t.Deep), kPhotoWords);
+  TKit::Frame(photo, 0.3f, 1, s * 0.03f, Rgb(t.Accent), 0xFFFFFF, 255);
+  TKit::Shadow(photo, 1, 1.6f, Rgb(t.Deep), 0.6f);
+  kit.Clip(t.Ornament, x - s * 0.02f, y - s * 0.07f, s * 0.1f, -15);
+}
+
+// A photo's usual 4:3 (3:4 upright), as large as fits `maxW` × `maxH`.
+void PhotoSize(float aspect, float maxW, float maxH, float& w, float& h) {
+  h = maxH;
+  w = h * aspect;
+  if (w > maxW) {
+    w = maxW;
+    h = w / aspect;
+  }
+}
+
+// Upright: the heading above, the picture frame in the middle with the motif on its lower
+// corner like a sticker, the subline under both. Lying: the picture frame on the left, the
+// heading, the motif and the subline beside it. A post card keeps room for its closing.
+void PhotoFront(TKit& kit, const TTheme& t, const TPanel& p) {
+  const float s = std::min(p.W, p.H);
+  kit.GradientBox(bkRect, p.X, p.Y, p.W, p.H, Opaque(t.Paper), Opaque(t.Light), gdVertical);
+  const float m = s * 0.05f;
+  auto& edge = kit.Box(bkRoundRect, p.X + m, p.Y + m, p.W - 2 * m, p.H - 2 * m, Rgb(t.Paper),
+                       Rgb(t.Accent), 0.5f, 0, 0);
+  TKit::Frame(edge, 0.35f, 4, 1.5f, Rgb(t.Accent));
+  const float closing = t.Entry.Format == card::TCardFormatId::Postcard ? s * 0.08f : 0;
+  const float pad = s * 0.08f, sublineH = s * 0.075f;
+  const TTextStyle headStyle = Style(t, s * 0.12f, fsBold, t.Ink);
+  const TTextStyle sublineStyle = Style(t, sublineH, fsItalic, t.Accent);
+  float w = 0, h = 0;
+  if (p.W > 1.2f * p.H) {
+    PhotoSize(4.0f / 3, p.W * 0.5f, p.H - 2 * m - 2 * pad - closing, w, h);
+    const float x = p.X + m + pad, y = p.Y + (p.H - closing - h) / 2;
+    PhotoFrame(kit, t, x, y, w, h, s);
+    const float left = x + w + pad, right = p.X + p.W - m - pad * 0.6f;
+    const float cx = (left + right) / 2, colW = right - left;
+    auto& head = kit.Block(TwoLines(t.Heading), headStyle, cx, y, colW, h * 0.36f);
+    TKit::Shadow(head, 0.4f, 0.4f, Rgb(t.Paper));
+    auto& subline = TwoLinesAbove(kit, t.Subline, sublineStyle, cx, y + h, colW, h * 0.22f);
+    const float motifTop = head.DocTop() + head.DocHeight() + s * 0.04f;
+    const float room = subline.DocTop() - s * 0.04f - motifTop;
+    auto& motif = kit.Clip(t.Motif, cx, motifTop, std::min(colW * 0.6f, room));
+    const float scale = std::min(1.0f, room / motif.DocHeight());
+    const float mw = motif.DocWidth() * scale, mh = motif.DocHeight() * scale;
+    motif.SetBounds(cx - mw / 2, motifTop + (room - mh) / 2, mw, mh);
+    TKit::Shadow(motif, 0.6f, 0.8f, 0, 0.5f);
+    return;
+  }
+  auto& head = kit.Arch(t.Heading, headStyle, p.X + p.W / 2, p.Y + m + s * 0.06f,
+                        p.W - 2 * m - s * 0.14f, 20);
+  TKit::Shadow(head, 0.4f, 0.4f, Rgb(t.Paper));
+  // A tall panel has a taller photo and the subline in two lines.
+  const bool tall = IsTall(p);
+  const float sublineY = p.Y + p.H - m - closing - s * 0.05f - sublineH * (tall ? 3.0f : 1.5f);
+  auto& motif = kit.Clip(t.Motif, 0, 0, s * 0.26f, 8);
+  const float mw = motif.DocWidth(), mh = motif.DocHeight();
+  const float top = head.DocTop() + head.DocHeight() + s * 0.06f;
+  const float bottom = sublineY - s * 0.03f - mh * 0.45f;
+  PhotoSize(p.W >= p.H ? 4.0f / 3
+            : tall     ? 2.0f / 3
+                       : 3.0f / 4,
+            p.W * (tall ? 0.78f : 0.74f), bottom - top, w, h);
+  const float x = p.X + (p.W - w) / 2, y = top + (bottom - top - h) / 2;
+  PhotoFrame(kit, t, x, y, w, h, s);
+  // The sticker lies on the frame.
+  kit.ToFront(motif);
+  motif.SetPosition(x + w - mw * 0.75f, y + h - mh * 0.55f);
+  TKit::Shadow(motif, 0.6f, 0.8f, 0, 0.5f);
+  if (tall)
+    TwoLinesAbove(kit, t.Subline, sublineStyle, p.X + p.W / 2, p.Y + p.H - m - closing - s * 0.06f,
+                  p.W - 2 * m - s * 0.1f, sublineH * 2.6f);
+  else
+    kit.Wavy(t.Subline, sublineStyle, p.X + p.W / 2, sublineY, p.W - 2 * m - s * 0.1f, s * 0.35f,
+             s * 0.01f);
+}
+
 void Front(TKit& kit, const TTheme& t, const TPanel& p) {
   switch (t.Layout) {
+  case flPhoto:
+    PhotoFront(kit, t, p);
+    break;
   case flBand:
     BandFront(kit, t, p);
     break;
