@@ -118,8 +118,10 @@ void MainWindow::NewCard() {
   m_NewCardDialog->SetFormat(m_CardFormat);
   const bool accepted = m_NewCardDialog->exec() == QDialog::Accepted;
   if (const card::TCardTemplate* chosen = m_NewCardDialog->ChosenTemplate(); accepted && chosen) {
-    OpenTemplate(m_NewCardDialog->Gallery()->CardFile(*chosen),
-                 QString::fromStdString(chosen->Title));
+    // The gallery shows the templates used lately first.
+    if (OpenTemplate(m_NewCardDialog->Gallery()->CardFile(*chosen),
+                     QString::fromStdString(chosen->Title)))
+      AddRecentTemplate(QString::fromStdString(chosen->Id));
   } else if (const std::optional<card::TCardFormatId> format = m_NewCardDialog->Format();
              accepted && format) {
     m_CardFormat = *format;

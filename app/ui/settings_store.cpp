@@ -14,6 +14,7 @@ constexpr const char* kApplication = "Kartolino";
 constexpr const char* kGroup = "SETUP";
 constexpr const char* kLanguage = "SPRACHE";
 constexpr const char* kRecentKey = "RECENT/Cards";
+constexpr const char* kRecentTemplatesKey = "RECENT/Templates";
 constexpr const char* kWindowGroup = "FENSTER";
 
 QString FolderKey(FileKind kind) {
@@ -42,9 +43,25 @@ QString OffsetKey(FeedWay way, char axis) {
       .arg(QLatin1Char(axis));
 }
 
-void StoreRecent(const QStringList& cards) {
+// A list of what was used last, newest first, under `key`: at most `limit`, none empty.
+QStringList RecentList(const char* key, int limit) {
   QSettings store(kOrganisation, kApplication);
-  store.setValue(kRecentKey, cards);
+  QStringList list = store.value(key).toStringList();
+  list.removeAll(QString());
+  return list.mid(0, limit);
+}
+
+void StoreRecent(const char* key, const QStringList& list) {
+  QSettings store(kOrganisation, kApplication);
+  store.setValue(key, list);
+}
+
+// Puts `item` first in the list under `key` (once); the oldest beyond `limit` is dropped.
+void PutFirst(const char* key, const QString& item, int limit) {
+  QStringList list = RecentList(key, limit);
+  list.removeAll(item);
+  list.prepend(item);
+  StoreRecent(key, list.mid(0, limit));
 }
 
 } // namespace
@@ -101,24 +118,25 @@ void RememberFolder(FileKind kind, const QString& fileName) {
 }
 
 QStringList RecentCards() {
-  QSettings store(kOrganisation, kApplication);
-  QStringList cards = store.value(kRecentKey).toStringList();
-  cards.removeAll(QString());
-  return cards.mid(0, kRecentCards);
+  return RecentList(kRecentKey, kRecentCards);
 }
 
 void AddRecentCard(const QString& fileName) {
-  const QString card = QFileInfo(fileName).absoluteFilePath();
-  QStringList cards = RecentCards();
-  cards.removeAll(card);
-  cards.prepend(card);
-  StoreRecent(cards.mid(0, kRecentCards));
+  PutFirst(kRecentKey, QFileInfo(fileName).absoluteFilePath(), kRecentCards);
 }
 
 void RemoveRecentCard(const QString& fileName) {
   QStringList cards = RecentCards();
   cards.removeAll(fileName);
-  StoreRecent(cards);
+  StoreRecent(kRecentKey, cards);
+}
+
+QStringList RecentTemplates() {
+  return RecentList(kRecentTemplatesKey, kRecentTemplates);
+}
+
+void AddRecentTemplate(const QString& id) {
+  if (!id.isEmpty()) PutFirst(kRecentTemplatesKey, id, kRecentTemplates);
 }
 
 WindowPlacement LoadWindowPlacement() {

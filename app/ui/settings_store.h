@@ -3,8 +3,8 @@
 // "Kartolino", group "SETUP", every value as a string. The window's language ("SPRACHE": a
 // language code such as "de" or "en", empty for the system's) is the window's alone. Beside
 // them, in groups of their own, what the window remembers of its use: the cards opened last
-// ("RECENT"), the folder each kind of file was last chosen from ("FOLDERS") and where the
-// window was ("FENSTER").
+// and the templates used last ("RECENT"), the folder each kind of file was last chosen from
+// ("FOLDERS") and where the window was ("FENSTER").
 
 #include <QByteArray>
 #include <QPointF>
@@ -37,6 +37,13 @@ QStringList RecentCards();
 // Puts the card first (once); the oldest beyond kRecentCards is dropped.
 void AddRecentCard(const QString& fileName);
 void RemoveRecentCard(const QString& fileName);
+
+// The gallery's templates a card was made from last (their names in the templates' index),
+// newest first, at most kRecentTemplates: the gallery shows them first.
+constexpr int kRecentTemplates = 4;
+QStringList RecentTemplates();
+// Puts the template first (once); the oldest beyond kRecentTemplates is dropped.
+void AddRecentTemplate(const QString& id);
 
 // The main window as it was closed last: its place and size on the desktop when not
 // maximized (an empty rectangle when none was stored), whether it was maximized, and the

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/card/occasions.h"
 #include "app/ui/card_texts.h"
 #include "app/ui/gallery/template_previews.h"
+#include "app/ui/settings_store.h"
 
 namespace kartolino {
 
@@ -163,6 +165,7 @@ void TemplateGallery::Load() {
   m_Loaded = true;
   m_Grid->clear();
   m_Templates.clear();
+  m_Items.clear();
   m_Drawn.clear();
   const std::string app = dtp::card::AppFolder();
   m_Folder = app + "vorlagen/";
@@ -183,7 +186,9 @@ void TemplateGallery::Load() {
                               CardFormatText(t.Format)));
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_Grid->addItem(item);
+    m_Items.push_back(item);
   }
+  ArrangeRecentFirst();
   ApplyFilters();
   if (isVisible()) m_Drawing.start();
 }
@@ -205,7 +210,31 @@ int TemplateGallery::PendingPictures() const {
 }
 
 QListWidgetItem* TemplateGallery::Item(size_t index) const {
-  return m_Grid->item(int(index));
+  return m_Items[index];
+}
+
+void TemplateGallery::ArrangeRecentFirst() {
+  std::vector<QListWidgetItem*> order;
+  for (const QString& id : RecentTemplates())
+    for (size_t i = 0; i < m_Templates.size(); ++i)
+      if (QString::fromStdString(m_Templates[i].Id) == id) order.push_back(m_Items[i]);
+  for (QListWidgetItem* item : m_Items)
+    if (std::find(order.begin(), order.end(), item) == order.end()) order.push_back(item);
+  bool same = true;
+  for (size_t row = 0; row < order.size() && same; ++row)
+    same = m_Grid->item(int(row)) == order[row];
+  if (same) return;
+  // Taken out and put back in the new order; the highlight stays on its card.
+  QListWidgetItem* current = m_Grid->currentItem();
+  const bool selected = current && current->isSelected();
+  const QSignalBlocker quiet(m_Grid);
+  while (m_Grid->count() > 0) m_Grid->takeItem(0);
+  for (QListWidgetItem* item : order) m_Grid->addItem(item);
+  if (current) {
+    m_Grid->setCurrentItem(current, selected ? QItemSelectionModel::ClearAndSelect
+                                             : QItemSelectionModel::NoUpdate);
+    m_Grid->scrollToItem(current);
+  }
 }
 
 void TemplateGallery::ApplyFilters() {
@@ -220,7 +249,11 @@ void TemplateGallery::ApplyFilters() {
   // first card shown is.
   if (!Chosen()) {
     m_Grid->setCurrentItem(nullptr);
-    if (!shown.empty()) m_Grid->setCurrentItem(Item(size_t(shown.front() - m_Templates.data())));
+    for (int row = 0; row < m_Grid->count(); ++row)
+      if (!m_Grid->item(row)->isHidden()) {
+        m_Grid->setCurrentItem(m_Grid->item(row));
+        break;
+      }
   }
   if (m_Templates.empty())
     m_Note->setText(tr("Es sind keine Vorlagen vorhanden. Wählen Sie „Leere Karte“."));
@@ -235,11 +268,14 @@ void TemplateGallery::DrawNextPicture() {
   // The shown templates first, in the grid's order; then the filtered-away ones.
   size_t next = m_Templates.size();
   for (int pass = 0; pass < 2 && next == m_Templates.size(); ++pass)
-    for (size_t i = 0; i < m_Templates.size(); ++i)
-      if (!m_Drawn[i] && Item(i)->isHidden() == (pass == 1)) {
+    for (int row = 0; row < m_Grid->count(); ++row) {
+      const QListWidgetItem* item = m_Grid->item(row);
+      const size_t i = size_t(item->data(Qt::UserRole).toInt());
+      if (!m_Drawn[i] && item->isHidden() == (pass == 1)) {
         next = i;
         break;
       }
+    }
   if (next == m_Templates.size()) {
     m_Drawing.stop();
     return;
@@ -254,7 +290,11 @@ void TemplateGallery::DrawNextPicture() {
 
 void TemplateGallery::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!m_Loaded) Load();
+  // A template used since the last showing moves to the front.
+  if (!m_Loaded)
+    Load();
+  else
+    ArrangeRecentFirst();
   if (PendingPictures() > 0) m_Drawing.start();
 }
 

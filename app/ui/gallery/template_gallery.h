@@ -1,7 +1,8 @@
 #pragma once
 // The templates of "Neue Karte": a grid of the ready-made cards, each shown by its front
-// page, filtered by occasion and by card format. The pictures are drawn one at a time while
-// the gallery is shown (or taken from the cache), so it is there at once and fills in.
+// page, filtered by occasion and by card format; the ones used lately come first, then the
+// rest in the index's order. The pictures are drawn one at a time while the gallery is
+// shown (or taken from the cache), so it is there at once and fills in.
 
 #include <QTimer>
 #include <QWidget>
@@ -48,8 +49,11 @@ protected:
 
 private:
   void ApplyFilters();
+  // Puts the templates used lately (the settings' list) at the front of the grid.
+  void ArrangeRecentFirst();
   // Draws (or fetches from the cache) the next missing picture, shown templates first.
   void DrawNextPicture();
+  // The grid's item of template `index` (the grid's order may differ from the index's).
   QListWidgetItem* Item(size_t index) const;
 
   QComboBox* m_Occasions;
@@ -60,6 +64,7 @@ private:
   bool m_Loaded = false;
   std::string m_Folder;
   std::vector<dtp::card::TCardTemplate> m_Templates;
+  std::vector<QListWidgetItem*> m_Items;
   // Per template: its picture is in the grid (or could not be drawn).
   std::vector<bool> m_Drawn;
 };

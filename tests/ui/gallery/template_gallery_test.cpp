@@ -108,18 +108,27 @@ private slots:
     QTest::addColumn<QString>("occasion");
     QTest::addColumn<int>("format");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("Geburtstag") << "Geburtstag" << -1 << QStringList{"Bunte Ballons"};
-    QTest::newRow("Trauer/Beileid") << "Trauer/Beileid" << -1 << QStringList{"Stilles Licht"};
+    QTest::newRow("Geburtstag") << "Geburtstag" << -1
+                                << QStringList{"Bunte Ballons", "Mein Lieblingsfoto",
+                                               "Süßes Tortenstück"};
+    QTest::newRow("Trauer/Beileid")
+        << "Trauer/Beileid" << -1 << QStringList{"Stilles Licht", "Friedenstaube", "Weiße Lilie"};
     QTest::newRow("Postkarte") << "Alle Anlässe" << 8
-                               << QStringList{"Partyeinladung", "Blumengruß", "Herzklopfen"};
+                               << QStringList{"Partyeinladung", "Blumengruß", "Herzklopfen",
+                                              "Viel Glück", "Mein Schulanfang"};
     QTest::newRow("A6 quer") << "Alle Anlässe" << 1
                              << QStringList{"Sternchen und Mond", "Sonnenschein",
-                                            "Ein schöner Feierabend"};
+                                            "Ein schöner Feierabend", "Sommerfest",
+                                            "Für den besten Papa"};
     QTest::newRow("A6 hoch, Ostern") << "Ostern" << 0 << QStringList{"Bunte Ostereier"};
     QTest::newRow("A5 (DIN A5 paper), Kommunion")
         << "Kommunion/Konfirmation" << 6 << QStringList{"Kerzenlicht und Segen"};
     QTest::newRow("none: Hochzeit as post card") << "Hochzeit" << 8 << QStringList{};
-    QTest::newRow("none: format 7") << "Alle Anlässe" << 7 << QStringList{};
+    QTest::newRow("A6 quer on A5 paper")
+        << "Alle Anlässe" << 7
+        << QStringList{"Süßes Tortenstück", "Kuschelteddy", "Feuerwerk", "Eine Rose zum Dank",
+                       "Die große Schultüte"};
+    QTest::newRow("none: Trauer as post card") << "Trauer/Beileid" << 8 << QStringList{};
   }
 
   void filters() {
@@ -150,7 +159,7 @@ private slots:
         *chosen = QString::fromStdString(t->Title);
       d->reject();
     });
-    QCOMPARE(*all, 16);
+    QCOMPARE(*all, 48);
     QCOMPARE(*seen, titles);
     // "Öffnen" opens the first card shown; with none shown there is nothing to open.
     QCOMPARE(*okEnabled, !titles.isEmpty());
@@ -184,7 +193,7 @@ private slots:
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // The grid is there before the pictures are.
-    QCOMPARE(g.Grid()->count(), 16);
+    QCOMPARE(g.Grid()->count(), 48);
     QTRY_COMPARE_WITH_TIMEOUT(g.PendingPictures(), 0, 120000);
     QList<QImage> first;
     for (int i = 0; i < g.Grid()->count(); ++i) {
@@ -388,6 +397,61 @@ private slots:
     QCOMPARE(ShapeCounts(card), (QList<int>{0, 1, 0}));
     QCOMPARE(w->CardFormat(), dtp::card::TCardFormatId::A4FoldedToA6Portrait);
     QVERIFY(card.HasUnsavedChanges());
+  }
+
+  // The templates a card was made from lately come first, the last one first and
+  // highlighted, in this window and the next; the rest keep the index's order, also within
+  // a filter. Only the last few lead, and a name the index no longer has is passed over.
+  void recentlyUsedComeFirst() {
+    QStringList indexOrder;
+    for (const dtp::card::TCardTemplate& t :
+         dtp::card::LoadTemplateIndex(TemplatesFolder().toStdString()))
+      indexOrder << QString::fromStdString(t.Title);
+    const auto leading = [&indexOrder](const QStringList& first) {
+      QStringList order = indexOrder;
+      for (const QString& title : first) order.removeOne(title);
+      return first + order;
+    };
+    struct Seen {
+      QStringList All, Trauer;
+      QString Chosen;
+    };
+    const auto look = [](MainWindow& w) {
+      auto seen = std::make_shared<Seen>();
+      RunNewCardDialog(w, [seen](NewCardDialog* d) {
+        TemplateGallery& g = *d->Gallery();
+        seen->All = ShownTitles(g);
+        if (const dtp::card::TCardTemplate* t = d->ChosenTemplate())
+          seen->Chosen = QString::fromStdString(t->Title);
+        QComboBox* occasions = Child<QComboBox>(&g, "occasionList");
+        occasions->setCurrentIndex(occasions->findText("Trauer/Beileid"));
+        seen->Trauer = ShownTitles(g);
+        occasions->setCurrentIndex(0);
+        d->reject();
+      });
+      return *seen;
+    };
+
+    auto w = ShownWindow();
+    QCOMPARE(look(*w).All, indexOrder);
+    for (const QString& title : {QString("Weiße Lilie"), QString("Kuschelteddy")})
+      RunNewCardDialog(*w, [title](NewCardDialog* d) { OpenByDoubleClick(d, title); });
+    QCOMPARE(RecentTemplates(), (QStringList{"geburt-teddy", "trauer-lilie"}));
+    const Seen again = look(*w);
+    QCOMPARE(again.All, leading({"Kuschelteddy", "Weiße Lilie"}));
+    QCOMPARE(again.Chosen, QString("Kuschelteddy"));
+    QCOMPARE(again.Trauer, (QStringList{"Weiße Lilie", "Stilles Licht", "Friedenstaube"}));
+
+    auto other = ShownWindow();
+    const Seen next = look(*other);
+    QCOMPARE(next.All, again.All);
+    QCOMPARE(next.Chosen, QString("Kuschelteddy"));
+
+    for (const char* id :
+         {"hochzeit-ringe", "gibt-es-nicht", "ostern-nest", "danke-rose", "valentin-rose"})
+      AddRecentTemplate(id);
+    auto third = ShownWindow();
+    QCOMPARE(look(*third).All, leading({"Eine Rose für dich", "Eine Rose zum Dank", "Osternest"}));
   }
 
   // An installation without templates (or with an unreadable index) says so in the gallery;
