@@ -224,12 +224,16 @@ void TemplateGallery::ArrangeRecentFirst() {
   for (size_t row = 0; row < order.size() && same; ++row)
     same = m_Grid->item(int(row)) == order[row];
   if (same) return;
-  // Taken out and put back in the new order; the highlight stays on its card.
+  // Taken out and put back in the new order; the highlight stays on its card, and the cards
+  // a filter hides stay hidden (the grid forgets that of a row taken out).
   QListWidgetItem* current = m_Grid->currentItem();
   const bool selected = current && current->isSelected();
+  std::vector<bool> hidden;
+  for (const QListWidgetItem* item : m_Items) hidden.push_back(item->isHidden());
   const QSignalBlocker quiet(m_Grid);
   while (m_Grid->count() > 0) m_Grid->takeItem(0);
   for (QListWidgetItem* item : order) m_Grid->addItem(item);
+  for (size_t i = 0; i < m_Items.size(); ++i) m_Items[i]->setHidden(hidden[i]);
   if (current) {
     m_Grid->setCurrentItem(current, selected ? QItemSelectionModel::ClearAndSelect
                                              : QItemSelectionModel::NoUpdate);

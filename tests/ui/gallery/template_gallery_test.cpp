@@ -401,7 +401,8 @@ private slots:
 
   // The templates a card was made from lately come first, the last one first and
   // highlighted, in this window and the next; the rest keep the index's order, also within
-  // a filter. Only the last few lead, and a name the index no longer has is passed over.
+  // a filter, which stays as it was. Only the last few lead, and a name the index no longer
+  // has is passed over.
   void recentlyUsedComeFirst() {
     QStringList indexOrder;
     for (const dtp::card::TCardTemplate& t :
@@ -434,8 +435,19 @@ private slots:
 
     auto w = ShownWindow();
     QCOMPARE(look(*w).All, indexOrder);
-    for (const QString& title : {QString("Weiße Lilie"), QString("Kuschelteddy")})
-      RunNewCardDialog(*w, [title](NewCardDialog* d) { OpenByDoubleClick(d, title); });
+    // One opened under a filter: the next showing keeps the filter, the card first in it.
+    RunNewCardDialog(*w, [](NewCardDialog* d) {
+      QComboBox* occasions = Child<QComboBox>(d->Gallery(), "occasionList");
+      occasions->setCurrentIndex(occasions->findText("Trauer/Beileid"));
+      OpenByDoubleClick(d, "Weiße Lilie");
+    });
+    auto filtered = std::make_shared<QStringList>();
+    RunNewCardDialog(*w, [filtered](NewCardDialog* d) {
+      *filtered = ShownTitles(*d->Gallery());
+      Child<QComboBox>(d->Gallery(), "occasionList")->setCurrentIndex(0);
+      OpenByDoubleClick(d, "Kuschelteddy");
+    });
+    QCOMPARE(*filtered, (QStringList{"Weiße Lilie", "Stilles Licht", "Friedenstaube"}));
     QCOMPARE(RecentTemplates(), (QStringList{"geburt-teddy", "trauer-lilie"}));
     const Seen again = look(*w);
     QCOMPARE(again.All, leading({"Kuschelteddy", "Weiße Lilie"}));
