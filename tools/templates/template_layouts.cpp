@@ -209,11 +209,13 @@ void PhotoFront(TKit& kit, const TTheme& t, const TPanel& p) {
     TKit::Shadow(motif, 0.6f, 0.8f, 0, 0.5f);
     return;
   }
-  auto& head = kit.Arch(t.Heading, headStyle, p.X + p.W / 2, p.Y + m + s * 0.06f,
-                        p.W - 2 * m - s * 0.14f, 20);
-  TKit::Shadow(head, 0.4f, 0.4f, Rgb(t.Paper));
-  // A tall panel has a taller photo and the subline in two lines.
+  // A tall panel has the heading and the subline in two lines, and a taller photo.
   const bool tall = IsTall(p);
+  auto& head = tall ? kit.Block(TwoLines(t.Heading), headStyle, p.X + p.W / 2, p.Y + m + s * 0.08f,
+                                p.W - 2 * m - s * 0.14f, s * 0.3f)
+                    : kit.Arch(t.Heading, headStyle, p.X + p.W / 2, p.Y + m + s * 0.06f,
+                               p.W - 2 * m - s * 0.14f, 20);
+  TKit::Shadow(head, 0.4f, 0.4f, Rgb(t.Paper));
   const float sublineY = p.Y + p.H - m - closing - s * 0.05f - sublineH * (tall ? 3.0f : 1.5f);
   auto& motif = kit.Clip(t.Motif, 0, 0, s * 0.26f, 8);
   const float mw = motif.DocWidth(), mh = motif.DocHeight();
