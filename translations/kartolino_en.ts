@@ -743,6 +743,37 @@ Design and print greeting cards and invitations.</translation>
     </message>
 </context>
 <context>
+    <name>Outline</name>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Oval</source>
+        <translation>Oval</translation>
+    </message>
+    <message>
+        <source>Herz</source>
+        <translation>Heart</translation>
+    </message>
+    <message>
+        <source>Stern</source>
+        <translation>Star</translation>
+    </message>
+    <message>
+        <source>Runde Ecken</source>
+        <translation>Rounded corners</translation>
+    </message>
+    <message>
+        <source>Wellenrand</source>
+        <translation>Scalloped edge</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
+    </message>
+</context>
+<context>
     <name>PictureReduce</name>
     <message>
         <source>Verkleinert sieht das Bild gedruckt genauso aus, die Karte wird aber viel kleiner und lässt sich schneller bearbeiten. Das Original auf der Festplatte bleibt, wie es ist.</source>

@@ -25,6 +25,7 @@
 #include "app/ui/view/overrun_marks.h"
 #include "app/ui/view/page_list.h"
 #include "app/ui/view/ruler_widget.h"
+#include "app/ui/widgets/outline_gallery.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -163,6 +164,7 @@ void MainWindow::BuildLayout() {
   QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));
   order->setObjectName("orderMenu");
   for (Command id : OrderEntries()) order->addAction(Action(id));
+  AddOutlineMenu(m_Popup, *this);
   connect(m_Popup, &QMenu::aboutToShow, this, &MainWindow::UpdateControls);
 
   auto* central = new QWidget(this);

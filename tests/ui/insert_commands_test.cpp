@@ -27,6 +27,7 @@
 #include "app/ui/widgets/spin_box.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/gradient_effect.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/kinds/text/text_shape.h"
@@ -125,6 +126,7 @@ private slots:
   void fontDialogChangesEverySelectedText();
   void oneShapeIsAlignedAgainstThePage_data();
   void oneShapeIsAlignedAgainstThePage();
+  void photoTakesAHeartFromThePopup();
 };
 
 void InsertCommandsTest::selectionEnablesItsCommands_data() {
@@ -492,6 +494,41 @@ void InsertCommandsTest::oneShapeIsAlignedAgainstThePage() {
   ChooseFromMenu(W(), "Ausrichtung", W().Action(static_cast<Command>(command)));
   QCOMPARE(s->DocLeft(), left);
   QCOMPARE(s->DocTop(), top);
+}
+
+void InsertCommandsTest::photoTakesAHeartFromThePopup() {
+  auto* photo = static_cast<dtp::TdtpBitmapShape*>(AddSelected(W(), Picture));
+  dtp::TdtpShape* clip = AddSelected(W(), Clip, 80, 20);
+  auto* popup = Child<QMenu>(&W(), "popupMenu");
+  auto* outlines = Child<QMenu>(&W(), "outlineMenu");
+  QVERIFY(popup && outlines);
+  popup->aboutToShow();
+  QVERIFY(outlines->isEnabled());
+  QAction* heart = nullptr;
+  QList<QImage> drawings; // each outline has a drawing of its own
+  for (QAction* a : outlines->actions()) {
+    const QImage drawing = a->icon().pixmap(32).toImage();
+    QVERIFY2(!drawing.isNull(), qPrintable(a->text()));
+    QVERIFY2(!drawings.contains(drawing), qPrintable(a->text()));
+    drawings << drawing;
+    if (a->text() == "Herz") heart = a;
+    if (a->text() == "Rechteck") QVERIFY(a->isChecked());
+  }
+  QCOMPARE(drawings.size(), 6);
+  QVERIFY(heart);
+  const int steps = W().Card().UndoCount();
+  heart->trigger();
+  QCOMPARE(photo->Outline(), dtp::poHeart);
+  QCOMPARE(W().Card().UndoCount(), steps + 1);
+  popup->aboutToShow();
+  QVERIFY(heart->isChecked());
+  W().Action(Command::Undo)->trigger();
+  QCOMPARE(photo->Outline(), dtp::poRectangle);
+  // Clip-art alone has no outlines to offer.
+  W().Card().ClearSelection();
+  clip->SetSelected(true);
+  popup->aboutToShow();
+  QVERIFY(!outlines->isEnabled());
 }
 
 QTEST_MAIN(InsertCommandsTest)
