@@ -25,7 +25,6 @@
 #include "app/ui/view/overrun_marks.h"
 #include "app/ui/view/page_list.h"
 #include "app/ui/view/ruler_widget.h"
-#include "app/ui/widgets/outline_gallery.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -159,12 +158,14 @@ void MainWindow::BuildLayout() {
       m_Popup->addAction(Action(id));
   }
   m_Popup->addSeparator();
+  QMenu* outline = m_Popup->addMenu(tr("Form"));
+  outline->setObjectName("outlineMenu");
+  for (Command id : OutlineEntries()) outline->addAction(Action(id));
   QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausrichtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
   QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));
   order->setObjectName("orderMenu");
   for (Command id : OrderEntries()) order->addAction(Action(id));
-  AddOutlineMenu(m_Popup, *this);
   connect(m_Popup, &QMenu::aboutToShow, this, &MainWindow::UpdateControls);
 
   auto* central = new QWidget(this);

@@ -496,6 +496,9 @@ void InsertCommandsTest::oneShapeIsAlignedAgainstThePage() {
   QCOMPARE(s->DocTop(), top);
 }
 
+// "Form" in the right-click menu: the outlines as commands with their drawings, pressed for
+// the photo's own outline; choosing "Herz" cuts the photo (clip-art keeps its box) as one
+// undo step.
 void InsertCommandsTest::photoTakesAHeartFromThePopup() {
   auto* photo = static_cast<dtp::TdtpBitmapShape*>(AddSelected(W(), Picture));
   dtp::TdtpShape* clip = AddSelected(W(), Clip, 80, 20);
@@ -503,32 +506,40 @@ void InsertCommandsTest::photoTakesAHeartFromThePopup() {
   auto* outlines = Child<QMenu>(&W(), "outlineMenu");
   QVERIFY(popup && outlines);
   popup->aboutToShow();
-  QVERIFY(outlines->isEnabled());
-  QAction* heart = nullptr;
+  QStringList names;
   QList<QImage> drawings; // each outline has a drawing of its own
   for (QAction* a : outlines->actions()) {
+    names << a->text();
+    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    QCOMPARE(a->isChecked(), a->text() == "Rechteck");
     const QImage drawing = a->icon().pixmap(32).toImage();
     QVERIFY2(!drawing.isNull(), qPrintable(a->text()));
     QVERIFY2(!drawings.contains(drawing), qPrintable(a->text()));
     drawings << drawing;
-    if (a->text() == "Herz") heart = a;
-    if (a->text() == "Rechteck") QVERIFY(a->isChecked());
   }
-  QCOMPARE(drawings.size(), 6);
-  QVERIFY(heart);
+  QCOMPARE(names, (QStringList{"Rechteck", "Oval", "Herz", "Stern", "Runde Ecken", "Wellenrand"}));
+  QAction* heart = outlines->actions().value(2);
+  QCOMPARE(heart, W().Action(Command::OutlineHeart));
   const int steps = W().Card().UndoCount();
   heart->trigger();
   QCOMPARE(photo->Outline(), dtp::poHeart);
   QCOMPARE(W().Card().UndoCount(), steps + 1);
   popup->aboutToShow();
   QVERIFY(heart->isChecked());
+  QVERIFY(!W().Action(Command::OutlineRectangle)->isChecked());
+  // Chosen again, the entry stays pressed and nothing changes.
+  heart->trigger();
+  QVERIFY(heart->isChecked());
+  QCOMPARE(W().Card().UndoCount(), steps + 1);
   W().Action(Command::Undo)->trigger();
   QCOMPARE(photo->Outline(), dtp::poRectangle);
-  // Clip-art alone has no outlines to offer.
+  popup->aboutToShow();
+  QVERIFY(W().Action(Command::OutlineRectangle)->isChecked());
+  // Clip-art first in the selection has no outlines to offer.
   W().Card().ClearSelection();
   clip->SetSelected(true);
   popup->aboutToShow();
-  QVERIFY(!outlines->isEnabled());
+  for (QAction* a : outlines->actions()) QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }
 
 QTEST_MAIN(InsertCommandsTest)

@@ -1,40 +1,19 @@
 #include "app/ui/widgets/outline_gallery.h"
 
-#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/card/card_objects.h"
+#include "app/ui/commands.h"
 #include "app/ui/dialog_host.h"
 
 namespace kartolino {
-
-namespace {
-
-constexpr OutlineChoice kChoices[] = {
-    {dtp::poRectangle, QT_TRANSLATE_NOOP("Outline", "Rechteck")},
-    {dtp::poOval, QT_TRANSLATE_NOOP("Outline", "Oval")},
-    {dtp::poHeart, QT_TRANSLATE_NOOP("Outline", "Herz")},
-    {dtp::poStar, QT_TRANSLATE_NOOP("Outline", "Stern")},
-    {dtp::poRoundRect, QT_TRANSLATE_NOOP("Outline", "Runde Ecken")},
-    {dtp::poScallop, QT_TRANSLATE_NOOP("Outline", "Wellenrand")},
-};
-
-void ApplyOutline(DialogHost& host, dtp::TPictureOutline kind) {
-  RunGuarded(host, [&] { dtp::card::SetSelectionOutline(host.Card(), kind); });
-}
-
-} // namespace
-
-std::span<const OutlineChoice> OutlineChoices() {
-  return kChoices;
-}
 
 QIcon OutlineIcon(dtp::TPictureOutline kind, int size) {
   QPixmap pixmap(size, size);
@@ -60,47 +39,30 @@ QIcon OutlineIcon(dtp::TPictureOutline kind, int size) {
   return QIcon(pixmap);
 }
 
-QMenu* AddOutlineMenu(QMenu* menu, DialogHost& host) {
-  QMenu* outlines = menu->addMenu(QCoreApplication::translate("Outline", "Form"));
-  outlines->setObjectName("outlineMenu");
-  auto* group = new QActionGroup(outlines);
-  for (const OutlineChoice& choice : kChoices) {
-    QAction* action = outlines->addAction(OutlineIcon(choice.Kind),
-                                          QCoreApplication::translate("Outline", choice.Name));
-    action->setCheckable(true);
-    action->setData(static_cast<int>(choice.Kind));
-    group->addAction(action);
-    QObject::connect(action, &QAction::triggered, outlines,
-                     [&host, kind = choice.Kind] { ApplyOutline(host, kind); });
-  }
-  QObject::connect(menu, &QMenu::aboutToShow, outlines, [&host, outlines, group] {
-    const std::optional<dtp::TPictureOutline> current = dtp::card::SelectionOutline(host.Card());
-    outlines->setEnabled(current.has_value());
-    for (QAction* action : group->actions())
-      action->setChecked(current && action->data().toInt() == static_cast<int>(*current));
-  });
-  return outlines;
-}
-
 OutlineGallery::OutlineGallery(DialogHost& host, QWidget* parent)
-    : QGroupBox(QCoreApplication::translate("Outline", "Form"), parent), m_Host(host),
-      m_Buttons(new QButtonGroup(this)) {
+    : QGroupBox(tr("Form"), parent), m_Host(host), m_Buttons(new QButtonGroup(this)) {
   setObjectName("outlineGallery");
   auto* row = new QHBoxLayout(this);
-  for (const OutlineChoice& choice : kChoices) {
+  for (const Command id : OutlineEntries()) {
+    const dtp::TPictureOutline kind = dtp::card::OutlineOf(id);
     auto* button = new QToolButton(this);
-    button->setObjectName(QString("outline%1").arg(static_cast<int>(choice.Kind)));
-    button->setIcon(OutlineIcon(choice.Kind));
+    button->setObjectName(QString("outline%1").arg(static_cast<int>(kind)));
+    button->setIcon(OutlineIcon(kind));
     button->setIconSize(QSize(32, 32));
-    button->setToolTip(QCoreApplication::translate("Outline", choice.Name));
+    const QString name = QCoreApplication::translate("Command", Info(id).MenuText);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
     button->setCheckable(true);
     button->setAutoRaise(true);
-    m_Buttons->addButton(button, static_cast<int>(choice.Kind));
+    m_Buttons->addButton(button, static_cast<int>(kind));
     row->addWidget(button);
   }
   row->addStretch(1);
-  connect(m_Buttons, &QButtonGroup::idClicked, this,
-          [this](int id) { ApplyOutline(m_Host, dtp::PictureOutlineFromInt(id)); });
+  connect(m_Buttons, &QButtonGroup::idClicked, this, [this](int id) {
+    RunGuarded(m_Host, [&] {
+      dtp::card::SetSelectionOutline(m_Host.Card(), dtp::PictureOutlineFromInt(id));
+    });
+  });
 }
 
 void OutlineGallery::Load() {
