@@ -512,6 +512,7 @@ void InsertCommandsTest::photoTakesAHeartFromThePopup() {
     names << a->text();
     QVERIFY2(a->isEnabled(), qPrintable(a->text()));
     QCOMPARE(a->isChecked(), a->text() == "Rechteck");
+    QVERIFY2(a->isIconVisibleInMenu(), qPrintable(a->text())); // the menu shows the drawings
     const QImage drawing = a->icon().pixmap(32).toImage();
     QVERIFY2(!drawing.isNull(), qPrintable(a->text()));
     QVERIFY2(!drawings.contains(drawing), qPrintable(a->text()));
