@@ -339,6 +339,30 @@ Design and print greeting cards and invitations.</translation>
         <source>Als PDF exportieren …</source>
         <translation>Export as PDF …</translation>
     </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Oval</source>
+        <translation>Oval</translation>
+    </message>
+    <message>
+        <source>Herz</source>
+        <translation>Heart</translation>
+    </message>
+    <message>
+        <source>Stern</source>
+        <translation>Star</translation>
+    </message>
+    <message>
+        <source>Runde Ecken</source>
+        <translation>Rounded corners</translation>
+    </message>
+    <message>
+        <source>Wellenrand</source>
+        <translation>Scalloped edge</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -1303,6 +1327,10 @@ It was removed from the list “Recently Opened”.</translation>
         <source>Neue Karte aus der Vorlage „%1“</source>
         <translation>New card from the template “%1”</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::NewCardDialog</name>
@@ -1356,6 +1384,13 @@ behind it show.</translation>
     <message>
         <source>Deckkraft (0 bis 255):</source>
         <translation>Opacity (0 to 255):</translation>
+    </message>
+</context>
+<context>
+    <name>kartolino::OutlineGallery</name>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/card/card_commands.h"
 
 #include "app/card/card_objects.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/kinds/text/text_base.h"
 
@@ -9,8 +10,23 @@ namespace dtp::card {
 using C = TCommand;
 
 TCommandSet ObjectCommands() {
-  return {C::Rounding,   C::Bold, C::Italic, C::Shadow, C::Opacity,
-          C::Brightness, C::Fill, C::Font,   C::Frame,  C::Color};
+  TCommandSet commands = {C::Rounding,   C::Bold, C::Italic, C::Shadow, C::Opacity,
+                          C::Brightness, C::Fill, C::Font,   C::Frame,  C::Color};
+  commands |= OutlineCommands();
+  return commands;
+}
+
+TCommandSet OutlineCommands() {
+  return {C::OutlineRectangle, C::OutlineOval,      C::OutlineHeart,
+          C::OutlineStar,      C::OutlineRoundRect, C::OutlineScallop};
+}
+
+TCommand OutlineCommand(TPictureOutline outline) {
+  return static_cast<C>(static_cast<int>(C::OutlineRectangle) + PictureOutlineFromInt(outline));
+}
+
+TPictureOutline OutlineOf(TCommand id) {
+  return PictureOutlineFromInt(static_cast<int>(id) - static_cast<int>(C::OutlineRectangle));
 }
 
 TCommandSet ArrangingCommands() {
@@ -41,6 +57,8 @@ TSelectionFacts ReadSelection(const TdtpDocument& doc) {
   } else if (IsPicture(s)) {
     facts.First = TSelectedKind::Picture;
     facts.Shadow = SlotEnabled(s, TPictureSlot::Shadow);
+    if (const auto* photo = dynamic_cast<const TdtpBitmapShape*>(s))
+      facts.Outline = photo->Outline();
   } else if (IsVectorShape(s)) {
     facts.First = TSelectedKind::Vector;
     facts.Shadow = SlotEnabled(s, TTextSlot::Shadow);
@@ -66,6 +84,11 @@ TCommandStates CommandStates(const TSelectionFacts& f) {
     break;
   case TSelectedKind::Picture:
     on |= {C::Frame, C::Shadow, C::Opacity, C::Brightness};
+    // A photo can be cut to an outline; the one it has is pressed.
+    if (f.Outline) {
+      on |= OutlineCommands();
+      states.Checked.Add(OutlineCommand(*f.Outline));
+    }
     break;
   case TSelectedKind::Vector:
     on |= {C::Frame, C::Fill, C::Color, C::Shadow, C::Opacity};

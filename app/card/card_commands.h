@@ -5,7 +5,9 @@
 
 #include <bitset>
 #include <cstddef>
+#include <optional>
 
+#include "engine/kinds/picture/picture_outline.h"
 #include "engine/model/document.h"
 
 namespace dtp::card {
@@ -60,6 +62,13 @@ enum class TCommand {
   Fill,
   Opacity,
   Brightness,
+  // The outlines a photo is cut to, in the order of TPictureOutline.
+  OutlineRectangle,
+  OutlineOval,
+  OutlineHeart,
+  OutlineStar,
+  OutlineRoundRect,
+  OutlineScallop,
   Help,
   About,
   HomePage,
@@ -95,9 +104,15 @@ private:
 // The commands the selection rule decides; every other command is always available.
 // The edit commands also follow the clipboard and the undo lists, so they are refreshed
 // on their own as well.
-TCommandSet ObjectCommands();    // the style and property commands
+TCommandSet ObjectCommands();    // the style and property commands, the outlines too
+TCommandSet OutlineCommands();   // the outlines a photo can be cut to
 TCommandSet ArrangingCommands(); // alignment and z-order
 TCommandSet EditCommands();      // undo, redo, cut, copy, paste, delete
+
+// The command that cuts photos to an outline, and the outline of such a command
+// (poRectangle for any other command).
+TCommand OutlineCommand(TPictureOutline outline);
+TPictureOutline OutlineOf(TCommand id);
 
 // What the first selected shape is, as far as the commands care.
 enum class TSelectedKind {
@@ -115,6 +130,8 @@ struct TSelectionFacts {
   bool Bold = false;
   bool Italic = false;
   bool Shadow = false;
+  // The outline of the first selected shape when it is a photo (clip-art has none).
+  std::optional<TPictureOutline> Outline;
   TDragState DragState = dsIdle;
   bool CanUndo = false;
   bool CanRedo = false;

@@ -336,6 +336,19 @@ void SetSelectionItalic(TdtpDocument& doc, bool italic) {
   });
 }
 
+void SetSelectionOutline(TdtpDocument& doc, TPictureOutline outline) {
+  ForEachSelected(doc, [&](TdtpShape* s) {
+    if (auto* picture = dynamic_cast<TdtpBitmapShape*>(s)) picture->SetOutline(outline);
+  });
+}
+
+std::optional<TPictureOutline> SelectionOutline(TdtpDocument& doc) {
+  for (int i = 0; i < doc.SelectedCount(); ++i)
+    if (const auto* picture = dynamic_cast<const TdtpBitmapShape*>(doc.SelectedShapes(i)))
+      return picture->Outline();
+  return std::nullopt;
+}
+
 void SetSelectionShadow(TdtpDocument& doc, bool on) {
   ForEachSelected(doc, [&](TdtpShape* s) {
     TdtpShadowEffect* shadow = nullptr;

@@ -23,10 +23,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/kinds/picture/picture_outline.h"
 #include "engine/model/effect.h"
 #include "engine/model/effect_shape.h"
 #include "platform/core/color.h"
@@ -153,6 +155,10 @@ void SetSelectionItalic(TdtpDocument& doc, bool italic);
 // Switches the shadow of every selected text, vector shape and bitmap picture (clip-art
 // too: its chain is a bitmap picture's).
 void SetSelectionShadow(TdtpDocument& doc, bool on);
+// Cuts every selected bitmap picture to the outline (clip-art keeps its box).
+void SetSelectionOutline(TdtpDocument& doc, TPictureOutline outline);
+// The first selected bitmap picture's outline; nothing when no bitmap picture is selected.
+std::optional<TPictureOutline> SelectionOutline(TdtpDocument& doc);
 // The colour the colour command starts from: the first selected shape's fill or font
 // colour; black when it has none.
 TColor SelectionColor(TdtpDocument& doc);

@@ -260,6 +260,18 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        QT_TRANSLATE_NOOP("Command", "Helligkeit"),
        QT_TRANSLATE_NOOP("Command", "Helligkeit, Kontrast, Farbe"), kNoKey, false,
        [](W& w) { w.BrightnessEditor().Open(); }},
+      {C::OutlineRectangle, "outlineRectangle", QT_TRANSLATE_NOOP("Command", "Rechteck"), nullptr,
+       nullptr, kNoKey, true, [](W& w) { w.ApplyOutline(dtp::poRectangle); }},
+      {C::OutlineOval, "outlineOval", QT_TRANSLATE_NOOP("Command", "Oval"), nullptr, nullptr,
+       kNoKey, true, [](W& w) { w.ApplyOutline(dtp::poOval); }},
+      {C::OutlineHeart, "outlineHeart", QT_TRANSLATE_NOOP("Command", "Herz"), nullptr, nullptr,
+       kNoKey, true, [](W& w) { w.ApplyOutline(dtp::poHeart); }},
+      {C::OutlineStar, "outlineStar", QT_TRANSLATE_NOOP("Command", "Stern"), nullptr, nullptr,
+       kNoKey, true, [](W& w) { w.ApplyOutline(dtp::poStar); }},
+      {C::OutlineRoundRect, "outlineRoundRect", QT_TRANSLATE_NOOP("Command", "Runde Ecken"),
+       nullptr, nullptr, kNoKey, true, [](W& w) { w.ApplyOutline(dtp::poRoundRect); }},
+      {C::OutlineScallop, "outlineScallop", QT_TRANSLATE_NOOP("Command", "Wellenrand"), nullptr,
+       nullptr, kNoKey, true, [](W& w) { w.ApplyOutline(dtp::poScallop); }},
       {C::Help, "help", QT_TRANSLATE_NOOP("Command", "Hilfe"), nullptr, nullptr,
        QKeySequence::HelpContents, false, [](W& w) { w.ShowHelp(); }},
       {C::About, "about", QT_TRANSLATE_NOOP("Command", "Über Kartolino"), nullptr, nullptr, kNoKey,
@@ -306,6 +318,8 @@ constexpr C kPopup[] = {C::Cut,  C::Copy,  C::Paste,    C::Delete,  kSep,
                         C::Font, C::Bold,  C::Italic,   C::Shadow,  C::Color,
                         C::Fill, C::Frame, C::Rounding, C::Opacity, C::Brightness};
 constexpr C kPopupOrder[] = {C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
+constexpr C kPopupOutline[] = {C::OutlineRectangle, C::OutlineOval,      C::OutlineHeart,
+                               C::OutlineStar,      C::OutlineRoundRect, C::OutlineScallop};
 
 } // namespace
 
@@ -330,6 +344,9 @@ std::span<const Command> AlignmentEntries() {
 }
 std::span<const Command> OrderEntries() {
   return kPopupOrder;
+}
+std::span<const Command> OutlineEntries() {
+  return kPopupOutline;
 }
 
 } // namespace kartolino

@@ -44,8 +44,9 @@ std::span<const MenuLayout> MainMenus();
 std::span<const Command> FirstToolbar();
 std::span<const Command> SecondToolbar();
 std::span<const Command> PopupEntries();
-// The popup menu's submenus "Ausrichtung" and "Reihenfolge".
+// The popup menu's submenus "Ausrichtung", "Reihenfolge" and "Form".
 std::span<const Command> AlignmentEntries();
 std::span<const Command> OrderEntries();
+std::span<const Command> OutlineEntries();
 
 } // namespace kartolino

@@ -158,6 +158,13 @@ void MainWindow::BuildLayout() {
       m_Popup->addAction(Action(id));
   }
   m_Popup->addSeparator();
+  QMenu* outline = m_Popup->addMenu(tr("Form"));
+  outline->setObjectName("outlineMenu");
+  for (Command id : OutlineEntries()) {
+    // The outlines show their drawings, unlike the other entries.
+    Action(id)->setIconVisibleInMenu(true);
+    outline->addAction(Action(id));
+  }
   QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausrichtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
   QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));

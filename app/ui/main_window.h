@@ -160,6 +160,8 @@ public:
   void ApplyBold();
   void ApplyItalic();
   void ApplyShadow();
+  // Cuts the selected photos to the outline (one undo step).
+  void ApplyOutline(dtp::TPictureOutline outline);
   void ChooseColor();
   // Puts picture files on the current page, the first with its corner at `at` (view pixels;
   // its middle when `centred`, kept within the panel there), at their own size fitted to a

@@ -16,6 +16,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/status_line.h"
 #include "app/ui/view/document_view.h"
+#include "app/ui/widgets/outline_gallery.h"
 #include "engine/model/document.h"
 
 namespace kartolino {
@@ -55,6 +56,13 @@ QIcon CommandIcon(Command id, const QStyle* style) {
     return ZoomIcon(true);
   case Command::ZoomOut:
     return ZoomIcon(false);
+  case Command::OutlineRectangle:
+  case Command::OutlineOval:
+  case Command::OutlineHeart:
+  case Command::OutlineStar:
+  case Command::OutlineRoundRect:
+  case Command::OutlineScallop:
+    return OutlineIcon(card::OutlineOf(id));
   default:
     return {};
   }

@@ -227,6 +227,13 @@ void MainWindow::ApplyShadow() {
   card::SetSelectionShadow(*m_Card, Action(Command::Shadow)->isChecked());
 }
 
+void MainWindow::ApplyOutline(dtp::TPictureOutline outline) {
+  if (m_UpdateGuard) return;
+  card::SetSelectionOutline(*m_Card, outline);
+  // The pressed entry follows the outline the photo has now.
+  UpdateControls();
+}
+
 void MainWindow::ChooseColor() {
   if (m_UpdateGuard || m_Card->SelectedCount() == 0) return;
   TColor color = card::SelectionColor(*m_Card);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/model/shape.h"
+#include "engine/model/vector_paths.h"
 
 namespace dtp {
 
@@ -40,6 +41,12 @@ public:
   // During one chain run, until the last effect reading it has run: the shape's picture
   // before the first effect (Source -1).
   const TBitmap32* UnprocessedCopy() const { return m_UnprocessedCopy.get(); }
+  // The contour effects that frame the shape follow, `grow` mm outside the shape's own
+  // outline (millimetres, shape frame; `scale` pixels per mm sets how finely curves are
+  // cut). False, and nothing appended, for a shape whose outline is its box.
+  virtual bool AddOutlinePath(TFloatPath& /*path*/, float /*grow*/, float /*scale*/) const {
+    return false;
+  }
 
   // Tells every effect again who owns it, so effects that keep resources reach the new
   // document's container.

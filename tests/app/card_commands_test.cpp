@@ -11,6 +11,7 @@
 #include "app/card/card_commands.h"
 #include "app/card/card_objects.h"
 #include "engine/engine_classes.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/effect.h"
 #include "engine/model/page.h"
@@ -137,6 +138,40 @@ TEST(CommandRule, DecidesOnlyItsOwnCommands) {
   }
 }
 
+TEST(CommandRule, APhotoOffersItsOutlinesWithItsOwnPressed) {
+  const TCommandSet outlines = OutlineCommands();
+  EXPECT_EQ(outlines, (TCommandSet{C::OutlineRectangle, C::OutlineOval, C::OutlineHeart,
+                                   C::OutlineStar, C::OutlineRoundRect, C::OutlineScallop}));
+  const TCommandSet decided = ObjectCommands() + ArrangingCommands() + EditCommands();
+  const RuleCase cases[] = {
+      {"a photo",
+       With(Selected(K::Picture), [](TSelectionFacts& f) { f.Outline = poRectangle; }),
+       kPicture + outlines + kAnySelection,
+       {C::OutlineRectangle}},
+      {"a photo cut to a heart, with its shadow",
+       With(Selected(K::Picture, true), [](TSelectionFacts& f) { f.Outline = poHeart; }),
+       kPicture + outlines + kAnySelection,
+       {C::Shadow, C::OutlineHeart}},
+      {"a scalloped photo",
+       With(Selected(K::Picture), [](TSelectionFacts& f) { f.Outline = poScallop; }),
+       kPicture + outlines + kAnySelection,
+       {C::OutlineScallop}},
+      // Clip-art keeps its box: no outline is offered.
+      {"clip-art", Selected(K::Picture), kPicture + kAnySelection, {}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TCommandStates states = CommandStates(c.Facts);
+    EXPECT_EQ(states.Enabled, c.Enabled) << Difference(c.Enabled, states.Enabled);
+    EXPECT_EQ(states.Checked, c.Checked) << Difference(c.Checked, states.Checked);
+    EXPECT_EQ(states.Enabled + decided, decided);
+  }
+  for (int k = 0; k < kPictureOutlineCount; ++k)
+    EXPECT_EQ(OutlineOf(OutlineCommand(PictureOutlineFromInt(k))), k);
+  EXPECT_EQ(OutlineOf(C::Brightness), poRectangle);
+  EXPECT_EQ(OutlineOf(C::Help), poRectangle);
+}
+
 // Reading the selection of a card: the kind of the first selected shape and the shadow of
 // its own chain.
 class SelectionFacts : public CardPageTest {
@@ -187,6 +222,27 @@ TEST_F(SelectionFacts, KindAndShadowOfTheFirstSelectedShape) {
     EXPECT_TRUE(ReadSelection(m_Doc).Shadow);
     m_Doc.DeleteSelection();
   }
+}
+
+TEST_F(SelectionFacts, APhotosOutlineAndClipArtsNone) {
+  TdtpShape* clipArt = Add(Picture("herz.emf"));
+  TdtpShape* photo = Add(Picture("hintergrund-rosa.png"));
+  photo->SetSelected(true);
+  EXPECT_EQ(ReadSelection(m_Doc).Outline, poRectangle);
+  m_Doc.ClearUndo();
+  SetSelectionOutline(m_Doc, poStar);
+  EXPECT_EQ(ReadSelection(m_Doc).Outline, poStar);
+  EXPECT_EQ(SelectionOutline(m_Doc), poStar);
+  EXPECT_EQ(m_Doc.UndoCount(), 1);
+  // Clip-art lowest in the selection rules the menu; the photo behind it is still cut.
+  clipArt->SetSelected(true);
+  EXPECT_EQ(ReadSelection(m_Doc).Outline, std::nullopt);
+  EXPECT_EQ(SelectionOutline(m_Doc), poStar) << "the first selected photo";
+  SetSelectionOutline(m_Doc, poOval);
+  EXPECT_EQ(static_cast<TdtpBitmapShape*>(photo)->Outline(), poOval);
+  EXPECT_EQ(m_Doc.UndoCount(), 2) << "one step for the whole selection";
+  photo->SetSelected(false);
+  EXPECT_EQ(SelectionOutline(m_Doc), std::nullopt);
 }
 
 TEST_F(SelectionFacts, MarksUndoAndTheLowestSelectedShape) {

@@ -27,6 +27,7 @@
 #include "app/ui/widgets/spin_box.h"
 #include "engine/engine_classes.h"
 #include "engine/kinds/effects/gradient_effect.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/kinds/text/text_shape.h"
@@ -125,6 +126,7 @@ private slots:
   void fontDialogChangesEverySelectedText();
   void oneShapeIsAlignedAgainstThePage_data();
   void oneShapeIsAlignedAgainstThePage();
+  void photoTakesAHeartFromThePopup();
 };
 
 void InsertCommandsTest::selectionEnablesItsCommands_data() {
@@ -492,6 +494,53 @@ void InsertCommandsTest::oneShapeIsAlignedAgainstThePage() {
   ChooseFromMenu(W(), "Ausrichtung", W().Action(static_cast<Command>(command)));
   QCOMPARE(s->DocLeft(), left);
   QCOMPARE(s->DocTop(), top);
+}
+
+// "Form" in the right-click menu: the outlines as commands with their drawings, pressed for
+// the photo's own outline; choosing "Herz" cuts the photo (clip-art keeps its box) as one
+// undo step.
+void InsertCommandsTest::photoTakesAHeartFromThePopup() {
+  auto* photo = static_cast<dtp::TdtpBitmapShape*>(AddSelected(W(), Picture));
+  dtp::TdtpShape* clip = AddSelected(W(), Clip, 80, 20);
+  auto* popup = Child<QMenu>(&W(), "popupMenu");
+  auto* outlines = Child<QMenu>(&W(), "outlineMenu");
+  QVERIFY(popup && outlines);
+  popup->aboutToShow();
+  QStringList names;
+  QList<QImage> drawings; // each outline has a drawing of its own
+  for (QAction* a : outlines->actions()) {
+    names << a->text();
+    QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    QCOMPARE(a->isChecked(), a->text() == "Rechteck");
+    QVERIFY2(a->isIconVisibleInMenu(), qPrintable(a->text())); // the menu shows the drawings
+    const QImage drawing = a->icon().pixmap(32).toImage();
+    QVERIFY2(!drawing.isNull(), qPrintable(a->text()));
+    QVERIFY2(!drawings.contains(drawing), qPrintable(a->text()));
+    drawings << drawing;
+  }
+  QCOMPARE(names, (QStringList{"Rechteck", "Oval", "Herz", "Stern", "Runde Ecken", "Wellenrand"}));
+  QAction* heart = outlines->actions().value(2);
+  QCOMPARE(heart, W().Action(Command::OutlineHeart));
+  const int steps = W().Card().UndoCount();
+  heart->trigger();
+  QCOMPARE(photo->Outline(), dtp::poHeart);
+  QCOMPARE(W().Card().UndoCount(), steps + 1);
+  popup->aboutToShow();
+  QVERIFY(heart->isChecked());
+  QVERIFY(!W().Action(Command::OutlineRectangle)->isChecked());
+  // Chosen again, the entry stays pressed and nothing changes.
+  heart->trigger();
+  QVERIFY(heart->isChecked());
+  QCOMPARE(W().Card().UndoCount(), steps + 1);
+  W().Action(Command::Undo)->trigger();
+  QCOMPARE(photo->Outline(), dtp::poRectangle);
+  popup->aboutToShow();
+  QVERIFY(W().Action(Command::OutlineRectangle)->isChecked());
+  // Clip-art first in the selection has no outlines to offer.
+  W().Card().ClearSelection();
+  clip->SetSelected(true);
+  popup->aboutToShow();
+  for (QAction* a : outlines->actions()) QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 }
 
 QTEST_MAIN(InsertCommandsTest)

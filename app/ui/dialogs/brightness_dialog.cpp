@@ -10,6 +10,7 @@
 
 #include "app/card/card_objects.h"
 #include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/outline_gallery.h"
 #include "app/ui/widgets/spin_box.h"
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/model/document.h"
@@ -74,6 +75,8 @@ BrightnessDialog::BrightnessDialog(DialogHost& host, QWidget* parent)
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  m_Outline = new OutlineGallery(host, this);
+  layout->addWidget(m_Outline);
   layout->addLayout(buttons);
 }
 
@@ -84,6 +87,7 @@ void BrightnessDialog::Open() {
 
 bool BrightnessDialog::Load(dtp::TdtpShape* shape) {
   if (!dtp::card::IsPicture(shape)) return false;
+  m_Outline->Load();
   using dtp::card::SlotEffect;
   if (const auto* bc =
           SlotEffect<dtp::TdtpBrightContrEffect>(shape, dtp::card::TPictureSlot::BrightContr)) {

@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace kartolino {
 
+class OutlineGallery;
 class SpinBox;
 
 // "Helligkeit, Kontrast, HSL": brightness and contrast (TPictureSlot::BrightContr) and hue,
@@ -44,6 +45,8 @@ private:
   DialogHost& m_Host;
   std::array<SpinBox*, RowCount> m_Boxes{};
   std::array<QToolButton*, RowCount> m_Resets{};
+  // "Form": the outline photos are cut to; hidden while only clip-art is selected.
+  OutlineGallery* m_Outline;
   QPushButton* m_Ok;
 };
 

@@ -16,11 +16,15 @@ void TdtpFrameEffect::Apply(TBitmap32& bitmap, const TDeviceContext& /*context*/
 
   const float w = m_Shape->DocWidth(), h = m_Shape->DocHeight(), s = m_FrameSpacing;
   const float r = std::min(m_FrameRadius, std::min(h, w) / 2);
-  TFloatPath path(1);
-  if (r != 0)
-    AddRoundRectPath(path, -s, -s, w + 2 * s, h + 2 * s, r, r, DeviceScale(*m_Shape));
-  else
-    AddRectPath(path, -s, -s, w + 2 * s, h + 2 * s);
+  const float scale = DeviceScale(*m_Shape);
+  // A shape cut to an outline of its own is framed along it, else along its box.
+  TFloatPath path;
+  if (!m_Shape->AddOutlinePath(path, s, scale)) {
+    if (r != 0)
+      AddRoundRectPath(path, -s, -s, w + 2 * s, h + 2 * s, r, r, scale);
+    else
+      AddRectPath(path, -s, -s, w + 2 * s, h + 2 * s);
+  }
   const TVectorPolygons polygons =
       BuildPolygons(path, m_Shape->DeviceTransform(), m_FrameWidth, true, m_FrameWidth > 0);
 

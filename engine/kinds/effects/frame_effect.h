@@ -1,7 +1,8 @@
 #pragma once
 // A frame around the shape's box, drawn behind the shape: a rectangle or rounded rectangle
 // FrameSpacing mm outside the box, filled with its own opacity and outlined with a line of
-// FrameWidth mm (a hairline at 0).
+// FrameWidth mm (a hairline at 0). A shape with an outline of its own (a picture cut to a
+// heart) is framed along that outline instead, FrameSpacing mm outside it.
 
 #include <string>
 

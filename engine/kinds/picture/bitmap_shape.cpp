@@ -5,8 +5,10 @@
 #include "engine/model/document.h"
 #include "engine/persistence/locked_bitmap.h"
 #include "platform/core/numeric.h"
+#include "platform/core/text.h"
 #include "platform/host/host.h"
 #include "platform/raster/resample.h"
+#include "platform/xml/values.h"
 
 namespace dtp {
 
@@ -51,6 +53,36 @@ void TdtpBitmapShape::Paint(TBitmap32& bitmap, const TDeviceContext& context) {
   const TRect box{DeviceLeft(), DeviceTop(), DeviceRight(), DeviceBottom()};
   StretchTransfer(bitmap, box, bitmap.BoundsRect(), *picture, picture->BoundsRect(),
                   context.Quality, dmBlend, bitmap.CombineMode, 255);
+  // Cut to the outline: the picture is drawn into its own cache (HasBitmapEffects).
+  TFloatPath outline;
+  if (AddOutlinePath(outline, 0, DeviceScale(*this)))
+    MaskToPolygon(bitmap, box, BuildPolygons(outline, DeviceTransform(), 0, true, false).Fill);
+}
+
+void TdtpBitmapShape::SetOutline(TPictureOutline value) {
+  value = PictureOutlineFromInt(value);
+  if (value == m_Outline) return;
+  RecordIntegerUndo(ckProperty, "Outline", m_Outline);
+  m_Outline = value;
+  Invalidate();
+  InvalidateCache();
+  Changed();
+}
+
+bool TdtpBitmapShape::SetPropertyByName(std::string_view name, std::string_view text) {
+  if (SameText(name, "Outline")) {
+    if (const auto v = xml::ParseInt(text)) SetOutline(PictureOutlineFromInt(*v));
+    return true;
+  }
+  return TdtpEffectShape::SetPropertyByName(name, text);
+}
+
+bool TdtpBitmapShape::HasBitmapEffects() const {
+  return m_Outline != poRectangle || TdtpEffectShape::HasBitmapEffects();
+}
+
+bool TdtpBitmapShape::AddOutlinePath(TFloatPath& path, float grow, float scale) const {
+  return AddPictureOutlinePath(path, m_Outline, 0, 0, m_DocWidth, m_DocHeight, grow, scale);
 }
 
 void TdtpBitmapShape::GetResources(std::vector<TdtpResource*>& list) const {
@@ -74,12 +106,15 @@ void TdtpBitmapShape::LoadFromXml(xml::TXmlNode node) {
   // A picture that cannot be read leaves the shape without it; the rest of the shape loads.
   ReadPictureElement(node.FindChild("Image"), *m_Image,
                      [this](const std::string& message) { ReportError(message); });
+  // Cards from before outlines have none: the whole box.
+  m_Outline = PictureOutlineFromInt(node.ReadInteger("Outline", poRectangle));
 }
 
 void TdtpBitmapShape::SaveToXml(xml::TXmlNode node) const {
   TdtpEffectShape::SaveToXml(node);
   if (m_Image->Document() != m_Document) m_Image->SetDocument(m_Document);
   m_Image->SaveToXml(node.AddChild("Image"));
+  node.WriteInteger("Outline", m_Outline, poRectangle);
 }
 
 void TdtpBitmapShape::SetStorageMode(int value) {

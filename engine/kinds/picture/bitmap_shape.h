@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/kinds/picture/picture_outline.h"
 #include "engine/model/effect_shape.h"
 #include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/resource.h"
@@ -26,6 +27,10 @@ public:
   std::string ClassName() const override { return StaticClassName(); }
 
   TdtpBitmapResource& Image() const { return *m_Image; }
+  // The outline the picture is cut to (poRectangle: the whole box). One undo record per
+  // change; the value "Outline" in cards, left out for the rectangle.
+  TPictureOutline Outline() const { return m_Outline; }
+  void SetOutline(TPictureOutline value);
 
   void Paint(TBitmap32& bitmap, const TDeviceContext& context) override;
   void GetResourceNames(std::vector<std::string>& list) const override;
@@ -35,6 +40,10 @@ public:
   int StorageMode() const override { return m_Image->Storage(); }
   void SetStorageMode(int value) override;
   void SetDocument(TdtpDocument* doc) override;
+  bool SetPropertyByName(std::string_view name, std::string_view text) override;
+  // A cut picture is drawn through its cache, where Paint may clear what lies outside.
+  bool HasBitmapEffects() const override;
+  bool AddOutlinePath(TFloatPath& path, float grow, float scale) const override;
 
 protected:
   // A file has just been loaded into Image: the shape takes the picture's size.
@@ -47,6 +56,7 @@ protected:
 
 private:
   std::unique_ptr<TdtpBitmapResource> m_Image;
+  TPictureOutline m_Outline = poRectangle;
 };
 
 class TdtpSnapBitmap : public TdtpBitmapShape {

@@ -1,6 +1,7 @@
 // The four small property dialogs with the real main window as their host:
 // "Wellenförmiger Text", "Runder Text", "Helligkeit und Farbe" and "Deckkraft" on
 // shapes made as the insert commands make them.
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "app/ui/widgets/spin_box.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
 #include "tests/support/solid_shape.h"
 
@@ -383,6 +385,36 @@ private slots:
     d.Open();
     QVERIFY(d.isVisible());
     QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 3.0);
+  }
+
+  // "Form" in the picture dialog: the photo's outline shown and changed by one click, one
+  // undo step; clip-art keeps its box, and alone it gets no outline row.
+  void brightnessDialogCutsPhotosToAnOutline() {
+    MainWindow w;
+    BrightnessDialog d(w, &w);
+    auto* photo = dynamic_cast<dtp::TdtpBitmapShape*>(PictureFile(w, "hintergrund-rosa.png"));
+    dtp::TdtpShape* clipArt = PictureFile(w, "herz.emf");
+    QVERIFY(photo);
+    photo->SetOutline(dtp::poStar);
+    d.Open();
+    auto* gallery = Child<QGroupBox>(&d, "outlineGallery");
+    QVERIFY(gallery);
+    QVERIFY(gallery->isVisibleTo(&d));
+    QVERIFY(Child<QToolButton>(gallery, "outline3")->isChecked());
+    const int steps = w.Card().UndoCount();
+    Child<QToolButton>(gallery, "outline2")->click();
+    QCOMPARE(photo->Outline(), dtp::poHeart);
+    QCOMPARE(w.Card().UndoCount(), steps + 1);
+    w.Card().Undo();
+    QCOMPARE(photo->Outline(), dtp::poStar);
+    QVERIFY(!w.UpdateGuard());
+
+    Child<QPushButton>(&d, "okButton")->click();
+    photo->SetSelected(false);
+    d.Open();
+    QVERIFY(d.isVisible());
+    QVERIFY(!gallery->isVisibleTo(&d));
+    QVERIFY(clipArt->Selected());
   }
 
   void brightnessOpensOnlyForPictures() {
