@@ -184,11 +184,12 @@ private slots:
     QList<QAction*> actions;
     for (QAction* a : Child<QMenu>(w.get(), "popupMenu")->actions()) {
       if (a->isSeparator()) continue;
-      top << a->text();
+      // The texts without their mnemonics.
+      top << a->text().remove('&');
       if (!a->menu()) actions << a;
-      if (a->text() == "Reihenfolge")
+      if (top.last() == "Reihenfolge")
         for (QAction* e : a->menu()->actions()) {
-          order << e->text();
+          order << e->text().remove('&');
           actions << e;
         }
     }
