@@ -230,10 +230,11 @@ private slots:
     QTRY_VERIFY(popup->isVisible());
     QVERIFY(first->Selected());
     QAction* chosen = nullptr;
+    // Found by their texts without the mnemonics.
     for (QAction* a : popup->actions())
-      if (a->text() == entry) chosen = a;
+      if (a->text().remove('&') == entry) chosen = a;
     for (QAction* a : popup->findChild<QMenu*>("orderMenu")->actions())
-      if (a->text() == entry) chosen = a;
+      if (a->text().remove('&') == entry) chosen = a;
     QVERIFY(chosen);
     QVERIFY(chosen->isEnabled());
     popup->close();

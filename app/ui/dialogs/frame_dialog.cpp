@@ -146,8 +146,13 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   connect(m_Fill.Direction, &QComboBox::currentIndexChanged, this,
           [this] { GradientPartChanged(GradientPart::Direction); });
   connect(m_FillAlpha, &SpinBox::valueChanged, this, [this](double v) {
-    const int alpha = dtp::card::PercentToAlpha(static_cast<int>(std::lround(v)));
-    Change([&](Parts& p) { p.F->SetFillAlpha(alpha); });
+    // A frame whose own value the box shows keeps it (its 0 … 255 may lie between two
+    // percents), so loading the box changes nothing.
+    const int percent = static_cast<int>(std::lround(v));
+    Change([&](Parts& p) {
+      if (dtp::card::AlphaToPercent(p.F->FillAlpha()) != percent)
+        p.F->SetFillAlpha(dtp::card::PercentToAlpha(percent));
+    });
   });
 
   m_Fill.ChooseKindOnEntry();

@@ -42,8 +42,9 @@ private:
   DialogHost& m_Host;
   SliderField* m_Alpha;
   // The MasterAlpha the dialog stands for: the loaded shape's own (so a shape whose value
-  // lies between two percents keeps it) or the one the percent shown gives.
-  int m_Current = 255;
+  // lies between two percents keeps it) or the one the percent shown gives; none (−1)
+  // before the first loading, so that one always gives the selection the value.
+  int m_Current = -1;
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
   DialogSteps m_Steps;

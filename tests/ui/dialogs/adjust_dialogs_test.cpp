@@ -21,7 +21,6 @@
 #include "app/ui/dialogs/opacity_dialog.h"
 #include "app/ui/dialogs/wave_dialog.h"
 #include "app/ui/view/document_view.h"
-#include "app/ui/widgets/slider_field.h"
 #include "app/ui/widgets/spin_box.h"
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
@@ -692,9 +691,10 @@ private slots:
     w.Card().SetModified(false);
     const int64_t before = w.Card().UndoPosition();
     const auto state = [&] {
-      return QList<float>{float(first->MasterAlpha()), float(second->MasterAlpha())}
-             << QList<float>(Colours(first).begin(), Colours(first).end())
-             << QList<float>(Colours(second).begin(), Colours(second).end());
+      QList<float> all{float(first->MasterAlpha()), float(second->MasterAlpha())};
+      for (dtp::TdtpShape* s : {first, second})
+        for (float v : Colours(s)) all << v;
+      return all;
     };
     const QList<float> original = state();
 
