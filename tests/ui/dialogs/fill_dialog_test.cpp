@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -91,6 +92,40 @@ class FillDialogTest : public QObject {
 
 private slots:
   void init() { ResetSettings(); }
+
+  // A chosen picture is named by its own name and size, never by the folders it lies in.
+  void fileLabelShowsThePicturesNameAndSize_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    const QString img = QString::fromStdString(dtp::card::AppFolder()) + "img/";
+    QTest::newRow("photo") << img + "hintergrund-rosa.png"
+                           << QString("hintergrund-rosa.png (%1 × %2 Pixel)")
+                                  .arg(QImage(img + "hintergrund-rosa.png").width())
+                                  .arg(QImage(img + "hintergrund-rosa.png").height());
+    QTest::newRow("texture") << img + "textur/holz.jpg"
+                             << QString("holz.jpg (%1 × %2 Pixel)")
+                                    .arg(QImage(img + "textur/holz.jpg").width())
+                                    .arg(QImage(img + "textur/holz.jpg").height());
+    QTest::newRow("clip-art: no size") << img + "herz.emf"
+                                       << "herz.emf";
+    QTest::newRow("a card's own separators") << "C:\\Bilder\\Urlaub\\rosen.jpg"
+                                             << "rosen.jpg";
+    QTest::newRow("gone") << "/nirgends/weg.png"
+                          << "weg.png";
+    QTest::newRow("none") << ""
+                          << "";
+  }
+
+  void fileLabelShowsThePicturesNameAndSize() {
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    FileLabel label;
+    label.resize(900, 30);
+    label.SetFileName(file);
+    QCOMPARE(label.text(), shown);
+    QCOMPARE(label.toolTip(), shown);
+    QCOMPARE(label.FileName(), file);
+  }
 
   void looksAsDescribed() {
     auto w = Window();
