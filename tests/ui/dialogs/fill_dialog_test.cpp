@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -98,14 +99,15 @@ private slots:
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("shown");
     const QString img = QString::fromStdString(dtp::card::AppFolder()) + "img/";
+    // Sizes in the user's number form, as the window writes numbers.
+    const auto named = [&](const QString& file, const QString& name) {
+      const QImage picture(img + file);
+      return QString("%1 (%2 × %3 Pixel)")
+          .arg(name, QLocale().toString(picture.width()), QLocale().toString(picture.height()));
+    };
     QTest::newRow("photo") << img + "hintergrund-rosa.png"
-                           << QString("hintergrund-rosa.png (%1 × %2 Pixel)")
-                                  .arg(QImage(img + "hintergrund-rosa.png").width())
-                                  .arg(QImage(img + "hintergrund-rosa.png").height());
-    QTest::newRow("texture") << img + "textur/holz.jpg"
-                             << QString("holz.jpg (%1 × %2 Pixel)")
-                                    .arg(QImage(img + "textur/holz.jpg").width())
-                                    .arg(QImage(img + "textur/holz.jpg").height());
+                           << named("hintergrund-rosa.png", "hintergrund-rosa.png");
+    QTest::newRow("texture") << img + "textur/holz.jpg" << named("textur/holz.jpg", "holz.jpg");
     QTest::newRow("clip-art: no size") << img + "herz.emf"
                                        << "herz.emf";
     QTest::newRow("a card's own separators") << "C:\\Bilder\\Urlaub\\rosen.jpg"
