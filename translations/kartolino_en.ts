@@ -12,40 +12,40 @@
         <translation>The format of this card is unknown; it is opened as %1.</translation>
     </message>
     <message>
-        <source>DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt</source>
+        <source>DIN A4 (gefaltet A6) - hoch, einmal gefaltet, 2 Karten/Blatt</source>
         <translation>A4 (folded to A6) - portrait, folded once, 2 cards per sheet</translation>
     </message>
     <message>
-        <source>DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt</source>
+        <source>DIN A4 (gefaltet A6) - quer, einmal gefaltet, 2 Karten/Blatt</source>
         <translation>A4 (folded to A6) - landscape, folded once, 2 cards per sheet</translation>
     </message>
     <message>
-        <source>DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt</source>
+        <source>DIN A4 (gefaltet A5) - hoch, einmal gefaltet, 1 Karte/Blatt</source>
         <translation>A4 (folded to A5) - portrait, folded once, 1 card per sheet</translation>
     </message>
     <message>
-        <source>DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt</source>
+        <source>DIN A4 (gefaltet A5) - quer, einmal gefaltet, 1 Karte/Blatt</source>
         <translation>A4 (folded to A5) - landscape, folded once, 1 card per sheet</translation>
     </message>
     <message>
-        <source>DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt</source>
-        <translation>A4 (210x297 mm) - portrait, folded twice, 1 card per sheet</translation>
+        <source>DIN A4 (210 × 297 mm) - hoch, zweimal gefaltet, 1 Karte/Blatt</source>
+        <translation>A4 (210 × 297 mm) - portrait, folded twice, 1 card per sheet</translation>
     </message>
     <message>
-        <source>DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt</source>
-        <translation>A4 (210x297 mm) - landscape, folded twice, 1 card per sheet</translation>
+        <source>DIN A4 (210 × 297 mm) - quer, zweimal gefaltet, 1 Karte/Blatt</source>
+        <translation>A4 (210 × 297 mm) - landscape, folded twice, 1 card per sheet</translation>
     </message>
     <message>
-        <source>DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet</source>
+        <source>DIN A5 (gefaltet A6) - hoch, einmal gefaltet</source>
         <translation>A5 (folded to A6) - portrait, folded once</translation>
     </message>
     <message>
-        <source>DIN A5 (gefaltet A6) - quer, 1 mal gefaltet</source>
+        <source>DIN A5 (gefaltet A6) - quer, einmal gefaltet</source>
         <translation>A5 (folded to A6) - landscape, folded once</translation>
     </message>
     <message>
-        <source>Postkarte - DIN A6 (105x148 mm)</source>
-        <translation>Postcard - A6 (105x148 mm)</translation>
+        <source>Postkarte - DIN A6 (105 × 148 mm)</source>
+        <translation>Postcard - A6 (105 × 148 mm)</translation>
     </message>
 </context>
 <context>
@@ -100,48 +100,8 @@ Design and print greeting cards and invitations.</translation>
         <translation>Save card</translation>
     </message>
     <message>
-        <source>Karte speichern unter …</source>
-        <translation>Save card as …</translation>
-    </message>
-    <message>
-        <source>Karte drucken</source>
-        <translation>Print card</translation>
-    </message>
-    <message>
         <source>Druckvorschau / Drucken</source>
         <translation>Print preview / print</translation>
-    </message>
-    <message>
-        <source>Einstellungen</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Beenden</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Rückgängig</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>Wiederholen</source>
-        <translation>Redo</translation>
-    </message>
-    <message>
-        <source>Ausschneiden</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>Kopieren</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Einfügen</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>Löschen</source>
-        <translation>Delete</translation>
     </message>
     <message>
         <source>Text</source>
@@ -168,22 +128,6 @@ Design and print greeting cards and invitations.</translation>
         <translation>Insert a picture or clip art</translation>
     </message>
     <message>
-        <source>Linie</source>
-        <translation>Line</translation>
-    </message>
-    <message>
-        <source>Kreis</source>
-        <translation>Circle</translation>
-    </message>
-    <message>
-        <source>Rechteck</source>
-        <translation>Rectangle</translation>
-    </message>
-    <message>
-        <source>Abgerundetes Rechteck</source>
-        <translation>Rounded rectangle</translation>
-    </message>
-    <message>
         <source>Rahmen</source>
         <translation>Frame</translation>
     </message>
@@ -198,46 +142,6 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Hintergrundgrafik / Textur einfügen</source>
         <translation>Insert a background picture / texture</translation>
-    </message>
-    <message>
-        <source>links</source>
-        <translation>Left</translation>
-    </message>
-    <message>
-        <source>horizontal zentriert</source>
-        <translation>Centre horizontally</translation>
-    </message>
-    <message>
-        <source>rechts</source>
-        <translation>Right</translation>
-    </message>
-    <message>
-        <source>oben</source>
-        <translation>Top</translation>
-    </message>
-    <message>
-        <source>vertikal zentriert</source>
-        <translation>Centre vertically</translation>
-    </message>
-    <message>
-        <source>unten</source>
-        <translation>Bottom</translation>
-    </message>
-    <message>
-        <source>ganz nach vorne</source>
-        <translation>Bring to front</translation>
-    </message>
-    <message>
-        <source>nach vorne</source>
-        <translation>Bring forward</translation>
-    </message>
-    <message>
-        <source>nach hinten</source>
-        <translation>Send backward</translation>
-    </message>
-    <message>
-        <source>ganz nach hinten</source>
-        <translation>Send to back</translation>
     </message>
     <message>
         <source>Schriftart</source>
@@ -272,10 +176,6 @@ Design and print greeting cards and invitations.</translation>
         <translation>Colour</translation>
     </message>
     <message>
-        <source>Füllung und Schatten</source>
-        <translation>Fill and shadow</translation>
-    </message>
-    <message>
         <source>Füllung</source>
         <translation>Fill</translation>
     </message>
@@ -296,72 +196,224 @@ Design and print greeting cards and invitations.</translation>
         <translation>Brightness</translation>
     </message>
     <message>
-        <source>Hilfe</source>
-        <translation>Help</translation>
+        <source>&amp;Neue Karte</source>
+        <translation>&amp;New card</translation>
     </message>
     <message>
-        <source>Über Kartolino</source>
-        <translation>About Kartolino</translation>
+        <source>Karte &amp;laden</source>
+        <translation>&amp;Open card</translation>
     </message>
     <message>
-        <source>Kartolino im Internet</source>
-        <translation>Kartolino on the web</translation>
+        <source>Karte &amp;speichern</source>
+        <translation>&amp;Save card</translation>
     </message>
     <message>
-        <source>Vergrößern</source>
-        <translation>Zoom In</translation>
+        <source>Karte speichern &amp;unter …</source>
+        <translation>Save card &amp;as …</translation>
     </message>
     <message>
-        <source>Verkleinern</source>
-        <translation>Zoom Out</translation>
+        <source>Karte &amp;drucken</source>
+        <translation>&amp;Print card</translation>
     </message>
     <message>
-        <source>Originalgröße</source>
-        <translation>Actual Size</translation>
+        <source>Als &amp;PDF exportieren …</source>
+        <translation>&amp;Export as PDF …</translation>
     </message>
     <message>
-        <source>Ganze Seite</source>
-        <translation>Whole Page</translation>
+        <source>&amp;Kartenformat ändern …</source>
+        <translation>&amp;Change Card Format …</translation>
     </message>
     <message>
-        <source>Seitenbreite</source>
-        <translation>Page Width</translation>
+        <source>&amp;Einstellungen</source>
+        <translation>Se&amp;ttings</translation>
     </message>
     <message>
-        <source>Hilfsgitter</source>
-        <translation>Grid</translation>
+        <source>&amp;Beenden</source>
+        <translation>&amp;Quit</translation>
     </message>
     <message>
-        <source>Kartenformat ändern …</source>
-        <translation>Change Card Format …</translation>
+        <source>&amp;Vergrößern</source>
+        <translation>Zoom &amp;In</translation>
     </message>
     <message>
-        <source>Als PDF exportieren …</source>
-        <translation>Export as PDF …</translation>
+        <source>Ver&amp;kleinern</source>
+        <translation>Zoom &amp;Out</translation>
     </message>
     <message>
-        <source>Rechteck</source>
-        <translation>Rectangle</translation>
+        <source>&amp;Originalgröße</source>
+        <translation>&amp;Actual Size</translation>
     </message>
     <message>
-        <source>Oval</source>
-        <translation>Oval</translation>
+        <source>&amp;Ganze Seite</source>
+        <translation>&amp;Whole Page</translation>
     </message>
     <message>
-        <source>Herz</source>
-        <translation>Heart</translation>
+        <source>&amp;Seitenbreite</source>
+        <translation>&amp;Page Width</translation>
     </message>
     <message>
-        <source>Stern</source>
-        <translation>Star</translation>
+        <source>&amp;Hilfsgitter</source>
+        <translation>&amp;Grid</translation>
     </message>
     <message>
-        <source>Runde Ecken</source>
-        <translation>Rounded corners</translation>
+        <source>&amp;Rückgängig</source>
+        <translation>&amp;Undo</translation>
     </message>
     <message>
-        <source>Wellenrand</source>
-        <translation>Scalloped edge</translation>
+        <source>&amp;Wiederholen</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen</source>
+        <translation>&amp;Insert</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>&amp;Bild</source>
+        <translation>&amp;Picture</translation>
+    </message>
+    <message>
+        <source>&amp;Linie</source>
+        <translation>&amp;Line</translation>
+    </message>
+    <message>
+        <source>&amp;Kreis</source>
+        <translation>&amp;Circle</translation>
+    </message>
+    <message>
+        <source>&amp;Rechteck</source>
+        <translation>&amp;Rectangle</translation>
+    </message>
+    <message>
+        <source>&amp;Abgerundetes Rechteck</source>
+        <translation>R&amp;ounded rectangle</translation>
+    </message>
+    <message>
+        <source>Rah&amp;men</source>
+        <translation>Fra&amp;me</translation>
+    </message>
+    <message>
+        <source>&amp;links</source>
+        <translation>&amp;Left</translation>
+    </message>
+    <message>
+        <source>&amp;horizontal zentriert</source>
+        <translation>Centre &amp;horizontally</translation>
+    </message>
+    <message>
+        <source>&amp;rechts</source>
+        <translation>&amp;Right</translation>
+    </message>
+    <message>
+        <source>&amp;oben</source>
+        <translation>&amp;Top</translation>
+    </message>
+    <message>
+        <source>&amp;vertikal zentriert</source>
+        <translation>Centre &amp;vertically</translation>
+    </message>
+    <message>
+        <source>&amp;unten</source>
+        <translation>&amp;Bottom</translation>
+    </message>
+    <message>
+        <source>&amp;ganz nach vorne</source>
+        <translation>Bring to &amp;front</translation>
+    </message>
+    <message>
+        <source>&amp;nach vorne</source>
+        <translation>Bring f&amp;orward</translation>
+    </message>
+    <message>
+        <source>nach hin&amp;ten</source>
+        <translation>Send back&amp;ward</translation>
+    </message>
+    <message>
+        <source>gan&amp;z nach hinten</source>
+        <translation>Send to bac&amp;k</translation>
+    </message>
+    <message>
+        <source>&amp;Schriftart</source>
+        <translation>&amp;Font</translation>
+    </message>
+    <message>
+        <source>&amp;Fett</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>K&amp;ursiv</source>
+        <translation>Ita&amp;lic</translation>
+    </message>
+    <message>
+        <source>Ru&amp;ndung</source>
+        <translation>Cu&amp;rve</translation>
+    </message>
+    <message>
+        <source>Scha&amp;tten</source>
+        <translation>&amp;Shadow</translation>
+    </message>
+    <message>
+        <source>Far&amp;be</source>
+        <translation>Colo&amp;ur</translation>
+    </message>
+    <message>
+        <source>Füllun&amp;g und Schatten</source>
+        <translation>Fill a&amp;nd shadow</translation>
+    </message>
+    <message>
+        <source>&amp;Deckkraft</source>
+        <translation>&amp;Opacity</translation>
+    </message>
+    <message>
+        <source>&amp;Helligkeit, Kontrast, Farbe</source>
+        <translation>Bri&amp;ghtness, contrast, colour</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Ü&amp;ber Kartolino</source>
+        <translation>&amp;About Kartolino</translation>
+    </message>
+    <message>
+        <source>Kartolino im &amp;Internet</source>
+        <translation>Kartolino on the &amp;web</translation>
+    </message>
+    <message>
+        <source>&amp;Oval</source>
+        <translation>&amp;Oval</translation>
+    </message>
+    <message>
+        <source>&amp;Herz</source>
+        <translation>&amp;Heart</translation>
+    </message>
+    <message>
+        <source>&amp;Stern</source>
+        <translation>S&amp;tar</translation>
+    </message>
+    <message>
+        <source>Runde &amp;Ecken</source>
+        <translation>Rounded &amp;corners</translation>
+    </message>
+    <message>
+        <source>&amp;Wellenrand</source>
+        <translation>&amp;Scalloped edge</translation>
     </message>
 </context>
 <context>
@@ -489,6 +541,10 @@ Design and print greeting cards and invitations.</translation>
     <message>
         <source>Einen Spruch für den Anlass der Karte wählen</source>
         <translation>Choose a greeting for the card&apos;s occasion</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3 Pixel)</source>
+        <translation>%1 (%2 × %3 pixels)</translation>
     </message>
 </context>
 <context>
@@ -656,47 +712,47 @@ Design and print greeting cards and invitations.</translation>
         <translation>centre</translation>
     </message>
     <message>
-        <source>Farbe1 -&gt; Farbe2</source>
-        <translation>Colour 1 -&gt; colour 2</translation>
+        <source>Farbe 1 → Farbe 2</source>
+        <translation>Colour 1 → colour 2</translation>
     </message>
     <message>
-        <source>Farbe2 -&gt; Farbe1</source>
-        <translation>Colour 2 -&gt; colour 1</translation>
+        <source>Farbe 2 → Farbe 1</source>
+        <translation>Colour 2 → colour 1</translation>
     </message>
     <message>
-        <source>Farbe1 -&gt; Farbe2 -&gt; Farbe1</source>
-        <translation>Colour 1 -&gt; colour 2 -&gt; colour 1</translation>
+        <source>Farbe 1 → Farbe 2 → Farbe 1</source>
+        <translation>Colour 1 → colour 2 → colour 1</translation>
     </message>
     <message>
-        <source>Farbe2 -&gt; Farbe1 -&gt; Farbe2</source>
-        <translation>Colour 2 -&gt; colour 1 -&gt; colour 2</translation>
+        <source>Farbe 2 → Farbe 1 → Farbe 2</source>
+        <translation>Colour 2 → colour 1 → colour 2</translation>
     </message>
 </context>
 <context>
     <name>Menu</name>
     <message>
-        <source>Datei</source>
-        <translation>File</translation>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Edit</translation>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Einfügen</source>
-        <translation>Insert</translation>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
     </message>
     <message>
-        <source>Ausrichtung</source>
-        <translation>Arrange</translation>
+        <source>&amp;Einfügen</source>
+        <translation>&amp;Insert</translation>
     </message>
     <message>
-        <source>Hilfe</source>
-        <translation>Help</translation>
+        <source>Aus&amp;richtung</source>
+        <translation>&amp;Arrange</translation>
     </message>
     <message>
-        <source>Ansicht</source>
-        <translation>View</translation>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
     </message>
 </context>
 <context>
@@ -856,32 +912,32 @@ Design and print greeting cards and invitations.</translation>
 <context>
     <name>kartolino::BrightnessDialog</name>
     <message>
-        <source>Helligkeit:</source>
-        <translation>Brightness:</translation>
-    </message>
-    <message>
-        <source>Kontrast:</source>
-        <translation>Contrast:</translation>
-    </message>
-    <message>
-        <source>Farbton:</source>
-        <translation>Hue:</translation>
-    </message>
-    <message>
-        <source>Farbsättigung:</source>
-        <translation>Saturation:</translation>
-    </message>
-    <message>
-        <source>Farbhelligkeit:</source>
-        <translation>Lightness:</translation>
-    </message>
-    <message>
         <source>Helligkeit und Farbe</source>
         <translation>Brightness and colour</translation>
     </message>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+    <message>
+        <source>&amp;Helligkeit:</source>
+        <translation>&amp;Brightness:</translation>
+    </message>
+    <message>
+        <source>&amp;Kontrast:</source>
+        <translation>&amp;Contrast:</translation>
+    </message>
+    <message>
+        <source>&amp;Farbton:</source>
+        <translation>&amp;Hue:</translation>
+    </message>
+    <message>
+        <source>Farb&amp;sättigung:</source>
+        <translation>&amp;Saturation:</translation>
+    </message>
+    <message>
+        <source>Farbhelli&amp;gkeit:</source>
+        <translation>&amp;Lightness:</translation>
     </message>
 </context>
 <context>
@@ -1128,6 +1184,10 @@ The object is shown in the chosen colour.</translation>
         <source>deckend</source>
         <translation>opaque</translation>
     </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::GreetingDialog</name>
@@ -1282,14 +1342,6 @@ Show them?</translation>
         <translation>Saved: %1</translation>
     </message>
     <message>
-        <source>Zuletzt geöffnet</source>
-        <translation>Recently Opened</translation>
-    </message>
-    <message>
-        <source>Reihenfolge</source>
-        <translation>Order</translation>
-    </message>
-    <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
@@ -1328,8 +1380,16 @@ It was removed from the list “Recently Opened”.</translation>
         <translation>New card from the template “%1”</translation>
     </message>
     <message>
-        <source>Form</source>
-        <translation>Shape</translation>
+        <source>&amp;Zuletzt geöffnet</source>
+        <translation>&amp;Recently Opened</translation>
+    </message>
+    <message>
+        <source>Re&amp;ihenfolge</source>
+        <translation>Ord&amp;er</translation>
+    </message>
+    <message>
+        <source>&amp;Form</source>
+        <translation>&amp;Shape</translation>
     </message>
 </context>
 <context>
@@ -1382,8 +1442,20 @@ object show through. The smaller the value, the more clearly the objects
 behind it show.</translation>
     </message>
     <message>
-        <source>Deckkraft (0 bis 255):</source>
-        <translation>Opacity (0 to 255):</translation>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>&amp;Deckkraft:</source>
+        <translation>&amp;Opacity:</translation>
+    </message>
+    <message>
+        <source>durchsichtig</source>
+        <translation>see-through</translation>
+    </message>
+    <message>
+        <source>deckend</source>
+        <translation>opaque</translation>
     </message>
 </context>
 <context>
@@ -1805,6 +1877,34 @@ behind it show.</translation>
     <message>
         <source>Mitchell</source>
         <translation>Mitchell</translation>
+    </message>
+    <message>
+        <source>Kantig (am schnellsten)</source>
+        <translation>Blocky (fastest)</translation>
+    </message>
+    <message>
+        <source>Schnell</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>Weich</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Glatt</source>
+        <translation>Smooth</translation>
+    </message>
+    <message>
+        <source>Sehr weich</source>
+        <translation>Very soft</translation>
+    </message>
+    <message>
+        <source>Scharf</source>
+        <translation>Sharp</translation>
+    </message>
+    <message>
+        <source>Ausgewogen</source>
+        <translation>Balanced</translation>
     </message>
 </context>
 <context>

@@ -204,7 +204,8 @@ std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName) {
     picture->Image().LoadFromFile(fileName);
     TLockedBitmap bitmap(&picture->Image());
     if (!bitmap.get()) ThrowNotPicture(fileName);
-    picture->SetHint(FileNameOnly(fileName) + " (" + std::to_string(bitmap->Width()) + "x" +
+    // The name and the size in pixels, written as sizes are ("rosen.jpg (1200 × 800)").
+    picture->SetHint(FileNameOnly(fileName) + " (" + std::to_string(bitmap->Width()) + " × " +
                      std::to_string(bitmap->Height()) + ")");
     shape = std::move(picture);
   }

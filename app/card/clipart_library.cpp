@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace dtp::card {
 
@@ -91,10 +93,74 @@ std::string FoldForSearch(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Words of the bundled pictures' file names as German writes them: with their umlauts where
+// the ASCII names spell them out, nouns upper case. Only whole words are changed: a rule for
+// every "ue" would make "Feuer" of "feuerwerk" and "aktuell" wrong.
+constexpr std::pair<std::string_view, std::string_view> kSpelledWords[] = {
+    {"abendrot", "Abendrot"},
+    {"baer", "Bär"},
+    {"eistuete", "Eistüte"},
+    {"flieder", "Flieder"},
+    {"fruehling", "Frühling"},
+    {"fuesschen", "Füßchen"},
+    {"gaensebluemchen", "Gänseblümchen"},
+    {"glaeser", "Gläser"},
+    {"gluecksschwein", "Glücksschwein"},
+    {"gluehbirne", "Glühbirne"},
+    {"gold", "Gold"},
+    {"gruen", "grün"},
+    {"gruesse", "Grüße"},
+    {"herbst", "Herbst"},
+    {"himmel", "Himmel"},
+    {"kaefer", "Käfer"},
+    {"kueken", "Küken"},
+    {"kuerbis", "Kürbis"},
+    {"landschaft", "Landschaft"},
+    {"marienkaefer", "Marienkäfer"},
+    {"meer", "Meer"},
+    {"muetze", "Mütze"},
+    {"nacht", "Nacht"},
+    {"ornament", "Ornament"},
+    {"ranke", "Ranke"},
+    {"schultuete", "Schultüte"},
+    {"sektglaeser", "Sektgläser"},
+    {"suess", "süß"},
+    {"tortenstueck", "Tortenstück"},
+    {"troete", "Tröte"},
+    {"weihnachtsmuetze", "Weihnachtsmütze"},
+    {"winter", "Winter"},
+};
+
+// Pictures whose name alone does not tell them from a sibling.
+constexpr std::pair<std::string_view, std::string_view> kCaptions[] = {
+    {"christbaumkugel", "Christbaumkugel rot"},
+};
+
+} // namespace
+
 std::string PictureDisplayName(std::string_view fileStem) {
+  for (const auto& [stem, caption] : kCaptions)
+    if (LowerAscii(std::string(fileStem)) == stem) return std::string(caption);
   std::string name(fileStem);
   std::replace(name.begin(), name.end(), '-', ' ');
   std::replace(name.begin(), name.end(), '_', ' ');
+  // Word by word, the known words as German writes them (their case in the name ignored).
+  std::string spelled;
+  size_t at = 0;
+  while (true) {
+    const size_t end = std::min(name.find(' ', at), name.size());
+    std::string_view word = std::string_view(name).substr(at, end - at);
+    const std::string lower = LowerAscii(std::string(word));
+    for (const auto& [ascii, german] : kSpelledWords)
+      if (lower == ascii) word = german;
+    spelled += word;
+    if (end == name.size()) break;
+    spelled += ' ';
+    at = end + 1;
+  }
+  name = std::move(spelled);
   if (name.empty()) return name;
   if (name[0] >= 'a' && name[0] <= 'z') {
     name[0] = char(name[0] - 'a' + 'A');

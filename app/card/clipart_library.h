@@ -2,7 +2,7 @@
 // The picture folder as the picture browser shows it: each subfolder is a category (its
 // name as it stands, e.g. "Rahmen & Ecken"), the pictures directly in the folder form the
 // category "" (shown as the general one); entries are named after their files
-// ("herz-mit-pfeil.emf": "Herz mit Pfeil") and found by a search that ignores case and
+// ("herz-mit-pfeil.emf": "Herz mit pfeil") and found by a search that ignores case and
 // spells umlauts either way ("Gänse" finds "gaensebluemchen").
 
 #include <string>
@@ -49,7 +49,8 @@ private:
 std::string FoldForSearch(std::string_view text);
 
 // The shown name of a picture file: its stem with "-"/"_" as spaces, first letter upper
-// case.
+// case, the words of the bundled pictures' ASCII names as German writes them
+// ("gaensebluemchen": "Gänseblümchen", "hintergrund-fruehling": "Hintergrund Frühling").
 std::string PictureDisplayName(std::string_view fileStem);
 
 } // namespace dtp::card

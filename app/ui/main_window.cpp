@@ -104,21 +104,22 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildLayout() {
   for (const MenuLayout& layout : MainMenus()) {
-    // The object name keeps the German title whatever the language.
+    // The object name keeps the German title (without its mnemonic) whatever the language.
+    const QString name = QString::fromUtf8(layout.Title).remove('&');
     QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("Menu", layout.Title));
-    menu->setObjectName(QString::fromUtf8(layout.Title));
+    menu->setObjectName(name);
     for (Command id : layout.Entries) {
       if (id == Command::Count)
         menu->addSeparator();
       else
         menu->addAction(Action(id));
       if (id == Command::ChangeFormat) {
-        m_RecentMenu = menu->addMenu(tr("Zuletzt geöffnet"));
+        m_RecentMenu = menu->addMenu(tr("&Zuletzt geöffnet"));
         m_RecentMenu->setObjectName("recentMenu");
         connect(m_RecentMenu, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
       }
     }
-    if (QString::fromUtf8(layout.Title) == "Bearbeiten")
+    if (name == "Bearbeiten")
       connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateEditCommands);
   }
 
@@ -158,16 +159,16 @@ void MainWindow::BuildLayout() {
       m_Popup->addAction(Action(id));
   }
   m_Popup->addSeparator();
-  QMenu* outline = m_Popup->addMenu(tr("Form"));
+  QMenu* outline = m_Popup->addMenu(tr("&Form"));
   outline->setObjectName("outlineMenu");
   for (Command id : OutlineEntries()) {
     // The outlines show their drawings, unlike the other entries.
     Action(id)->setIconVisibleInMenu(true);
     outline->addAction(Action(id));
   }
-  QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausrichtung"));
+  QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Aus&richtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
-  QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));
+  QMenu* order = m_Popup->addMenu(tr("Re&ihenfolge"));
   order->setObjectName("orderMenu");
   for (Command id : OrderEntries()) order->addAction(Action(id));
   connect(m_Popup, &QMenu::aboutToShow, this, &MainWindow::UpdateControls);

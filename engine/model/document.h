@@ -325,6 +325,11 @@ public:
   // card is as it was, saved if it was. False, and nothing undone, when those groups are not
   // all on the list any more (or `position` lies above the list).
   bool RollBackTo(int64_t position);
+  // Makes the groups done since UndoPosition() was `position` one group, so one undo takes
+  // them all back: what a dialog that showed its changes on the card does when it is closed
+  // with OK. A saved state among them can no longer be reached. False, and nothing joined,
+  // when those groups are not all on the list any more (or `position` lies above the list).
+  bool JoinUndoSince(int64_t position);
 
   // The picture default pages show behind their shapes ("DefaultBgrImage" in Index.xml).
   TdtpBitmapResource& DefaultBgrImage() const { return *m_DefaultBgrImage; }

@@ -167,4 +167,26 @@ bool TdtpDocument::RollBackTo(int64_t position) {
   return true;
 }
 
+bool TdtpDocument::JoinUndoSince(int64_t position) {
+  if (position < m_UndoBottom || position > UndoPosition()) return false;
+  const int64_t groups = UndoPosition() - position;
+  if (groups < 2) return true;
+  // The records of the newest `groups` groups: from the start of the oldest of them on.
+  size_t start = m_UndoList.size();
+  for (int64_t found = 0; found < groups && start > 0;) {
+    --start;
+    if (!m_UndoList[start]->Grouped) ++found;
+  }
+  for (size_t i = start + 1; i < m_UndoList.size(); ++i) m_UndoList[i]->Grouped = true;
+  const int64_t top = UndoPosition();
+  m_UndoGroups -= groups - 1;
+  // The state at the top is the joined group's; those in between are gone.
+  if (m_SavedPosition == top)
+    m_SavedPosition = UndoPosition();
+  else if (m_SavedPosition > position)
+    m_SavedPosition = kSavedStateLost;
+  CheckUnsaved();
+  return true;
+}
+
 } // namespace dtp

@@ -157,7 +157,7 @@ TEST_F(CardFormatChoice, ACardOfNoFormatOpensAsFormatZeroWithANotice) {
     EXPECT_EQ(chosen.Source, cfsUnknown);
     EXPECT_EQ(CardFormatNotice(chosen),
               "Das Kartenformat dieser Karte ist unbekannt; sie wird als DIN A4 (gefaltet A6) - "
-              "hoch, 1 mal gefaltet, 2 Karten/Blatt geöffnet.");
+              "hoch, einmal gefaltet, 2 Karten/Blatt geöffnet.");
     // With a companion naming a format, that format is kept: nothing knows better.
     WriteCardFormatIndex(file, 3);
     EXPECT_EQ(Open(file).Index, A4FoldedToA5Landscape);

@@ -40,23 +40,23 @@ const char* const kOncePortrait = "Vorderseite 105x148; Innenseite 210x148; Rüc
 const char* const kOnceLandscape = "Vorderseite 148x105; Innenseite 148x210; Rückseite 148x105";
 
 const TFormatCase kFormatCases[] = {
-    {0, A4FoldedToA6Portrait, "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt",
+    {0, A4FoldedToA6Portrait, "DIN A4 (gefaltet A6) - hoch, einmal gefaltet, 2 Karten/Blatt",
      "0.bmp", kOncePortrait},
-    {1, A4FoldedToA6Landscape, "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt",
+    {1, A4FoldedToA6Landscape, "DIN A4 (gefaltet A6) - quer, einmal gefaltet, 2 Karten/Blatt",
      "1.bmp", kOnceLandscape},
-    {2, A4FoldedToA5Portrait, "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt", "0.bmp",
-     "Vorderseite 148x210; Innenseite 297x210; Rückseite 148x210"},
-    {3, A4FoldedToA5Landscape, "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt",
+    {2, A4FoldedToA5Portrait, "DIN A4 (gefaltet A5) - hoch, einmal gefaltet, 1 Karte/Blatt",
+     "0.bmp", "Vorderseite 148x210; Innenseite 297x210; Rückseite 148x210"},
+    {3, A4FoldedToA5Landscape, "DIN A4 (gefaltet A5) - quer, einmal gefaltet, 1 Karte/Blatt",
      "1.bmp", "Vorderseite 210x148; Innenseite 210x297; Rückseite 210x148"},
-    {4, A4TwiceFoldedPortrait, "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt", "4.bmp",
-     "Vorderseite 99x210; Innenseite 297x210; Klappseite 99x210; Rückseite 99x210"},
-    {5, A4TwiceFoldedLandscape, "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt",
+    {4, A4TwiceFoldedPortrait, "DIN A4 (210 × 297 mm) - hoch, zweimal gefaltet, 1 Karte/Blatt",
+     "4.bmp", "Vorderseite 99x210; Innenseite 297x210; Klappseite 99x210; Rückseite 99x210"},
+    {5, A4TwiceFoldedLandscape, "DIN A4 (210 × 297 mm) - quer, zweimal gefaltet, 1 Karte/Blatt",
      "5.bmp", "Vorderseite 210x99; Innenseite 210x297; Klappseite 210x99; Rückseite 210x99"},
-    {6, A5FoldedToA6Portrait, "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet", "0.bmp",
+    {6, A5FoldedToA6Portrait, "DIN A5 (gefaltet A6) - hoch, einmal gefaltet", "0.bmp",
      kOncePortrait},
-    {7, A5FoldedToA6Landscape, "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet", "1.bmp",
+    {7, A5FoldedToA6Landscape, "DIN A5 (gefaltet A6) - quer, einmal gefaltet", "1.bmp",
      kOnceLandscape},
-    {8, Postcard, "Postkarte - DIN A6 (105x148 mm)", "8.bmp", "Vorderseite 148x105"},
+    {8, Postcard, "Postkarte - DIN A6 (105 × 148 mm)", "8.bmp", "Vorderseite 148x105"},
 };
 
 class CardFormats : public ::testing::Test {

@@ -202,7 +202,7 @@ TEST_F(CardObjects, PicturesByExtensionWithTheirHints) {
   auto bitmap = MakePicture(kAssets + "img/hintergrund-rosa.png");
   ASSERT_TRUE(dynamic_cast<TdtpBitmapShape*>(bitmap.get()));
   TLockedBitmap picture(&static_cast<TdtpBitmapShape*>(bitmap.get())->Image());
-  EXPECT_EQ(bitmap->Hint(), "hintergrund-rosa.png (" + std::to_string(picture->Width()) + "x" +
+  EXPECT_EQ(bitmap->Hint(), "hintergrund-rosa.png (" + std::to_string(picture->Width()) + " × " +
                                 std::to_string(picture->Height()) + ")");
 
   // The extension is compared in lower case.

@@ -50,12 +50,47 @@ protected:
 
 using Strings = std::vector<std::string>;
 
+// The bundled pictures' files are named in ASCII; their captions are written as German is
+// written.
+TEST(PictureCaptions, ASCIISpellingsGetTheirUmlautsBack) {
+  const struct {
+    const char* stem;
+    const char* caption;
+  } cases[] = {
+      {"gaensebluemchen", "Gänseblümchen"},
+      {"sektglaeser", "Sektgläser"},
+      {"christbaumkugel", "Christbaumkugel rot"},
+      {"christbaumkugel-blau", "Christbaumkugel blau"},
+      {"hintergrund-fruehling", "Hintergrund Frühling"},
+      {"marmor-gruen", "Marmor grün"},
+      {"aquarell-gruen", "Aquarell grün"},
+      {"Gaensebluemchen_gelb", "Gänseblümchen gelb"},
+      // Words not known keep their spelling: "ue" is not always "ü".
+      {"feuerwerk", "Feuerwerk"},
+      {"aktuell-blau", "Aktuell blau"},
+      {"füßchen", "Füßchen"},
+      {"herz-mit-pfeil", "Herz mit pfeil"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PictureDisplayName(c.stem), c.caption) << c.stem;
+}
+
+// Every bundled picture's caption is written with umlauts where German has them.
+TEST(PictureCaptions, NoBundledCaptionSpellsAnUmlautOut) {
+  const TClipArtLibrary lib = TClipArtLibrary::Read(kAssets);
+  ASSERT_FALSE(lib.Entries().empty());
+  for (const TLibraryEntry& e : lib.Entries())
+    for (const char* ascii : {"ae", "oe", "uem", "uen", "ues", "uet", "ueck", "uer"})
+      if (e.Name.find(ascii) != std::string::npos && e.Name.find("euer") == std::string::npos)
+        ADD_FAILURE() << e.Name << " (" << e.File << ")";
+}
+
 TEST_F(ClipArtLibraryTest, CategoriesAreTheFoldersThatHoldPictures) {
   // Sorted as spoken ("Über" as "Ueber"); hidden folders, folders with no picture left out.
   EXPECT_EQ(m_Lib.Categories(),
             (Strings{"", "Feste/Ostern", "Liebe", "Natur", "Rahmen & Ecken", "Über uns"}));
   EXPECT_EQ(Names(m_Lib.InCategory("")), (Strings{"Herz", "Hintergrund rosa"}));
-  EXPECT_EQ(Names(m_Lib.InCategory("Natur")), (Strings{"Blume rot", "Gaensebluemchen", "Käfer"}));
+  EXPECT_EQ(Names(m_Lib.InCategory("Natur")), (Strings{"Blume rot", "Gänseblümchen", "Käfer"}));
   EXPECT_EQ(Names(m_Lib.InCategory("Liebe")), (Strings{"Herz mit pfeil"}));
   EXPECT_EQ(Names(m_Lib.InCategory("Über uns")), (Strings{"Übung"}));
   EXPECT_TRUE(m_Lib.InCategory("Leer").empty());
@@ -81,18 +116,18 @@ TEST_F(ClipArtLibraryTest, SearchIgnoresCaseAndUmlautSpelling) {
       {"HERZ PFEIL", {"Herz mit pfeil"}},
       {"pfeil herz", {"Herz mit pfeil"}},
       {"herz-mit", {"Herz mit pfeil"}},
-      {"Gänseblümchen", {"Gaensebluemchen"}},
-      {"GÄNSE", {"Gaensebluemchen"}},
+      {"Gänseblümchen", {"Gänseblümchen"}},
+      {"GÄNSE", {"Gänseblümchen"}},
       {"kaefer", {"Käfer"}},
       {"KÄFER", {"Käfer"}},
       {"ueb", {"Übung"}},
-      {"natur", {"Blume rot", "Gaensebluemchen", "Käfer"}},
+      {"natur", {"Blume rot", "Gänseblümchen", "Käfer"}},
       {"ostern", {"Osterei"}},
-      {"  ranke  ", {"Ecke ranke"}},
+      {"  ranke  ", {"Ecke Ranke"}},
       {"löwe", {}},
       {"",
-       {"Herz", "Hintergrund rosa", "Osterei", "Herz mit pfeil", "Blume rot", "Gaensebluemchen",
-        "Käfer", "Ecke ranke", "Übung"}},
+       {"Herz", "Hintergrund rosa", "Osterei", "Herz mit pfeil", "Blume rot", "Gänseblümchen",
+        "Käfer", "Ecke Ranke", "Übung"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Names(m_Lib.Search(c.query)), c.names) << c.query;
   const std::string liebe = "Liebe";

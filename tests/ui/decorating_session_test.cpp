@@ -154,8 +154,9 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     BrightnessDialog& brightness = w.BrightnessEditor();
     QVERIFY(QTest::qWaitForWindowExposed(&brightness));
     ClickArrow(brightness.Box(BrightnessDialog::Brightness), true);
+    // One percent brighter.
     QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, TPictureSlot::BrightContr)->Brightness(),
-             1.0f);
+             2.55f);
     QTest::mouseClick(Child<QPushButton>(&brightness, "okButton"), Qt::LeftButton);
     QTest::mouseClick(ButtonOf(w, Command::Opacity), Qt::LeftButton);
     OpacityDialog& opacity = w.OpacityEditor();
@@ -163,13 +164,15 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
     QCOMPARE(heart->MasterAlpha(), 255);
     ClickArrow(Child<SpinBox>(&opacity, "masterAlpha"), false);
     ClickArrow(Child<SpinBox>(&opacity, "masterAlpha"), false);
-    QCOMPARE(heart->MasterAlpha(), 253);
+    QCOMPARE(heart->MasterAlpha(), 250); // 98 %
     QTest::mouseClick(Child<QPushButton>(&opacity, "okButton"), Qt::LeftButton);
     QVERIFY(w.View().isEnabled());
 
-    // One step back from the menu.
+    // One step back from the menu: the opacity dialog's changes were one step.
     ChooseFromMenu(w, "Bearbeiten", w.Action(Command::Undo));
-    QCOMPARE(heart->MasterAlpha(), 254);
+    QCOMPARE(heart->MasterAlpha(), 255);
+    QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, TPictureSlot::BrightContr)->Brightness(),
+             2.55f);
 
     ChooseFile(saved);
     QTest::mouseClick(ButtonOf(w, Command::SaveCard), Qt::LeftButton);
@@ -193,10 +196,10 @@ void DecoratingSessionTest::aPersonDecoratesACard() {
   QCOMPARE(text->WaveX().Amplitude(), 3.0f);
   auto* heart = OnPage<dtp::TdtpExposedMetafile>(w.Card());
   QVERIFY(heart);
-  QCOMPARE(heart->MasterAlpha(), 254);
+  QCOMPARE(heart->MasterAlpha(), 255);
   QCOMPARE(heart->EffectCount(), 8);
   QCOMPARE(SlotEffect<dtp::TdtpBrightContrEffect>(heart, TPictureSlot::BrightContr)->Brightness(),
-           1.0f);
+           2.55f);
   QVERIFY(SlotEffect<dtp::TdtpShadowEffect>(heart, TPictureSlot::Shadow));
 }
 

@@ -184,11 +184,12 @@ private slots:
     QList<QAction*> actions;
     for (QAction* a : Child<QMenu>(w.get(), "popupMenu")->actions()) {
       if (a->isSeparator()) continue;
-      top << a->text();
+      // The texts without their mnemonics.
+      top << a->text().remove('&');
       if (!a->menu()) actions << a;
-      if (a->text() == "Reihenfolge")
+      if (top.last() == "Reihenfolge")
         for (QAction* e : a->menu()->actions()) {
-          order << e->text();
+          order << e->text().remove('&');
           actions << e;
         }
     }
@@ -229,10 +230,11 @@ private slots:
     QTRY_VERIFY(popup->isVisible());
     QVERIFY(first->Selected());
     QAction* chosen = nullptr;
+    // Found by their texts without the mnemonics.
     for (QAction* a : popup->actions())
-      if (a->text() == entry) chosen = a;
+      if (a->text().remove('&') == entry) chosen = a;
     for (QAction* a : popup->findChild<QMenu*>("orderMenu")->actions())
-      if (a->text() == entry) chosen = a;
+      if (a->text().remove('&') == entry) chosen = a;
     QVERIFY(chosen);
     QVERIFY(chosen->isEnabled());
     popup->close();

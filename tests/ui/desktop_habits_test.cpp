@@ -368,10 +368,11 @@ private slots:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("alpha"); // the selected shape's after typing, -1: unchanged
-    QTest::newRow("whole number") << "128" << 128.0 << 128;
-    QTest::newRow("letters refused") << "ab" << 20.0 << -1;
-    QTest::newRow("above the range refused") << "999" << 99.0 << 99;
-    QTest::newRow("no decimals in a whole-number box") << "7,5" << 7.0 << 7;
+    // The box is in percent (the shape's 20 of 255 shows as 8 %).
+    QTest::newRow("whole number") << "50" << 50.0 << 128;
+    QTest::newRow("letters refused") << "ab" << 8.0 << -1;
+    QTest::newRow("above the range refused") << "999" << 99.0 << 252;
+    QTest::newRow("no decimals in a whole-number box") << "7,5" << 7.0 << 18;
   }
   void typedNumbers() {
     QFETCH(QString, typed);

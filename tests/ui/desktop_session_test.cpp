@@ -32,9 +32,10 @@ using namespace kartolino::test;
 
 namespace {
 
+// The entry whose text, without its mnemonic, is `text`.
 QAction* PopupEntry(MainWindow& w, const QString& text) {
   for (QAction* a : Child<QMenu>(&w, "popupMenu")->actions())
-    if (a->text() == text) return a;
+    if (a->text().remove('&') == text) return a;
   return nullptr;
 }
 

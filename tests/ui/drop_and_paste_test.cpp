@@ -90,7 +90,7 @@ QRectF Visible(MainWindow& w, const QRectF& panel) {
 // The menu "Bearbeiten" about to show what the clipboard allows.
 void ShowEditMenu(MainWindow& w) {
   for (QAction* a : w.menuBar()->actions())
-    if (a->text() == "Bearbeiten") emit a->menu()->aboutToShow();
+    if (a->text().remove('&') == "Bearbeiten") emit a->menu()->aboutToShow();
 }
 
 // Puts a picture file of width x height pixels on the clipboard as a file manager does.

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 #include "app/card/card_formats.h"
 #include "app/ui/view/page_list.h"
@@ -69,7 +70,7 @@ private slots:
              QString::fromUtf8(
                  dtp::card::CardFormat(dtp::card::TCardFormatId::A4FoldedToA6Portrait).Text));
     QCOMPARE(w->StatusText(),
-             QString("DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt"));
+             QString("DIN A4 (gefaltet A6) - hoch, einmal gefaltet, 2 Karten/Blatt"));
     // A fresh card has nothing to save.
     QVERIFY(!w->Card().Modified());
     QVERIFY(!w->CloseNeedsQuestion());
@@ -212,17 +213,18 @@ private slots:
   void menus() {
     auto w = ShownWindow();
     QStringList titles;
-    for (QAction* a : w->menuBar()->actions()) titles << a->text();
+    // The texts without their mnemonics (everyMenuEntryHasItsOwnMnemonic checks those).
+    for (QAction* a : w->menuBar()->actions()) titles << a->text().remove('&');
     QCOMPARE(titles,
              (QStringList{"Datei", "Bearbeiten", "Ansicht", "Einfügen", "Ausrichtung", "Hilfe"}));
 
     const auto entries = [&](const QString& title) {
       QStringList list;
       for (QAction* a : w->menuBar()->actions()) {
-        if (a->text() != title) continue;
+        if (a->text().remove('&') != title) continue;
         for (QAction* e : a->menu()->actions()) {
           if (e->isSeparator()) continue;
-          list << e->text() +
+          list << e->text().remove('&') +
                       (e->shortcut().isEmpty() ? QString() : "\t" + e->shortcut().toString());
         }
       }
@@ -250,8 +252,48 @@ private slots:
     QCOMPARE(entries("Hilfe").value(0).section('\t', 0, 0), QString("Hilfe"));
     // The fourth entry of "Hilfe" (a separator counts) is the home page.
     for (QAction* a : w->menuBar()->actions())
-      if (a->text() == "Hilfe")
+      if (a->text().remove('&') == "Hilfe")
         QCOMPARE(a->menu()->actions().value(3), w->Action(Command::HomePage));
+  }
+
+  // Every menu can be worked from the keyboard: each title and each entry has an Alt letter
+  // (the letter after a single "&"), and no two entries of one menu share one.
+  void everyMenuEntryHasItsOwnMnemonic() {
+    auto w = ShownWindow();
+    const auto mnemonic = [](const QString& text) -> QChar {
+      for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+          ++i;
+          continue;
+        }
+        return text[i + 1].toLower();
+      }
+      return QChar();
+    };
+    QStringList problems;
+    std::function<void(const QString&, const QList<QAction*>&)> check =
+        [&](const QString& where, const QList<QAction*>& entries) {
+          QHash<QChar, QString> taken;
+          for (QAction* a : entries) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            const QChar letter = mnemonic(a->text());
+            if (letter.isNull())
+              problems << where + ": \"" + a->text() + "\" has no mnemonic";
+            else if (taken.contains(letter))
+              problems << where + ": \"" + a->text() + "\" and \"" + taken[letter] + "\" share \"" +
+                              letter + "\"";
+            else
+              taken.insert(letter, a->text());
+            if (a->menu() && !a->menu()->actions().isEmpty())
+              check(where + " > " + a->text(), a->menu()->actions());
+          }
+        };
+    check("menu bar", w->menuBar()->actions());
+    check("right-click menu", Child<QMenu>(w.get(), "popupMenu")->actions());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QVERIFY(!mnemonic("Karte &speichern").isNull());
+    QVERIFY(mnemonic("Schrift && Größe").isNull());
   }
 
   void commandTableIsConsistent() {

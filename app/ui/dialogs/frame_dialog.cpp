@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "app/card/card_objects.h"
+#include "app/card/percent_scales.h"
 #include "app/ui/widgets/color_box.h"
 #include "app/ui/widgets/color_picker.h"
 #include "app/ui/widgets/dialog_helpers.h"
@@ -64,6 +65,7 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   m_Spacing = Box("spacing", 0, 10, 2, 2, frameGroup);
   m_Width = Box("width", 0, 10, 2, 1, frameGroup);
   m_Radius = Box("radius", 0, 10, 2, 2, frameGroup);
+  for (SpinBox* box : {m_Spacing, m_Width, m_Radius}) box->setSuffix(" mm");
   auto* frameGrid = new QGridLayout(frameGroup);
   frameGrid->addWidget(new QLabel(tr("Farbe des Rahmens:"), frameGroup), 0, 0);
   auto* frameColorRow = new QHBoxLayout;
@@ -81,7 +83,9 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   m_Fill = FillControls::Create(this, "fillColor");
   QGroupBox* fillGroup = m_Fill.Group;
   m_Fill.Color->ShowColor(dtp::clWhite);
-  m_FillAlpha = Box("fillAlpha", 0, 255, 0, 255, fillGroup);
+  // The frame's opacity in percent; the frame keeps its 0 … 255.
+  m_FillAlpha = Box("fillAlpha", 0, 100, 0, 100, fillGroup);
+  m_FillAlpha->setSuffix(tr(" %"));
   QGridLayout* fillGrid = m_Fill.Grid;
   int row = fillGrid->rowCount();
   fillGrid->addWidget(new QLabel(tr("Deckkraft der Füllung:"), fillGroup), row, 0);
@@ -142,7 +146,13 @@ FrameDialog::FrameDialog(DialogHost& host, QWidget* parent)
   connect(m_Fill.Direction, &QComboBox::currentIndexChanged, this,
           [this] { GradientPartChanged(GradientPart::Direction); });
   connect(m_FillAlpha, &SpinBox::valueChanged, this, [this](double v) {
-    Change([&](Parts& p) { p.F->SetFillAlpha(static_cast<int32_t>(std::lround(v))); });
+    // A frame whose own value the box shows keeps it (its 0 … 255 may lie between two
+    // percents), so loading the box changes nothing.
+    const int percent = static_cast<int>(std::lround(v));
+    Change([&](Parts& p) {
+      if (dtp::card::AlphaToPercent(p.F->FillAlpha()) != percent)
+        p.F->SetFillAlpha(dtp::card::PercentToAlpha(percent));
+    });
   });
 
   m_Fill.ChooseKindOnEntry();
@@ -224,7 +234,7 @@ void FrameDialog::Load(dtp::TdtpShape* shape) {
   m_Fill.ShowLoadedColor(p.F->FillColor(), p.X->Enabled() || p.G->Enabled());
   m_Fill.Color1->SetColor(m_Saved.Color1);
   m_Fill.Color2->SetColor(m_Saved.Color2);
-  m_FillAlpha->setValue(p.F->FillAlpha());
+  m_FillAlpha->setValue(dtp::card::AlphaToPercent(p.F->FillAlpha()));
   m_Spacing->setValue(p.F->FrameSpacing());
   m_Width->setValue(p.F->FrameWidth());
   m_Radius->setValue(p.F->FrameRadius());

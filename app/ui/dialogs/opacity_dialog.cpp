@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <exception>
 
 #include "app/card/card_objects.h"
+#include "app/card/percent_scales.h"
 #include "app/ui/widgets/dialog_helpers.h"
+#include "app/ui/widgets/slider_field.h"
 #include "app/ui/widgets/spin_box.h"
 #include "engine/model/document.h"
 #include "engine/model/shape.h"
@@ -20,14 +21,16 @@ OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
   setObjectName("opacityDialog");
   setWindowTitle(tr("Deckkraft"));
   setModal(false);
-  m_Alpha = MakeSpinBox("masterAlpha", 0, 255, 1, 0, 20, this);
+  m_Alpha = new SliderField("masterAlpha", 0, 100, 100, tr(" %"), this);
   m_Alpha->setToolTip(tr("Die Deckkraft bestimmt, ob und wie deutlich Objekte hinter dem "
                          "gewählten\nObjekt durchscheinen. Je kleiner der Wert, umso deutlicher "
                          "werden\nHintergrundobjekte sichtbar."));
-  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok);
-  // The box's action ignores the update guard: loading a new value gives it to every
+  m_Alpha->Field()->setToolTip(m_Alpha->toolTip());
+  QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, &m_Cancel);
+  // The field's action ignores the update guard: loading a new value gives it to every
   // selected shape (errors raised there belong to the opener, so it is called directly).
-  connect(m_Alpha, &SpinBox::valueChanged, this, [this] {
+  connect(m_Alpha->Field(), &SpinBox::valueChanged, this, [this] {
+    m_Current = dtp::card::PercentToAlpha(m_Alpha->Value());
     try {
       Apply();
     } catch (const std::exception& e) {
@@ -35,11 +38,17 @@ OpacityDialog::OpacityDialog(DialogHost& host, QWidget* parent)
     }
   });
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(tr("Deckkraft (0 bis 255):"), this);
-  label->setBuddy(m_Alpha);
+  auto* label = new QLabel(tr("&Deckkraft:"), this);
+  label->setBuddy(m_Alpha->Field());
   layout->addWidget(label);
   layout->addWidget(m_Alpha);
+  auto* words = new QHBoxLayout;
+  words->addWidget(new QLabel(tr("durchsichtig"), this));
+  words->addStretch();
+  words->addWidget(new QLabel(tr("deckend"), this));
+  layout->addLayout(words);
   layout->addLayout(buttons);
 }
 
@@ -50,21 +59,33 @@ void OpacityDialog::Open() {
 
 bool OpacityDialog::Load(dtp::TdtpShape* shape) {
   if (!shape) return false;
-  const double before = m_Alpha->value();
-  {
-    const QSignalBlocker quiet(m_Alpha);
-    m_Alpha->setValue(shape->MasterAlpha());
-  }
-  // The action runs as it would from the box, but what it raises fails the loading.
-  if (m_Alpha->value() != before) Apply();
+  // What the dialog changes from here on is one undo step, the loading's included.
+  m_Steps.Open(m_Host.Card());
+  const int before = m_Current;
+  m_Current = shape->MasterAlpha();
+  m_Alpha->ShowQuietly(dtp::card::AlphaToPercent(m_Current));
+  // The action runs as it would from the field, but what it raises fails the loading.
+  if (m_Current != before) Apply();
   m_Host.SetDocumentEnabled(false);
   return true;
 }
 
 void OpacityDialog::Apply() {
-  const int alpha = static_cast<int>(std::lround(m_Alpha->value()));
-  dtp::card::ForEachSelected(m_Host.Card(),
-                             [alpha](dtp::TdtpShape* s) { s->SetMasterAlpha(alpha); });
+  const int alpha = m_Current;
+  m_Steps.Track(m_Host.Card(), [&] {
+    dtp::card::ForEachSelected(m_Host.Card(),
+                               [alpha](dtp::TdtpShape* s) { s->SetMasterAlpha(alpha); });
+  });
+}
+
+void OpacityDialog::accept() {
+  m_Steps.Keep(m_Host.Card());
+  QDialog::accept();
+}
+
+void OpacityDialog::reject() {
+  if (isVisible()) m_Steps.TakeBack(m_Host.Card());
+  QDialog::reject();
 }
 
 void OpacityDialog::done(int result) {

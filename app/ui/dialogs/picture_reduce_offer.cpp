@@ -106,7 +106,7 @@ bool OfferPictureReduce(QWidget* parent, TdtpShape* shape) {
   picture->SetDocPosition(left, top);
   picture->SetDocSize(placedWidth, placedHeight);
   picture->SetHint(
-      QStringLiteral("%1 (%2x%3)").arg(hint).arg(size.Width).arg(size.Height).toStdString());
+      QStringLiteral("%1 (%2 × %3)").arg(hint).arg(size.Width).arg(size.Height).toStdString());
   picture->Repaint();
   return true;
 }

@@ -18,14 +18,27 @@ namespace kartolino {
 
 namespace {
 
-// The stretch filters sfNearest … sfMitchell; the last three are named after their makers.
-const char* const kFilters[] = {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Nächster Nachbar"),
-                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Entwurf"),
-                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Linear"),
-                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Kosinus"),
-                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Spline"),
-                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Lanczos"),
-                                QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Mitchell")};
+// The stretch filters sfNearest … sfMitchell: what a person sees of each, and its technical
+// name in the hint (the last three are named after their makers).
+struct TFilterChoice {
+  const char* Words;
+  const char* Technical;
+};
+const TFilterChoice kFilters[] = {
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Kantig (am schnellsten)"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Nächster Nachbar")},
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Schnell"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Entwurf")},
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Weich"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Linear")},
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Glatt"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Kosinus")},
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Sehr weich"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Spline")},
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Scharf"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Lanczos")},
+    {QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Ausgewogen"),
+     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "Mitchell")}};
 const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "minimal (schneller Ausdruck)"),
     QT_TRANSLATE_NOOP("kartolino::SettingsDialog", "mittel"),
@@ -51,9 +64,18 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent, ModalToolFlags
     for (int i = 0; i < count; ++i) box->addItem(tr(entries[i]));
     return box;
   };
-  m_DesignFilter = list(kFilters, 7);
+  const auto filterList = [this] {
+    auto* box = new QComboBox(this);
+    box->setEditable(false);
+    for (const TFilterChoice& filter : kFilters) {
+      box->addItem(tr(filter.Words));
+      box->setItemData(box->count() - 1, tr(filter.Technical), Qt::ToolTipRole);
+    }
+    return box;
+  };
+  m_DesignFilter = filterList();
   m_DesignFilter->setObjectName("designFilterList");
-  m_PrintFilter = list(kFilters, 7);
+  m_PrintFilter = filterList();
   m_PrintFilter->setObjectName("printFilterList");
   m_Quality = list(kQualities, 4);
   m_Quality->setObjectName("qualityList");

@@ -27,8 +27,10 @@ WaveDialog::WaveDialog(DialogHost& host, QWidget* parent)
   m_YAmplitude = MakeSpinBox("waveYAmplitude", 0, 10, 1, 2, 0, this);
   m_YLength = MakeSpinBox("waveYLength", 0, 200, 1, 2, 0, this);
   QHBoxLayout* buttons = FootButtons(this, QT_TRANSLATE_NOOP("Dialogs", "OK"), m_Ok, &m_Cancel);
-  for (SpinBox* box : {m_XAmplitude, m_XLength, m_YAmplitude, m_YLength})
+  for (SpinBox* box : {m_XAmplitude, m_XLength, m_YAmplitude, m_YLength}) {
+    box->setSuffix(" mm");
     connect(box, &SpinBox::valueChanged, this, [this] { Apply(); });
+  }
   connect(m_Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_Cancel, &QPushButton::clicked, this, &WaveDialog::reject);
 

@@ -171,4 +171,17 @@ void OnEntered(QWidget* widget, std::function<void()> entered) {
   new EnterWatcher(widget, std::move(entered));
 }
 
+bool DialogSteps::Keep(dtp::TdtpDocument& doc) {
+  const bool own = OnlyOwn(doc);
+  if (own) doc.JoinUndoSince(*m_OpenedAt);
+  m_OpenedAt.reset();
+  return own;
+}
+
+bool DialogSteps::TakeBack(dtp::TdtpDocument& doc) {
+  const bool own = OnlyOwn(doc) && doc.RollBackTo(*m_OpenedAt);
+  m_OpenedAt.reset();
+  return own;
+}
+
 } // namespace kartolino

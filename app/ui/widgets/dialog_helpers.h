@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <Qt>
+#include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "engine/model/document.h"
 
 class QDialog;
 class QFocusEvent;
@@ -67,5 +71,43 @@ bool IsEntering(const QFocusEvent* event);
 // Runs `entered` whenever `widget` is entered (IsEntering); the watcher lives as long as
 // the widget.
 void OnEntered(QWidget* widget, std::function<void()> entered);
+
+// --- one undo step per dialog -------------------------------------------------------------
+
+// What a property dialog that shows its changes on the card as they are made does with the
+// undo list: it notes where the list stood when the dialog opened and counts the steps its
+// own actions add. Closed with OK, those steps become one, so one undo takes the whole
+// dialog back; cancelled, they are rolled back as if never made (a saved card stays saved).
+// When anything else changed the list in between, it is left as it is and Keep or TakeBack
+// answers false.
+class DialogSteps {
+public:
+  void Open(dtp::TdtpDocument& doc) {
+    m_OpenedAt = doc.UndoPosition();
+    m_Own = 0;
+  }
+  bool IsOpen() const { return m_OpenedAt.has_value(); }
+  // Runs `action`, counting the undo steps it adds (also when it raises).
+  template <class F> void Track(dtp::TdtpDocument& doc, F&& action) {
+    struct Count {
+      dtp::TdtpDocument& Doc;
+      int64_t& Own;
+      int64_t Before;
+      ~Count() { Own += Doc.UndoPosition() - Before; }
+    } count{doc, m_Own, doc.UndoPosition()};
+    action();
+  }
+  bool Keep(dtp::TdtpDocument& doc);
+  bool TakeBack(dtp::TdtpDocument& doc);
+
+private:
+  // Whether the steps since the dialog opened are all its own.
+  bool OnlyOwn(const dtp::TdtpDocument& doc) const {
+    return m_OpenedAt && doc.UndoPosition() - *m_OpenedAt == m_Own;
+  }
+
+  std::optional<int64_t> m_OpenedAt;
+  int64_t m_Own = 0;
+};
 
 } // namespace kartolino

@@ -1,5 +1,9 @@
 #include "app/ui/widgets/file_label.h"
 
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace kartolino {
@@ -11,7 +15,18 @@ FileLabel::FileLabel(QWidget* parent) : QLabel(parent) {
 
 void FileLabel::SetFileName(const QString& fileName) {
   m_FileName = fileName;
-  setToolTip(fileName);
+  // The name after the last folder, whichever way a card wrote its separators.
+  m_Shown = fileName.section(QRegularExpression("[/\\\\]"), -1);
+  if (!m_Shown.isEmpty()) {
+    QImageReader reader(fileName);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (size.isValid()) {
+      const QLocale locale;
+      m_Shown = QCoreApplication::translate("Dialogs", "%1 (%2 × %3 Pixel)")
+                    .arg(m_Shown, locale.toString(size.width()), locale.toString(size.height()));
+    }
+  }
+  setToolTip(m_Shown);
   updateGeometry();
   Elide();
 }
@@ -23,7 +38,7 @@ QSize FileLabel::minimumSizeHint() const {
 
 QSize FileLabel::sizeHint() const {
   const QFontMetrics metrics = fontMetrics();
-  const int wanted = metrics.horizontalAdvance(m_FileName) + 4;
+  const int wanted = metrics.horizontalAdvance(m_Shown) + 4;
   return QSize(std::clamp(wanted, 100, 240), metrics.height());
 }
 
@@ -34,7 +49,7 @@ void FileLabel::resizeEvent(QResizeEvent* event) {
 
 void FileLabel::Elide() {
   const int room = std::max(0, contentsRect().width());
-  setText(fontMetrics().elidedText(m_FileName, Qt::ElideMiddle, room));
+  setText(fontMetrics().elidedText(m_Shown, Qt::ElideMiddle, room));
 }
 
 } // namespace kartolino

@@ -34,18 +34,25 @@ namespace {
     QT_TRANSLATE_NOOP("Gradient", "links unten"),
     QT_TRANSLATE_NOOP("Gradient", "rechts unten"),
     QT_TRANSLATE_NOOP("Gradient", "Mitte"),
-    QT_TRANSLATE_NOOP("Gradient", "Farbe1 -> Farbe2"),
-    QT_TRANSLATE_NOOP("Gradient", "Farbe2 -> Farbe1"),
-    QT_TRANSLATE_NOOP("Gradient", "Farbe1 -> Farbe2 -> Farbe1"),
-    QT_TRANSLATE_NOOP("Gradient", "Farbe2 -> Farbe1 -> Farbe2"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe 1 → Farbe 2"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe 2 → Farbe 1"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe 1 → Farbe 2 → Farbe 1"),
+    QT_TRANSLATE_NOOP("Gradient", "Farbe 2 → Farbe 1 → Farbe 2"),
 };
+
+// A fill method's caption as the window writes it: the engine's "Farbe1 -> Farbe2" reads
+// "Farbe 1 → Farbe 2", the colours named as their boxes are.
+QString MethodCaption(const char* engineCaption) {
+  QString caption = QString::fromUtf8(engineCaption);
+  caption.replace("Farbe1", "Farbe 1").replace("Farbe2", "Farbe 2").replace(" -> ", " → ");
+  return QCoreApplication::translate("Gradient", caption.toUtf8().constData());
+}
 
 // A fixed list of the captions of the gradient's fill methods or directions, in the order
 // of their values.
 QComboBox* GradientMethodList(QWidget* parent) {
   auto* list = new QComboBox(parent);
-  for (const auto& choice : dtp::kGradientFillMethods)
-    list->addItem(QCoreApplication::translate("Gradient", choice.Caption));
+  for (const auto& choice : dtp::kGradientFillMethods) list->addItem(MethodCaption(choice.Caption));
   return list;
 }
 
@@ -163,6 +170,7 @@ ShadowControls ShadowControls::Create(QWidget* dialog, const char* blurCaption) 
   c.Blur = ShadowBox("blur", 0, group);
   c.DeltaX = ShadowBox("deltaX", -10, group);
   c.DeltaY = ShadowBox("deltaY", -10, group);
+  for (SpinBox* box : {c.Blur, c.DeltaX, c.DeltaY}) box->setSuffix(" mm");
   auto* grid = new QGridLayout(group);
   grid->addWidget(c.On, 0, 0, 1, 4);
   grid->addWidget(new QLabel(QCoreApplication::translate("Dialogs", "Intensität"), group), 1, 0);

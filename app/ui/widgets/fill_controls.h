@@ -21,7 +21,7 @@ class FileLabel;
 class SpinBox;
 
 // "Farbe" with its colour box, "Textur" with "Nebeneinander anordnen" and the file with
-// "...", "Farbverlauf" with "Farbe1", "Farbe2", "Füllmethode" and "Richtung".
+// "...", "Farbverlauf" with "Farbe 1", "Farbe 2", "Füllmethode" and "Richtung".
 struct FillControls {
   QGroupBox* Group = nullptr;
   // The group's grid: the kinds in column 0, their controls in columns 1 to 4. Rows a
@@ -42,7 +42,7 @@ struct FillControls {
   QComboBox* Method = nullptr;
   QComboBox* Direction = nullptr;
 
-  // The group in `dialog`, "Farbe" chosen and "Farbe1" showing white; the colour box is
+  // The group in `dialog`, "Farbe" chosen and "Farbe 1" showing white; the colour box is
   // named `colorName` (the dialogs' tests and sessions find it by that).
   static FillControls Create(QWidget* dialog, const char* colorName);
   // Entering a kind's controls chooses that kind; so does a colour picked for it (after the

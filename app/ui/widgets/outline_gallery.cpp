@@ -49,7 +49,8 @@ OutlineGallery::OutlineGallery(DialogHost& host, QWidget* parent)
     button->setObjectName(QString("outline%1").arg(static_cast<int>(kind)));
     button->setIcon(OutlineIcon(kind));
     button->setIconSize(QSize(32, 32));
-    const QString name = QCoreApplication::translate("Command", Info(id).MenuText);
+    // The menu text without its Alt letter.
+    const QString name = QCoreApplication::translate("Command", Info(id).MenuText).remove('&');
     button->setToolTip(name);
     button->setAccessibleName(name);
     button->setCheckable(true);

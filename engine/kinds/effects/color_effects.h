@@ -47,10 +47,11 @@ public:
   // for all three channels.
   void Prepare() override;
   std::string GetDisplayName() const override { return "Brightness/Contrast"; }
+  void SetPropertyText(std::string_view name, std::string_view value) override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
 
-  // Added to every level (the card designer offers −200 … 200).
+  // Added to every level (the card designer offers −200 … 200). Both record undo.
   float Brightness() const { return m_Brightness; }
   // Slope about level 127 (0 … 5).
   float Contrast() const { return m_Contrast; }
@@ -86,10 +87,12 @@ public:
 
   void ProcessPixel(TColor32& pixel) override;
   std::string GetDisplayName() const override { return "HSL Adjustment"; }
+  void SetPropertyText(std::string_view name, std::string_view value) override;
   void LoadFromXml(xml::TXmlNode node) override;
   void SaveToXml(xml::TXmlNode node) const override;
 
   // Offsets on a 0 … 1 scale: hue wraps around, saturation and lightness are held to 0 … 1.
+  // All three record undo.
   float Hue() const { return m_Hue; }
   float Saturation() const { return m_Saturation; }
   float Lightness() const { return m_Lightness; }

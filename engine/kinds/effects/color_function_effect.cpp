@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/kinds/effects/color_effects.h"
+#include "platform/core/text.h"
+#include "platform/xml/values.h"
 
 namespace dtp {
 
@@ -96,20 +98,36 @@ void TdtpHSLAdjustEffect::ProcessPixel(TColor32& pixel) {
   pixel = (pixel & 0xFF000000u) | (red << 16) | (green << 8) | blue;
 }
 
+void TdtpHSLAdjustEffect::SetPropertyText(std::string_view name, std::string_view value) {
+  const auto number = xml::ParseFloat(value);
+  if (SameText(name, "Hue")) {
+    if (number) SetHue(static_cast<float>(*number));
+  } else if (SameText(name, "Saturation")) {
+    if (number) SetSaturation(static_cast<float>(*number));
+  } else if (SameText(name, "Lightness")) {
+    if (number) SetLightness(static_cast<float>(*number));
+  } else {
+    TdtpColorFunctionEffect::SetPropertyText(name, value);
+  }
+}
+
 void TdtpHSLAdjustEffect::SetHue(float value) {
   if (value == m_Hue) return;
+  RecordChange("Hue", xml::SingleToText(m_Hue));
   m_Hue = value;
   Changed();
 }
 
 void TdtpHSLAdjustEffect::SetSaturation(float value) {
   if (value == m_Saturation) return;
+  RecordChange("Saturation", xml::SingleToText(m_Saturation));
   m_Saturation = value;
   Changed();
 }
 
 void TdtpHSLAdjustEffect::SetLightness(float value) {
   if (value == m_Lightness) return;
+  RecordChange("Lightness", xml::SingleToText(m_Lightness));
   m_Lightness = value;
   Changed();
 }

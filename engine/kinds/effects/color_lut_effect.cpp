@@ -3,6 +3,8 @@
 
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/color_kernels.h"
+#include "platform/core/text.h"
+#include "platform/xml/values.h"
 
 namespace dtp {
 
@@ -39,14 +41,27 @@ void TdtpBrightContrEffect::Prepare() {
   m_Blue = m_Red;
 }
 
+void TdtpBrightContrEffect::SetPropertyText(std::string_view name, std::string_view value) {
+  const auto number = xml::ParseFloat(value);
+  if (SameText(name, "Brightness")) {
+    if (number) SetBrightness(static_cast<float>(*number));
+  } else if (SameText(name, "Contrast")) {
+    if (number) SetContrast(static_cast<float>(*number));
+  } else {
+    TdtpColorLUTEffect::SetPropertyText(name, value);
+  }
+}
+
 void TdtpBrightContrEffect::SetBrightness(float value) {
   if (value == m_Brightness) return;
+  RecordChange("Brightness", xml::SingleToText(m_Brightness));
   m_Brightness = value;
   Changed();
 }
 
 void TdtpBrightContrEffect::SetContrast(float value) {
   if (value == m_Contrast) return;
+  RecordChange("Contrast", xml::SingleToText(m_Contrast));
   m_Contrast = value;
   Changed();
 }

@@ -139,6 +139,45 @@ TEST_F(UndoRedo, RollingBackTakesChangesBackWithoutRedo) {
   EXPECT_FALSE(doc.RollBackTo(opened)) << "a position the list no longer holds";
 }
 
+// A dialog closed with OK after showing its changes step by step leaves them as one undo
+// step: one undo gives back the card it opened on, one redo the dialog's result.
+TEST_F(UndoRedo, JoiningMakesTheDialogsChangesOneStep) {
+  doc.Shapes(0)->SetDocLeft(100);
+  const std::string opening = PageXml(doc);
+  doc.SetModified(false); // saved here
+  const int64_t opened = doc.UndoPosition();
+  doc.Shapes(0)->SetMasterAlpha(128);
+  doc.Shapes(0)->SetMasterAlpha(64);
+  doc.Shapes(1)->SetDocTop(5);
+  const std::string closing = PageXml(doc);
+
+  EXPECT_FALSE(doc.JoinUndoSince(opened + 5)) << "above the list";
+  EXPECT_TRUE(doc.JoinUndoSince(opened));
+  EXPECT_EQ(doc.UndoPosition(), opened + 1);
+  EXPECT_TRUE(doc.HasUnsavedChanges());
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(PageXml(doc), opening);
+  EXPECT_FALSE(doc.HasUnsavedChanges()) << "back at the saved state";
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_EQ(PageXml(doc), closing);
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_FLOAT_EQ(doc.Shapes(0)->DocLeft(), 100) << "the step before the dialog stays its own";
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_FLOAT_EQ(doc.Shapes(0)->DocLeft(), 10);
+
+  // Saved in the middle of the dialog's steps: that state is gone after joining.
+  doc.ClearUndo();
+  const int64_t again = doc.UndoPosition();
+  doc.Shapes(2)->SetMasterAlpha(10);
+  doc.SetModified(false);
+  doc.Shapes(2)->SetMasterAlpha(20);
+  EXPECT_TRUE(doc.JoinUndoSince(again));
+  EXPECT_TRUE(doc.HasUnsavedChanges());
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_TRUE(doc.HasUnsavedChanges());
+  EXPECT_EQ(doc.Shapes(2)->MasterAlpha(), 255);
+}
+
 TEST_F(UndoRedo, UndoingAnAddRemovesTheShapeAndRedoBringsItBack) {
   auto s = std::make_unique<TdtpShape>();
   s->SetBounds(5, 5, 5, 5);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSlider>
 #include <QToolButton>
 #include <QtTest>
 #include <array>
@@ -12,6 +13,10 @@
 
 #include "app/card/app_folder.h"
 #include "app/card/card_objects.h"
+#include "app/card/card_settings.h"
+#include "app/card/page_raster.h"
+#include "app/card/percent_scales.h"
+#include "app/card/print_sheets.h"
 #include "app/ui/dialogs/angle_dialog.h"
 #include "app/ui/dialogs/brightness_dialog.h"
 #include "app/ui/dialogs/opacity_dialog.h"
@@ -22,6 +27,8 @@
 #include "engine/engine_classes.h"
 #include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/picture/metafile_shape.h"
+#include "engine/model/page.h"
+#include "platform/raster/bitmap32.h"
 #include "tests/support/solid_shape.h"
 
 using namespace kartolino;
@@ -90,8 +97,9 @@ void SetColours(dtp::TdtpShape* s, const std::array<float, 5>& v) {
 }
 
 void CheckBox(const SpinBox* box, double minimum, double maximum, double step, int decimals,
-              double initial) {
+              double initial, const QString& suffix = QString()) {
   QVERIFY(box);
+  QCOMPARE(box->suffix(), suffix);
   QCOMPARE(box->minimum(), minimum);
   QCOMPARE(box->maximum(), maximum);
   QCOMPARE(box->singleStep(), step);
@@ -137,10 +145,11 @@ private slots:
     CheckToolWindow(bright, "Helligkeit und Farbe", true);
     CheckToolWindow(alpha, "Deckkraft", true);
 
-    CheckBox(Child<SpinBox>(&wave, "waveXAmplitude"), 0, 10, 1, 2, 2);
-    CheckBox(Child<SpinBox>(&wave, "waveXLength"), 0, 200, 1, 2, 20);
-    CheckBox(Child<SpinBox>(&wave, "waveYAmplitude"), 0, 10, 1, 2, 0);
-    CheckBox(Child<SpinBox>(&wave, "waveYLength"), 0, 200, 1, 2, 0);
+    // Lengths show their unit.
+    CheckBox(Child<SpinBox>(&wave, "waveXAmplitude"), 0, 10, 1, 2, 2, " mm");
+    CheckBox(Child<SpinBox>(&wave, "waveXLength"), 0, 200, 1, 2, 20, " mm");
+    CheckBox(Child<SpinBox>(&wave, "waveYAmplitude"), 0, 10, 1, 2, 0, " mm");
+    CheckBox(Child<SpinBox>(&wave, "waveYLength"), 0, 200, 1, 2, 0, " mm");
     QVERIFY(Child<QPushButton>(&wave, "okButton")->isDefault());
     QCOMPARE(Child<QPushButton>(&wave, "okButton")->text(), QString("OK"));
     QCOMPARE(Child<QPushButton>(&wave, "cancelButton")->text(), QString("Abbrechen"));
@@ -148,16 +157,19 @@ private slots:
     CheckBox(Child<SpinBox>(&angle, "curveAngle"), 0, 180, 1, 2, 20);
     QVERIFY(Child<QPushButton>(&angle, "okButton")->isDefault());
 
-    CheckBox(bright.Box(BrightnessDialog::Brightness), -200, 200, 1, 2, 20);
-    CheckBox(bright.Box(BrightnessDialog::Contrast), 0, 5, 0.1, 2, 1);
-    CheckBox(bright.Box(BrightnessDialog::Hue), -1, 1, 0.01, 3, 0);
-    CheckBox(bright.Box(BrightnessDialog::Saturation), -1, 1, 0.01, 3, 0);
-    CheckBox(bright.Box(BrightnessDialog::Lightness), -1, 1, 0.01, 3, 0);
+    // Percent from −100 to +100 with 0 in the middle, the hue in degrees.
+    CheckBox(bright.Box(BrightnessDialog::Brightness), -100, 100, 1, 0, 0, " %");
+    CheckBox(bright.Box(BrightnessDialog::Contrast), -100, 100, 1, 0, 0, " %");
+    CheckBox(bright.Box(BrightnessDialog::Hue), -180, 180, 1, 0, 0, "°");
+    CheckBox(bright.Box(BrightnessDialog::Saturation), -100, 100, 1, 0, 0, " %");
+    CheckBox(bright.Box(BrightnessDialog::Lightness), -100, 100, 1, 0, 0, " %");
     for (int row = 0; row < BrightnessDialog::RowCount; ++row)
       QCOMPARE(bright.ResetButton(BrightnessDialog::Row(row))->toolTip(), QString("Zurücksetzen"));
     QVERIFY(Child<QPushButton>(&bright, "okButton")->isDefault());
+    QCOMPARE(Child<QPushButton>(&bright, "cancelButton")->text(), QString("Abbrechen"));
 
-    CheckBox(Child<SpinBox>(&alpha, "masterAlpha"), 0, 255, 1, 0, 20);
+    CheckBox(Child<SpinBox>(&alpha, "masterAlpha"), 0, 100, 1, 0, 100, " %");
+    QCOMPARE(Child<QPushButton>(&alpha, "cancelButton")->text(), QString("Abbrechen"));
     QVERIFY(Child<SpinBox>(&alpha, "masterAlpha")
                 ->toolTip()
                 .startsWith("Die Deckkraft bestimmt, ob und wie deutlich"));
@@ -332,29 +344,31 @@ private slots:
     dtp::TdtpWavyText* text = Wavy(w, 2, 20, 0, 0);
     QVERIFY(dynamic_cast<dtp::TdtpBitmapShape*>(photo));
     QVERIFY(dynamic_cast<dtp::TdtpExposedMetafile*>(clipArt));
-    SetColours(photo, {15, 2, 0.25f, -0.5f, 0.125f});
+    SetColours(photo, {25.5f, 2, 0.25f, -0.5f, 0.125f});
     SetColours(clipArt, {-30, 0.5f, 0.75f, 0.5f, -0.25f});
 
     d.Open();
     QVERIFY(d.isVisible());
-    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 15.0);
-    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 2.0);
-    QCOMPARE(d.Box(BrightnessDialog::Hue)->value(), 0.25);
-    QCOMPARE(d.Box(BrightnessDialog::Saturation)->value(), -0.5);
-    QCOMPARE(d.Box(BrightnessDialog::Lightness)->value(), 0.125);
+    // Shown in percent (the hue in degrees).
+    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 10.0);
+    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 25.0);
+    QCOMPARE(d.Box(BrightnessDialog::Hue)->value(), 90.0);
+    QCOMPARE(d.Box(BrightnessDialog::Saturation)->value(), -50.0);
+    QCOMPARE(d.Box(BrightnessDialog::Lightness)->value(), 13.0);
     // Loading changes no picture.
     QCOMPARE(Colours(clipArt), (std::array<float, 5>{-30, 0.5f, 0.75f, 0.5f, -0.25f}));
+    QCOMPARE(Colours(photo), (std::array<float, 5>{25.5f, 2, 0.25f, -0.5f, 0.125f}));
 
     // A row changes its property of every selected picture, clip-art included.
     d.Box(BrightnessDialog::Brightness)->stepUp();
-    QCOMPARE(BC(photo)->Brightness(), 16.0f);
-    QCOMPARE(BC(clipArt)->Brightness(), 16.0f);
+    QCOMPARE(BC(photo)->Brightness(), dtp::card::PercentToBrightness(11));
+    QCOMPARE(BC(clipArt)->Brightness(), dtp::card::PercentToBrightness(11));
     QCOMPARE(BC(clipArt)->Contrast(), 0.5f);
     QCOMPARE(BC(other)->Brightness(), 0.0f);
 
-    // Each reset sets its box and so the pictures: "Kontrast:" to 1, the others to 0.
+    // Each reset sets its box to 0 and so the pictures: the contrast to 1, the others to 0.
     d.ResetButton(BrightnessDialog::Contrast)->click();
-    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 1.0);
+    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 0.0);
     QCOMPARE(BC(photo)->Contrast(), 1.0f);
     QCOMPARE(BC(clipArt)->Contrast(), 1.0f);
     d.ResetButton(BrightnessDialog::Brightness)->click();
@@ -384,7 +398,7 @@ private slots:
     photo->SetSelected(false);
     d.Open();
     QVERIFY(d.isVisible());
-    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 3.0);
+    QCOMPARE(d.Box(BrightnessDialog::Contrast)->value(), 50.0);
   }
 
   // "Form" in the picture dialog: the photo's outline shown and changed by one click, one
@@ -426,7 +440,7 @@ private slots:
     PictureFile(w, "hintergrund-rosa.png");
     d.Open();
     QVERIFY(!d.isVisible());
-    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 20.0);
+    QCOMPARE(d.Box(BrightnessDialog::Brightness)->value(), 0.0);
   }
 
   // Closing the brightness or the opacity dialog by any means enables the document control,
@@ -479,36 +493,33 @@ private slots:
     dtp::TdtpShape* unselected = Wavy(w, 2, 20, 0, 0, false);
     first->SetMasterAlpha(100);
     QCOMPARE(second->MasterAlpha(), 255);
-    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 100.0);
 
     d.Open();
     QVERIFY(d.isVisible());
     QVERIFY(!w.UpdateGuard());
-    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 100.0);
+    // 100 of 255 shows as 39 %; the others get the first one's own value, not 39 % of 255.
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 39.0);
     QCOMPARE(first->MasterAlpha(), 100);
     QCOMPARE(second->MasterAlpha(), 100);
     QCOMPARE(unselected->MasterAlpha(), 255);
     QVERIFY(!w.View().isEnabled());
 
     Child<SpinBox>(&d, "masterAlpha")->stepDown();
-    QCOMPARE(first->MasterAlpha(), 99);
-    QCOMPARE(second->MasterAlpha(), 99);
+    QCOMPARE(first->MasterAlpha(), dtp::card::PercentToAlpha(38));
+    QCOMPARE(second->MasterAlpha(), dtp::card::PercentToAlpha(38));
 
-    // Each change is one undo step for all shapes: the box's step, then the loading.
-    QVERIFY(w.Card().Undo());
-    QCOMPARE(first->MasterAlpha(), 100);
-    QCOMPARE(second->MasterAlpha(), 100);
+    // The loading and the change are one undo step for all shapes.
+    Child<QPushButton>(&d, "okButton")->click();
+    QVERIFY(!d.isVisible());
+    QVERIFY(w.View().isEnabled());
     QVERIFY(w.Card().Undo());
     QCOMPARE(first->MasterAlpha(), 100);
     QCOMPARE(second->MasterAlpha(), 255);
 
-    d.close();
-    QVERIFY(!d.isVisible());
-    QVERIFY(w.View().isEnabled());
-
-    // With the box already showing the first shape's value (99, it does not follow the
-    // undo), loading changes nothing.
-    first->SetMasterAlpha(99);
+    // With the dialog already standing for the first shape's value (97, it does not follow
+    // the undo), loading changes nothing.
+    first->SetMasterAlpha(dtp::card::PercentToAlpha(38));
     d.Open();
     QVERIFY(d.isVisible());
     QCOMPARE(second->MasterAlpha(), 255);
@@ -523,12 +534,12 @@ private slots:
     d.Open();
     QVERIFY(!d.isVisible());
     QVERIFY(w.View().isEnabled());
-    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 100.0);
     // Any kind of shape: a circle has opacity too.
     dtp::TdtpShape* circle = Put(w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Circle));
     d.Open();
     QVERIFY(d.isVisible());
-    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 255.0);
+    QCOMPARE(Child<SpinBox>(&d, "masterAlpha")->value(), 100.0);
     QCOMPARE(circle->MasterAlpha(), 255);
   }
 
@@ -553,8 +564,8 @@ private slots:
       QVERIFY(!d->isVisible());
     QVERIFY(!wave.Target().IsSet());
     QCOMPARE(Child<SpinBox>(&wave, "waveXAmplitude")->value(), 2.0);
-    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 20.0);
-    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 20.0);
+    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 0.0);
+    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 100.0);
     QCOMPARE(wavy->MasterAlpha(), 255);
     QVERIFY(w.View().isEnabled());
     w.SetUpdateGuard(false);
@@ -583,18 +594,18 @@ private slots:
     secondText->SetSelected(false);
 
     firstPicture->SetSelected(true);
-    firstPicture->SetMasterAlpha(100);
-    BC(firstPicture)->SetBrightness(40);
+    firstPicture->SetMasterAlpha(102);
+    BC(firstPicture)->SetBrightness(51);
     bright.Open();
     alpha.Open();
-    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 40.0);
-    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 100.0);
+    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 40.0);
     BC(firstPicture)->SetBrightness(-40);
     firstPicture->SetMasterAlpha(60);
     bright.Open();
     alpha.Open();
-    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 40.0);
-    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 100.0);
+    QCOMPARE(bright.Box(BrightnessDialog::Brightness)->value(), 20.0);
+    QCOMPARE(Child<SpinBox>(&alpha, "masterAlpha")->value(), 40.0);
     QCOMPARE(firstPicture->MasterAlpha(), 60);
     QVERIFY(!w.UpdateGuard());
   }
@@ -619,11 +630,196 @@ private slots:
     QCOMPARE(BC(picture)->Brightness(), 0.0f);
     // The opacity box does not honour the guard.
     Child<SpinBox>(&alpha, "masterAlpha")->setValue(77);
-    QCOMPARE(wavy->MasterAlpha(), 77);
-    QCOMPARE(curved->MasterAlpha(), 77);
-    QCOMPARE(picture->MasterAlpha(), 77);
+    QCOMPARE(wavy->MasterAlpha(), 196);
+    QCOMPARE(curved->MasterAlpha(), 196);
+    QCOMPARE(picture->MasterAlpha(), 196);
     QVERIFY(w.UpdateGuard());
     w.SetUpdateGuard(false);
+  }
+
+  // Each slider and its number field show the same value whichever of them is moved, and the
+  // shapes get that value on their own scale.
+  void sliderAndFieldAgree_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("bySlider");
+    QTest::addColumn<int>("byField");
+    QTest::newRow("Deckkraft") << "masterAlpha" << 50 << 73;
+    QTest::newRow("Helligkeit") << "brightness" << -40 << 65;
+    QTest::newRow("Kontrast") << "contrast" << 30 << -55;
+    QTest::newRow("Farbton") << "hue" << -120 << 45;
+    QTest::newRow("Farbsättigung") << "saturation" << -100 << 100;
+    QTest::newRow("Farbhelligkeit") << "lightness" << 7 << -7;
+  }
+
+  void sliderAndFieldAgree() {
+    QFETCH(QString, field);
+    QFETCH(int, bySlider);
+    QFETCH(int, byField);
+    MainWindow w;
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    dtp::TdtpShape* picture = PictureFile(w, "hintergrund-rosa.png");
+    QDialog& d = field == "masterAlpha" ? static_cast<QDialog&>(alpha) : bright;
+    field == "masterAlpha" ? alpha.Open() : bright.Open();
+    QVERIFY(d.isVisible());
+    auto* box = Child<SpinBox>(&d, qPrintable(field));
+    auto* slider = Child<QSlider>(&d, qPrintable(field + "Slider"));
+    // What the picture holds of the property, and what it should for a shown value.
+    const auto held = [&]() -> double {
+      if (field == "masterAlpha") return picture->MasterAlpha();
+      if (field == "brightness") return BC(picture)->Brightness();
+      if (field == "contrast") return BC(picture)->Contrast();
+      if (field == "hue") return HSL(picture)->Hue();
+      if (field == "saturation") return HSL(picture)->Saturation();
+      return HSL(picture)->Lightness();
+    };
+    const auto expected = [&](int shown) -> double {
+      if (field == "masterAlpha") return dtp::card::PercentToAlpha(shown);
+      if (field == "brightness") return dtp::card::PercentToBrightness(shown);
+      if (field == "contrast") return dtp::card::PercentToContrast(shown);
+      if (field == "hue") return dtp::card::DegreesToHue(shown);
+      return dtp::card::PercentToOffset(shown);
+    };
+    QCOMPARE(slider->value(), qRound(box->value()));
+
+    slider->setValue(bySlider);
+    QCOMPARE(box->value(), double(bySlider));
+    QCOMPARE(held(), expected(bySlider));
+
+    box->setValue(byField);
+    QCOMPARE(slider->value(), byField);
+    QCOMPARE(held(), expected(byField));
+
+    // Dragging changes the card at every step, not only when let go.
+    slider->setSliderDown(true);
+    slider->setValue(bySlider);
+    QCOMPARE(held(), expected(bySlider));
+    slider->setSliderDown(false);
+    QCOMPARE(box->value(), double(bySlider));
+    d.accept();
+  }
+
+  // Whatever the dialog changed while it was open is one undo step; "Abbrechen" leaves the card
+  // as it was, a saved card saved.
+  void oneUndoStepPerDialog_data() {
+    QTest::addColumn<bool>("opacity");
+    QTest::addColumn<bool>("ok");
+    for (bool opacity : {true, false})
+      for (bool ok : {true, false})
+        QTest::addRow("%s, %s", opacity ? "Deckkraft" : "Helligkeit", ok ? "OK" : "Abbrechen")
+            << opacity << ok;
+  }
+
+  void oneUndoStepPerDialog() {
+    QFETCH(bool, opacity);
+    QFETCH(bool, ok);
+    MainWindow w;
+    BrightnessDialog bright(w, &w);
+    OpacityDialog alpha(w, &w);
+    dtp::TdtpShape* first = PictureFile(w, "hintergrund-rosa.png");
+    dtp::TdtpShape* second = PictureFile(w, "herz.emf");
+    first->SetMasterAlpha(200);
+    SetColours(first, {10, 1.5f, 0.1f, 0.2f, 0.3f});
+    w.Card().SetModified(false);
+    const int64_t before = w.Card().UndoPosition();
+    const auto state = [&] {
+      QList<float> all{float(first->MasterAlpha()), float(second->MasterAlpha())};
+      for (dtp::TdtpShape* s : {first, second})
+        for (float v : Colours(s)) all << v;
+      return all;
+    };
+    const QList<float> original = state();
+
+    QDialog& d = opacity ? static_cast<QDialog&>(alpha) : bright;
+    opacity ? alpha.Open() : bright.Open();
+    QVERIFY(d.isVisible());
+    if (opacity) {
+      auto* slider = Child<QSlider>(&d, "masterAlphaSlider");
+      for (int v : {70, 60, 50}) slider->setValue(v);
+    } else {
+      Child<QSlider>(&d, "brightnessSlider")->setValue(30);
+      Child<QSlider>(&d, "brightnessSlider")->setValue(35);
+      bright.Box(BrightnessDialog::Saturation)->setValue(-60);
+      bright.ResetButton(BrightnessDialog::Hue)->click();
+    }
+    const QList<float> changed = state();
+    QVERIFY(changed != original);
+    QVERIFY(w.Card().HasUnsavedChanges());
+
+    Child<QPushButton>(&d, ok ? "okButton" : "cancelButton")->click();
+    QVERIFY(!d.isVisible());
+    if (!ok) {
+      QCOMPARE(state(), original);
+      QCOMPARE(w.Card().UndoPosition(), before);
+      QVERIFY(!w.Card().CanRedo());
+      QVERIFY(!w.Card().HasUnsavedChanges());
+      return;
+    }
+    QCOMPARE(state(), changed);
+    QCOMPARE(w.Card().UndoPosition(), before + 1);
+    QVERIFY(w.Card().Undo());
+    QCOMPARE(state(), original);
+    QVERIFY(!w.Card().HasUnsavedChanges());
+    QVERIFY(w.Card().Redo());
+    QCOMPARE(state(), changed);
+  }
+
+  // "Abbrechen" of the brightness dialog, which leaves the card usable, gives the pictures
+  // their values back even when something else was done on the card in between (which
+  // stays done).
+  void brightnessCancelAfterOtherChangesRestoresThePictures() {
+    MainWindow w;
+    BrightnessDialog d(w, &w);
+    dtp::TdtpShape* picture = PictureFile(w, "hintergrund-rosa.png");
+    SetColours(picture, {10, 1.5f, 0.1f, 0.2f, 0.3f});
+    d.Open();
+    d.Box(BrightnessDialog::Contrast)->setValue(80);
+    picture->SetDocLeft(picture->DocLeft() + 5);
+    const float left = picture->DocLeft();
+    d.Box(BrightnessDialog::Lightness)->setValue(-10);
+    Child<QPushButton>(&d, "cancelButton")->click();
+    QCOMPARE(Colours(picture), (std::array<float, 5>{10, 1.5f, 0.1f, 0.2f, 0.3f}));
+    QCOMPARE(picture->DocLeft(), left);
+  }
+
+  // A black rectangle at 50 % "Deckkraft" prints as middle grey on white paper.
+  void halfOpacityPrintsHalfGrey() {
+    MainWindow w;
+    OpacityDialog d(w, &w);
+    dtp::TdtpShape* box = Put(w, dtp::card::MakeVectorShape(dtp::card::TVectorKind::Rectangle));
+    dtp::card::SetFillColorOf(box, dtp::clBlack);
+    box->SetDocSize(40, 30);
+    d.Open();
+    QVERIFY(d.isVisible());
+    Child<SpinBox>(&d, "masterAlpha")->setValue(50);
+    Child<QPushButton>(&d, "okButton")->click();
+    QCOMPARE(box->MasterAlpha(), 128);
+
+    dtp::TdtpDocument sheet;
+    dtp::card::PrepareSheetDocument(sheet);
+    dtp::card::ApplyPrintSettings(sheet, w.Settings());
+    bool printed = false;
+    for (auto side : {dtp::card::ssOutside, dtp::card::ssInside})
+      if (!printed && dtp::card::BuildSheet(w.Card(), w.CardFormat(), side, sheet)) {
+        constexpr float kDpm = 4;
+        dtp::TBitmap32 paper;
+        dtp::card::RenderPageAsPrinted(*sheet.Pages(0), kDpm, paper);
+        // The rectangle's inside: the darkest pixels of the sheet, and plenty of them.
+        int darkest = 255, inside = 0;
+        for (int y = 0; y < paper.Height(); ++y)
+          for (int x = 0; x < paper.Width(); ++x)
+            darkest = std::min(darkest, qRed(QRgb(paper.Pixel(x, y))));
+        for (int y = 0; y < paper.Height(); ++y)
+          for (int x = 0; x < paper.Width(); ++x) {
+            const QRgb p = QRgb(paper.Pixel(x, y));
+            inside += qRed(p) <= darkest + 2 && qGreen(p) == qRed(p) && qBlue(p) == qRed(p);
+          }
+        if (darkest == 255) continue; // the page is not on this sheet
+        printed = true;
+        QVERIFY2(darkest >= 120 && darkest <= 135, qPrintable(QString::number(darkest)));
+        QVERIFY2(inside > 0.8 * 40 * 30 * kDpm * kDpm, qPrintable(QString::number(inside)));
+      }
+    QVERIFY(printed);
   }
 
   void aFailedLoadingClearsTheGuard() {

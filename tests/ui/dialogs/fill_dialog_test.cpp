@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -91,6 +93,41 @@ class FillDialogTest : public QObject {
 
 private slots:
   void init() { ResetSettings(); }
+
+  // A chosen picture is named by its own name and size, never by the folders it lies in.
+  void fileLabelShowsThePicturesNameAndSize_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    const QString img = QString::fromStdString(dtp::card::AppFolder()) + "img/";
+    // Sizes in the user's number form, as the window writes numbers.
+    const auto named = [&](const QString& file, const QString& name) {
+      const QImage picture(img + file);
+      return QString("%1 (%2 × %3 Pixel)")
+          .arg(name, QLocale().toString(picture.width()), QLocale().toString(picture.height()));
+    };
+    QTest::newRow("photo") << img + "hintergrund-rosa.png"
+                           << named("hintergrund-rosa.png", "hintergrund-rosa.png");
+    QTest::newRow("texture") << img + "textur/holz.jpg" << named("textur/holz.jpg", "holz.jpg");
+    QTest::newRow("clip-art: no size") << img + "herz.emf"
+                                       << "herz.emf";
+    QTest::newRow("a card's own separators") << "C:\\Bilder\\Urlaub\\rosen.jpg"
+                                             << "rosen.jpg";
+    QTest::newRow("gone") << "/nirgends/weg.png"
+                          << "weg.png";
+    QTest::newRow("none") << ""
+                          << "";
+  }
+
+  void fileLabelShowsThePicturesNameAndSize() {
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    FileLabel label;
+    label.resize(900, 30);
+    label.SetFileName(file);
+    QCOMPARE(label.text(), shown);
+    QCOMPARE(label.toolTip(), shown);
+    QCOMPARE(label.FileName(), file);
+  }
 
   void looksAsDescribed() {
     auto w = Window();

@@ -117,10 +117,14 @@ private slots:
     QCOMPARE(Child<SpinBox>(&d, "spacing")->value(), 2.0);
     QCOMPARE(Child<SpinBox>(&d, "width")->value(), 1.0);
     QCOMPARE(Child<SpinBox>(&d, "radius")->value(), 2.0);
-    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->maximum(), 255.0);
+    // The frame's opacity in percent.
+    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->maximum(), 100.0);
+    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->suffix(), QString(" %"));
+    for (const char* name : {"spacing", "width", "radius", "blur", "deltaX", "deltaY"})
+      QCOMPARE(Child<SpinBox>(&d, name)->suffix(), QString(" mm"));
     QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->decimals(), 0);
     QCOMPARE(d.Shadow().DeltaX->minimum(), -10.0);
-    QCOMPARE(d.Fill().Method->itemText(2), QString("Farbe1 -> Farbe2 -> Farbe1"));
+    QCOMPARE(d.Fill().Method->itemText(2), QString("Farbe 1 → Farbe 2 → Farbe 1"));
     QCOMPARE(d.Fill().Direction->count(), 9);
     QCOMPARE(d.Fill().Direction->itemText(8), QString("Mitte"));
     QVERIFY(d.Fill().Color->HasCustomEntry());
@@ -210,7 +214,7 @@ private slots:
     QCOMPARE(d.Fill().Color->Color(), 0x00FF00);
     QCOMPARE(d.Fill().Color1->Color(), 0x112233);
     QCOMPARE(d.Fill().Color2->Color(), 0x445566);
-    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->value(), 100.0);
+    QCOMPARE(Child<SpinBox>(&d, "fillAlpha")->value(), 39.0); // 100 of 255
     QCOMPARE(Child<SpinBox>(&d, "spacing")->value(), 3.0);
     QCOMPARE(Child<SpinBox>(&d, "width")->value(), 4.0);
     QCOMPARE(Child<SpinBox>(&d, "radius")->value(), 5.0);
@@ -297,7 +301,7 @@ private slots:
     d.Shadow().Blur->setValue(3);
     QCOMPARE(F(s)->FrameSpacing(), 7.0f);
     QCOMPARE(F(s)->FrameColor(), 0x808080);
-    QCOMPARE(F(s)->FillAlpha(), 30);
+    QCOMPARE(F(s)->FillAlpha(), 77); // 30 %
     QCOMPARE(H(s)->Blur(), 3.0f);
     Child<QPushButton>(&d, "okButton")->click();
     QVERIFY(!d.isVisible());

@@ -54,35 +54,35 @@ private slots:
     const QList<PageInfo> landscapeA6 = {
         {"Vorderseite", 148, 105}, {"Innenseite", 148, 210}, {"Rückseite", 148, 105}};
     QTest::newRow("0") << 0 << portraitA6
-                       << "DIN A4 (gefaltet A6) - hoch, 1 mal gefaltet, 2 Karten/Blatt";
+                       << "DIN A4 (gefaltet A6) - hoch, einmal gefaltet, 2 Karten/Blatt";
     QTest::newRow("1") << 1 << landscapeA6
-                       << "DIN A4 (gefaltet A6) - quer, 1 mal gefaltet, 2 Karten/Blatt";
+                       << "DIN A4 (gefaltet A6) - quer, einmal gefaltet, 2 Karten/Blatt";
     QTest::newRow("2") << 2
                        << QList<PageInfo>{{"Vorderseite", 148, 210},
                                           {"Innenseite", 297, 210},
                                           {"Rückseite", 148, 210}}
-                       << "DIN A4 (gefaltet A5) - hoch, 1 mal gefaltet, 1 Karte/Blatt";
+                       << "DIN A4 (gefaltet A5) - hoch, einmal gefaltet, 1 Karte/Blatt";
     QTest::newRow("3") << 3
                        << QList<PageInfo>{{"Vorderseite", 210, 148},
                                           {"Innenseite", 210, 297},
                                           {"Rückseite", 210, 148}}
-                       << "DIN A4 (gefaltet A5) - quer, 1 mal gefaltet, 1 Karte/Blatt";
+                       << "DIN A4 (gefaltet A5) - quer, einmal gefaltet, 1 Karte/Blatt";
     QTest::newRow("4") << 4
                        << QList<PageInfo>{{"Vorderseite", 99, 210},
                                           {"Innenseite", 297, 210},
                                           {"Klappseite", 99, 210},
                                           {"Rückseite", 99, 210}}
-                       << "DIN A4 (210x297 mm) - hoch, 2 mal gefaltet, 1 Karte/Blatt";
+                       << "DIN A4 (210 × 297 mm) - hoch, zweimal gefaltet, 1 Karte/Blatt";
     QTest::newRow("5") << 5
                        << QList<PageInfo>{{"Vorderseite", 210, 99},
                                           {"Innenseite", 210, 297},
                                           {"Klappseite", 210, 99},
                                           {"Rückseite", 210, 99}}
-                       << "DIN A4 (210x297 mm) - quer, 2 mal gefaltet, 1 Karte/Blatt";
-    QTest::newRow("6") << 6 << portraitA6 << "DIN A5 (gefaltet A6) - hoch, 1 mal gefaltet";
-    QTest::newRow("7") << 7 << landscapeA6 << "DIN A5 (gefaltet A6) - quer, 1 mal gefaltet";
+                       << "DIN A4 (210 × 297 mm) - quer, zweimal gefaltet, 1 Karte/Blatt";
+    QTest::newRow("6") << 6 << portraitA6 << "DIN A5 (gefaltet A6) - hoch, einmal gefaltet";
+    QTest::newRow("7") << 7 << landscapeA6 << "DIN A5 (gefaltet A6) - quer, einmal gefaltet";
     QTest::newRow("8") << 8 << QList<PageInfo>{{"Vorderseite", 148, 105}}
-                       << "Postkarte - DIN A6 (105x148 mm)";
+                       << "Postkarte - DIN A6 (105 × 148 mm)";
   }
 
   void newCard() {
@@ -211,10 +211,22 @@ private slots:
       for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
       return list;
     };
-    const QStringList filters = {"Nächster Nachbar", "Entwurf", "Linear",  "Kosinus",
-                                 "Spline",           "Lanczos", "Mitchell"};
-    QCOMPARE(entries(Child<QComboBox>(&settings, "designFilterList")), filters);
-    QCOMPARE(entries(Child<QComboBox>(&settings, "printFilterList")), filters);
+    // The filters in plain words, in the engine's order; their technical names in the hints.
+    const QStringList filters = {"Kantig (am schnellsten)",
+                                 "Schnell",
+                                 "Weich",
+                                 "Glatt",
+                                 "Sehr weich",
+                                 "Scharf",
+                                 "Ausgewogen"};
+    const QStringList technical = {"Nächster Nachbar", "Entwurf", "Linear",  "Kosinus",
+                                   "Spline",           "Lanczos", "Mitchell"};
+    for (const char* name : {"designFilterList", "printFilterList"}) {
+      auto* box = Child<QComboBox>(&settings, name);
+      QCOMPARE(entries(box), filters);
+      for (int i = 0; i < box->count(); ++i)
+        QCOMPARE(box->itemData(i, Qt::ToolTipRole).toString(), technical[i]);
+    }
     QCOMPARE(entries(Child<QComboBox>(&settings, "qualityList")),
              (QStringList{"minimal (schneller Ausdruck)", "mittel", "hoch (langsamer Ausdruck)",
                           "maximal (sehr langsamer Ausdruck)"}));

@@ -88,6 +88,7 @@ class PictureBrowserTest : public QObject {
 
 private slots:
   void categoriesAndPreviews();
+  void everyCaptionFitsUnderItsPicture();
   void searchAcrossCategories_data();
   void searchAcrossCategories();
   void insertFromTheBrowser_data();
@@ -143,6 +144,44 @@ void PictureBrowserTest::categoriesAndPreviews() {
   QCOMPARE(heading, QString("Liebe: %1 Bilder").arg(shown));
   QCOMPARE(drawn, shown);
   QCOMPARE(plain, 0);
+}
+
+// No picture's caption is cut off: in every category each caption fits its place in the grid,
+// wrapped between words, within the room under the preview.
+void PictureBrowserTest::everyCaptionFitsUnderItsPicture() {
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QStringList cut;
+  int seen = 0;
+  WhenModal<ClipArtBrowser>([&](ClipArtBrowser* b) {
+    QListWidget* list = Child<QListWidget>(b, "categoryList");
+    QListWidget* grid = Child<QListWidget>(b, "pictureGrid");
+    const QFontMetrics metrics(grid->font());
+    // The text's room: the grid cell less the preview and the margins the style keeps.
+    const int width = grid->gridSize().width() - 10;
+    const int height = grid->gridSize().height() - grid->iconSize().height() - 8;
+    for (int row = 0; row < list->count(); ++row) {
+      list->setCurrentRow(row);
+      for (int i = 0; i < grid->count(); ++i) {
+        const QString caption = grid->item(i)->text();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width, 10000),
+                                                  Qt::AlignHCenter | Qt::TextWordWrap, caption);
+        ++seen;
+        if (needed.width() > width || needed.height() > height)
+          cut << QString("%1 (%2×%3 in %4×%5)")
+                     .arg(caption)
+                     .arg(needed.width())
+                     .arg(needed.height())
+                     .arg(width)
+                     .arg(height);
+      }
+    }
+    Child<QPushButton>(b, "cancelButton")->click();
+  });
+  w.Action(Command::InsertPicture)->trigger();
+  QVERIFY(seen > 50);
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
 }
 
 void PictureBrowserTest::searchAcrossCategories_data() {
@@ -254,7 +293,7 @@ void PictureBrowserTest::ownPictureThroughFile() {
   Drag(w.View().viewport(), QPoint(60, 60), QPoint(260, 260));
   dtp::TdtpShape* s = Topmost(w);
   QVERIFY(s);
-  QCOMPARE(QString::fromStdString(s->Hint()), QString("eigenes-foto.jpg (60x40)"));
+  QCOMPARE(QString::fromStdString(s->Hint()), QString("eigenes-foto.jpg (60 × 40)"));
 }
 
 void PictureBrowserTest::reduceOffer_data() {

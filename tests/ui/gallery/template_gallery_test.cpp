@@ -180,7 +180,7 @@ private slots:
     const QComboBox* formats = Child<QComboBox>(&g, "templateFormatList");
     QCOMPARE(formats->count(), 10);
     QCOMPARE(formats->itemText(0), QString("Alle Formate"));
-    QCOMPARE(formats->itemText(9), QString("Postkarte - DIN A6 (105x148 mm)"));
+    QCOMPARE(formats->itemText(9), QString("Postkarte - DIN A6 (105 × 148 mm)"));
   }
 
   // Every template shows its front, drawn by the engine and kept in the cache; the next

@@ -9,6 +9,7 @@
 #include "engine/kinds/effects/color_effects.h"
 #include "engine/kinds/effects/color_kernels.h"
 #include "engine/kinds/effects/shadow_effect.h"
+#include "engine/model/document.h"
 #include "engine/model/effect_shape.h"
 #include "platform/core/cpu.h"
 
@@ -233,6 +234,38 @@ std::string ShapeXml(const TdtpEffectShape& shape) {
   xml::TXmlDocument x;
   shape.SaveToXml(x.CreateRoot("Shape"));
   return x.WriteCompact();
+}
+
+// Brightness, contrast, hue, saturation and lightness record undo like every other effect
+// property, so a dialog's changes to a picture can be taken back.
+TEST(ColorEffects, EveryColourPropertyCanBeUndone) {
+  TdtpDocument doc;
+  auto owned = std::make_unique<TdtpEffectShape>();
+  owned->SetBounds(10, 10, 30, 20);
+  owned->AddEffect(std::make_unique<TdtpBrightContrEffect>());
+  owned->AddEffect(std::make_unique<TdtpHSLAdjustEffect>());
+  TdtpEffectShape* shape = owned.get();
+  doc.AddShape(std::move(owned));
+  doc.ClearUndo();
+  auto& bc = static_cast<TdtpBrightContrEffect&>(*shape->Effects(0));
+  auto& hsl = static_cast<TdtpHSLAdjustEffect&>(*shape->Effects(1));
+  const std::function<void()> edits[] = {
+      [&] { bc.SetBrightness(40); }, [&] { bc.SetContrast(2.5f); }, [&] { hsl.SetHue(0.25f); },
+      [&] { hsl.SetSaturation(-0.5f); }, [&] { hsl.SetLightness(0.125f); }};
+  for (const auto& edit : edits) edit();
+  ASSERT_EQ(doc.UndoCount(), 5);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(bc.Brightness(), 0);
+  EXPECT_EQ(bc.Contrast(), 1);
+  EXPECT_EQ(hsl.Hue(), 0);
+  EXPECT_EQ(hsl.Saturation(), 0);
+  EXPECT_EQ(hsl.Lightness(), 0);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(doc.Redo());
+  EXPECT_EQ(bc.Brightness(), 40);
+  EXPECT_EQ(bc.Contrast(), 2.5f);
+  EXPECT_EQ(hsl.Hue(), 0.25f);
+  EXPECT_EQ(hsl.Saturation(), -0.5f);
+  EXPECT_EQ(hsl.Lightness(), 0.125f);
 }
 
 TEST(ColorEffects, EveryClassSavesLoadsAndSavesTheSameBytes) {
