@@ -220,6 +220,10 @@ Design and print greeting cards and invitations.</translation>
         <translation>Centre vertically</translation>
     </message>
     <message>
+        <source>Auf &amp;Seite zentrieren</source>
+        <translation>Centre on &amp;page</translation>
+    </message>
+    <message>
         <source>unten</source>
         <translation>Bottom</translation>
     </message>

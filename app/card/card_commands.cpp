@@ -14,8 +14,9 @@ TCommandSet ObjectCommands() {
 }
 
 TCommandSet ArrangingCommands() {
-  return {C::AlignLeft,   C::AlignCenter,  C::AlignRight,   C::AlignTop,     C::AlignMiddle,
-          C::AlignBottom, C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
+  return {C::AlignLeft,    C::AlignCenter,  C::AlignRight,   C::AlignTop,
+          C::AlignMiddle,  C::AlignBottom,  C::CentreOnPage, C::BringToFront,
+          C::BringForward, C::SendBackward, C::SendToBack};
 }
 
 TCommandSet EditCommands() {

@@ -47,6 +47,7 @@ enum class TCommand {
   AlignTop,
   AlignMiddle,
   AlignBottom,
+  CentreOnPage,
   BringToFront,
   BringForward,
   SendBackward,
