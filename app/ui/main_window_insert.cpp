@@ -193,6 +193,8 @@ void MainWindow::InsertPicture(const QString& fileName) {
 }
 
 void MainWindow::InsertVectorShape(card::TVectorKind kind) {
+  // What the text and picture commands do once placed is not for a shape.
+  m_Card->OnShapeInsertClosed = nullptr;
   PlaceShape(card::MakeVectorShape(kind), false);
 }
 

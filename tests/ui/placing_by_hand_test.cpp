@@ -221,26 +221,48 @@ private slots:
   }
 
   // The inside of the start-up card is folded at 105 mm: a faint dashed line there on the
-  // screen, none in print.
+  // screen, to be seen on light and dark paper alike, and none in print.
+  void foldsShowFaintlyOnTheScreenOnly_data() {
+    QTest::addColumn<QColor>("paper");
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("grey") << QColor(128, 128, 128);
+    QTest::newRow("dark blue") << QColor(20, 30, 70);
+  }
   void foldsShowFaintlyOnTheScreenOnly() {
+    QFETCH(QColor, paper);
     auto w = ActiveWindow();
     w->Card().SetCurrentPageIndex(1);
+    dtp::TdtpPage& page = *w->Card().CurrentPage();
+    page.SetPageColor(dtp::TColor(paper.red() | paper.green() << 8 | paper.blue() << 16));
+    w->View().viewport()->update();
     QApplication::processEvents();
     const QImage shown = Page(*w)->grab().toImage();
-    SaveShot(w->grab().toImage(), "folds.png");
+    SaveShot(w->grab().toImage(), qPrintable("folds-" + paper.name().mid(1) + ".png"));
     const int x = OnScreen(*w, {105, 0}).x();
     const int top = OnScreen(*w, {105, 0}).y(), bottom = OnScreen(*w, {105, 148}).y();
-    int dark = 0;
-    for (int y = top + 2; y < bottom - 2; ++y) dark += QColor(shown.pixel(x, y)).lightness() < 200;
-    QVERIFY2(dark > (bottom - top) / 4, qPrintable(QString::number(dark)));
-    // Dashed, not a solid line.
-    QVERIFY2(dark < (bottom - top) * 9 / 10, qPrintable(QString::number(dark)));
-    dtp::TBitmap32 printed;
-    dtp::card::RenderPageAsPrinted(*w->Card().CurrentPage(), 4, printed);
+    // Rows where the fold stands out from the paper beside it: on light paper its dark dashes,
+    // on dark paper the light line between them.
     int marked = 0;
+    for (int y = top + 2; y < bottom - 2; ++y) {
+      const int fold = std::max({QColor(shown.pixel(x - 1, y)).lightness(),
+                                 QColor(shown.pixel(x, y)).lightness(),
+                                 QColor(shown.pixel(x + 1, y)).lightness()}),
+                low = std::min({QColor(shown.pixel(x - 1, y)).lightness(),
+                                QColor(shown.pixel(x, y)).lightness(),
+                                QColor(shown.pixel(x + 1, y)).lightness()});
+      const int beside = QColor(shown.pixel(x + 6, y)).lightness();
+      marked += std::max(std::abs(fold - beside), std::abs(low - beside)) >= 40;
+    }
+    const int rows = bottom - top - 4;
+    QVERIFY2(marked > rows / 3, qPrintable(QString("%1 of %2").arg(marked).arg(rows)));
+    dtp::TBitmap32 printed;
+    dtp::card::RenderPageAsPrinted(page, 4, printed);
+    const uint32_t plain = printed.ScanLine(printed.Height() / 2)[105 * 4 + 8] & 0xFFFFFF;
+    int differing = 0;
     for (int y = 0; y < printed.Height(); ++y)
-      marked += QColor::fromRgb(printed.ScanLine(y)[105 * 4]).lightness() < 200;
-    QCOMPARE(marked, 0);
+      for (int dx = -2; dx <= 2; ++dx)
+        differing += (printed.ScanLine(y)[105 * 4 + dx] & 0xFFFFFF) != plain;
+    QCOMPARE(differing, 0);
   }
 
   // A card from a template: "Mehrzeiligen Text einfügen" starts with the look of its verse,
@@ -289,6 +311,13 @@ private slots:
     QCOMPARE(verse->GetFontColor(), dtp::TColor(0x124A6B));
     QVERIFY2(std::abs(BoxMiddle(*verse).X - (right->Left + right->Right) / 2) < 0.01f,
              qPrintable(QString::number(BoxMiddle(*verse).X)));
+    // A rectangle drawn next stays where it is drawn.
+    w->Action(Command::InsertRectangle)->trigger();
+    Drag(Page(*w), OnScreen(*w, {right->Left + 5, 150}), OnScreen(*w, {right->Left + 25, 170}));
+    dtp::TdtpShape* box = card.Shapes(card.ShapeCount() - 1);
+    QVERIFY(box != verse);
+    QVERIFY2(std::abs(box->DocLeft() - (right->Left + 5)) < 1,
+             qPrintable(QString::number(box->DocLeft())));
   }
 };
 
