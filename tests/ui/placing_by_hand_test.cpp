@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -181,6 +182,31 @@ private slots:
     const QImage after = Page(*w)->grab().toImage();
     QCOMPARE(ColumnPixels(after, column, MainWindow::GuideColor()), 0);
     QCOMPARE(BoxMiddle(*box).X, 52.5f);
+  }
+
+  // A move given up with Esc takes its guide line along.
+  void guideLinesGoWithAMoveGivenUp() {
+    auto w = ActiveWindow();
+    dtp::TdtpShape* box = Rectangle(*w, 10, 20, 20, 10);
+    const dtp::TFloatPoint from = BoxMiddle(*box);
+    const QPoint start = OnScreen(*w, from);
+    PressAndMove(Page(*w), start, start + (OnScreen(*w, {52.2f, 50}) - start), Qt::NoModifier);
+    QCOMPARE(w->Card().DragState(), dtp::dsMoving);
+    const int column = OnScreen(*w, {52.5f, 0}).x();
+    // What the screen shows (not a fresh paint of the view), in the view's pixels.
+    const auto onScreen = [&] {
+      QApplication::processEvents();
+      const QPoint at = Page(*w)->mapTo(w.get(), QPoint(0, 0));
+      return w->screen()
+          ->grabWindow(w->winId(), at.x(), at.y(), Page(*w)->width(), Page(*w)->height())
+          .toImage();
+    };
+    QVERIFY(ColumnPixels(onScreen(), column, MainWindow::GuideColor()) > 100);
+    QTest::keyClick(&w->View(), Qt::Key_Escape);
+    QVERIFY(w->Card().DragState() != dtp::dsMoving);
+    const QImage after = onScreen();
+    QCOMPARE(ColumnPixels(after, column, MainWindow::GuideColor()), 0);
+    QCOMPARE(BoxMiddle(*box).X, from.X);
   }
 
   // "Auf Seite zentrieren" in "Ausrichtung" (its mnemonic the menu's only one of its letter)
