@@ -5,6 +5,7 @@
 // a verse from the book arrives in it, centred on its panel, chosen from the card's occasion.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
@@ -289,6 +290,51 @@ private slots:
       for (int dx = -2; dx <= 2; ++dx)
         differing += (printed.ScanLine(y)[105 * 4 + dx] & 0xFFFFFF) != plain;
     QCOMPARE(differing, 0);
+  }
+
+  // A text typed into on the page is the one the next new text there matches; the other
+  // pages keep to the card's own look.
+  void newTextMatchesTheTextLastEdited() {
+    auto w = ActiveWindow();
+    dtp::TdtpDocument& card = w->Card();
+    auto heading = CurvedText();
+    heading->SetFontName("DejaVu Serif");
+    heading->SetFontColor(0x2040C0);
+    heading->SetItalic(true);
+    heading->SetText(u"Hallo");
+    dtp::TdtpShape* edited = heading.get();
+    card.AddShape(Placed(std::move(heading), 20, 30));
+    // The page's longest text, which a new text would match before any was edited.
+    auto longer = CurvedText();
+    longer->SetFontName("Liberation Sans");
+    longer->SetText(u"Herzlichen Glückwunsch");
+    card.AddShape(Placed(std::move(longer), 10, 90));
+    card.ClearSelection();
+    const QPoint at = Centre(*edited);
+    QTest::mouseClick(Page(*w), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Page(*w), Qt::LeftButton, {}, at);
+    QCOMPARE(card.DragState(), dtp::dsEditing);
+    QTest::keyClick(&w->View(), Qt::Key_A);
+    QTest::keyClick(&w->View(), Qt::Key_Return);
+    QVERIFY(card.DragState() != dtp::dsEditing);
+
+    const auto dialogLook = [&] {
+      QString font;
+      dtp::TColor colour = 0;
+      bool italic = false;
+      WhenModal<TextDialog>([&](TextDialog* d) {
+        font = Child<FontBox>(d, "fontBox")->Family();
+        colour = Child<ColorBox>(d, "colorBox")->Color();
+        italic = Child<QCheckBox>(d, "italicBox")->isChecked();
+        d->reject();
+      });
+      w->Action(Command::InsertText)->trigger();
+      return QString("%1 %2 %3").arg(font).arg(colour, 6, 16, QChar('0')).arg(italic);
+    };
+    QCOMPARE(dialogLook(), QString("DejaVu Serif 2040c0 1"));
+    // The inside has no text, nor has the card a text block: the plain look there.
+    card.SetCurrentPageIndex(1);
+    QVERIFY(!dialogLook().startsWith("DejaVu Serif"));
   }
 
   // A card from a template: "Mehrzeiligen Text einfügen" starts with the look of its verse,
