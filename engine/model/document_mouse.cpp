@@ -408,8 +408,12 @@ void TdtpDocument::MouseMove(TShiftState shift, int x, int y) {
   // The start of a move is judged by the pointer; the guides only place what moves.
   const TFloatPoint pointer = d;
   if (left && m_HitCode == hkBody && OnGuideMove &&
-      (m_DragState == dsIdle || m_DragState == dsMoving))
-    d = OnGuideMove(this, d, AltDown(shift));
+      (m_DragState == dsIdle || m_DragState == dsMoving)) {
+    const TFloatPoint guided = OnGuideMove(this, d, AltDown(shift));
+    // Shift keeps the move on its one axis.
+    const bool one = (shift & ssShift) != 0;
+    d = {one && d.X == 0 ? 0.0f : guided.X, one && d.Y == 0 ? 0.0f : guided.Y};
+  }
   const bool changed = d.X != m_DragDelta.X || d.Y != m_DragDelta.Y;
   const TFloatPoint previous = m_DragDelta;
 
