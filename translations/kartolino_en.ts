@@ -144,6 +144,10 @@ Design and print greeting cards and invitations.</translation>
         <translation>Insert a background picture / texture</translation>
     </message>
     <message>
+        <source>Auf &amp;Seite zentrieren</source>
+        <translation>Centre on &amp;page</translation>
+    </message>
+    <message>
         <source>Schriftart</source>
         <translation>Font</translation>
     </message>

@@ -30,8 +30,9 @@ TPictureOutline OutlineOf(TCommand id) {
 }
 
 TCommandSet ArrangingCommands() {
-  return {C::AlignLeft,   C::AlignCenter,  C::AlignRight,   C::AlignTop,     C::AlignMiddle,
-          C::AlignBottom, C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
+  return {C::AlignLeft,    C::AlignCenter,  C::AlignRight,   C::AlignTop,
+          C::AlignMiddle,  C::AlignBottom,  C::CentreOnPage, C::BringToFront,
+          C::BringForward, C::SendBackward, C::SendToBack};
 }
 
 TCommandSet EditCommands() {

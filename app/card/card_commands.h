@@ -49,6 +49,7 @@ enum class TCommand {
   AlignTop,
   AlignMiddle,
   AlignBottom,
+  CentreOnPage,
   BringToFront,
   BringForward,
   SendBackward,

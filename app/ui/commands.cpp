@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <array>
 
+#include "app/card/card_guides.h"
 #include "app/card/card_objects.h"
 #include "app/ui/dialogs/angle_dialog.h"
 #include "app/ui/dialogs/brightness_dialog.h"
@@ -225,6 +226,9 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        nullptr, kNoKey, false, [](W& w) { Align(w.Card(), C::AlignMiddle); }},
       {C::AlignBottom, "alignBottom", QT_TRANSLATE_NOOP("Command", "&unten"), nullptr, nullptr,
        kNoKey, false, [](W& w) { Align(w.Card(), C::AlignBottom); }},
+      {C::CentreOnPage, "centreOnPage", QT_TRANSLATE_NOOP("Command", "Auf &Seite zentrieren"),
+       nullptr, nullptr, kNoKey, false,
+       [](W& w) { dtp::card::CentreSelectionOnPanel(w.Card(), w.CardFormat()); }},
       {C::BringToFront, "bringToFront", QT_TRANSLATE_NOOP("Command", "&ganz nach vorne"), nullptr,
        nullptr, kNoKey, false, [](W& w) { w.Card().BringToFront(); }},
       {C::BringForward, "bringForward", QT_TRANSLATE_NOOP("Command", "&nach vorne"), nullptr,
@@ -293,11 +297,11 @@ constexpr C kView[] = {C::ZoomIn,    C::ZoomOut, C::ZoomOriginal, kSep, C::ZoomP
                        C::ZoomWidth, kSep,       C::ShowGrid};
 constexpr C kInsert[] = {C::InsertText,   C::InsertPicture,   C::InsertLine,
                          C::InsertCircle, C::InsertRectangle, C::InsertRoundRect};
-constexpr C kAlignment[] = {C::AlignLeft,    C::AlignCenter,  C::AlignRight, C::AlignTop,
-                            C::AlignMiddle,  C::AlignBottom,  kSep,          C::BringToFront,
-                            C::BringForward, C::SendBackward, C::SendToBack};
-constexpr C kPopupAlignment[] = {C::AlignLeft, C::AlignCenter, C::AlignRight,
-                                 C::AlignTop,  C::AlignMiddle, C::AlignBottom};
+constexpr C kAlignment[] = {C::AlignLeft,    C::AlignCenter,  C::AlignRight,   C::AlignTop,
+                            C::AlignMiddle,  C::AlignBottom,  C::CentreOnPage, kSep,
+                            C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
+constexpr C kPopupAlignment[] = {C::AlignLeft,   C::AlignCenter, C::AlignRight,  C::AlignTop,
+                                 C::AlignMiddle, C::AlignBottom, C::CentreOnPage};
 // The fourth entry is the home page; a separator counts as an entry.
 constexpr C kHelp[] = {C::Help, kSep, C::About, C::HomePage};
 

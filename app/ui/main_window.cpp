@@ -209,6 +209,7 @@ void MainWindow::BuildLayout() {
   m_View->PaintOverPage = [this](QPainter& painter) {
     PaintFolds(painter);
     PaintOverrunMarks(painter, *m_Card, m_CardFormat);
+    PaintGuides(painter);
   };
   m_StatusLine->CardFormat = [this] { return m_CardFormat; };
   connect(m_View, &DocumentView::painted, this, [this] {
@@ -250,6 +251,18 @@ void MainWindow::ConnectDocument() {
   // A heading edited in place stays on its panel.
   doc.OnGetEditArea = [this](TdtpDocument*, TdtpShape* shape, TFloatRect& area) {
     return card::EditArea(*shape, m_CardFormat, area);
+  };
+  // A shape moved with the mouse snaps to the guides of its panel and the other shapes.
+  doc.OnGuideMove = [this](TdtpDocument*, TFloatPoint delta, bool alt) {
+    return GuideMove(delta, alt);
+  };
+  doc.OnMouseUp = [this](TdtpDocument*, TMouseButton, TShiftState, int, int) {
+    if (m_Guides.empty()) return;
+    m_Guides.clear();
+    m_View->viewport()->update();
+  };
+  doc.OnShapeEditClosed = [this](TdtpDocument* sender, TdtpShape* shape) {
+    m_TextLooks.Edited(*sender, shape);
   };
   doc.OnShapeChanged = [this](TdtpDocument*, TdtpShape*) { UpdateEditCommands(); };
   doc.OnShapeListChanged = [this](TdtpDocument*) { UpdateEditCommands(); };

@@ -10,14 +10,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/card/card_formats.h"
+#include "app/card/card_guides.h"
 #include "app/card/card_reformat.h"
 #include "app/card/card_settings.h"
+#include "app/card/card_text_look.h"
 #include "app/ui/commands.h"
 #include "app/ui/dialog_host.h"
 
 class QAction;
+class QColor;
 class QElapsedTimer;
 class QLabel;
 class QMenu;
@@ -74,6 +78,8 @@ public:
   QString StatusText() const;
 
   dtp::card::TCardFormatId CardFormat() const { return m_CardFormat; }
+  // The colour of the guide lines drawn while a shape snaps to them.
+  static QColor GuideColor();
   const dtp::card::TCardSettings& Settings() const { return m_Settings; }
   // The card file last opened or saved (empty for a new card).
   const QString& FileName() const { return m_FileName; }
@@ -218,6 +224,12 @@ private:
   bool ReadCard(const QString& fileName, const QString& cardName, const QString& templateTitle);
   // The folds of the current page, dashed, over the view.
   void PaintFolds(QPainter& painter) const;
+  // Guides while the mouse moves the selection: the delta to use for the pointer's, and
+  // the lines it snapped to drawn over the view (never printed). Alt moves freely.
+  dtp::TFloatPoint GuideMove(dtp::TFloatPoint delta, bool alt);
+  void PaintGuides(QPainter& painter) const;
+  // The look (and occasion) the text dialogs start with: what the card's texts have.
+  void PresetTextLook();
 
   std::unique_ptr<dtp::TdtpDocument> m_Card;
   DocumentView* m_View = nullptr;
@@ -257,6 +269,12 @@ private:
   bool m_Shown = false;
   std::unique_ptr<Recovery> m_Recovery;
   HelpWindow* m_Help = nullptr;
+  // The lines the moving selection snapped to (page mm), shown while it moves.
+  std::vector<dtp::card::TGuideLine> m_Guides;
+  // The text last edited on each page, whose look a new text takes.
+  dtp::card::TTextLookMemory m_TextLooks;
+  // The occasion of the template the card was made from; -1 for any other card.
+  int m_CardOccasion = -1;
 };
 
 } // namespace kartolino

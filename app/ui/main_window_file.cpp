@@ -127,6 +127,8 @@ void MainWindow::NewCard() {
     m_CardFormat = *format;
     m_PageList->Model().Reset();
     card::BuildNewCard(*m_Card, m_CardFormat);
+    m_TextLooks.Forget();
+    m_CardOccasion = -1;
     m_Card->ClearUndo();
     m_Card->SetModified(false);
     m_FileName.clear();
@@ -252,6 +254,8 @@ bool MainWindow::ReadCard(const QString& fileName, const QString& cardName,
   m_Card->ResetZoom();
   m_CardFormat = format.Index;
   card::SetCardFormatTag(*m_Card, format.Index);
+  m_TextLooks.Forget();
+  m_CardOccasion = fromTemplate ? card::TemplateOccasion(path) : -1;
   // A card made from a template has no file yet: saving it asks for a name, so the
   // template is never written.
   m_FileName = fromTemplate ? QString() : fileName;

@@ -57,12 +57,17 @@ void MainWindow::PaintFolds(QPainter& painter) const {
     const TFloatPoint p = m_Card->DocToScreen({page->DocLeft() + x, page->DocTop() + y});
     return QPointF(p.X, p.Y);
   };
-  // A dashed line a printed card never shows: dark on light pages, light on dark ones.
-  QPen pen(QColor(90, 90, 110), 1, Qt::DashLine);
-  pen.setDashPattern({6, 4});
-  painter.setPen(pen);
-  for (float x : folds.Vertical) painter.drawLine(screen(x, 0), screen(x, page->DocHeight()));
-  for (float y : folds.Horizontal) painter.drawLine(screen(0, y), screen(page->DocWidth(), y));
+  // A dashed line a printed card never shows, seen on any paper: half see-through dark
+  // dashes over a half see-through light line, so it is dark on light pages, light on dark
+  // ones.
+  QPen under(QColor(255, 255, 255, 140), 1);
+  QPen dashes(QColor(30, 30, 50, 200), 1, Qt::DashLine);
+  dashes.setDashPattern({6, 4});
+  for (const QPen& pen : {under, dashes}) {
+    painter.setPen(pen);
+    for (float x : folds.Vertical) painter.drawLine(screen(x, 0), screen(x, page->DocHeight()));
+    for (float y : folds.Horizontal) painter.drawLine(screen(0, y), screen(page->DocWidth(), y));
+  }
 }
 
 } // namespace kartolino

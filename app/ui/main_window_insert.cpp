@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/card/app_folder.h"
+#include "app/card/card_guides.h"
 #include "app/card/card_objects.h"
 #include "app/card/card_pictures.h"
 #include "app/ui/dialogs/angle_dialog.h"
@@ -140,14 +141,29 @@ void MainWindow::PlaceShape(std::unique_ptr<TdtpShape> shape, bool byClick) {
 }
 
 void MainWindow::InsertText() {
-  m_TextDialog->Preset();
+  PresetTextLook();
   if (m_TextDialog->exec() != QDialog::Accepted) return;
+  // Its look is what the next new text on the page takes.
+  m_Card->OnShapeInsertClosed = [this](TdtpDocument* doc, TdtpShape* placed) {
+    if (placed) m_TextLooks.Edited(*doc, placed);
+  };
   PlaceShape(card::MakeText(m_TextDialog->Options()), true);
 }
 
 void MainWindow::InsertTextBlock() {
-  m_TextBlockDialog->Preset();
+  PresetTextLook();
   if (m_TextBlockDialog->exec() != QDialog::Accepted) return;
+  const bool verse = m_TextBlockDialog->VerseChosen();
+  m_Card->OnShapeInsertClosed = [this, verse](TdtpDocument* doc, TdtpShape* placed) {
+    if (!placed) return;
+    m_TextLooks.Edited(*doc, placed);
+    // A verse from the book goes in the middle of the panel it was put on, as part of
+    // placing it.
+    if (TdtpPage* page = doc->CurrentPage(); verse && page) {
+      TDisableUndoGuard quiet(*doc);
+      card::CentreAcrossPanel(*placed, *page, m_CardFormat);
+    }
+  };
   PlaceShape(card::MakeTextBlock(m_TextBlockDialog->Options()), true);
 }
 
@@ -177,6 +193,8 @@ void MainWindow::InsertPicture(const QString& fileName) {
 }
 
 void MainWindow::InsertVectorShape(card::TVectorKind kind) {
+  // What the text and picture commands do once placed is not for a shape.
+  m_Card->OnShapeInsertClosed = nullptr;
   PlaceShape(card::MakeVectorShape(kind), false);
 }
 
@@ -209,6 +227,7 @@ void MainWindow::ChooseFont() {
   style.Bold = chosen.bold();
   style.Italic = chosen.italic();
   card::SetSelectionFont(*m_Card, style);
+  m_TextLooks.Edited(*m_Card, m_Card->SelectedShapes(0));
   UpdateControls();
 }
 
@@ -239,6 +258,7 @@ void MainWindow::ChooseColor() {
   TColor color = card::SelectionColor(*m_Card);
   if (!RunColorDialog(this, color)) return;
   card::SetSelectionColor(*m_Card, color);
+  m_TextLooks.Edited(*m_Card, m_Card->SelectedShapes(0));
 }
 
 } // namespace kartolino

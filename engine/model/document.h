@@ -567,6 +567,10 @@ public:
   // The area (mm, in the shape's parent's frame) a single-line text edited in place keeps
   // its box inside: asked when the edit begins; false (or no handler) leaves it unbounded.
   std::function<bool(TdtpDocument* sender, TdtpShape* shape, TFloatRect& area)> OnGetEditArea;
+  // Where a move of the selection's bodies by the mouse goes: asked with the delta (mm) the
+  // pointer gives and whether Alt is held, it returns the delta to show and apply (guides the
+  // shapes snap to). No handler moves them as the pointer says.
+  std::function<TFloatPoint(TdtpDocument* sender, TFloatPoint delta, bool alt)> OnGuideMove;
 
   // One tick of the animate timer (50 ms); public so hosts and tests can drive it.
   void AnimateTimerTick();

@@ -405,6 +405,15 @@ void TdtpDocument::MouseMove(TShiftState shift, int x, int y) {
     else
       d.X = 0;
   }
+  // The start of a move is judged by the pointer; the guides only place what moves.
+  const TFloatPoint pointer = d;
+  if (left && m_HitCode == hkBody && OnGuideMove &&
+      (m_DragState == dsIdle || m_DragState == dsMoving)) {
+    const TFloatPoint guided = OnGuideMove(this, d, AltDown(shift));
+    // Shift keeps the move on its one axis.
+    const bool one = (shift & ssShift) != 0;
+    d = {one && d.X == 0 ? 0.0f : guided.X, one && d.Y == 0 ? 0.0f : guided.Y};
+  }
   const bool changed = d.X != m_DragDelta.X || d.Y != m_DragDelta.Y;
   const TFloatPoint previous = m_DragDelta;
 
@@ -449,7 +458,7 @@ void TdtpDocument::MouseMove(TShiftState shift, int x, int y) {
     return;
   }
   if (m_DragState == dsIdle && m_HitCode != hkNone) {
-    const float px = d.X * m_ScreenDpm, py = d.Y * m_ScreenDpm;
+    const float px = pointer.X * m_ScreenDpm, py = pointer.Y * m_ScreenDpm;
     if (px * px + py * py > kDragStartDistance2) {
       if (m_HitCode != hkBody && m_HitShape) SetFocusShape(m_HitShape);
       const auto sel = Selection();

@@ -118,14 +118,16 @@ void SessionTest::aPersonMakesACard() {
     QList<double> paints;
     const auto timing =
         connect(&w.View(), &DocumentView::painted, [&](double ms) { paints << ms; });
-    Drag(page, Centre(*flowers), Centre(*flowers) + QPoint(-60, -40));
+    // Left to where no edge of it comes near another shape's or the panel's guides, so it
+    // lands where the pointer takes it.
+    Drag(page, Centre(*flowers), Centre(*flowers) + QPoint(-130, -40));
     QTRY_VERIFY(!paints.isEmpty());
     disconnect(timing);
     std::sort(paints.begin(), paints.end());
     qInfo("paints of the view while dragging a shape: %lld, median %.2f ms, slowest %.2f ms",
           static_cast<long long>(paints.size()), paints[paints.size() / 2], paints.back());
     const float dpm = card.ScreenDpm();
-    QVERIFY(std::abs(flowers->DocLeft() - (left0 - 60 / dpm)) < 1.0f);
+    QVERIFY(std::abs(flowers->DocLeft() - (left0 - 130 / dpm)) < 1.0f);
 
     Drag(page, HandleAt(*flowers, dtp::hkBottomRight),
          HandleAt(*flowers, dtp::hkBottomRight) + QPoint(40, 30));

@@ -120,6 +120,13 @@ void GreetingDialog::PresetKind(int kind) {
   Refill();
 }
 
+void GreetingDialog::PresetOccasion(int occasion) {
+  if (occasion < 0 || occasion == m_PresetOccasion) return;
+  m_PresetOccasion = occasion;
+  const int index = m_Occasions->findData(occasion);
+  if (index >= 0) m_Occasions->setCurrentIndex(index);
+}
+
 QString GreetingDialog::ChosenText() const {
   const QListWidgetItem* item = m_List->currentItem();
   return item && item->isSelected() ? item->data(Qt::UserRole).toString() : QString();
@@ -143,11 +150,12 @@ void GreetingDialog::Refill() {
   if (m_List->count() > 0) m_List->setCurrentRow(0);
 }
 
-QString ChooseGreeting(QWidget* parent, int kind) {
+QString ChooseGreeting(QWidget* parent, int kind, int occasion) {
   // One chooser per dialog: it keeps the occasion and the search for the next time.
   auto* dialog = parent->findChild<GreetingDialog*>(QString(), Qt::FindDirectChildrenOnly);
   if (!dialog) dialog = new GreetingDialog(parent);
   if (!dialog->ReadBook()) return {};
+  dialog->PresetOccasion(occasion);
   dialog->PresetKind(kind);
   dialog->SearchBox()->setFocus();
   return dialog->exec() == QDialog::Accepted ? dialog->ChosenText() : QString();

@@ -30,6 +30,9 @@ public:
   // The kind the list starts with (kAllKinds or a TGreetingKind); the occasion and the
   // search stay from the last use.
   void PresetKind(int kind);
+  // The occasion the list starts with: the card's (-1: none, the last one chosen stays).
+  // The user's own choice stays while the card's occasion is the same.
+  void PresetOccasion(int occasion);
   // The chosen greeting as the book has it (a verse's lines joined by '\n'); empty before
   // one is chosen.
   QString ChosenText() const;
@@ -48,11 +51,13 @@ private:
   QLabel* m_Count;
   QPushButton* m_Ok;
   QPushButton* m_Cancel;
+  int m_PresetOccasion = -1;
 };
 
-// Opens the chooser over `parent` starting with `kind`; the chosen text, or an empty string
-// when nothing was chosen (or the book could not be read, which was then shown).
-QString ChooseGreeting(QWidget* parent, int kind);
+// Opens the chooser over `parent` starting with `kind` (and the card's `occasion`, -1 for
+// none); the chosen text, or an empty string when nothing was chosen (or the book could not
+// be read, which was then shown).
+QString ChooseGreeting(QWidget* parent, int kind, int occasion = -1);
 
 // A greeting as one line of text: the lines of a verse follow each other with a space.
 QString GreetingAsOneLine(const QString& text);

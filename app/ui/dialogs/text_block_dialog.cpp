@@ -38,14 +38,31 @@ TextBlockDialog::TextBlockDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(m_Align, 5, 1);
   layout->addWidget(properties);
   connect(m_Greeting, &QPushButton::clicked, this, [this] {
-    const QString text = ChooseGreeting(this, gkVerse);
+    const QString text = ChooseGreeting(this, gkVerse, m_Occasion);
     if (text.isEmpty()) return;
     m_Text->setPlainText(text);
+    // A verse is centred, as verses are.
+    m_Verse = m_Text->toPlainText();
+    m_Align->setCurrentIndex(static_cast<int>(TBlockAlign::Centre));
     m_Add->setFocus();
   });
   QPushButton* cancel = nullptr;
   layout->addLayout(
       AcceptRejectButtons(*this, QT_TRANSLATE_NOOP("Dialogs", "Hinzufügen"), m_Add, cancel));
+}
+
+void TextBlockDialog::Preset() {
+  m_Style.Preset();
+  m_Verse.clear();
+}
+
+void TextBlockDialog::PresetLook(const TTextLook& look) {
+  m_Style.PresetLook(look.Style);
+  m_Align->setCurrentIndex(static_cast<int>(look.Align));
+}
+
+bool TextBlockDialog::VerseChosen() const {
+  return !m_Verse.isEmpty() && m_Text->toPlainText() == m_Verse;
 }
 
 TTextBlockOptions TextBlockDialog::Options() const {

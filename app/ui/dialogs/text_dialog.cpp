@@ -38,7 +38,7 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(properties);
   // A verse on one line: its lines follow each other.
   connect(m_Greeting, &QPushButton::clicked, this, [this] {
-    const QString text = ChooseGreeting(this, gkFront);
+    const QString text = ChooseGreeting(this, gkFront, m_Occasion);
     if (text.isEmpty()) return;
     m_Text->setText(GreetingAsOneLine(text));
     m_Text->setFocus();

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "app/card/card_objects.h"
+#include "app/card/card_text_look.h"
 #include "app/ui/widgets/text_style_controls.h"
 
 class QButtonGroup;
@@ -21,6 +22,10 @@ class TextDialog : public QDialog {
 public:
   explicit TextDialog(QWidget* parent = nullptr);
   void Preset() { m_Style.Preset(); }
+  // The look of the card's texts (its alignment aside: a line has none).
+  void PresetLook(const dtp::card::TTextLook& look) { m_Style.PresetLook(look.Style); }
+  // The card's occasion, which "Spruch auswählen" starts with (-1: none).
+  void SetOccasion(int occasion) { m_Occasion = occasion; }
   dtp::card::TTextOptions Options() const;
 
   const TextStyleControls& StyleControls() const { return m_Style; }
@@ -40,6 +45,7 @@ private:
   SpinBox* m_WaveXLength;
   SpinBox* m_WaveYAmplitude;
   SpinBox* m_WaveYLength;
+  int m_Occasion = -1;
 };
 
 } // namespace kartolino

@@ -217,8 +217,11 @@ void DocumentView::keyPressEvent(QKeyEvent* event) {
   if (!m_Doc) return;
   const TShiftState shift = ShiftStateOf(event->modifiers(), Qt::NoButton);
   uint16_t key = VirtualKeyOf(event->key());
+  const bool moving = m_Doc->DragState() == dsMoving;
   if (key) m_Doc->KeyDown(key, shift);
   for (char16_t ch : CharactersOf(*event)) m_Doc->KeyPress(ch);
+  // A move given up (Esc) takes along what was drawn over the page for it (guide lines).
+  if (moving && m_Doc->DragState() != dsMoving) viewport()->update();
   event->accept();
 }
 

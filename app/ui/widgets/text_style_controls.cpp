@@ -56,6 +56,13 @@ void TextStyleControls::Preset() {
   if (!Font->SetFamily("Arial")) Font->SetFamily(QFontInfo(QFont("Arial")).family());
 }
 
+void TextStyleControls::PresetLook(const TTextStyle& style) {
+  Font->SetFamily(QString::fromStdString(style.FontName));
+  Color->SetColor(style.Color);
+  Bold->setChecked(style.Bold);
+  Italic->setChecked(style.Italic);
+}
+
 TTextStyle TextStyleControls::Style() const {
   TTextStyle style;
   style.FontName = Font->Family().toStdString();

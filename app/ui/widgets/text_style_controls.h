@@ -27,6 +27,8 @@ struct TextStyleControls {
   static TextStyleControls Create(QGridLayout* grid, int row, QWidget* parent);
   // Colour black and font "Arial" (or what the desktop gives for it); the rest stays.
   void Preset();
+  // The font (when the desktop has it), colour, bold and italic of `style`; the size stays.
+  void PresetLook(const dtp::card::TTextStyle& style);
   dtp::card::TTextStyle Style() const;
 };
 

@@ -206,6 +206,55 @@ TEST_F(MouseEditing, MovesFollowTheGridShiftAndTheStartDistance) {
   }
 }
 
+// The window's guides place what the mouse moves: the handler gets the pointer's delta and
+// Alt, and what it returns is where the bodies go; Shift still keeps one axis, the start of a
+// move is still judged by the pointer, and handle drags are not asked about.
+TEST_F(MouseEditing, GuidesPlaceWhatTheMouseMovesOnItsBody) {
+  std::vector<bool> alts;
+  // Guides every 10 mm across and 3 mm further down.
+  doc.OnGuideMove = [&](TdtpDocument*, TFloatPoint d, bool alt) {
+    alts.push_back(alt);
+    return TFloatPoint{std::round(d.X / 10) * 10, d.Y + 3};
+  };
+  struct Case {
+    const char* name;
+    TShiftState keys;
+    TFloatPoint by;
+    TFloatPoint expected;
+  };
+  const Case cases[] = {
+      {"guided", 0, {13.3f, 4.1f}, {60, 57.1f}},
+      {"shift keeps y where it was", ssShift, {13, 4}, {60, 50}},
+      {"shift keeps x where it was", ssShift, {3, -9}, {50, 44}},
+      {"three pixels do not start a move, whatever the guides say", 0, {0.3f, 0}, {50, 50}},
+  };
+  for (const Case& c : cases) {
+    TdtpShape* s = AddRect(50, 50, 20, 10);
+    alts.clear();
+    user.Hold(c.keys);
+    user.Drag(Px(60, 55), Px(60 + c.by.X, 55 + c.by.Y));
+    user.LetGo();
+    EXPECT_NEAR(s->DocLeft(), c.expected.X, 1e-3) << c.name;
+    EXPECT_NEAR(s->DocTop(), c.expected.Y, 1e-3) << c.name;
+    EXPECT_FALSE(alts.empty()) << c.name;
+    doc.DeleteShape(doc.ShapeCount() - 1);
+  }
+  // A corner drag resizes as the pointer says.
+  TdtpShape* s = AddRect(50, 50, 20, 10);
+  user.Click(Px(60, 55));
+  ASSERT_TRUE(s->Selected());
+  alts.clear();
+  user.Drag(Px(70, 60), Px(75, 62));
+  EXPECT_TRUE(alts.empty());
+  EXPECT_NEAR(s->DocWidth(), 25, 0.2);
+  // Alt is handed on.
+  user.Hold(ssAlt);
+  user.Drag(Px(60, 55), Px(73, 59));
+  user.LetGo();
+  ASSERT_FALSE(alts.empty());
+  EXPECT_TRUE(alts.back());
+}
+
 TEST_F(MouseEditing, FixedShapeInTheSelectionStopsTheMove) {
   TdtpShape* a = AddRect(50, 50, 20, 10);
   TdtpShape* b = AddRect(100, 50, 20, 10);
