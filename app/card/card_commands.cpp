@@ -1,6 +1,7 @@
 #include "app/card/card_commands.h"
 
 #include "app/card/card_objects.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/kinds/text/polygon_text.h"
 #include "engine/kinds/text/text_base.h"
 
@@ -9,8 +10,9 @@ namespace dtp::card {
 using C = TCommand;
 
 TCommandSet ObjectCommands() {
-  return {C::Rounding,   C::Bold, C::Italic, C::Shadow, C::Opacity,
-          C::Brightness, C::Fill, C::Font,   C::Frame,  C::Color};
+  return {C::Rounding,    C::Bold,        C::Italic,     C::Shadow,        C::Opacity,
+          C::Brightness,  C::Fill,        C::Font,       C::Frame,         C::Color,
+          C::CropPicture, C::PictureFill, C::PictureFit, C::PictureStretch};
 }
 
 TCommandSet ArrangingCommands() {
@@ -41,6 +43,10 @@ TSelectionFacts ReadSelection(const TdtpDocument& doc) {
   } else if (IsPicture(s)) {
     facts.First = TSelectedKind::Picture;
     facts.Shadow = SlotEnabled(s, TPictureSlot::Shadow);
+    if (const auto* photo = dynamic_cast<const TdtpBitmapShape*>(s)) {
+      facts.Photo = photo->Image().HasContent();
+      facts.Fit = photo->Fit();
+    }
   } else if (IsVectorShape(s)) {
     facts.First = TSelectedKind::Vector;
     facts.Shadow = SlotEnabled(s, TTextSlot::Shadow);
@@ -66,6 +72,11 @@ TCommandStates CommandStates(const TSelectionFacts& f) {
     break;
   case TSelectedKind::Picture:
     on |= {C::Frame, C::Shadow, C::Opacity, C::Brightness};
+    if (!f.Photo) break;
+    on |= {C::CropPicture, C::PictureFill, C::PictureFit, C::PictureStretch};
+    states.Checked.Set(C::PictureFill, f.Fit == TPictureFit::Fill);
+    states.Checked.Set(C::PictureFit, f.Fit == TPictureFit::Fit);
+    states.Checked.Set(C::PictureStretch, f.Fit == TPictureFit::Stretch);
     break;
   case TSelectedKind::Vector:
     on |= {C::Frame, C::Fill, C::Color, C::Shadow, C::Opacity};

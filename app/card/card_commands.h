@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/model/document.h"
+#include "engine/model/picture_fit.h"
 
 namespace dtp::card {
 
@@ -63,6 +64,10 @@ enum class TCommand {
   Help,
   About,
   HomePage,
+  CropPicture,
+  PictureFill,
+  PictureFit,
+  PictureStretch,
   Count
 };
 
@@ -115,6 +120,9 @@ struct TSelectionFacts {
   bool Bold = false;
   bool Italic = false;
   bool Shadow = false;
+  // A bitmap picture with its picture (clip-art has neither fit nor crop), and its fit.
+  bool Photo = false;
+  TPictureFit Fit = TPictureFit::Stretch;
   TDragState DragState = dsIdle;
   bool CanUndo = false;
   bool CanRedo = false;

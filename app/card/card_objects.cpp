@@ -306,6 +306,22 @@ void RemoveBackground(TdtpDocument& doc) {
   if (page && PageBackground(*page)) doc.DeleteShape(0);
 }
 
+void SetSelectionFit(TdtpDocument& doc, TPictureFit fit) {
+  ForEachSelected(doc, [fit](TdtpShape* s) {
+    if (auto* photo = dynamic_cast<TdtpBitmapShape*>(s)) photo->SetFit(fit);
+  });
+}
+
+bool StartCrop(TdtpDocument& doc) {
+  for (int i = 0; i < doc.SelectedCount(); ++i) {
+    auto* photo = dynamic_cast<TdtpBitmapShape*>(doc.SelectedShapes(i));
+    if (!photo || !photo->Image().HasContent()) continue;
+    doc.EditShape(photo);
+    return doc.EditShape() == photo;
+  }
+  return false;
+}
+
 bool IsStyledText(const TdtpShape* s) {
   return dynamic_cast<const TdtpWavyText*>(s) || dynamic_cast<const TdtpProjectiveText*>(s) ||
          dynamic_cast<const TdtpTextShape*>(s) || dynamic_cast<const TdtpCurvedText*>(s);

@@ -165,6 +165,11 @@ TColor SelectionColor(TdtpDocument& doc);
 // take it as fill colour and keep their fills.
 void SetSelectionColor(TdtpDocument& doc, TColor color);
 void SetSelectionFont(TdtpDocument& doc, const TTextStyle& style);
+// Every selected bitmap picture takes the fit, as one undo step.
+void SetSelectionFit(TdtpDocument& doc, TPictureFit fit);
+// Starts choosing the crop of the first selected bitmap picture that has a picture (editing
+// it in place); false when there is none.
+bool StartCrop(TdtpDocument& doc);
 // The first selected text's font as the font dialog shows it (size rounded to points).
 bool SelectionFont(TdtpDocument& doc, TTextStyle& style);
 

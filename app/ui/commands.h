@@ -44,7 +44,8 @@ std::span<const MenuLayout> MainMenus();
 std::span<const Command> FirstToolbar();
 std::span<const Command> SecondToolbar();
 std::span<const Command> PopupEntries();
-// The popup menu's submenus "Ausrichtung" and "Reihenfolge".
+// The popup menu's submenus "Foto im Rahmen", "Ausrichtung" and "Reihenfolge".
+std::span<const Command> PhotoEntries();
 std::span<const Command> AlignmentEntries();
 std::span<const Command> OrderEntries();
 

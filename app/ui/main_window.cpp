@@ -158,6 +158,13 @@ void MainWindow::BuildLayout() {
       m_Popup->addAction(Action(id));
   }
   m_Popup->addSeparator();
+  QMenu* photo = m_Popup->addMenu(QCoreApplication::translate("Menu", "Foto im Rahmen"));
+  photo->setObjectName("photoMenu");
+  for (Command id : PhotoEntries())
+    if (id == Command::Count)
+      photo->addSeparator();
+    else
+      photo->addAction(Action(id));
   QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausrichtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
   QMenu* order = m_Popup->addMenu(tr("Reihenfolge"));

@@ -6,6 +6,7 @@
 
 #include "engine/model/document.h"
 #include "engine/persistence/locked_bitmap.h"
+#include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
 #include "platform/core/text.h"
 #include "platform/host/host.h"
@@ -48,6 +49,9 @@ void TdtpBitmapShape::PictureLoaded() {
 }
 
 namespace {
+
+// The dotted outline of the whole picture while its crop is chosen.
+constexpr TColor kCropOutlineColor = 0x808080;
 
 TRect Intersection(const TRect& a, const TRect& b) {
   return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
@@ -267,6 +271,25 @@ void TdtpBitmapShape::EditMouseMove(TShiftState /*shift*/, int x, int y) {
 void TdtpBitmapShape::EditMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (m_Panning) EditMouseMove(shift, x, y);
   if (button == mbLeft) m_Panning = false;
+}
+
+void TdtpBitmapShape::PaintSelection(TCanvas& canvas) {
+  TdtpEffectShape::PaintSelection(canvas);
+  int pw = 0, ph = 0;
+  if (!m_Cropping || !PictureSize(pw, ph)) return;
+  const TFloatRect whole = WholePictureDest(
+      PictureFitRects(m_Fit, pw, ph, {0, 0, m_DocWidth, m_DocHeight}, m_Crop), pw, ph);
+  const auto at = [this](float x, float y) {
+    const TFloatPoint p = LocalToScreen({x, y});
+    return TPoint{static_cast<int>(std::lround(p.X)), static_cast<int>(std::lround(p.Y))};
+  };
+  const TPoint outline[] = {at(whole.Left, whole.Top), at(whole.Right, whole.Top),
+                            at(whole.Right, whole.Bottom), at(whole.Left, whole.Bottom),
+                            at(whole.Left, whole.Top)};
+  const TPen pen = canvas.Pen;
+  canvas.Pen = TPen{kCropOutlineColor, 1, psDot, pmCopy};
+  canvas.Polyline(outline);
+  canvas.Pen = pen;
 }
 
 bool TdtpBitmapShape::EditMouseWheel(int steps) {

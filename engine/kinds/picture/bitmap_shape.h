@@ -64,6 +64,8 @@ public:
   void EditMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void EditMouseMove(TShiftState shift, int x, int y) override;
   void EditMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // During the session the whole picture's outline shows where the hidden part lies.
+  void PaintSelection(TCanvas& canvas) override;
   // Wheel notches (positive away from the user) during the session zoom the crop; false
   // outside it, where the wheel belongs to the view.
   bool EditMouseWheel(int steps);
