@@ -143,7 +143,8 @@ TEST(CommandRule, DecidesOnlyItsOwnCommands) {
   // The file, zoom, insert and help commands are always there: whatever the rule enables
   // lies within the commands it decides.
   const TCommandSet decided = ObjectCommands() + ArrangingCommands() + EditCommands();
-  const TCommandSet twoState = {C::Bold, C::Italic, C::Shadow};
+  const TCommandSet twoState = {C::Bold,        C::Italic,     C::Shadow,
+                                C::PictureFill, C::PictureFit, C::PictureStretch};
   for (const RuleCase& c : kRuleCases) {
     SCOPED_TRACE(c.Name);
     const TCommandStates states = CommandStates(c.Facts);
