@@ -419,6 +419,22 @@ Design and print greeting cards and invitations.</translation>
         <source>&amp;Wellenrand</source>
         <translation>&amp;Scalloped edge</translation>
     </message>
+    <message>
+        <source>&amp;Ausschnitt wählen</source>
+        <translation>&amp;Choose crop</translation>
+    </message>
+    <message>
+        <source>&amp;Füllen</source>
+        <translation>&amp;Fill</translation>
+    </message>
+    <message>
+        <source>&amp;Einpassen</source>
+        <translation>F&amp;it</translation>
+    </message>
+    <message>
+        <source>&amp;Strecken</source>
+        <translation>&amp;Stretch</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -758,6 +774,10 @@ Design and print greeting cards and invitations.</translation>
         <source>&amp;Hilfe</source>
         <translation>&amp;Help</translation>
     </message>
+    <message>
+        <source>Fo&amp;to im Rahmen</source>
+        <translation>Pho&amp;to in frame</translation>
+    </message>
 </context>
 <context>
     <name>Occasion</name>
@@ -905,12 +925,40 @@ Design and print greeting cards and invitations.</translation>
         <translation>&lt;b&gt;The chosen texture or picture is put behind the page.&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>Nebeneinander anordnen</source>
+        <source>Textur / Grafik laden</source>
+        <translation>Open a texture / picture</translation>
+    </message>
+    <message>
+        <source>Füllen</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Füllen&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Bild bedeckt die ganze Seite; was übersteht, wird abgeschnitten.</source>
+        <translation>&lt;b&gt;Fill&lt;/b&gt;&lt;br&gt;&lt;br&gt;The picture covers the whole page; whatever sticks out is cut off.</translation>
+    </message>
+    <message>
+        <source>Einpassen</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Einpassen&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das ganze Bild ist zu sehen; daneben bleibt die Seite frei.</source>
+        <translation>&lt;b&gt;Fit&lt;/b&gt;&lt;br&gt;&lt;br&gt;The whole picture shows; the page stays blank beside it.</translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Kacheln</source>
         <translation>Tile</translation>
     </message>
     <message>
-        <source>Textur / Grafik laden</source>
-        <translation>Open a texture / picture</translation>
+        <source>&lt;b&gt;Kacheln&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Bild wird in seiner eigenen Größe nebeneinander wiederholt.</source>
+        <translation>&lt;b&gt;Tile&lt;/b&gt;&lt;br&gt;&lt;br&gt;The picture is repeated side by side at its own size.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Strecken&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Bild wird auf die ganze Seite gezogen, auch wenn es dabei verzerrt wird.</source>
+        <translation>&lt;b&gt;Stretch&lt;/b&gt;&lt;br&gt;&lt;br&gt;The picture is stretched over the whole page, even if that distorts it.</translation>
     </message>
 </context>
 <context>

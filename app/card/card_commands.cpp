@@ -10,8 +10,10 @@ namespace dtp::card {
 using C = TCommand;
 
 TCommandSet ObjectCommands() {
-  TCommandSet commands = {C::Rounding,   C::Bold, C::Italic, C::Shadow, C::Opacity,
-                          C::Brightness, C::Fill, C::Font,   C::Frame,  C::Color};
+  TCommandSet commands = {C::Rounding,    C::Bold,        C::Italic,     C::Shadow,
+                          C::Opacity,     C::Brightness,  C::Fill,       C::Font,
+                          C::Frame,       C::Color,       C::CropPicture, C::PictureFill,
+                          C::PictureFit,  C::PictureStretch};
   commands |= OutlineCommands();
   return commands;
 }
@@ -58,8 +60,11 @@ TSelectionFacts ReadSelection(const TdtpDocument& doc) {
   } else if (IsPicture(s)) {
     facts.First = TSelectedKind::Picture;
     facts.Shadow = SlotEnabled(s, TPictureSlot::Shadow);
-    if (const auto* photo = dynamic_cast<const TdtpBitmapShape*>(s))
+    if (const auto* photo = dynamic_cast<const TdtpBitmapShape*>(s)) {
       facts.Outline = photo->Outline();
+      facts.Photo = photo->Image().HasContent();
+      facts.Fit = photo->Fit();
+    }
   } else if (IsVectorShape(s)) {
     facts.First = TSelectedKind::Vector;
     facts.Shadow = SlotEnabled(s, TTextSlot::Shadow);
@@ -90,6 +95,11 @@ TCommandStates CommandStates(const TSelectionFacts& f) {
       on |= OutlineCommands();
       states.Checked.Add(OutlineCommand(*f.Outline));
     }
+    if (!f.Photo) break;
+    on |= {C::CropPicture, C::PictureFill, C::PictureFit, C::PictureStretch};
+    states.Checked.Set(C::PictureFill, f.Fit == TPictureFit::Fill);
+    states.Checked.Set(C::PictureFit, f.Fit == TPictureFit::Fit);
+    states.Checked.Set(C::PictureStretch, f.Fit == TPictureFit::Stretch);
     break;
   case TSelectedKind::Vector:
     on |= {C::Frame, C::Fill, C::Color, C::Shadow, C::Opacity};

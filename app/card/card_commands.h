@@ -9,6 +9,7 @@
 
 #include "engine/kinds/picture/picture_outline.h"
 #include "engine/model/document.h"
+#include "engine/model/picture_fit.h"
 
 namespace dtp::card {
 
@@ -73,6 +74,10 @@ enum class TCommand {
   Help,
   About,
   HomePage,
+  CropPicture,
+  PictureFill,
+  PictureFit,
+  PictureStretch,
   Count
 };
 
@@ -133,6 +138,9 @@ struct TSelectionFacts {
   bool Shadow = false;
   // The outline of the first selected shape when it is a photo (clip-art has none).
   std::optional<TPictureOutline> Outline;
+  // A bitmap picture with its picture (clip-art has neither fit nor crop), and its fit.
+  bool Photo = false;
+  TPictureFit Fit = TPictureFit::Stretch;
   TDragState DragState = dsIdle;
   bool CanUndo = false;
   bool CanRedo = false;

@@ -178,13 +178,11 @@ std::unique_ptr<TdtpShape> MakeTextBlock(const TTextBlockOptions& o) {
   return block;
 }
 
-namespace {
 [[noreturn]] void ThrowNotPicture(const std::string& fileName) {
   EDtpError error(FormatMessage("File is not a picture: %s", {fileName}), ekPictureUnreadable);
   error.AddSubject(fileName);
   throw error;
 }
-} // namespace
 
 std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName) {
   auto effects = MakeEffects(TChainKind::Picture);
@@ -201,6 +199,7 @@ std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName) {
     shape = std::move(clip);
   } else {
     auto picture = std::make_unique<TdtpBitmapShape>();
+    picture->SetFit(TPictureFit::Fill);
     picture->Image().LoadFromFile(fileName);
     TLockedBitmap bitmap(&picture->Image());
     if (!bitmap.get()) ThrowNotPicture(fileName);
@@ -265,25 +264,25 @@ TBackgroundInfo BackgroundOf(TdtpPage& page) {
           SlotEffect<TdtpTextureEffect>(PageBackground(page), TBackgroundSlot::Texture)) {
     info.Present = true;
     info.FileName = texture->Texture().FileName();
-    info.Tiled = texture->Tiled();
+    info.Fit = texture->Fit();
   }
   return info;
 }
 
-void SetBackground(TdtpDocument& doc, const std::string& fileName, bool tiled) {
+void SetBackground(TdtpDocument& doc, const std::string& fileName, TPictureFit fit) {
   TdtpPage* page = doc.CurrentPage();
   if (!page) return;
   // Everything that can fail happens before the page changes.
   auto texture = std::make_unique<TdtpTextureEffect>();
   texture->SetReplace(TReplaceMode::RedChannel);
   // The name the card keeps for its own picture is the file's own name only: choosing it
-  // again (to change the tiling) keeps that picture instead of looking for the file.
+  // again (to change how it takes the page) keeps that picture instead of looking for the file.
   auto* current = SlotEffect<TdtpTextureEffect>(PageBackground(*page), TBackgroundSlot::Texture);
   if (current && current->Texture().FileName() == fileName && current->Texture().HasContent())
     texture->Texture().Assign(current->Texture());
   else
     texture->Texture().LoadFromFile(fileName);
-  texture->SetTiled(tiled);
+  texture->SetFit(fit);
   texture->SetEnabled(true);
   auto rect = std::make_unique<TdtpRectangleShape>();
   rect->SetDocPosition(0, 0);
@@ -306,6 +305,22 @@ void SetBackground(TdtpDocument& doc, const std::string& fileName, bool tiled) {
 void RemoveBackground(TdtpDocument& doc) {
   TdtpPage* page = doc.CurrentPage();
   if (page && PageBackground(*page)) doc.DeleteShape(0);
+}
+
+void SetSelectionFit(TdtpDocument& doc, TPictureFit fit) {
+  ForEachSelected(doc, [fit](TdtpShape* s) {
+    if (auto* photo = dynamic_cast<TdtpBitmapShape*>(s)) photo->SetFit(fit);
+  });
+}
+
+bool StartCrop(TdtpDocument& doc) {
+  for (int i = 0; i < doc.SelectedCount(); ++i) {
+    auto* photo = dynamic_cast<TdtpBitmapShape*>(doc.SelectedShapes(i));
+    if (!photo || !photo->Image().HasContent()) continue;
+    doc.EditShape(photo);
+    return doc.EditShape() == photo;
+  }
+  return false;
 }
 
 bool IsStyledText(const TdtpShape* s) {

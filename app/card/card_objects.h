@@ -31,6 +31,7 @@
 #include "engine/kinds/picture/picture_outline.h"
 #include "engine/model/effect.h"
 #include "engine/model/effect_shape.h"
+#include "engine/model/picture_fit.h"
 #include "platform/core/color.h"
 
 namespace dtp {
@@ -113,9 +114,12 @@ enum class TVectorKind { Line, Circle, Rectangle, RoundRect };
 // Each returns the shape with its effect chain, ready for placing with the mouse.
 std::unique_ptr<TdtpShape> MakeText(const TTextOptions& options);
 std::unique_ptr<TdtpShape> MakeTextBlock(const TTextBlockOptions& options);
-// A clip-art metafile for ".wmf"/".emf" (any case), else a bitmap picture; raises the
+// A clip-art metafile for ".wmf"/".emf" (any case), else a bitmap picture covering its box
+// (the same as stretched until the box loses the picture's proportions); raises the
 // picture's error when the file cannot be read.
 std::unique_ptr<TdtpShape> MakePicture(const std::string& fileName);
+// Raises the error of a file that does not decode as a picture.
+[[noreturn]] void ThrowNotPicture(const std::string& fileName);
 std::unique_ptr<TdtpShape> MakeVectorShape(TVectorKind kind);
 
 // The shape with this ID on the current page (searched through groups), or null.
@@ -129,12 +133,13 @@ TdtpShape* PageBackground(TdtpPage& page);
 struct TBackgroundInfo {
   bool Present = false;
   std::string FileName;
-  bool Tiled = true;
+  // How the picture takes the page; a new background covers it.
+  TPictureFit Fit = TPictureFit::Fill;
 };
 TBackgroundInfo BackgroundOf(TdtpPage& page);
-// Replaces the current page's background by a rectangle filled with the picture (raises
-// what loading the picture raises, and then leaves the page as it was).
-void SetBackground(TdtpDocument& doc, const std::string& fileName, bool tiled);
+// Replaces the current page's background by a rectangle filled with the picture as `fit`
+// says (raises what loading the picture raises, and then leaves the page as it was).
+void SetBackground(TdtpDocument& doc, const std::string& fileName, TPictureFit fit);
 void RemoveBackground(TdtpDocument& doc);
 
 // Runs `change` on every selected shape as one undo step; the selection is taken first, so
@@ -166,6 +171,11 @@ TColor SelectionColor(TdtpDocument& doc);
 // take it as fill colour and keep their fills.
 void SetSelectionColor(TdtpDocument& doc, TColor color);
 void SetSelectionFont(TdtpDocument& doc, const TTextStyle& style);
+// Every selected bitmap picture takes the fit, as one undo step.
+void SetSelectionFit(TdtpDocument& doc, TPictureFit fit);
+// Starts choosing the crop of the first selected bitmap picture that has a picture (editing
+// it in place); false when there is none.
+bool StartCrop(TdtpDocument& doc);
 // The first selected text's font as the font dialog shows it (size rounded to points).
 bool SelectionFont(TdtpDocument& doc, TTextStyle& style);
 

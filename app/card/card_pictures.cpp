@@ -10,9 +10,11 @@
 #include "app/card/card_objects.h"
 #include "app/card/card_panels.h"
 #include "engine/codecs/raster_formats.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/shape.h"
+#include "engine/persistence/locked_bitmap.h"
 
 namespace dtp::card {
 
@@ -76,6 +78,47 @@ TFloatRect PanelRoom(const TdtpDocument& doc, TFloatPoint at) {
     if (Distance(p, at) < Distance(*panel, at)) panel = &p;
   return {panel->Left + page->MarginLeft(), panel->Top + page->MarginTop(),
           panel->Right - page->MarginRight(), panel->Bottom - page->MarginBottom()};
+}
+
+TdtpSnapBitmap* PlaceholderAt(TdtpDocument& doc, TFloatPoint at) {
+  TdtpPage* page = doc.CurrentPage();
+  if (!page) return nullptr;
+  const TFloatPoint p{page->DocLeft() + at.X, page->DocTop() + at.Y};
+  for (int i = page->ShapeCount() - 1; i >= 0; --i) {
+    auto* frame = dynamic_cast<TdtpSnapBitmap*>(page->Shapes(i));
+    if (!frame || !frame->Visible() || frame->Image().HasContent()) continue;
+    const TFloatPoint local = frame->DocToLocal(p);
+    if (local.X >= 0 && local.Y >= 0 && local.X <= frame->DocWidth() &&
+        local.Y <= frame->DocHeight())
+      return frame;
+  }
+  return nullptr;
+}
+
+TdtpShape* FillPlaceholder(TdtpDocument& doc, TdtpSnapBitmap& placeholder,
+                           const std::string& fileName) {
+  TdtpPage* page = doc.CurrentPage();
+  const int index = page ? page->IndexOfShape(&placeholder) : -1;
+  if (index < 0) return nullptr;
+  // The filled frame is made (and checked) beside the card, then takes the placeholder's
+  // place: undo gives the empty frame back.
+  auto filled = std::make_unique<TdtpSnapBitmap>();
+  filled->Assign(placeholder);
+  filled->SetFit(TPictureFit::Fill);
+  filled->SetCrop({});
+  filled->Image().LoadFromFile(fileName);
+  {
+    TLockedBitmap bitmap(&filled->Image());
+    if (!bitmap.get()) ThrowNotPicture(fileName);
+  }
+  TdtpShape* placed = filled.get();
+  TUndoGuard step(doc);
+  doc.DeleteShape(index);
+  doc.InsertShapeAt(index, std::move(filled));
+  TUpdateGuard update(doc);
+  doc.ClearSelection();
+  placed->SetSelected(true);
+  return placed;
 }
 
 TFloatPoint PastePoint(const TdtpDocument& doc, const TFloatRect& visible) {

@@ -10,6 +10,7 @@
 namespace dtp {
 class TdtpDocument;
 class TdtpShape;
+class TdtpSnapBitmap;
 } // namespace dtp
 
 namespace dtp::card {
@@ -32,6 +33,15 @@ TdtpShape* PlacePicture(TdtpDocument& doc, const std::string& fileName, float x,
 // The same with the picture's middle at (`x`, `y`), moved as little as needed to lie
 // within the room of the panel there.
 TdtpShape* PlacePictureCentred(TdtpDocument& doc, const std::string& fileName, float x, float y);
+
+// The empty photo placeholder (a picture frame still without its picture) lying at `at` (mm
+// from the current page's corner) directly on the page, the topmost; null when none.
+TdtpSnapBitmap* PlaceholderAt(TdtpDocument& doc, TFloatPoint at);
+// Puts the picture of `fileName` into `placeholder`, a shape of the current page: the
+// placeholder keeps its box, which the picture covers, centred; it is selected; one undo
+// step. Raises EDtpError for a file that is no raster picture (the card stays as it was).
+TdtpShape* FillPlaceholder(TdtpDocument& doc, TdtpSnapBitmap& placeholder,
+                           const std::string& fileName);
 
 // Where a picture pasted without a pointer goes (mm from the current page's corner): the
 // middle of what `visible` (the part of the page the view shows) shows of the panel it

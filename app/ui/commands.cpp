@@ -17,6 +17,7 @@
 #include "app/ui/dialogs/opacity_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print/pdf_export_dialog.h"
+#include "app/ui/view/document_view.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -284,6 +285,18 @@ const std::array<CommandInfo, dtp::card::kCommandCount>& Table() {
        false, About},
       {C::HomePage, "homePage", QT_TRANSLATE_NOOP("Command", "Kartolino im &Internet"), nullptr,
        nullptr, kNoKey, false, [](W&) { OpenHomePage(); }},
+      {C::CropPicture, "cropPicture", QT_TRANSLATE_NOOP("Command", "&Ausschnitt wählen"), nullptr,
+       nullptr, kNoKey, false,
+       [](W& w) {
+         if (dtp::card::StartCrop(w.Card())) w.View().setFocus();
+       }},
+      {C::PictureFill, "pictureFill", QT_TRANSLATE_NOOP("Command", "&Füllen"), nullptr, nullptr,
+       kNoKey, true, [](W& w) { dtp::card::SetSelectionFit(w.Card(), dtp::TPictureFit::Fill); }},
+      {C::PictureFit, "pictureFit", QT_TRANSLATE_NOOP("Command", "&Einpassen"), nullptr, nullptr,
+       kNoKey, true, [](W& w) { dtp::card::SetSelectionFit(w.Card(), dtp::TPictureFit::Fit); }},
+      {C::PictureStretch, "pictureStretch", QT_TRANSLATE_NOOP("Command", "&Strecken"), nullptr,
+       nullptr, kNoKey, true,
+       [](W& w) { dtp::card::SetSelectionFit(w.Card(), dtp::TPictureFit::Stretch); }},
   }};
   return table;
 }
@@ -324,6 +337,8 @@ constexpr C kPopup[] = {C::Cut,  C::Copy,  C::Paste,    C::Delete,  kSep,
                         C::Font, C::Bold,  C::Italic,   C::Shadow,  C::Color,
                         C::Fill, C::Frame, C::Rounding, C::Opacity, C::Brightness};
 constexpr C kPopupOrder[] = {C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack};
+constexpr C kPopupPhoto[] = {C::CropPicture, kSep, C::PictureFill, C::PictureFit,
+                             C::PictureStretch};
 constexpr C kPopupOutline[] = {C::OutlineRectangle, C::OutlineOval,      C::OutlineHeart,
                                C::OutlineStar,      C::OutlineRoundRect, C::OutlineScallop};
 
@@ -350,6 +365,9 @@ std::span<const Command> AlignmentEntries() {
 }
 std::span<const Command> OrderEntries() {
   return kPopupOrder;
+}
+std::span<const Command> PhotoEntries() {
+  return kPopupPhoto;
 }
 std::span<const Command> OutlineEntries() {
   return kPopupOutline;

@@ -44,7 +44,8 @@ std::span<const MenuLayout> MainMenus();
 std::span<const Command> FirstToolbar();
 std::span<const Command> SecondToolbar();
 std::span<const Command> PopupEntries();
-// The popup menu's submenus "Ausrichtung", "Reihenfolge" and "Form".
+// The popup menu's submenus "Foto im Rahmen", "Form", "Ausrichtung" and "Reihenfolge".
+std::span<const Command> PhotoEntries();
 std::span<const Command> AlignmentEntries();
 std::span<const Command> OrderEntries();
 std::span<const Command> OutlineEntries();

@@ -159,6 +159,13 @@ void MainWindow::BuildLayout() {
       m_Popup->addAction(Action(id));
   }
   m_Popup->addSeparator();
+  QMenu* photo = m_Popup->addMenu(QCoreApplication::translate("Menu", "Fo&to im Rahmen"));
+  photo->setObjectName("photoMenu");
+  for (Command id : PhotoEntries())
+    if (id == Command::Count)
+      photo->addSeparator();
+    else
+      photo->addAction(Action(id));
   QMenu* outline = m_Popup->addMenu(tr("&Form"));
   outline->setObjectName("outlineMenu");
   for (Command id : OutlineEntries()) {

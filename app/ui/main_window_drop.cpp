@@ -9,12 +9,14 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <utility>
 
 #include "app/card/card_pictures.h"
 #include "app/ui/dialogs/picture_reduce_offer.h"
 #include "app/ui/error_messages.h"
 #include "app/ui/main_window.h"
 #include "app/ui/view/document_view.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 
@@ -63,12 +65,19 @@ bool MainWindow::PlacePictures(const QStringList& files, QPointF at, bool centre
   {
     // All of one drop is one step.
     TUndoGuard step(*m_Card);
+    // The first photo let go over an empty photo frame fills it.
+    TdtpSnapBitmap* frame = centred ? nullptr : card::PlaceholderAt(*m_Card, {x, y});
     for (const QString& file : files) {
       try {
         const float offset = kDropStep * static_cast<float>(placed);
         const std::string name = QFile::encodeName(file).toStdString();
-        shapes.push_back(centred ? card::PlacePictureCentred(*m_Card, name, x + offset, y + offset)
-                                 : card::PlacePicture(*m_Card, name, x + offset, y + offset));
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (frame && suffix != "wmf" && suffix != "emf")
+          shapes.push_back(card::FillPlaceholder(*m_Card, *std::exchange(frame, nullptr), name));
+        else
+          shapes.push_back(centred
+                               ? card::PlacePictureCentred(*m_Card, name, x + offset, y + offset)
+                               : card::PlacePicture(*m_Card, name, x + offset, y + offset));
         ++placed;
       } catch (const std::exception& e) {
         error = DescribeError(e, {ErrorAction::InsertPicture, file});

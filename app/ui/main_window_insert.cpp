@@ -206,7 +206,7 @@ void MainWindow::EditBackground() {
   if (m_BackgroundDialog->FileName().isEmpty()) return;
   if (m_BackgroundDialog->TextureChosen())
     card::SetBackground(*m_Card, LocalPath(m_BackgroundDialog->FileName()),
-                        m_BackgroundDialog->Tiled());
+                        m_BackgroundDialog->Fit());
   else
     card::RemoveBackground(*m_Card);
 }

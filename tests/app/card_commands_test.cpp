@@ -43,6 +43,9 @@ const TCommandSet kText = {C::Bold, C::Italic, C::Shadow, C::Opacity,
                            C::Fill, C::Font,   C::Frame,  C::Color};
 const TCommandSet kVector = {C::Frame, C::Fill, C::Color, C::Shadow, C::Opacity};
 const TCommandSet kPicture = {C::Frame, C::Shadow, C::Opacity, C::Brightness};
+// A bitmap picture with its picture also has its fit and crop.
+const TCommandSet kPhoto =
+    kPicture + TCommandSet{C::CropPicture, C::PictureFill, C::PictureFit, C::PictureStretch};
 // What any selection allows: arranging it and taking it to the clipboard or away.
 const TCommandSet kAnySelection = ArrangingCommands() + TCommandSet{C::Cut, C::Copy, C::Delete};
 
@@ -78,6 +81,18 @@ const RuleCase kRuleCases[] = {
     {"text block with shadow", Selected(K::Text, true), kText + kAnySelection, {C::Shadow}},
     {"picture", Selected(K::Picture), kPicture + kAnySelection, {}},
     {"picture with shadow", Selected(K::Picture, true), kPicture + kAnySelection, {C::Shadow}},
+    {"photo covering its box",
+     With(Selected(K::Picture),
+          [](TSelectionFacts& f) {
+            f.Photo = true;
+            f.Fit = TPictureFit::Fill;
+          }),
+     kPhoto + kAnySelection,
+     {C::PictureFill}},
+    {"photo stretched, with shadow",
+     With(Selected(K::Picture, true), [](TSelectionFacts& f) { f.Photo = true; }),
+     kPhoto + kAnySelection,
+     {C::Shadow, C::PictureStretch}},
     // A group or placeholder can be arranged, nothing more.
     {"other shape", Selected(K::Other, true), kAnySelection, {}},
     {"bold italic text",
@@ -129,7 +144,8 @@ TEST(CommandRule, DecidesOnlyItsOwnCommands) {
   // The file, zoom, insert and help commands are always there: whatever the rule enables
   // lies within the commands it decides.
   const TCommandSet decided = ObjectCommands() + ArrangingCommands() + EditCommands();
-  const TCommandSet twoState = {C::Bold, C::Italic, C::Shadow};
+  const TCommandSet twoState = {C::Bold,        C::Italic,     C::Shadow,
+                                C::PictureFill, C::PictureFit, C::PictureStretch};
   for (const RuleCase& c : kRuleCases) {
     SCOPED_TRACE(c.Name);
     const TCommandStates states = CommandStates(c.Facts);

@@ -25,6 +25,8 @@
 #include "engine/model/page.h"
 #include "engine/persistence/locked_bitmap.h"
 #include "tests/app/card_page_fixture.h"
+#include "tests/support/golden.h"
+#include "tests/support/render_page.h"
 
 namespace dtp::card {
 namespace {
@@ -249,14 +251,61 @@ TEST_F(CardObjects, PictureSlotsKeepTheirPositionsThroughAFile) {
   EXPECT_TRUE(SlotEnabled(s, TPictureSlot::Shadow));
 }
 
+// What a background pixel shows: 'R', 'G' or 'B' where that colour rules (resampling blurs
+// the bands' edges), 'W' for the paper.
+char Shows(TColor32 c) {
+  const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  if (r > 0xF0 && g > 0xF0 && b > 0xF0) return 'W';
+  if (r > 0xC0 && g < 0x40 && b < 0x40) return 'R';
+  if (g > 0xC0 && r < 0x40 && b < 0x40) return 'G';
+  if (b > 0xC0 && r < 0x40 && g < 0x40) return 'B';
+  return '?';
+}
+
+// A tall photo (3:4) as the background of the landscape page, drawn at 4 pixels a mm: a
+// red band along its top, a blue one along its bottom, green between.
+TEST_F(CardObjects, BackgroundTakesThePageAsItsFitSays) {
+  TBitmap32 photo(60, 80);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 60; ++x)
+      photo.SetPixel(x, y, y < 10 ? 0xFFFF0000u : y >= 70 ? 0xFF0000FFu : 0xFF00FF00u);
+  const fs::path file = fs::temp_directory_path() / "kartolino-hochformat.png";
+  test::WritePng(file.string(), photo);
+  m_Doc.SetShowMargins(false);
+  struct Case {
+    const char* what;
+    TPictureFit fit;
+    // at the page's top middle, its middle, its bottom middle, its left middle, and in the
+    // second row of tiles (14.25 mm down)
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"fill: covers, cut above and below", TPictureFit::Fill, "GGGGG"},
+      {"fit: whole, paper beside it", TPictureFit::Fit, "RGBWW"},
+      {"stretch: whole, distorted", TPictureFit::Stretch, "RGBGG"},
+      {"tile: at its own size, again and again", TPictureFit::Tile, "RGGGR"},
+  };
+  for (const Case& c : cases) {
+    SetBackground(m_Doc, file.string(), c.fit);
+    EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).Fit, c.fit) << c.what;
+    const TBitmap32 page = test::RenderPageOnDesk(m_Doc, dtPrinter, 4);
+    ASSERT_EQ(page.Width(), 592);
+    const std::string shows{Shows(page.Pixel(296, 3)), Shows(page.Pixel(296, 200)),
+                            Shows(page.Pixel(296, 410)), Shows(page.Pixel(20, 200)),
+                            Shows(page.Pixel(4, 57))};
+    EXPECT_EQ(shows, c.shows) << c.what;
+  }
+  fs::remove(file);
+}
+
 TEST_F(CardObjects, BackgroundIsReplacedNotStacked) {
   const std::string first = kAssets + "img/hintergrund-rosa.png";
   const std::string second = kAssets + "img/textur/holz.jpg";
   Add(MakeVectorShape(TVectorKind::Circle), false);
   EXPECT_FALSE(BackgroundOf(*m_Doc.CurrentPage()).Present);
 
-  SetBackground(m_Doc, first, false);
-  SetBackground(m_Doc, second, true);
+  SetBackground(m_Doc, first, TPictureFit::Stretch);
+  SetBackground(m_Doc, second, TPictureFit::Tile);
   TdtpPage& page = *m_Doc.CurrentPage();
   ASSERT_EQ(page.ShapeCount(), 2);
   TdtpShape* bg = PageBackground(page);
@@ -273,10 +322,10 @@ TEST_F(CardObjects, BackgroundIsReplacedNotStacked) {
   const TBackgroundInfo info = BackgroundOf(page);
   EXPECT_TRUE(info.Present);
   EXPECT_EQ(info.FileName, second);
-  EXPECT_TRUE(info.Tiled);
+  EXPECT_EQ(info.Fit, TPictureFit::Tile);
 
   // A picture that cannot be read leaves the background as it was.
-  EXPECT_THROW(SetBackground(m_Doc, kAssets + "img/fehlt.png", true), std::exception);
+  EXPECT_THROW(SetBackground(m_Doc, kAssets + "img/fehlt.png", TPictureFit::Tile), std::exception);
   EXPECT_EQ(BackgroundOf(page).FileName, second);
 
   // One undo step brings the first background back (with the picture's own name only: the
@@ -286,9 +335,9 @@ TEST_F(CardObjects, BackgroundIsReplacedNotStacked) {
 
   // Choosing the kept picture again by that name (the dialog shows it) only changes the
   // tiling: the picture stays, though no file of that name is at hand.
-  SetBackground(m_Doc, "hintergrund-rosa.png", true);
+  SetBackground(m_Doc, "hintergrund-rosa.png", TPictureFit::Tile);
   EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).FileName, "hintergrund-rosa.png");
-  EXPECT_TRUE(BackgroundOf(*m_Doc.CurrentPage()).Tiled);
+  EXPECT_EQ(BackgroundOf(*m_Doc.CurrentPage()).Fit, TPictureFit::Tile);
   auto* kept =
       SlotEffect<TdtpTextureEffect>(PageBackground(*m_Doc.CurrentPage()), TBackgroundSlot::Texture);
   ASSERT_TRUE(kept);

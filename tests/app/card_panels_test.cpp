@@ -84,7 +84,7 @@ TEST_F(PanelOverrun, HiddenShapesAndTheBackgroundKeepToThePanels) {
   hidden->SetVisible(false);
   EXPECT_FALSE(Of(hidden).Any());
   SetBackground(m_Doc, std::string(KARTOLINO_SOURCE_DIR) + "/assets/img/hintergrund-rosa.png",
-                true);
+                TPictureFit::Tile);
   TdtpShape* background = PageBackground(*m_Doc.CurrentPage());
   ASSERT_NE(background, nullptr);
   EXPECT_FLOAT_EQ(background->DocWidth(), 210);

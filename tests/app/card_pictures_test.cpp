@@ -70,6 +70,52 @@ TEST_F(PlacedPicture, NoPictureChangesNothing) {
   EXPECT_FALSE(m_Doc.HasUnsavedChanges());
 }
 
+TEST_F(PlacedPicture, APhotoCoversItsBoxAndFillsAnEmptyFrameKeepingTheFrame) {
+  const std::string photo = kClipArt + "hintergrund-himmel.jpg";
+  auto* placed = dynamic_cast<TdtpBitmapShape*>(PlacePicture(m_Doc, photo, 5, 5));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->Fit(), TPictureFit::Fill) << "a placed photo covers its box";
+  m_Doc.DeleteShape(0);
+  m_Doc.ClearUndo();
+
+  auto empty = std::make_unique<TdtpSnapBitmap>();
+  empty->SetBounds(20, 30, 60, 40);
+  TdtpSnapBitmap* frame = empty.get();
+  m_Doc.AddShape(std::move(empty));
+  m_Doc.ClearUndo();
+  EXPECT_EQ(PlaceholderAt(m_Doc, {50, 50}), frame);
+  EXPECT_EQ(PlaceholderAt(m_Doc, {10, 50}), nullptr) << "beside the frame";
+
+  // A file that is no picture leaves the frame empty.
+  EXPECT_THROW(FillPlaceholder(m_Doc, *frame, kClipArt + "fehlt.jpg"), EDtpError);
+  EXPECT_EQ(m_Doc.CurrentPage()->Shapes(0), frame);
+  EXPECT_FALSE(m_Doc.CanUndo());
+
+  auto* filled = dynamic_cast<TdtpSnapBitmap*>(FillPlaceholder(m_Doc, *frame, photo));
+  ASSERT_NE(filled, nullptr);
+  ASSERT_EQ(m_Doc.ShapeCount(), 1);
+  EXPECT_EQ(m_Doc.CurrentPage()->Shapes(0), filled);
+  EXPECT_EQ(
+      (TFloatRect{filled->DocLeft(), filled->DocTop(), filled->DocWidth(), filled->DocHeight()}),
+      (TFloatRect{20, 30, 60, 40}))
+      << "the frame keeps its box";
+  EXPECT_EQ(filled->Fit(), TPictureFit::Fill);
+  EXPECT_EQ(filled->Crop(), TPictureCrop{});
+  EXPECT_TRUE(filled->Image().HasContent());
+  EXPECT_TRUE(filled->Selected());
+  EXPECT_EQ(PlaceholderAt(m_Doc, {50, 50}), nullptr) << "a filled frame takes no more";
+
+  // One step gives the empty frame back.
+  ASSERT_TRUE(m_Doc.Undo());
+  EXPECT_FALSE(m_Doc.CanUndo());
+  ASSERT_EQ(m_Doc.ShapeCount(), 1);
+  auto* back = dynamic_cast<TdtpSnapBitmap*>(m_Doc.CurrentPage()->Shapes(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->Image().HasContent());
+  EXPECT_FLOAT_EQ(back->DocWidth(), 60);
+  EXPECT_EQ(PlaceholderAt(m_Doc, {50, 50}), back);
+}
+
 // A picture comes in at its own size (150 dots per inch) as long as the page holds it; a
 // larger one (a camera's photo is over a metre wide so) is fitted within the margins, in
 // its proportions, its corner where it was put.

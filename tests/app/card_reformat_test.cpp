@@ -233,7 +233,7 @@ protected:
     BuildNewCard(m_Doc, A4FoldedToA6Portrait);
     TShapes s{};
     m_Doc.SetCurrentPageIndex(0);
-    SetBackground(m_Doc, DefaultTextureFile(), true);
+    SetBackground(m_Doc, DefaultTextureFile(), TPictureFit::Tile);
     s.Background = m_Doc.Pages(0)->Shapes(0);
     s.Rectangle = On(0, MakeVectorShape(TVectorKind::Rectangle));
     s.Rectangle->SetBoundsAndAngle(20, 30, 40, 20, 30);

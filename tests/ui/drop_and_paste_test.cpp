@@ -165,6 +165,33 @@ private slots:
     QCOMPARE(card.ShapeCount(), 0);
   }
 
+  // The first photo let go over an empty photo frame fills it, keeping the frame's box; the
+  // others of the drop are placed beside it; all of it is one step.
+  void droppedOnAnEmptyFrameFillsIt() {
+    auto w = ShownWindow();
+    dtp::TdtpDocument& card = w->Card();
+    auto frame = std::make_unique<dtp::TdtpSnapBitmap>();
+    frame->SetBounds(20, 30, 60, 40);
+    card.AddShape(std::move(frame));
+    card.ClearUndo();
+    const QString first = WritePicture(m_Dir, "rahmen-eins.png", "PNG");
+    const QString second = WritePicture(m_Dir, "rahmen-zwei.png", "PNG");
+    QVERIFY(Drop(*w, Files({first, second}), OnPage(*w, 50, 50)));
+    QTRY_COMPARE(card.ShapeCount(), 2);
+    auto* filled = dynamic_cast<dtp::TdtpSnapBitmap*>(card.Shapes(0));
+    QVERIFY(filled);
+    QVERIFY(filled->Image().HasContent());
+    QCOMPARE(filled->Fit(), dtp::TPictureFit::Fill);
+    QCOMPARE(filled->DocLeft(), 20.0f);
+    QCOMPARE(filled->DocWidth(), 60.0f);
+    QCOMPARE(filled->DocHeight(), 40.0f);
+    QVERIFY(!dynamic_cast<dtp::TdtpSnapBitmap*>(card.Shapes(1)));
+    w->Action(Command::Undo)->trigger();
+    QCOMPARE(card.ShapeCount(), 1);
+    auto* empty = dynamic_cast<dtp::TdtpSnapBitmap*>(card.Shapes(0));
+    QVERIFY(empty && !empty->Image().HasContent());
+  }
+
   // What is not a picture, or a picture dropped beside the page, is not taken.
   void dropsThatAreRefused_data() {
     QTest::addColumn<QString>("file");

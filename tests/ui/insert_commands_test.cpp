@@ -380,7 +380,7 @@ void InsertCommandsTest::backgroundIsReplacedAndRemoved() {
       // Choosing a picture chooses the picture background.
       QVERIFY(Child<QRadioButton>(d, "textureButton")->isChecked());
       QCOMPARE(Child<FileLabel>(d, "fileLabel")->FileName(), file);
-      Child<QCheckBox>(d, "tiledBox")->setChecked(tiled);
+      Child<QRadioButton>(d, tiled ? "tileButton" : "stretchButton")->setChecked(true);
       QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(ButtonOf(W(), Command::Background), Qt::LeftButton);
@@ -399,7 +399,7 @@ void InsertCommandsTest::backgroundIsReplacedAndRemoved() {
   // The dialog shows the page's background; "kein Hintergrund" removes it.
   WhenModal<BackgroundDialog>([second](BackgroundDialog* d) {
     QVERIFY(Child<QRadioButton>(d, "textureButton")->isChecked());
-    QVERIFY(Child<QCheckBox>(d, "tiledBox")->isChecked());
+    QVERIFY(Child<QRadioButton>(d, "tileButton")->isChecked());
     QCOMPARE(Child<FileLabel>(d, "fileLabel")->FileName(), second);
     Child<QRadioButton>(d, "noneButton")->click();
     QTest::mouseClick(Child<QPushButton>(d, "okButton"), Qt::LeftButton);

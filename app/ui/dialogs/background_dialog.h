@@ -7,7 +7,7 @@
 
 #include "app/card/card_objects.h"
 
-class QCheckBox;
+class QButtonGroup;
 class QPushButton;
 class QRadioButton;
 
@@ -24,13 +24,14 @@ public:
   void Preset(const dtp::card::TBackgroundInfo& background);
   bool TextureChosen() const;
   QString FileName() const;
-  bool Tiled() const;
+  // How the picture takes the page: "Füllen", "Einpassen", "Strecken" or "Kacheln".
+  dtp::TPictureFit Fit() const;
 
 private:
   std::function<QString(QWidget*)> m_ChooseFile;
   QRadioButton* m_None;
   QRadioButton* m_Texture;
-  QCheckBox* m_Tiled;
+  QButtonGroup* m_Fit;
   FileLabel* m_File;
   QPushButton* m_Browse;
 };

@@ -21,6 +21,7 @@
 #include "app/ui/error_messages.h"
 #include "app/ui/view/cursors.h"
 #include "app/ui/view/key_map.h"
+#include "engine/kinds/picture/bitmap_shape.h"
 #include "engine/model/document.h"
 #include "platform/canvas/canvas.h"
 
@@ -191,6 +192,12 @@ void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
 void DocumentView::wheelEvent(QWheelEvent* event) {
   if (!m_Doc) return;
   const QPoint steps = event->angleDelta() / 120;
+  // A picture whose crop is being chosen zooms it.
+  if (auto* picture = dynamic_cast<TdtpBitmapShape*>(m_Doc->EditShape());
+      picture && picture->EditMouseWheel(steps.y())) {
+    event->accept();
+    return;
+  }
   if (event->modifiers() & Qt::ControlModifier) {
     if (steps.y() == 0) return;
     // The page point under the pointer stays under it.

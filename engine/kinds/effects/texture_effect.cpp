@@ -70,8 +70,13 @@ void TdtpTextureEffect::SetRenderDpm(float value) {
 }
 
 void TdtpTextureEffect::SetTiled(bool value) {
-  if (value == m_Tiled) return;
-  m_Tiled = value;
+  if (value == Tiled()) return;
+  SetFit(value ? TPictureFit::Tile : TPictureFit::Stretch);
+}
+
+void TdtpTextureEffect::SetFit(TPictureFit value) {
+  if (value == m_Fit) return;
+  m_Fit = value;
   Changed();
 }
 
@@ -80,7 +85,8 @@ void TdtpTextureEffect::LoadFromXml(xml::TXmlNode node) {
   m_OffsetX = static_cast<float>(node.ReadFloat("OffsetX", 0));
   m_OffsetY = static_cast<float>(node.ReadFloat("OffsetY", 0));
   m_RenderDpm = static_cast<float>(node.ReadFloat("RenderDpm", 0));
-  m_Tiled = node.ReadBool("Tiled", false);
+  const TPictureFit flag = node.ReadBool("Tiled", false) ? TPictureFit::Tile : TPictureFit::Stretch;
+  m_Fit = PictureFitOf(node.ReadInteger("Fit", static_cast<int64_t>(flag)), flag);
   AttachDocument();
   ReadPictureElement(node.FindChild("Texture"), *m_Texture, [this](const std::string& message) {
     if (m_Shape) m_Shape->ReportError(message);
@@ -99,7 +105,11 @@ void TdtpTextureEffect::SaveToXml(xml::TXmlNode node) const {
   node.WriteFloat("OffsetX", m_OffsetX, 0);
   node.WriteFloat("OffsetY", m_OffsetY, 0);
   node.WriteFloat("RenderDpm", m_RenderDpm, 0);
-  node.WriteBool("Tiled", m_Tiled, false);
+  // The flag as before; a fit it cannot say follows it (a reader without it stretches).
+  const bool tiled = Tiled();
+  node.WriteBool("Tiled", tiled, false);
+  node.WriteInteger("Fit", static_cast<int64_t>(m_Fit),
+                    static_cast<int64_t>(tiled ? TPictureFit::Tile : TPictureFit::Stretch));
   AttachDocument();
   m_Texture->SaveToXml(node.AddChild("Texture"));
 }
@@ -145,8 +155,9 @@ void TdtpTextureEffect::Apply(TBitmap32& bitmap, const TDeviceContext& context) 
     }
     if (!picture || picture->Empty()) return;
     const double d = context.ScreenDpm;
+    const bool tiled = Tiled();
     int tw = 0, th = 0;
-    if (m_Tiled) {
+    if (tiled) {
       tw = TileSide(picture->Width() * d / m_RenderDpm);
       th = TileSide(picture->Height() * d / m_RenderDpm);
     } else {
@@ -156,14 +167,21 @@ void TdtpTextureEffect::Apply(TBitmap32& bitmap, const TDeviceContext& context) 
     // A picture scaled below one pixel shows nothing; one beyond a picture's size cannot
     // be made.
     if (tw == 0 || th == 0 || int64_t(tw) * th > limits::kMaxPicturePixels) return;
-    const double ox = m_Tiled ? double(m_Shape->CurbLeft()) + m_OffsetX : m_Shape->CurbLeft();
-    const double oy = m_Tiled ? double(m_Shape->CurbTop()) + m_OffsetY : m_Shape->CurbTop();
+    const double ox = tiled ? double(m_Shape->CurbLeft()) + m_OffsetX : m_Shape->CurbLeft();
+    const double oy = tiled ? double(m_Shape->CurbTop()) + m_OffsetY : m_Shape->CurbTop();
     x0 = TileOrigin(ox * d, tw);
     y0 = TileOrigin(oy * d, th);
     if (x0 < 0 || y0 < 0) return;
     tile.SetSize(tw, th);
-    StretchTransfer(tile, tile.BoundsRect(), tile.BoundsRect(), *picture, picture->BoundsRect(),
-                    context.Quality, dmOpaque, cmBlend, 255);
+    // One copy over the shape is mapped as its fit says (a covering one centred); what it
+    // leaves of the tile stays transparent.
+    const int pw = picture->Width(), ph = picture->Height();
+    const TPictureFitRects rects =
+        PictureFitRects(m_Fit, pw, ph, {0, 0, static_cast<float>(tw), static_cast<float>(th)});
+    if (rects.Empty()) return;
+    if (m_Fit == TPictureFit::Fit) tile.Clear(0);
+    StretchTransfer(tile, PixelRect(WholePictureDest(rects, pw, ph)), PixelRect(rects.Dest),
+                    *picture, picture->BoundsRect(), context.Quality, dmOpaque, cmBlend, 255);
   }
 
   const int tw = tile.Width(), th = tile.Height();

@@ -1,6 +1,7 @@
 #pragma once
 // A picture fill: the texture tiled at its own resolution, or one copy stretched over the
-// shape, written through the mask by the replacement rule. The picture is a resource kept
+// shape, covering it (centred, the overflow cut off) or inside it whole (transparent
+// around), written through the mask by the replacement rule. The picture is a resource kept
 // in any of its storage modes; whatever changes the picture repaints the shape.
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/kinds/effects/replacement_effect.h"
+#include "engine/model/picture_fit.h"
 #include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/resource.h"
 
@@ -42,8 +44,12 @@ public:
   // The picture's own resolution in dots per mm (tiled textures).
   float RenderDpm() const { return m_RenderDpm; }
   void SetRenderDpm(float value);
-  bool Tiled() const { return m_Tiled; }
+  // Tiled is the fit Tile; switching it off stretches.
+  bool Tiled() const { return m_Fit == TPictureFit::Tile; }
   void SetTiled(bool value);
+  // A card without the value has Tile or Stretch as its Tiled flag says.
+  TPictureFit Fit() const { return m_Fit; }
+  void SetFit(TPictureFit value);
   // The picture. Loading a file into it (a missing file raises "File does not exist: %s"
   // from the resource), setting or clearing its picture calls Changed.
   TdtpBitmapResource& Texture() const;
@@ -57,7 +63,7 @@ private:
   float m_OffsetY = 0;
   float m_RenderDpm = 5.9055118f;
   std::unique_ptr<TdtpBitmapResource> m_Texture;
-  bool m_Tiled = true;
+  TPictureFit m_Fit = TPictureFit::Tile;
   bool m_ErrorReported = false;
 };
 

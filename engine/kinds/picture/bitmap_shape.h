@@ -1,8 +1,13 @@
 #pragma once
 // Raster pictures on a page. The picture lives in a resource the shape owns (an outside
-// file, the card's storage or the XML), is decoded on demand and stretched into the box
-// with the render's kernel. The snap bitmap shows a "Place image here" frame until it has
-// a picture and fits a new picture into its area.
+// file, the card's storage or the XML), is decoded on demand and drawn into the box with the
+// render's kernel, stretched, covering the box (cropped) or letterboxed as its fit says. The
+// snap bitmap shows a "Place image here" frame until it has a picture; a new picture takes
+// its area, or (covering or letterboxed) its very box.
+//
+// Editing a picture in place (a double-click) chooses its crop: a drag moves the visible
+// part, the wheel zooms it, Enter or a click outside keeps it as one undo step, Esc gives it
+// back.
 
 #include <memory>
 #include <string>
@@ -10,6 +15,7 @@
 
 #include "engine/kinds/picture/picture_outline.h"
 #include "engine/model/effect_shape.h"
+#include "engine/model/picture_fit.h"
 #include "engine/persistence/bitmap_resource.h"
 #include "engine/persistence/resource.h"
 
@@ -45,6 +51,33 @@ public:
   bool HasBitmapEffects() const override;
   bool AddOutlinePath(TFloatPath& path, float grow, float scale) const override;
 
+  // Stretch (what a card without the value has), Fill or Fit; Tile is no picture's and
+  // reads as Stretch.
+  TPictureFit Fit() const { return m_Fit; }
+  void SetFit(TPictureFit value);
+  // Which part a covering picture shows (kept, and unused, under the other fits).
+  const TPictureCrop& Crop() const { return m_Crop; }
+  // Clamped into range first.
+  void SetCrop(const TPictureCrop& value);
+  // Moves the picture by (`dx`, `dy`) mm of the shape's frame under its box, as far as it
+  // still covers the box; nothing without a picture or outside Fill.
+  void PanCrop(float dx, float dy);
+  // Zooms the covering picture by `factor` about the visible part's middle.
+  void ZoomCrop(float factor);
+
+  // The crop session.
+  void BeginEdit() override;
+  void EndEdit(bool commit) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void EditMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void EditMouseMove(TShiftState shift, int x, int y) override;
+  void EditMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // During the session the whole picture's outline shows where the hidden part lies.
+  void PaintSelection(TCanvas& canvas) override;
+  // Wheel notches (positive away from the user) during the session zoom the crop; false
+  // outside it, where the wheel belongs to the view.
+  bool EditMouseWheel(int steps);
+
 protected:
   // A file has just been loaded into Image: the shape takes the picture's size.
   virtual void PictureLoaded();
@@ -57,6 +90,15 @@ protected:
 private:
   std::unique_ptr<TdtpBitmapResource> m_Image;
   TPictureOutline m_Outline = poRectangle;
+  TPictureFit m_Fit = TPictureFit::Stretch;
+  TPictureCrop m_Crop;
+  // The crop session: the values it started from, and the drag's last point (mm of the
+  // shape's frame) while the button is down.
+  TPictureFit m_EditFit = TPictureFit::Stretch;
+  TPictureCrop m_EditCrop;
+  bool m_Cropping = false;
+  bool m_Panning = false;
+  TFloatPoint m_PanFrom;
 };
 
 class TdtpSnapBitmap : public TdtpBitmapShape {

@@ -23,8 +23,9 @@ void TdtpSnapBitmap::PictureLoaded() {
   if (picture) {
     const float a = static_cast<float>(pw) * static_cast<float>(ph);
     const float b = m_DocWidth * m_DocHeight;
-    // Zero pixels or a zero-area box: the box stays as it is.
-    if (a > 0 && b > 0) {
+    // Zero pixels or a zero-area box: the box stays as it is; so does the box of a picture
+    // that covers it or sits in it whole, which is what the frame was placed for.
+    if (a > 0 && b > 0 && Fit() == TPictureFit::Stretch) {
       const float s = std::sqrt(a / b);
       const float w = pw / s, h = ph / s;
       SetBounds(m_DocLeft + (m_DocWidth - w) / 2, m_DocTop + (m_DocHeight - h) / 2, w, h);

@@ -118,6 +118,57 @@ TEST(TextureOffsets, AStretchedCopyIsResampledOnceOverTheShape) {
       ASSERT_EQ(out.Pixel(x, y), PictureColor((x % 4) / 2, y / 2)) << x << ", " << y;
 }
 
+TEST(TextureOffsets, ACoveringOrAWholeCopyKeepsThePicturesProportions) {
+  // The 3 x 2 picture over a 6 x 6 mm shape at 1 dot per mm, nearest neighbour: covering,
+  // it is 9 x 6 with its middle 6 columns shown; whole, it is 6 x 4 with a transparent row
+  // above and below.
+  TTextured t(6, 6);
+  t.Texture->SetFit(TPictureFit::Fill);
+  TBitmap32 out = t.Apply(6, 6, Context(1, sfNearest));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      ASSERT_EQ(out.Pixel(x, y), PictureColor((x + 2) / 3, y / 3)) << "fill " << x << ", " << y;
+  t.Texture->SetFit(TPictureFit::Fit);
+  out = t.Apply(6, 6, Context(1, sfNearest));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      ASSERT_EQ(out.Pixel(x, y), y == 0 || y == 5 ? 0u : PictureColor(x / 2, (y - 1) / 2))
+          << "fit " << x << ", " << y;
+}
+
+TEST(TexturePersistence, TheFitSurvivesAndACardWithoutItKeepsItsTiling) {
+  struct Case {
+    const char* what;
+    const char* values; // the texture's elements before its picture
+    TPictureFit fit;
+  };
+  const Case cases[] = {
+      {"older card, tiled", "<Tiled>True</Tiled>", TPictureFit::Tile},
+      {"older card, stretched", "", TPictureFit::Stretch},
+      {"covering", "<Fit>1</Fit>", TPictureFit::Fill},
+      {"whole", "<Fit>2</Fit>", TPictureFit::Fit},
+      {"unknown value: the flag", "<Tiled>True</Tiled><Fit>77</Fit>", TPictureFit::Tile},
+  };
+  for (const Case& c : cases) {
+    xml::TXmlDocument x;
+    x.Parse(std::string("<effect><ClassName>TdtpTextureEffect</ClassName>") + c.values +
+            "</effect>");
+    TdtpTextureEffect t;
+    t.LoadFromXml(x.Root());
+    EXPECT_EQ(t.Fit(), c.fit) << c.what;
+    // Written and read back the same; a reader without fits finds the flag it knows.
+    xml::TXmlDocument again;
+    t.SaveToXml(again.CreateRoot("effect"));
+    EXPECT_EQ(again.Root().ReadBool("Tiled", false), c.fit == TPictureFit::Tile) << c.what;
+    EXPECT_EQ(static_cast<bool>(again.Root().FindChild("Fit")),
+              c.fit == TPictureFit::Fill || c.fit == TPictureFit::Fit)
+        << c.what;
+    TdtpTextureEffect back;
+    back.LoadFromXml(again.Root());
+    EXPECT_EQ(back.Fit(), c.fit) << c.what;
+  }
+}
+
 TEST(TextureApply, CasesThatPaintNothing) {
   struct Case {
     const char* what;
