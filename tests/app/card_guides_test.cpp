@@ -115,7 +115,7 @@ TEST_F(PanelGuides, ThePanelsMiddleAndMarginsAndTheOtherShapes) {
 }
 
 TEST_F(PanelGuides, TheBackgroundAndHiddenShapesGiveNoGuides) {
-  SetBackground(m_Doc, DefaultTextureFile(), true);
+  SetBackground(m_Doc, DefaultTextureFile(), TPictureFit::Tile);
   TdtpShape* hidden = Box(150, 100, 10, 20);
   hidden->SetVisible(false);
   TdtpShape* moving = Box(120, 20, 20, 10);
