@@ -1,6 +1,7 @@
 // The help in both languages: the page the window's language gets, every menu entry a page
-// names as the window really has it, the pictures it shows, and the help window's search and
-// contents list.
+// names as the window really has it and every button, window and page it names as the
+// program's texts have it, the pictures it shows, and the help window's search and contents
+// list.
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +115,41 @@ QStringList UnknownMenuTexts(const QString& html, const QSet<QString>& entries,
   return unknown;
 }
 
+// The names of buttons, fields, windows and pages `html` marks (<span class="name">…</span>).
+QStringList MarkedNames(const QString& html) {
+  static const QRegularExpression marked("<span class=\"name\">(.*?)</span>",
+                                         QRegularExpression::DotMatchesEverythingOption);
+  QStringList names;
+  for (auto m = marked.globalMatch(html); m.hasNext();) names << m.next().captured(1).simplified();
+  return names;
+}
+
+// A text of the program's as a page names it: without the mnemonic marker and the colon
+// after a field's label.
+QString AsNamed(const QString& text) {
+  QString named = Plain(text).trimmed();
+  if (named.endsWith(':')) named.chop(1);
+  return named;
+}
+
+// Every text the program shows, in German (the catalogue's sources) or in `code`'s language
+// (its translations), as a page names it.
+QSet<QString> ProgramTexts(const QString& code) {
+  const QString catalogue = Read(KARTOLINO_SOURCE_DIR "/translations/kartolino_en.ts");
+  static const QRegularExpression message(
+      "<source>(.*?)</source>\\s*<translation[^>]*>(.*?)</translation>",
+      QRegularExpression::DotMatchesEverythingOption);
+  QSet<QString> texts;
+  for (auto m = message.globalMatch(catalogue); m.hasNext();) {
+    const auto match = m.next();
+    QString text = match.captured(code == "de" ? 1 : 2);
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+    text.replace("&amp;", "&");
+    texts << AsNamed(text);
+  }
+  return texts;
+}
+
 // The second-level headings of `html` as the contents list shows them.
 QStringList Chapters(const QString& html) {
   static const QRegularExpression heading("<h2[^>]*>(.*?)</h2>",
@@ -214,6 +250,35 @@ private slots:
     const QString html = "<p>Wählen Sie <span class=\"menu\">" + marked + "</span>.</p>";
     const QStringList unknown = UnknownMenuTexts(html, MenuEntries(*w), ComingEntries("de"));
     QCOMPARE(unknown.isEmpty(), known);
+  }
+
+  // The buttons, fields, windows and pages a page names in quotes are among the program's
+  // texts in that language; a name the program does not have is found.
+  void namesAreThePrograms_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("unknown");
+    QTest::newRow("German page") << "de" << Read(PageOf("de")) << QStringList{};
+    QTest::newRow("English page") << "en" << Read(PageOf("en")) << QStringList{};
+    const QString names = "<span class=\"name\">Beide Seiten drucken</span> "
+                          "<span class=\"name\">Anlass</span> "
+                          "<span class=\"name\">Beidseitig drucken</span>";
+    QTest::newRow("German names") << "de" << names << QStringList{"Beidseitig drucken"};
+    QTest::newRow("German names in English")
+        << "en" << names << QStringList{"Beide Seiten drucken", "Anlass", "Beidseitig drucken"};
+  }
+  void namesAreThePrograms() {
+    QFETCH(QString, code);
+    QFETCH(QString, html);
+    QFETCH(QStringList, unknown);
+    const QSet<QString> texts = ProgramTexts(code);
+    QVERIFY(texts.size() > 300);
+    const QStringList names = MarkedNames(html);
+    QVERIFY(!names.isEmpty());
+    QStringList missing;
+    for (const QString& name : names)
+      if (!texts.contains(name)) missing << name;
+    QCOMPARE(missing, unknown);
   }
 
   // Mnemonic markers are no part of what a page names.
