@@ -246,7 +246,8 @@ void ScreenshotsTest::helpWindow_data() {
                       << "edge";
 }
 
-// The help in each language: its start, the printing chapter, and a word searched for.
+// The help in each language: its start, the first and the printing chapter, and a word
+// searched for.
 void ScreenshotsTest::helpWindow() {
   QFETCH(QString, code);
   QFETCH(QString, word);
@@ -257,6 +258,9 @@ void ScreenshotsTest::helpWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     Keep(help, "help-" + code);
     auto& contents = *Child<QListWidget>(&help, "helpContents");
+    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {},
+                      contents.visualItemRect(contents.item(0)).center());
+    Keep(help, "help-" + code + "-formats");
     QListWidgetItem* printing = contents.item(5);
     QTest::mouseClick(contents.viewport(), Qt::LeftButton, {},
                       contents.visualItemRect(printing).center());
