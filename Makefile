@@ -75,13 +75,16 @@ sample: deps
 	$(CLI) check $(BENCH_CARD)
 
 # Regenerates the picture folder (clip-art, backgrounds, textures), the format previews and
-# the application icon through the engine.
+# the application icon through the engine, and the help's pictures (fold diagrams and the
+# feed assistant's drawings) with the window's own drawing code.
 # Then the gallery's templates (assets/vorlagen), each checked by kartolino-cli.
 assets: deps
 	cmake -S . -B $(BUILD_REL) $(GENERATOR) $(REL_FLAGS)
 	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-assets kartolino-make-previews
 	$(BUILD_REL)/tools/kartolino-make-assets $(ASSETS)
 	$(BUILD_REL)/tools/kartolino-make-previews assets
+	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-help-pictures
+	$(BUILD_REL)/tools/kartolino-make-help-pictures assets/hilfe
 	cmake --build $(BUILD_REL) -j $(JOBS) --target kartolino-make-templates kartolino-cli
 	$(BUILD_REL)/tools/kartolino-make-templates assets/vorlagen
 	for card in assets/vorlagen/*.wqx; do $(CLI) check $$card >/dev/null || exit 1; done

@@ -1312,6 +1312,22 @@ The object is shown in the chosen colour.</translation>
         <translation>The help page was not found:
 %1</translation>
     </message>
+    <message>
+        <source>Suchen …</source>
+        <translation>Search …</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen:</source>
+        <translation>&amp;Search:</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::MainWindow</name>

@@ -154,18 +154,63 @@ TEST(ShippedFiles, IconIsACardOnATransparentGround) {
   EXPECT_GT(alphas.size(), 2u) << "edges are antialiased";
 }
 
+// The pictures a help page shows (src="NAME"): each a file beside it, so the page needs
+// nothing from outside the help folder.
+std::vector<std::string> PicturesOf(const std::string& page) {
+  std::vector<std::string> names;
+  const std::string key = "src=\"";
+  for (size_t at = page.find("src="); at != std::string::npos; at = page.find("src=", at + 1)) {
+    if (page.compare(at, key.size(), key) != 0) {
+      names.push_back(page.substr(at, 12)); // not quoted: reported as it stands
+      continue;
+    }
+    const size_t end = page.find('"', at + key.size());
+    names.push_back(page.substr(at + key.size(), end - at - key.size()));
+  }
+  return names;
+}
+
+// Each help page is self-contained HTML in its language: the pictures it shows lie beside it
+// in the help folder, and it names nothing else outside itself.
 TEST(ShippedFiles, HelpPageIsSelfContainedGermanHtml) {
-  const fs::path file = kAssets / "hilfe" / "index.htm";
-  ASSERT_TRUE(fs::is_regular_file(file));
-  const std::string page = ReadFile(file);
-  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_NE(page.find("<html lang=\"de\">"), std::string::npos);
-  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-  EXPECT_NE(page.find("Außenseite"), std::string::npos) << "written as UTF-8";
-  for (const char* outside : {"src=", "http:", "https:", "<link", "@import", "url("})
-    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
-  for (const char* topic : {"Neue Karte", ".wqx2", "Karte drucken", "Einstellungen", "Rückgängig"})
-    EXPECT_NE(page.find(topic), std::string::npos) << topic;
+  struct TPage {
+    const char* File;
+    const char* Lang;
+    const char* Umlauts; // a word written as UTF-8
+    std::vector<const char*> Topics;
+  };
+  const TPage pages[] = {
+      {"index.htm",
+       "de",
+       "Außenseite",
+       {"Neue Karte", ".wqx2", "Karte drucken", "Einstellungen", "Rückgängig"}},
+      {"index_en.htm", "en", "–", {"New card", ".wqx2", "Print card", "Settings", "Undo"}},
+  };
+  for (const TPage& p : pages) {
+    SCOPED_TRACE(p.File);
+    const fs::path file = kAssets / "hilfe" / p.File;
+    ASSERT_TRUE(fs::is_regular_file(file));
+    const std::string page = ReadFile(file);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find(std::string("<html lang=\"") + p.Lang + "\">"), std::string::npos);
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(page.find(p.Umlauts), std::string::npos) << "written as UTF-8";
+    for (const char* outside : {"http:", "https:", "<link", "@import", "url("})
+      EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    for (const std::string& picture : PicturesOf(page)) {
+      EXPECT_EQ(picture.find_first_of("/\\:"), std::string::npos) << picture;
+      EXPECT_TRUE(fs::is_regular_file(kAssets / "hilfe" / picture)) << picture;
+    }
+    for (const char* topic : p.Topics) EXPECT_NE(page.find(topic), std::string::npos) << topic;
+  }
+}
+
+// What the picture check above lets through and what it does not.
+TEST(ShippedFiles, HelpPicturesAreFilesBesideThePage) {
+  EXPECT_EQ(PicturesOf("<p>kein Bild</p>"), std::vector<std::string>{});
+  EXPECT_EQ(PicturesOf("<img src=\"falz-0.png\"> <img src=\"a/b.png\">"),
+            (std::vector<std::string>{"falz-0.png", "a/b.png"}));
+  EXPECT_EQ(PicturesOf("<img src=http://x/y.png>"), std::vector<std::string>{"src=http://x"});
 }
 
 } // namespace

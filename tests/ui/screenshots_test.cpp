@@ -24,6 +24,8 @@
 #include "app/ui/dialogs/wave_dialog.h"
 #include "app/ui/gallery/clipart_browser.h"
 #include "app/ui/gallery/template_gallery.h"
+#include "app/ui/help_window.h"
+#include "app/ui/language.h"
 #include "app/ui/main_window.h"
 #include "app/ui/print/print_preview_dialog.h"
 #include "app/ui/view/document_view.h"
@@ -91,6 +93,8 @@ private slots:
   void printPreviews_data();
   void printPreviews();
   void greetingChooserAndPictureBrowser();
+  void helpWindow_data();
+  void helpWindow();
 };
 
 void ScreenshotsTest::mainWindowAndDialogs() {
@@ -232,3 +236,37 @@ void ScreenshotsTest::greetingChooserAndPictureBrowser() {
 
 QTEST_MAIN(ScreenshotsTest)
 #include "screenshots_test.moc"
+
+void ScreenshotsTest::helpWindow_data() {
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QString>("word");
+  QTest::newRow("de") << "de"
+                      << "Kante";
+  QTest::newRow("en") << "en"
+                      << "edge";
+}
+
+// The help in each language: its start, the first and the printing chapter, and a word
+// searched for.
+void ScreenshotsTest::helpWindow() {
+  QFETCH(QString, code);
+  QFETCH(QString, word);
+  QVERIFY(InstallLanguage(code));
+  {
+    HelpWindow help;
+    help.ShowHelp();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    Keep(help, "help-" + code);
+    auto& contents = *Child<QListWidget>(&help, "helpContents");
+    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {},
+                      contents.visualItemRect(contents.item(0)).center());
+    Keep(help, "help-" + code + "-formats");
+    QListWidgetItem* printing = contents.item(5);
+    QTest::mouseClick(contents.viewport(), Qt::LeftButton, {},
+                      contents.visualItemRect(printing).center());
+    Keep(help, "help-" + code + "-printing");
+    Child<QLineEdit>(&help, "helpSearch")->setText(word);
+    Keep(help, "help-" + code + "-search");
+  }
+  InstallLanguage("de");
+}

@@ -63,6 +63,7 @@ struct TPicture {
   double CardW, CardH;
   const char16_t* Under; // what the opened front shows
   TColor32 UnderFill;
+  const TPreviewWords* Words = &kGermanWords;
 };
 
 struct TBox {
@@ -236,9 +237,9 @@ void DrawFolded(TBitmap32& bitmap, const TPicture& p, const TBox& card) {
   StrokePath(bitmap, front, 1.1, kOutline, true);
   const TPt c{(front[0].x + front[2].x) / 2, (front[0].y + front[2].y) / 2};
   if (p.SideBySide)
-    PanelLabel(bitmap, c.x, c.y, u"vorne", front[1].x - front[0].x, card.H, 12, kFront);
+    PanelLabel(bitmap, c.x, c.y, p.Words->Front, front[1].x - front[0].x, card.H, 12, kFront);
   else
-    Label(bitmap, c.x, c.y, u"vorne", card.W - 6, 12, kText);
+    Label(bitmap, c.x, c.y, p.Words->Front, card.W - 6, 12, kText);
   PanelLabel(bitmap, under.X + under.W / 2, under.Y + under.H / 2, p.Under, under.W, under.H, 12,
              p.UnderFill);
 }
@@ -272,13 +273,13 @@ TBitmap32 Draw(const TPicture& p) {
   DrawSheet(bitmap, p, sheet, scale);
   DrawFolded(bitmap, p, card);
   MiddleArrow(bitmap, sheet.X + sheet.W + 3, card.X, mid);
-  Caption(bitmap, sheet.X + sheet.W / 2, u"Außenseite");
-  Caption(bitmap, card.X + card.W / 2, u"gefaltet");
+  Caption(bitmap, sheet.X + sheet.W / 2, p.Words->Outside);
+  Caption(bitmap, card.X + card.W / 2, p.Words->Folded);
   return bitmap;
 }
 
 // A post card is printed on its front only; the back stays free for the address.
-TBitmap32 DrawPostcard() {
+TBitmap32 DrawPostcard(const TPreviewWords& words) {
   TBitmap32 bitmap(kPreviewWidth, kPreviewHeight);
   bitmap.Clear(0xFFFFFFFF);
   TCanvas canvas(bitmap);
@@ -287,7 +288,7 @@ TBitmap32 DrawPostcard() {
   const double x1 = (kPreviewWidth - 2 * w - gap) / 2, x2 = x1 + w + gap;
   Rect(canvas, {x1 + 3, y + 3, w, h}, kShadow, kShadow);
   Rect(canvas, {x1, y, w, h}, kFront, kOutline);
-  Label(bitmap, x1 + w / 2, y + h / 2, u"vorne", w - 6, 13, kText);
+  Label(bitmap, x1 + w / 2, y + h / 2, words.Front, w - 6, 13, kText);
   Rect(canvas, {x2 + 3, y + 3, w, h}, kShadow, kShadow);
   Rect(canvas, {x2, y, w, h}, Rgb(0xFFFFFF), kOutline);
   // Stamp, dividing line and address lines.
@@ -302,10 +303,10 @@ TBitmap32 DrawPostcard() {
     canvas.MoveTo(Px(x2 + w / 2 + 6), ly);
     canvas.LineTo(Px(x2 + w - 8), ly);
   }
-  Label(bitmap, x2 + w / 4, y + h / 2, u"hinten", w / 2 - 6, 11, kText);
+  Label(bitmap, x2 + w / 4, y + h / 2, words.Back, w / 2 - 6, 11, kText);
   MiddleArrow(bitmap, x1 + w + 3, x2, y + h / 2);
-  Label(bitmap, x1 + w / 2, y + h + kCaptionHeight / 2.0 + 4, u"bedruckt", w, 11, kCaption);
-  Label(bitmap, x2 + w / 2, y + h + kCaptionHeight / 2.0 + 4, u"frei, ohne Falz", w, 11, kCaption);
+  Label(bitmap, x1 + w / 2, y + h + kCaptionHeight / 2.0 + 4, words.Printed, w, 11, kCaption);
+  Label(bitmap, x2 + w / 2, y + h + kCaptionHeight / 2.0 + 4, words.Blank, w, 11, kCaption);
   return bitmap;
 }
 
@@ -335,54 +336,59 @@ void StrokePath(TBitmap32& bitmap, const TPath& path, double width, TColor32 col
   polygon.StrokeOutline(FixedFromFloat(width / 2)).DrawFill(bitmap, color);
 }
 
-TBitmap32 FormatPreview(int picture) {
+TBitmap32 FormatPreview(int picture, const TPreviewWords& words) {
+  const TPreviewWords& w = words;
   switch (picture) {
   case 0: // once folded, portrait card: the outside lies back | front
     return Draw({210,
                  148,
-                 {{0, 0, 105, 148, u"hinten", kBack}, {105, 0, 105, 148, u"vorne", kFront}},
+                 {{0, 0, 105, 148, w.Back, kBack}, {105, 0, 105, 148, w.Front, kFront}},
                  true,
                  {{0, 1}},
                  105,
                  148,
-                 u"innen",
-                 kInside});
+                 w.Inside,
+                 kInside,
+                 &w});
   case 1: // once folded at the top, landscape card
     return Draw({148,
                  210,
-                 {{0, 0, 148, 105, u"hinten", kBack}, {0, 105, 148, 105, u"vorne", kFront}},
+                 {{0, 0, 148, 105, w.Back, kBack}, {0, 105, 148, 105, w.Front, kFront}},
                  false,
                  {{0, 1}},
                  148,
                  105,
-                 u"innen",
-                 kInside});
+                 w.Inside,
+                 kInside,
+                 &w});
   case 4: // three portrait panels of 99 mm; the flap folds in first, then the front over it
     return Draw({297,
                  210,
-                 {{0, 0, 99, 210, u"Klappe", kFlap},
-                  {99, 0, 99, 210, u"hinten", kBack},
-                  {198, 0, 99, 210, u"vorne", kFront}},
+                 {{0, 0, 99, 210, w.Flap, kFlap},
+                  {99, 0, 99, 210, w.Back, kBack},
+                  {198, 0, 99, 210, w.Front, kFront}},
                  true,
                  {{0, 1}, {2, 1}},
                  99,
                  210,
-                 u"Klappe",
-                 kFlap});
+                 w.Flap,
+                 kFlap,
+                 &w});
   case 5:
     return Draw({210,
                  297,
-                 {{0, 0, 210, 99, u"Klappe", kFlap},
-                  {0, 99, 210, 99, u"hinten", kBack},
-                  {0, 198, 210, 99, u"vorne", kFront}},
+                 {{0, 0, 210, 99, w.Flap, kFlap},
+                  {0, 99, 210, 99, w.Back, kBack},
+                  {0, 198, 210, 99, w.Front, kFront}},
                  false,
                  {{0, 1}, {2, 1}},
                  210,
                  99,
-                 u"Klappe",
-                 kFlap});
+                 w.Flap,
+                 kFlap,
+                 &w});
   case 8:
-    return DrawPostcard();
+    return DrawPostcard(w);
   default:
     throw EDtpError("No preview picture " + std::to_string(picture));
   }

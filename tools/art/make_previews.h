@@ -18,8 +18,27 @@ constexpr int kIconSize = 256;
 // (the once-folded ones differ only in paper size).
 inline constexpr int kPreviewPictures[] = {0, 1, 4, 5, 8};
 
+// The words on the fold diagrams: the panels, the captions under the flat sheet and the
+// folded card, and under the post card's two faces. The format dialog shows the German ones;
+// the English help shows the English ones.
+struct TPreviewWords {
+  const char16_t* Front;
+  const char16_t* Back;
+  const char16_t* Inside;
+  const char16_t* Flap;
+  const char16_t* Outside;
+  const char16_t* Folded;
+  const char16_t* Printed;
+  const char16_t* Blank;
+};
+inline constexpr TPreviewWords kGermanWords{u"vorne",    u"hinten",         u"innen",
+                                            u"Klappe",   u"Außenseite",     u"gefaltet",
+                                            u"bedruckt", u"frei, ohne Falz"};
+inline constexpr TPreviewWords kEnglishWords{u"front",   u"back",   u"inside",  u"flap",
+                                             u"outside", u"folded", u"printed", u"blank, no fold"};
+
 // The fold diagram of picture `picture` (one of kPreviewPictures), opaque, on white.
-dtp::TBitmap32 FormatPreview(int picture);
+dtp::TBitmap32 FormatPreview(int picture, const TPreviewWords& words = kGermanWords);
 // The icon: a folded greeting card with a heart, antialiased, on a transparent background.
 dtp::TBitmap32 AppIcon();
 
