@@ -81,18 +81,6 @@ QSet<QString> MenuEntries(MainWindow& w) {
   return paths;
 }
 
-// Entries the window is getting alongside the help (cropping and shapes of pictures in the
-// right-click menu, centring on the page): a page may name them before the window has them.
-QStringList ComingEntries(const QString& code) {
-  if (code == "de")
-    return {"Ausschnitt wählen", "Form",
-            "Form › Oval",       "Form › Herz",
-            "Form › Stern",      "Form › Abgerundet",
-            "Form › Wellenrand", "Ausrichtung › Auf Seite zentrieren"};
-  return {"Choose crop",  "Shape",           "Shape › Oval",           "Shape › Heart",
-          "Shape › Star", "Shape › Rounded", "Shape › Scalloped edge", "Arrange › Centre on page"};
-}
-
 // The menu texts `html` marks (<span class="menu">…</span>), as a person reads them.
 QStringList MarkedMenuTexts(const QString& html) {
   static const QRegularExpression marked("<span class=\"menu\">(.*?)</span>",
@@ -106,12 +94,11 @@ QStringList MarkedMenuTexts(const QString& html) {
   return texts;
 }
 
-// The marked menu texts of `html` that name no entry of `entries` nor of `coming`.
-QStringList UnknownMenuTexts(const QString& html, const QSet<QString>& entries,
-                             const QStringList& coming) {
+// The marked menu texts of `html` that name no entry of `entries`.
+QStringList UnknownMenuTexts(const QString& html, const QSet<QString>& entries) {
   QStringList unknown;
   for (const QString& text : MarkedMenuTexts(html))
-    if (!entries.contains(text) && !coming.contains(text)) unknown << text;
+    if (!entries.contains(text)) unknown << text;
   return unknown;
 }
 
@@ -220,10 +207,8 @@ private slots:
     const QSet<QString> entries = MenuEntries(*w);
     const QString html = Read(PageOf(code));
     QVERIFY(MarkedMenuTexts(html).size() > 30);
-    const QStringList unknown = UnknownMenuTexts(html, entries, ComingEntries(code));
+    const QStringList unknown = UnknownMenuTexts(html, entries);
     QVERIFY2(unknown.isEmpty(), qPrintable("not in the window's menus: " + unknown.join(" | ")));
-    for (const QString& coming : ComingEntries(code))
-      if (!entries.contains(coming)) qInfo("not in the window yet: %s", qPrintable(coming));
   }
 
   // What the check finds in a page: a wrong entry or one under the wrong menu, whatever the
@@ -248,7 +233,7 @@ private slots:
     QFETCH(bool, known);
     auto w = ShownWindow();
     const QString html = "<p>Wählen Sie <span class=\"menu\">" + marked + "</span>.</p>";
-    const QStringList unknown = UnknownMenuTexts(html, MenuEntries(*w), ComingEntries("de"));
+    const QStringList unknown = UnknownMenuTexts(html, MenuEntries(*w));
     QCOMPARE(unknown.isEmpty(), known);
   }
 
