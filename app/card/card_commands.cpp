@@ -10,10 +10,10 @@ namespace dtp::card {
 using C = TCommand;
 
 TCommandSet ObjectCommands() {
-  TCommandSet commands = {C::Rounding,    C::Bold,        C::Italic,     C::Shadow,
-                          C::Opacity,     C::Brightness,  C::Fill,       C::Font,
-                          C::Frame,       C::Color,       C::CropPicture, C::PictureFill,
-                          C::PictureFit,  C::PictureStretch};
+  TCommandSet commands = {C::Rounding,   C::Bold,          C::Italic,      C::Shadow,
+                          C::Opacity,    C::Brightness,    C::Fill,        C::Font,
+                          C::Frame,      C::Color,         C::CropPicture, C::PictureFill,
+                          C::PictureFit, C::PictureStretch};
   commands |= OutlineCommands();
   return commands;
 }
