@@ -767,7 +767,7 @@ Design and print greeting cards and invitations.</translation>
         <translation>&amp;Insert</translation>
     </message>
     <message>
-        <source>Aus&amp;richtung</source>
+        <source>Ausri&amp;chtung</source>
         <translation>&amp;Arrange</translation>
     </message>
     <message>
@@ -775,8 +775,8 @@ Design and print greeting cards and invitations.</translation>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>Fo&amp;to im Rahmen</source>
-        <translation>Pho&amp;to in frame</translation>
+        <source>F&amp;oto im Rahmen</source>
+        <translation>&amp;Photo in frame</translation>
     </message>
 </context>
 <context>
@@ -1456,8 +1456,8 @@ It was removed from the list “Recently Opened”.</translation>
         <translation>Ord&amp;er</translation>
     </message>
     <message>
-        <source>&amp;Form</source>
-        <translation>&amp;Shape</translation>
+        <source>Fo&amp;rm</source>
+        <translation>S&amp;hape</translation>
     </message>
 </context>
 <context>

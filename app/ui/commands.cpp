@@ -323,7 +323,7 @@ constexpr MenuLayout kMenus[] = {
     {QT_TRANSLATE_NOOP("Menu", "&Bearbeiten"), kEdit},
     {QT_TRANSLATE_NOOP("Menu", "&Ansicht"), kView},
     {QT_TRANSLATE_NOOP("Menu", "&Einfügen"), kInsert},
-    {QT_TRANSLATE_NOOP("Menu", "Aus&richtung"), kAlignment},
+    {QT_TRANSLATE_NOOP("Menu", "Ausri&chtung"), kAlignment},
     {QT_TRANSLATE_NOOP("Menu", "&Hilfe"), kHelp},
 };
 

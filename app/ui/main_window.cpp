@@ -159,21 +159,21 @@ void MainWindow::BuildLayout() {
       m_Popup->addAction(Action(id));
   }
   m_Popup->addSeparator();
-  QMenu* photo = m_Popup->addMenu(QCoreApplication::translate("Menu", "Fo&to im Rahmen"));
+  QMenu* photo = m_Popup->addMenu(QCoreApplication::translate("Menu", "F&oto im Rahmen"));
   photo->setObjectName("photoMenu");
   for (Command id : PhotoEntries())
     if (id == Command::Count)
       photo->addSeparator();
     else
       photo->addAction(Action(id));
-  QMenu* outline = m_Popup->addMenu(tr("&Form"));
+  QMenu* outline = m_Popup->addMenu(tr("Fo&rm"));
   outline->setObjectName("outlineMenu");
   for (Command id : OutlineEntries()) {
     // The outlines show their drawings, unlike the other entries.
     Action(id)->setIconVisibleInMenu(true);
     outline->addAction(Action(id));
   }
-  QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Aus&richtung"));
+  QMenu* align = m_Popup->addMenu(QCoreApplication::translate("Menu", "Ausri&chtung"));
   for (Command id : AlignmentEntries()) align->addAction(Action(id));
   QMenu* order = m_Popup->addMenu(tr("Re&ihenfolge"));
   order->setObjectName("orderMenu");

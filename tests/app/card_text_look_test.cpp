@@ -70,20 +70,23 @@ TEST_F(TemplateLookTest, NewTextOnEveryPageOfEveryTemplateTakesTheCardsBodyText)
     TdtpDocument card;
     card.LoadFromFile(TemplateCardFile(kFolder, t));
     TTextLookMemory memory;
+    const auto it = expected.find(t.Id);
     std::string first;
     for (int p = 0; p < card.PageCount(); ++p) {
       card.SetCurrentPageIndex(p);
       const std::string look = Describe(memory.ForNewText(card));
-      // One look for the whole card, whatever page the text goes to.
       if (p == 0) first = look;
-      EXPECT_EQ(look, first) << "page " << p;
+      // These cards have one body text, so one look whatever page the text goes to. A
+      // later template may give a page a text block of its own (a photo front's words),
+      // whose look a text added there takes; it is never the dialog's plain one.
+      if (it != expected.end()) {
+        EXPECT_EQ(look, first) << "page " << p;
+      } else {
+        EXPECT_NE(look, "none") << "page " << p;
+      }
     }
-    // A template added later is held to the same: one look, and not the dialog's plain one.
-    const auto it = expected.find(t.Id);
     if (it != expected.end()) {
       EXPECT_EQ(first, it->second);
-    } else {
-      EXPECT_NE(first, "none");
     }
   }
 }

@@ -509,9 +509,9 @@ void InsertCommandsTest::photoTakesAHeartFromThePopup() {
   QStringList names;
   QList<QImage> drawings; // each outline has a drawing of its own
   for (QAction* a : outlines->actions()) {
-    names << a->text();
+    names << QString(a->text()).remove('&'); // as read, without the Alt letter
     QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    QCOMPARE(a->isChecked(), a->text() == "Rechteck");
+    QCOMPARE(a->isChecked(), names.last() == "Rechteck");
     QVERIFY2(a->isIconVisibleInMenu(), qPrintable(a->text())); // the menu shows the drawings
     const QImage drawing = a->icon().pixmap(32).toImage();
     QVERIFY2(!drawing.isNull(), qPrintable(a->text()));

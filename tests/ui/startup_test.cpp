@@ -247,7 +247,7 @@ private slots:
              (QStringList{"Text", "Bild", "Linie", "Kreis", "Rechteck", "Abgerundetes Rechteck"}));
     QCOMPARE(entries("Ausrichtung"),
              (QStringList{"links", "horizontal zentriert", "rechts", "oben", "vertikal zentriert",
-                          "unten", "Auf &Seite zentrieren", "ganz nach vorne", "nach vorne",
+                          "unten", "Auf Seite zentrieren", "ganz nach vorne", "nach vorne",
                           "nach hinten", "ganz nach hinten"}));
     QCOMPARE(entries("Hilfe").value(0).section('\t', 0, 0), QString("Hilfe"));
     // The fourth entry of "Hilfe" (a separator counts) is the home page.
