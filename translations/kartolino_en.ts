@@ -1994,6 +1994,10 @@ behind it show.</translation>
         <translation>Draw with the mouse button held down; Enter finishes, Esc discards the drawing</translation>
     </message>
     <message>
+        <source>Ausschnitt wählen: Foto mit der Maus verschieben, mit dem Mausrad vergrößern; Eingabe oder ein Klick daneben übernimmt, Esc verwirft die Änderung</source>
+        <translation>Choose crop: move the photo with the mouse, enlarge it with the mouse wheel; Enter or a click beside it keeps it, Esc discards the change</translation>
+    </message>
+    <message>
         <source>Text bearbeiten: Eingabe übernimmt, Esc verwirft die Änderung</source>
         <translation>Editing text: Enter keeps, Esc discards the change</translation>
     </message>

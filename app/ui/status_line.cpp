@@ -140,6 +140,10 @@ QString StatusLine::ModeHint(const TdtpDocument& doc) const {
     const TdtpShape* edited = doc.EditShape();
     if (edited && edited->ClassName() == "TdtpFreehandShape")
       return tr("Mit gedrückter Maustaste zeichnen; Eingabe beendet, Esc verwirft die Zeichnung");
+    // A photo being cropped ("Ausschnitt wählen").
+    if (card::IsPicture(edited))
+      return tr("Ausschnitt wählen: Foto mit der Maus verschieben, mit dem Mausrad vergrößern; "
+                "Eingabe oder ein Klick daneben übernimmt, Esc verwirft die Änderung");
     const auto* text = dynamic_cast<const TdtpTextBaseShape*>(edited);
     if (text && text->Multiline())
       return tr("Text bearbeiten: Eingabe beginnt eine neue Zeile, Strg+Eingabe oder ein Klick "
