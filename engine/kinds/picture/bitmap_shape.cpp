@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/model/document.h"
+#include "engine/model/edit_keys.h"
 #include "engine/persistence/locked_bitmap.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
@@ -259,20 +260,7 @@ void TdtpBitmapShape::EndEdit(bool commit) {
 
 void TdtpBitmapShape::KeyDown(uint16_t& key, TShiftState /*shift*/) {
   if (!IsEditing()) return;
-  switch (key) {
-  case vkEscape:
-  case vkCancel:
-    m_Document->EndEdit(false);
-    break;
-  case vkTab:
-  case vkReturn:
-  case vkExecute:
-  case vkF2:
-    m_Document->EndEdit(true);
-    break;
-  default:
-    break;
-  }
+  if (const std::optional<bool> keep = EditEndKey(key)) m_Document->EndEdit(*keep);
 }
 
 void TdtpBitmapShape::EditMouseDown(TMouseButton button, TShiftState /*shift*/, int x, int y) {

@@ -5,6 +5,7 @@
 
 #include "engine/kinds/text/text_base.h"
 #include "engine/model/document.h"
+#include "engine/model/edit_keys.h"
 #include "engine/model/line_edit.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/numeric.h"
@@ -168,21 +169,10 @@ void TdtpTextBaseShape::KeepBox() {
 
 void TdtpTextBaseShape::KeyDown(uint16_t& key, TShiftState shift) {
   if (!m_Editor || !IsEditing()) return;
-  switch (key) {
-  case vkEscape:
-  case vkCancel:
-    m_Document->EndEdit(false);
-    break;
-  case vkTab:
-  case vkReturn:
-  case vkF2:
-  case vkExecute:
-    m_Document->EndEdit(true);
-    break;
-  default:
+  if (const std::optional<bool> keep = EditEndKey(key))
+    m_Document->EndEdit(*keep);
+  else
     m_Editor->KeyDown(key, shift);
-    break;
-  }
 }
 
 void TdtpTextBaseShape::KeyPress(char16_t& key) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/model/document.h"
+#include "engine/model/edit_keys.h"
 #include "platform/core/text.h"
 #include "platform/xml/values.h"
 
@@ -61,23 +62,12 @@ void TdtpFreehandShape::EndEdit(bool accept) {
 
 void TdtpFreehandShape::KeyDown(uint16_t& key, TShiftState /*shift*/) {
   if (!IsEditing()) return;
-  switch (key) {
-  case vkEscape:
-  case vkCancel:
-    m_Document->EndEdit(false);
-    break;
-  case kSpaceKey:
+  if (key == kSpaceKey) {
+    // Space closes the outline and keeps it.
     SetIsClosed(true);
     m_Document->EndEdit(true);
-    break;
-  case vkTab:
-  case vkReturn:
-  case vkExecute:
-  case vkF2:
-    m_Document->EndEdit(true);
-    break;
-  default:
-    break;
+  } else if (const std::optional<bool> keep = EditEndKey(key)) {
+    m_Document->EndEdit(*keep);
   }
 }
 
