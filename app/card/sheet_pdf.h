@@ -3,11 +3,13 @@
 // sheet first, then the inside sheet, each a picture of the sheet at the chosen resolution
 // (kept without loss), optionally with trim and fold marks around it and a bleed past it.
 
+#include <functional>
 #include <string>
 
 #include "app/card/card_formats.h"
 
 namespace dtp {
+class TCancel;
 class TdtpDocument;
 } // namespace dtp
 
@@ -29,6 +31,10 @@ struct TSheetPdfOptions {
   double BleedMm = 0;
   // The document's title (the card's name).
   std::string Title;
+  // Polled between bands: once set, the work stops with ECancelled and nothing is written.
+  const TCancel* Cancel = nullptr;
+  // Called on the thread that makes the PDF with the part done, 0 … 1, as bands finish.
+  std::function<void(double done)> Progress;
 };
 
 // The PDF of `card`'s sheets in `format`, printed with `settings`' print filter.

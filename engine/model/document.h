@@ -234,6 +234,7 @@ public:
   // modified or not as it was, keeps its undo and stays bound to its own file. Raises for
   // a card opened in direct mode, whose every part write reaches its file.
   void SaveCopyToFile(const std::string& fileName);
+  void SaveCopyToStream(TvqStream& stream);
   virtual void SaveToStream(TvqStream& stream);
   const std::string& Version() const { return m_Version; }
 
@@ -691,6 +692,7 @@ protected:
   // container where it goes. Only then is the document saved: a failure on the way leaves
   // its changed state and its undo list as they were.
   void SaveArchive(const std::function<void(TvqStorage&)>& write);
+  void SaveCopyArchive(const std::function<void(TvqStorage&)>& write);
   // Writes the settings and the pages that changed or were never stored into the
   // container, changing no flag.
   void WriteArchiveParts();

@@ -401,7 +401,7 @@ void TdtpDocument::SaveToFile(const std::string& fileName) {
   m_CardFileName = fileName;
 }
 
-void TdtpDocument::SaveCopyToFile(const std::string& fileName) {
+void TdtpDocument::SaveCopyArchive(const std::function<void(TvqStorage&)>& write) {
   CheckBusy();
   TBusyGuard busy(*this, crHourGlass);
   TResourcesGuard resources;
@@ -412,7 +412,15 @@ void TdtpDocument::SaveCopyToFile(const std::string& fileName) {
   // The pages keep their flags too: the next real save writes them again, which costs time
   // but never leaves a change out of the card.
   WriteArchiveParts();
-  archive->SaveToFile(fileName);
+  write(*archive);
+}
+
+void TdtpDocument::SaveCopyToFile(const std::string& fileName) {
+  SaveCopyArchive([&](TvqStorage& archive) { archive.SaveToFile(fileName); });
+}
+
+void TdtpDocument::SaveCopyToStream(TvqStream& stream) {
+  SaveCopyArchive([&](TvqStorage& archive) { archive.SaveToStream(stream); });
 }
 
 void TdtpDocument::SaveToStream(TvqStream& stream) {
