@@ -72,9 +72,13 @@ void ExportOnWorker(QWidget* parent, dtp::TvqMemoryStream bytes, const std::stri
   progress.show();
 
   dtp::TCancel cancel;
-  QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress] {
+  // The dialog hides itself when cancelled (button, Esc or closed); it stays up, the window
+  // locked, until the worker has stopped.
+  QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress, stop] {
     cancel.Cancel();
     progress.setLabelText(PdfExportDialog::tr("Wird abgebrochen …"));
+    stop->setEnabled(false);
+    progress.show();
   });
   QEventLoop waiting;
   // The last percentage sent to the window, so that it is not flooded with the same one.

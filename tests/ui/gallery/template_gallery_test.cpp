@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <vector>
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
@@ -61,9 +63,11 @@ int Colours(const QImage& image) {
   return seen.size();
 }
 
-// The longest the window may wait for its next event while the pictures are drawn: well
-// below the time one card's front takes to draw.
-constexpr qint64 kLongestWaitMs = 150;
+// How long the window waits for its next event while the pictures are drawn, in the middle
+// (half the waits are longer): well below the time one card's front takes to draw, which is
+// what it waited while the fronts were drawn on its own thread. The middle, not the longest,
+// so that a busy machine's pauses do not count.
+constexpr qint64 kMiddleWaitMs = 25;
 
 QImage IconImage(const QListWidgetItem& item) {
   return item.icon()
@@ -234,11 +238,12 @@ private slots:
     NewCardDialog& d = *Child<NewCardDialog>(w.get(), "formatDialog");
     TemplateGallery& g = *d.Gallery();
     QElapsedTimer time, sinceTick;
-    qint64 longestWait = 0, sixteen = -1;
+    qint64 sixteen = -1;
+    std::vector<qint64> waits;
     QTimer clock;
     clock.setInterval(10);
     connect(&clock, &QTimer::timeout, [&] {
-      longestWait = std::max(longestWait, sinceTick.restart());
+      waits.push_back(sinceTick.restart());
       if (sixteen < 0 && g.Grid()->count() - g.PendingPictures() >= 16) sixteen = time.elapsed();
     });
     time.start();
@@ -248,16 +253,19 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     // Measured from the first tick after the dialog came up: showing it is not drawing.
     QTest::qWait(1);
-    longestWait = 0;
+    waits.clear();
     sinceTick.restart();
     QTRY_COMPARE_WITH_TIMEOUT(g.PendingPictures(), 0, 120000);
     clock.stop();
+    QVERIFY(!waits.empty());
+    std::sort(waits.begin(), waits.end());
+    const qint64 middleWait = waits[waits.size() / 2];
     qInfo("fronts drawn from an empty cache: 16 after %lld ms, all %d after %lld ms; the "
-          "window waited at most %lld ms",
-          sixteen, g.Grid()->count(), time.elapsed(), longestWait);
+          "window waited %lld ms in the middle, at most %lld ms",
+          sixteen, g.Grid()->count(), time.elapsed(), middleWait, waits.back());
     for (int i = 0; i < g.Grid()->count(); ++i)
       QVERIFY2(Colours(IconImage(*g.Grid()->item(i))) > 200, qPrintable(g.Grid()->item(i)->text()));
-    QVERIFY2(longestWait < kLongestWaitMs, qPrintable(QString::number(longestWait)));
+    QVERIFY2(middleWait < kMiddleWaitMs, qPrintable(QString::number(middleWait)));
     d.reject();
   }
 

@@ -313,14 +313,17 @@ private slots:
     card.Pages(0)->AddShape(Circle());
     TOptions options{int(dtp::pqHigh)};
     AnswerExport(&options, pdf);
-    bool progressShown = false;
+    bool progressShown = false, stayedUp = false;
     QPointer<QTimer> stop = WhenModal<QProgressDialog>(
-        [cancel, folder, &progressShown](QProgressDialog* p) {
+        [cancel, folder, &progressShown, &stayedUp](QProgressDialog* p) {
           progressShown = true;
-          if (cancel)
-            Child<QPushButton>(p, "cancelButton")->click();
-          else
+          if (!cancel) {
             QDir(folder).removeRecursively();
+            return;
+          }
+          Child<QPushButton>(p, "cancelButton")->click();
+          // Up until the worker has stopped, saying so.
+          stayedUp = p->isVisible() && p->labelText() == QStringLiteral("Wird abgebrochen …");
         },
         QStringLiteral("pdfProgressDialog"));
     QString message;
@@ -335,6 +338,7 @@ private slots:
     delete stop.data();
     delete report.data();
     QVERIFY(progressShown);
+    QCOMPARE(stayedUp, cancel);
     QCOMPARE(message.isEmpty(), cancel);
     QCOMPARE(Bytes(pdf), existed ? QByteArray("%PDF-1.4 earlier") : QByteArray());
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
