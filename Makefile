@@ -52,9 +52,7 @@ run: deps
 	mkdir -p $(RUN_DIR); \
 	pages=$$($(CLI) info $(SAMPLE) | sed -n 's/^pages: //p'); \
 	[ -n "$$pages" ] || { echo "cannot read $(SAMPLE)"; exit 1; }; \
-	for p in $$(seq 1 $$pages); do \
-	  $(CLI) render $(SAMPLE) --page $$p --dpi $(RUN_DPI) -o $(RUN_DIR)/beispielkarte-$$p.png || exit 1; \
-	done; \
+	$(CLI) render $(SAMPLE) --all --dpi $(RUN_DPI) -o $(RUN_DIR)/beispielkarte.png || exit 1; \
 	$(CLI) sheets $(SAMPLE) --dpi $(RUN_DPI) -o $(RUN_DIR)/beispielkarte-bogen || exit 1; \
 	echo "The $$pages pages of $(SAMPLE) are in $(RUN_DIR)/ (beispielkarte-1.png ... beispielkarte-$$pages.png), its print sheets beside them (beispielkarte-bogen-outside.png, beispielkarte-bogen-inside.png)."
 

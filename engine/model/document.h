@@ -230,6 +230,9 @@ public:
   // A card that cannot be opened raises before the current document is cleared.
   virtual void LoadFromFile(const std::string& fileName);
   virtual void LoadFromStream(const TvqStream& stream);
+  // Loads the bytes `original` saved (SaveCopyToStream, nothing changed since): the two
+  // share the pictures read from their containers instead of decoding them twice.
+  void LoadCopyFromStream(const TvqStream& stream, const TdtpDocument* original);
   virtual void SaveToFile(const std::string& fileName);
   // Saves the card to `fileName` as SaveToFile does, but as a copy: the document stays
   // modified or not as it was, keeps its undo and stays bound to its own file. Raises for

@@ -46,7 +46,7 @@ TdtpDocument& TDocumentCopies::Document(int slot) {
         Tell(shape, error, true);
       };
     made->SetCardFileName(m_Original.CardFileName());
-    made->LoadFromStream(TvqMemoryStream(m_Bytes));
+    made->LoadCopyFromStream(TvqMemoryStream(m_Bytes), &m_Original);
     made->SetCardFileName(m_Original.CardFileName());
     made->SetOutsideFilesAllowed(m_Original.OutsideFilesAllowed());
     made->SetQuality(m_Original.Quality());

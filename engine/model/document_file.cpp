@@ -373,10 +373,15 @@ void TdtpDocument::LoadFromFile(const std::string& fileName) {
 }
 
 void TdtpDocument::LoadFromStream(const TvqStream& stream) {
+  LoadCopyFromStream(stream, nullptr);
+}
+
+void TdtpDocument::LoadCopyFromStream(const TvqStream& stream, const TdtpDocument* original) {
   CheckBusy();
   TBusyGuard busy(*this, crHourGlass);
   TResourcesGuard resources;
   auto storage = OpenCandidate([&](TvqStorage& s) { s.LoadFromStream(stream); });
+  if (original && original->m_Storage) storage->ShareIdentity(*original->m_Storage);
   Clear();
   m_OwnStorage = std::move(storage);
   m_Storage = m_OwnStorage.get();

@@ -213,7 +213,9 @@ void TdtpPage::PrintTo(IPrinter& printer, const TRect& rectIn, bool mirrorH, boo
   };
   TTaskPool& pool = TTaskPool::Shared();
   std::optional<TDocumentCopies> copies;
-  if (plan.size() > 1 && pool.Slots() > 1) copies.emplace(*m_Document, pool.Slots());
+  // Copies pay for themselves only where a worker is free to draw with one (a page of a
+  // batch already running on every core draws its bands itself).
+  if (plan.size() > 1 && pool.Idle() > 0) copies.emplace(*m_Document, pool.Slots());
   if (copies && copies->Usable()) {
     // Each slot draws with its own copy of the document, the same page of it turned and
     // marked as printing as this one is.

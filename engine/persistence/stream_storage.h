@@ -20,6 +20,10 @@ public:
   // Unique in the process for the container's lifetime and never reused, so what was read
   // from one container is never taken for another's part of the same name.
   uint64_t Identity() const { return m_Identity; }
+  // This container holds exactly the parts `original` holds now (it was loaded from the
+  // bytes `original` saved, to be read and never written): what is read from the one is
+  // shared with the other, the decoded pictures above all.
+  void ShareIdentity(const IStreamStorage& original) { m_Identity = original.m_Identity; }
   virtual bool StreamExists(std::string_view name) const = 0;
   // Raises when the stream does not exist.
   virtual std::vector<uint8_t> ReadStream(std::string_view name) const = 0;

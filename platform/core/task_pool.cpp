@@ -98,7 +98,10 @@ void TTaskPool::Work(std::stop_token stop) {
     std::shared_ptr<TBatch> batch;
     {
       std::unique_lock lock(m_Lock);
-      if (!m_Wake.wait(lock, stop, [this] { return !m_Queue.empty(); })) return;
+      ++m_Idle;
+      const bool woken = m_Wake.wait(lock, stop, [this] { return !m_Queue.empty(); });
+      --m_Idle;
+      if (!woken) return;
       batch = std::move(m_Queue.front());
       m_Queue.pop_front();
     }

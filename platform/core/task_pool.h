@@ -73,6 +73,10 @@ public:
   // Participants of a batch, the caller included: the slots run 0 … Slots() − 1.
   int Slots() const { return static_cast<int>(m_Threads.size()) + 1; }
 
+  // Workers waiting for work now: a batch that would only pay for itself with helpers (a
+  // document copied for them) is not worth starting when none is free.
+  int Idle() const { return m_Idle.load(std::memory_order_relaxed); }
+
   // Runs task(index, slot) for every index in [0, count).
   void ForEach(int count, const std::function<void(int index, int slot)>& task);
 
@@ -94,6 +98,7 @@ private:
   std::mutex m_Lock;
   std::condition_variable_any m_Wake;
   std::deque<std::shared_ptr<TBatch>> m_Queue; // one entry per helper a batch asks for
+  std::atomic<int> m_Idle{0};
   std::vector<std::jthread> m_Threads;
 };
 

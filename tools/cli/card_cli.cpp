@@ -46,6 +46,7 @@ TCommandSyntax RenderSyntax(TRenderArgs& r) {
                        .Max = kMaxPageCount,
                        .RangeMessage =
                            "--page takes a page number from 1 to " + std::to_string(kMaxPageCount)},
+                      {.Names = {"--all"}, .Target = &r.AllPages},
                       DpiOption(r.Dpi),
                       {.Names = {"--timings"}, .Target = &r.Timings},
                       OutsideFilesOption(r.Card),
@@ -93,10 +94,11 @@ std::string UsageText() {
     << "                     sizes in mm, the shape tree of every page\n"
     << "  check CARD.wqx     reads every part, page and resource and paints every page;\n"
     << "                     reports each problem\n"
-    << "  render CARD.wqx [--page N] [--dpi D] [--timings] -o OUT.png\n"
+    << "  render CARD.wqx [--page N | --all] [--dpi D] [--timings] -o OUT.png\n"
     << "                     the page as the printer receives it, on white paper, as PNG\n"
     << "                     (page from 1, default 1; dpi default " << Number(kDefaultDpi)
     << ", at most " << Number(kMaxRenderDpi) << ");\n"
+    << "                     --all renders every page, as OUT-1.png, OUT-2.png, ...;\n"
     << "                     --timings prints where the time went to stderr\n"
     << "  sheets CARD.wqx [--format N] [--dpi D] -o PREFIX\n"
     << "                     the inside and outside print sheets as PREFIX-inside.png and\n"

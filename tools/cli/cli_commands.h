@@ -32,6 +32,8 @@ struct TRenderArgs {
   TCardArgs Card;
   std::string Output;
   int Page = 1;
+  // Every page, OUT.png naming them OUT-1.png … OUT-N.png, rendered on every core.
+  bool AllPages = false;
   double Dpi = kDefaultDpi;
   bool Timings = false;
 };
