@@ -58,34 +58,30 @@ bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
   return true;
 }
 
-class ParallelRender : public ::testing::Test {
-public:
-  static void SetUpTestSuite() {
-    for (const char* name : {"beispielkarte.wqx", "benchmark.wqx"}) {
-      TCard card;
-      card.file = std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/" + name;
-      card.bytes = ReadBytes(card.file);
-      ASSERT_FALSE(card.bytes.empty()) << card.file;
-      card.pages = RenderEveryPage(card);
-      ASSERT_FALSE(card.pages.empty()) << card.file;
-      s_Cards.push_back(std::move(card));
-    }
+std::vector<TCard> SampleCards() {
+  std::vector<TCard> cards;
+  for (const char* name : {"beispielkarte.wqx", "benchmark.wqx"}) {
+    TCard card;
+    card.file = std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/" + name;
+    card.bytes = ReadBytes(card.file);
+    cards.push_back(std::move(card));
   }
-  static void TearDownTestSuite() { s_Cards.clear(); }
+  return cards;
+}
 
-  static std::vector<TCard> s_Cards;
-};
-
-std::vector<TCard> ParallelRender::s_Cards;
-
-TEST_F(ParallelRender, CardsOnSeveralThreadsAtOnceGiveThePagesRenderedAlone) {
+// The threads run first, in a process that has drawn nothing yet: the font, glyph and
+// picture state built on first use is built by several threads at once. The same pages
+// rendered alone afterwards are the reference.
+TEST(ParallelRender, CardsOnSeveralThreadsAtOnceGiveThePagesRenderedAlone) {
+  std::vector<TCard> cards = SampleCards();
+  for (const TCard& card : cards) ASSERT_FALSE(card.bytes.empty()) << card.file;
   struct TRun {
     const TCard* card = nullptr;
     std::vector<TBitmap32> pages;
     std::string error;
   };
   std::vector<TRun> runs;
-  for (const TCard& card : s_Cards)
+  for (const TCard& card : cards)
     for (int i = 0; i < kThreadsPerCard; ++i) runs.push_back({&card, {}, {}});
   std::vector<std::thread> threads;
   for (TRun& run : runs)
@@ -97,6 +93,10 @@ TEST_F(ParallelRender, CardsOnSeveralThreadsAtOnceGiveThePagesRenderedAlone) {
       }
     });
   for (std::thread& t : threads) t.join();
+  for (TCard& card : cards) {
+    card.pages = RenderEveryPage(card);
+    ASSERT_FALSE(card.pages.empty()) << card.file;
+  }
   for (const TRun& run : runs) {
     SCOPED_TRACE(run.card->file);
     EXPECT_EQ(run.error, "");
