@@ -1,6 +1,7 @@
 # Kartolino — the commands of the README.
 BUILD_TEST  ?= build/test
 BUILD_REL   ?= build/release
+BUILD_TSAN  ?= build/tsan
 GENERATOR   := -G Ninja
 JOBS        ?= $(shell nproc)
 REL_FLAGS   := -DCMAKE_BUILD_TYPE=Release -DKARTOLINO_TESTS=OFF -DKARTOLINO_BENCH=ON -DKARTOLINO_WERROR=ON
@@ -13,7 +14,7 @@ RUN_DPI     ?= 150
 PREFIX      ?= $(HOME)/.local
 CARD        ?=
 
-.PHONY: deps build test bench run install sample assets fuzz format format-check clean
+.PHONY: deps build test tsan bench run install sample assets fuzz format format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -25,6 +26,18 @@ test: deps format-check
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	$(MAKE) tsan
+
+# ThreadSanitizer over the tests that run work on several threads at once: every test whose
+# name holds "Parallel", "TaskPool" or "Threads" (suite or test name). Only the engine, the
+# card logic and their test programs are built; suppressions (tsan.supp) cover third-party
+# libraries alone.
+TSAN_TESTS := Parallel|TaskPool|Threads
+tsan: deps
+	cmake -S . -B $(BUILD_TSAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DKARTOLINO_TSAN=ON -DKARTOLINO_TESTS=ON -DKARTOLINO_WERROR=ON
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target platform_tests engine_tests card_tests fuzz_card_replay
+	cd $(BUILD_TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # Optimised build of everything.
 build: deps

@@ -4,7 +4,8 @@
 namespace dtp {
 
 // Registers every shape and effect class of the engine; runs once, the first time a class
-// is looked up by name, or earlier when the host calls it.
+// is looked up by name, or earlier when the host calls it. Safe from any thread
+// (std::call_once): callers wait until every class is registered.
 void RegisterEngineClasses();
 
 // Start of the engine: its classes and the resource loader thread. A host calls it once

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <shared_mutex>
 
 #include "engine/codecs/raster_codec.h"
 #include "platform/core/limits.h"
@@ -70,9 +72,16 @@ std::vector<TRasterClassHolder>& Registry() {
   return list;
 }
 
+// Lookups share it, registrations hold it alone.
+std::shared_mutex& RegistryLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
 const TRasterClass* FindByExtension(const std::string& extension, uint16_t requiredFlags) {
   if (extension.empty()) return nullptr;
   const std::string key = Lower(extension) + ";";
+  std::shared_lock lock(RegistryLock());
   for (const TRasterClassHolder& h : Registry())
     if ((h.Flags & requiredFlags) == requiredFlags && h.Extensions.find(key) != std::string::npos)
       return h.RasterClass;
@@ -83,6 +92,7 @@ const TRasterClass* FindByExtension(const std::string& extension, uint16_t requi
 
 void RegisterRasterFormat(const TRasterClass& rasterClass, const std::string& description,
                           const std::string& extensions, uint16_t flags) {
+  std::unique_lock lock(RegistryLock());
   auto& list = Registry();
   for (TRasterClassHolder& h : list)
     if (h.RasterClass == &rasterClass) {
@@ -106,6 +116,7 @@ const TRasterClass* FindRasterFormat(const std::string& fileName) {
 }
 
 uint16_t RasterFormatFlags(const TRasterClass& rasterClass) {
+  std::shared_lock lock(RegistryLock());
   for (const TRasterClassHolder& h : Registry())
     if (h.RasterClass == &rasterClass) return h.Flags;
   return 0;
@@ -213,10 +224,15 @@ void TdtpImageFiler::ChooseReadFormat() {
   }
   if (m_FileName.empty()) return;
   TRasterFileStream file(m_FileName, TRasterFileStream::fmOpenRead);
-  for (const TRasterClassHolder& h : Registry()) {
+  std::vector<const TRasterClass*> classes;
+  {
+    std::shared_lock lock(RegistryLock());
+    for (const TRasterClassHolder& h : Registry()) classes.push_back(h.RasterClass);
+  }
+  for (const TRasterClass* c : classes) {
     file.SetPosition(0);
-    if (h.RasterClass->CanRead(&file)) {
-      m_Format = h.RasterClass->Create();
+    if (c->CanRead(&file)) {
+      m_Format = c->Create();
       return;
     }
   }

@@ -68,6 +68,10 @@ constexpr uint16_t rfWritable = 8;
 
 // Registering a class that is listed already overwrites its entry. The built-in formats
 // are listed on first use, in the order BMP, JPEG, QZP, PNG, GIF.
+//
+// Safe from any thread: the lookups below share a reader-writer lock that registering holds
+// alone. Classes registered by hand (tests, hosts) are registered before any worker starts;
+// RasterFormats() hands out the list itself, to be read only while nothing registers.
 void RegisterRasterFormat(const TRasterClass& rasterClass, const std::string& description,
                           const std::string& extensions, uint16_t flags);
 // The class whose extension list holds the file's extension; nullptr when none does.

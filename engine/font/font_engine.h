@@ -7,6 +7,11 @@
 // Glyphs are made on first use from the installed face (platform/fonts) and kept while
 // the font lives; glyphs read from a font file are used before the installed face is ever
 // asked, so a card shows its own letters on a machine without its fonts.
+//
+// Per document: a font manager, its fonts, their glyphs and the font file belong to one
+// document and are used by the thread that draws it; documents drawn at once on several
+// threads have each their own. Only the installed faces behind them are shared, and those
+// are guarded (platform/fonts/font_face.h).
 
 #include <cstdint>
 #include <functional>

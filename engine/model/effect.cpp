@@ -1,6 +1,8 @@
 #include "engine/model/effect.h"
 
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 #include "engine/model/class_provider.h"
 #include "engine/model/document.h"
@@ -167,6 +169,13 @@ std::vector<std::unique_ptr<TEffectClassHolder>>& Registry() {
   return registry;
 }
 
+// Lookups share it, registrations hold it alone; entries never move or go away.
+std::shared_mutex& RegistryLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
+// The caller holds RegistryLock().
 const TEffectClassHolder* Find(std::string_view name) {
   for (const auto& h : Registry())
     if (h->Name == name) return h.get();
@@ -177,6 +186,7 @@ const TEffectClassHolder* Find(std::string_view name) {
 
 const TEffectClassHolder*
 RegisterEffectClass(std::string name, std::function<TdtpEffectPtr()> create, bool isPublic) {
+  std::unique_lock lock(RegistryLock());
   if (const TEffectClassHolder* known = Find(name)) return known;
   Registry().push_back(std::make_unique<TEffectClassHolder>(
       TEffectClassHolder{std::move(name), std::move(create), isPublic}));
@@ -185,6 +195,7 @@ RegisterEffectClass(std::string name, std::function<TdtpEffectPtr()> create, boo
 
 const TEffectClassHolder* FindEffectClass(std::string_view name) {
   ProvideClasses();
+  std::shared_lock lock(RegistryLock());
   if (const TEffectClassHolder* h = Find(name)) return h;
   return Find(TdtpEffect::StaticClassName());
 }
@@ -195,6 +206,7 @@ TdtpEffectPtr CreateEffect(std::string_view className) {
 
 std::vector<const TEffectClassHolder*> EffectClasses() {
   ProvideClasses();
+  std::shared_lock lock(RegistryLock());
   std::vector<const TEffectClassHolder*> out;
   for (const auto& h : Registry()) out.push_back(h.get());
   return out;

@@ -130,6 +130,11 @@ void CountSnapshotBytes(int64_t bytes);
 
 // The effect class registry: a class is its name, a factory and whether the application
 // offers it to users.
+//
+// Safe from any thread: guarded by a reader-writer lock, lookups share it. The engine's
+// classes are registered by the first lookup, whichever thread makes it, once for the
+// process (class_provider.h); classes registered by hand (tests, hosts) are registered
+// before any worker starts. Entries never move or go away.
 struct TEffectClassHolder {
   std::string Name;
   std::function<TdtpEffectPtr()> Create;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/model/bitmap_utils.h"
@@ -21,7 +22,13 @@ namespace dtp {
 namespace {
 
 // The caches the render recursion built. A cache under construction counts but is not in
-// the order list: only caches already composed into their targets may be released.
+// an order list: only caches already composed into their targets may be released.
+//
+// Safe from any thread: guarded by its own lock. A document is drawn by one thread at a
+// time, and several documents may be drawn at once, so the caches a render releases to make
+// room are always its own document's (a shape outside any document counts with the tree it
+// hangs in): another thread's document may be composing any of its caches right now. The
+// budget and the count of live bytes are the process's.
 class TCacheLedger {
 public:
   // Never destroyed: shapes that outlive static destruction still forget their caches.
@@ -30,42 +37,50 @@ public:
     return *ledger;
   }
 
-  // Releases composed caches, least recently used first, until `bytes` more fit the budget.
-  void MakeRoom(int64_t bytes, int64_t budget) {
+  // Releases composed caches of the shape's own document, least recently used first, until
+  // `bytes` more fit the budget or the document has none left to give.
+  void MakeRoom(const TdtpShape& shape, int64_t bytes, int64_t budget) {
+    const void* owner = Owner(shape);
     for (;;) {
       TdtpShape* oldest = nullptr;
       {
         std::lock_guard lock(m_Lock);
-        if (m_Live + bytes <= budget || m_Order.empty()) return;
-        oldest = m_Order.front();
+        if (m_Live + bytes <= budget) return;
+        const auto order = m_Orders.find(owner);
+        if (order == m_Orders.end() || order->second.empty()) return;
+        oldest = order->second.front();
       }
       oldest->FreeCache(); // forgets it
       std::lock_guard lock(m_Lock);
       // A shape whose FreeCache keeps its cache is not asked again.
-      if (!m_Order.empty() && m_Order.front() == oldest) Forget(*oldest);
+      const auto order = m_Orders.find(owner);
+      if (order != m_Orders.end() && !order->second.empty() && order->second.front() == oldest)
+        Forget(*oldest);
     }
   }
   // The shape builds a cache of `bytes`.
   void Building(const TdtpShape& shape, int64_t bytes) {
     std::lock_guard lock(m_Lock);
     Forget(shape);
-    m_Entries[&shape] = {bytes, m_Order.end()};
+    m_Entries[&shape] = {bytes, Owner(shape), std::nullopt};
     m_Live += bytes;
     m_Peak = std::max(m_Peak, m_Live);
   }
-  // The shape's cache was composed into its target: it is the most recently used.
+  // The shape's cache was composed into its target: it is its document's most recently used.
   void Composed(TdtpShape& shape) {
     std::lock_guard lock(m_Lock);
     const auto it = m_Entries.find(&shape);
     if (it == m_Entries.end()) return;
-    if (it->second.At != m_Order.end()) m_Order.erase(it->second.At);
-    it->second.At = m_Order.insert(m_Order.end(), &shape);
+    Unlist(it->second);
+    it->second.Owner = Owner(shape);
+    auto& order = m_Orders[it->second.Owner];
+    it->second.At = order.insert(order.end(), &shape);
   }
   void Forget(const TdtpShape& shape) {
     std::lock_guard lock(m_Lock);
     const auto it = m_Entries.find(&shape);
     if (it == m_Entries.end()) return;
-    if (it->second.At != m_Order.end()) m_Order.erase(it->second.At);
+    Unlist(it->second);
     m_Live -= it->second.Bytes;
     m_Entries.erase(it);
   }
@@ -81,12 +96,30 @@ public:
   }
 
 private:
+  using TOrder = std::list<TdtpShape*>; // composed caches, least recently used first
   struct TEntry {
     int64_t Bytes = 0;
-    std::list<TdtpShape*>::iterator At;
+    const void* Owner = nullptr;        // the key of the order list it is in
+    std::optional<TOrder::iterator> At; // none while the cache is being built
   };
+
+  // The document the shape belongs to, else the root of its tree.
+  static const void* Owner(const TdtpShape& shape) {
+    if (const TdtpDocument* doc = shape.Document()) return doc;
+    const TdtpShape* root = &shape;
+    while (root->Parent()) root = root->Parent();
+    return root;
+  }
+  void Unlist(TEntry& entry) {
+    if (!entry.At) return;
+    const auto order = m_Orders.find(entry.Owner);
+    order->second.erase(*entry.At);
+    if (order->second.empty()) m_Orders.erase(order);
+    entry.At.reset();
+  }
+
   std::recursive_mutex m_Lock;
-  std::list<TdtpShape*> m_Order; // composed caches, least recently used first
+  std::unordered_map<const void*, TOrder> m_Orders; // per document
   std::unordered_map<const TdtpShape*, TEntry> m_Entries;
   int64_t m_Live = 0;
   int64_t m_Peak = 0;
@@ -336,7 +369,7 @@ void DrawCached(TdtpShape& shape, TBitmap32& target, const TFloatRect& area, boo
     // The old cache goes first, then composed ones as far as the new one needs the room.
     shape.FreeCache();
     const int64_t bytes = (int64_t(g.L) + g.R) * (int64_t(g.T) + g.B) * 4;
-    ledger.MakeRoom(bytes, ledger.Budget());
+    ledger.MakeRoom(shape, bytes, ledger.Budget());
     ledger.Building(shape, bytes);
     shape.SetCacheDpm(d);
     TBitmap32& cache = shape.EnsureCacheBitmap();

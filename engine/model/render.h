@@ -10,6 +10,13 @@
 // a new cache is built, the caches of shapes already composed into their targets are
 // released, least recently used first, until the new one fits; they are built again when
 // next needed.
+//
+// Threads: a document is drawn by one thread at a time; several documents may be drawn at
+// once. The budget and the counters are the process's and safe from any thread (guarded by
+// the ledger's lock), but making room releases only caches of the document being drawn
+// (for a shape outside any document, of its own tree): a cache of another document may be
+// in use on another thread. A document with nothing left to release builds its cache
+// anyway, so the budget may be overstepped by what the documents drawn at once build.
 
 #include <cstdint>
 

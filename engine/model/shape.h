@@ -127,6 +127,11 @@ struct TFloatSizeConstraint {
 using TNotifyEvent = std::function<void(TdtpShape* sender)>;
 
 // The class registry: a shape class is its name and a factory.
+//
+// Safe from any thread: guarded by a reader-writer lock, lookups share it. The engine's
+// classes are registered by the first lookup, whichever thread makes it, once for the
+// process (class_provider.h); classes registered by hand (tests, hosts) are registered
+// before any worker starts. Entries never move or go away.
 struct TShapeClassHolder {
   std::string Name;
   std::function<std::unique_ptr<TdtpShape>()> Create;

@@ -1,3 +1,6 @@
+#include <mutex>
+#include <shared_mutex>
+
 #include "engine/model/class_provider.h"
 #include "engine/model/shape.h"
 
@@ -10,6 +13,13 @@ std::vector<std::unique_ptr<TShapeClassHolder>>& Registry() {
   return registry;
 }
 
+// Lookups share it, registrations hold it alone; entries never move or go away.
+std::shared_mutex& RegistryLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
+// The caller holds RegistryLock().
 const TShapeClassHolder* Find(std::string_view name) {
   for (const auto& h : Registry())
     if (h->Name == name) return h.get();
@@ -20,6 +30,7 @@ const TShapeClassHolder* Find(std::string_view name) {
 
 const TShapeClassHolder* RegisterShapeClass(std::string name,
                                             std::function<std::unique_ptr<TdtpShape>()> create) {
+  std::unique_lock lock(RegistryLock());
   if (const TShapeClassHolder* known = Find(name)) return known;
   auto& reg = Registry();
   reg.push_back(
@@ -29,6 +40,7 @@ const TShapeClassHolder* RegisterShapeClass(std::string name,
 
 const TShapeClassHolder* FindShapeClass(std::string_view name) {
   ProvideClasses();
+  std::shared_lock lock(RegistryLock());
   if (const TShapeClassHolder* h = Find(name)) return h;
   return Find(TdtpShape::StaticClassName());
 }

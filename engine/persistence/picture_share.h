@@ -4,7 +4,10 @@
 // modification time) share its encoded bytes and its decoded picture; the table holds
 // only weak references, so a source nobody names any more goes with its last resource.
 //
-// Called under the resource lock (resource.h); the table has its own lock as well.
+// Called under the resource lock (resource.h); the table has its own lock as well, so it is
+// safe from any thread. A shared picture is only ever read: drawing passes its own settings
+// (filter, blend, master alpha) to the transfer instead of setting them on the picture, and
+// TdtpBitmapResource::Bitmap copies a shared picture before anyone may change it.
 
 #include <cstdint>
 #include <memory>

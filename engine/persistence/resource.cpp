@@ -31,7 +31,7 @@ bool FileExists(const std::string& name) {
 std::string NewPartName(IStreamStorage& container, const std::string& extension) {
   if (auto* archive = dynamic_cast<TvqStorage*>(&container))
     return archive->UniqueStreamName(extension);
-  static std::mt19937 random{std::random_device{}()};
+  thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> digits(0, 9999999);
   for (;;) {
     char buf[16];

@@ -4,6 +4,11 @@
 // pictures stay in memory, within a memory budget. The resources and the thread share one
 // re-entrant lock; the document holds it while it loads or saves, so the thread never
 // works on a resource or the card container in the middle of such an operation.
+//
+// Safe from any thread: the list and the tuning are guarded by that lock. A trim, whoever
+// calls it, may unload resources of any document, also of one drawn on another thread: a
+// resource in use is held locked (its access count above zero) and is passed over, and one
+// unloaded is decoded again from the same bytes when next used.
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,11 @@
 #pragma once
 // The machine's fonts: faces found by family name and style through fontconfig (with its
 // substitution), glyph metrics and outlines in font units of an em of 1000, and a small
-// text rasteriser for the straight text shapes. Everything here runs on the GUI thread.
+// text rasteriser for the straight text shapes.
+//
+// Safe from any thread: every FreeType and fontconfig call runs under FontMutex
+// (font_cache.h); the faces behind TFontFace are opened once per process and never closed.
+// A TFontFace object itself is used by one thread at a time (its document's).
 //
 // Outlines are handed over in the record form the glyph loader walks, all little-endian,
 // coordinates 16.16 fixed font units with y pointing up:

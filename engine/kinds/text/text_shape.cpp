@@ -35,7 +35,7 @@ TdtpTextShape::TdtpTextShape() {
 }
 
 TTextFont& TdtpTextShape::MeasureFont() {
-  static TTextFont font;
+  thread_local TTextFont font;
   return font;
 }
 

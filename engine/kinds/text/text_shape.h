@@ -34,7 +34,8 @@ public:
   float FitFont(TTextFont& font, std::u16string_view text, const TdtpTextSpan& span,
                 float dpm) const;
 
-  // The process-wide measuring font (the em at 300 dots per inch).
+  // The measuring font (the em at 300 dots per inch), one per thread: documents measured on
+  // different threads at once never see each other's size or name.
   static TTextFont& MeasureFont();
 };
 

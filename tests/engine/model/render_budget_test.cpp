@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/model/document.h"
@@ -21,20 +22,30 @@ constexpr int64_t kSmallBudget = int64_t(6) << 20; // two of the eight caches
 
 // Eight turned, mirrored 800 mm shapes over one 120 × 120 mm page; mirroring makes each
 // build its whole cache.
+void AddCachedShapes(TdtpDocument& doc) {
+  doc.SetPageWidth(120);
+  doc.SetPageHeight(120);
+  for (int i = 0; i < 8; ++i) {
+    auto shape =
+        std::make_unique<test::TSolidShape>(0xFF000000u | uint32_t(0x1F * (i + 1)), 0xFF00FF00u);
+    shape->SetBounds(float(i * 12) - 400, -400, 800, 800);
+    shape->SetDocAngle(float(10 + i * 5));
+    shape->SetMirrored(true);
+    doc.AddShape(std::move(shape));
+  }
+}
+
+int CountDiffering(const TBitmap32& a, const TBitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return a.Width() * a.Height() + 1;
+  int differ = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differ += a.Pixel(x, y) != b.Pixel(x, y);
+  return differ;
+}
+
 class RenderBudget : public ::testing::Test {
 public:
-  void SetUp() override {
-    doc.SetPageWidth(120);
-    doc.SetPageHeight(120);
-    for (int i = 0; i < 8; ++i) {
-      auto shape =
-          std::make_unique<test::TSolidShape>(0xFF000000u | uint32_t(0x1F * (i + 1)), 0xFF00FF00u);
-      shape->SetBounds(float(i * 12) - 400, -400, 800, 800);
-      shape->SetDocAngle(float(10 + i * 5));
-      shape->SetMirrored(true);
-      doc.AddShape(std::move(shape));
-    }
-  }
+  void SetUp() override { AddCachedShapes(doc); }
   void TearDown() override { SetCacheBudget(0); }
 
   // Draws the page and reports the most cache bytes held meanwhile.
@@ -84,10 +95,7 @@ TEST_F(RenderBudget, PageAndPrintStayWithinTheBudgetWithTheSamePixels) {
     EXPECT_LE(CacheCounters().Live, kSmallBudget) << c.what;
     ASSERT_EQ(out.Width(), c.expected->Width()) << c.what;
     ASSERT_EQ(out.Height(), c.expected->Height()) << c.what;
-    int differ = 0;
-    for (int y = 0; y < out.Height(); ++y)
-      for (int x = 0; x < out.Width(); ++x) differ += out.Pixel(x, y) != c.expected->Pixel(x, y);
-    EXPECT_EQ(differ, 0) << c.what;
+    EXPECT_EQ(CountDiffering(out, *c.expected), 0) << c.what;
   }
 }
 
@@ -97,6 +105,61 @@ TEST_F(RenderBudget, ShapesGoingAwayLeaveTheCount) {
   ASSERT_GT(CacheCounters().Live, 0);
   doc.CurrentPage()->Clear();
   EXPECT_EQ(CacheCounters().Live, 0);
+}
+
+// Two documents drawn on two threads share the budget; making room for a new cache releases
+// only the drawing document's own caches, never one another thread may be composing.
+class RenderBudgetThreads : public ::testing::Test {
+public:
+  void SetUp() override {
+    AddCachedShapes(first);
+    AddCachedShapes(second);
+  }
+  void TearDown() override {
+    first.CurrentPage()->FreeCaches();
+    second.CurrentPage()->FreeCaches();
+    SetCacheBudget(0);
+  }
+  static int CachesHeld(TdtpDocument& doc) {
+    int held = 0;
+    TdtpPage* page = doc.CurrentPage();
+    for (int i = 0; i < page->ShapeCount(); ++i) held += page->Shapes(i)->CacheBitmap() != nullptr;
+    return held;
+  }
+
+  TdtpDocument first, second;
+};
+
+TEST_F(RenderBudgetThreads, MakingRoomReleasesOnlyTheDrawingDocumentsCaches) {
+  SetCacheBudget(kSmallBudget);
+  test::RenderPageOnDesk(first, dtPrinter, kDpm);
+  const int held = CachesHeld(first);
+  ASSERT_GT(held, 0);
+  std::thread other([&] { test::RenderPageOnDesk(second, dtPrinter, kDpm); });
+  other.join();
+  EXPECT_EQ(CachesHeld(first), held) << "the other thread's render freed this document's caches";
+  EXPECT_GT(CachesHeld(second), 0);
+}
+
+TEST_F(RenderBudgetThreads, TwoDocumentsDrawnAtOnceGiveTheirSerialPixels) {
+  const TBitmap32 expected = test::RenderPageOnDesk(first, dtPrinter, kDpm);
+  first.CurrentPage()->FreeCaches();
+  SetCacheBudget(kSmallBudget);
+  constexpr int kRounds = 3;
+  int differ[2] = {0, 0};
+  const auto draw = [&](TdtpDocument& doc, int& out) {
+    for (int round = 0; round < kRounds; ++round) {
+      out += CountDiffering(test::RenderPageOnDesk(doc, dtPrinter, kDpm), expected);
+      // A page built anew next round: its caches come and go against the other's.
+      doc.CurrentPage()->FreeCaches();
+    }
+  };
+  std::thread a([&] { draw(first, differ[0]); });
+  std::thread b([&] { draw(second, differ[1]); });
+  a.join();
+  b.join();
+  EXPECT_EQ(differ[0], 0);
+  EXPECT_EQ(differ[1], 0);
 }
 
 } // namespace
