@@ -231,7 +231,8 @@ public:
   virtual void LoadFromFile(const std::string& fileName);
   virtual void LoadFromStream(const TvqStream& stream);
   // Loads the bytes `original` saved (SaveCopyToStream, nothing changed since): the two
-  // share the pictures read from their containers instead of decoding them twice.
+  // share the pictures read from their containers instead of decoding them twice, and the
+  // copy reads the outside files the original reads.
   void LoadCopyFromStream(const TvqStream& stream, const TdtpDocument* original);
   virtual void SaveToFile(const std::string& fileName);
   // Saves the card to `fileName` as SaveToFile does, but as a copy: the document stays

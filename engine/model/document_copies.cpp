@@ -45,10 +45,7 @@ TdtpDocument& TDocumentCopies::Document(int slot) {
       made->OnLoadError = [this](TdtpDocument*, TdtpShape* shape, const std::string& error) {
         Tell(shape, error, true);
       };
-    made->SetCardFileName(m_Original.CardFileName());
     made->LoadCopyFromStream(TvqMemoryStream(m_Bytes), &m_Original);
-    made->SetCardFileName(m_Original.CardFileName());
-    made->SetOutsideFilesAllowed(m_Original.OutsideFilesAllowed());
     made->SetQuality(m_Original.Quality());
     made->SetPrintQuality(m_Original.PrintQuality());
     made->SetOptimizedPrinting(m_Original.OptimizedPrinting());

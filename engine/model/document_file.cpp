@@ -385,6 +385,11 @@ void TdtpDocument::LoadCopyFromStream(const TvqStream& stream, const TdtpDocumen
   Clear();
   m_OwnStorage = std::move(storage);
   m_Storage = m_OwnStorage.get();
+  // A copy reads the outside files its original reads, from the same folder.
+  if (original) {
+    m_CardFileName = original->m_CardFileName;
+    m_OutsideFilesAllowed = original->m_OutsideFilesAllowed;
+  }
   LoadFromArchive();
 }
 

@@ -195,6 +195,9 @@ void TdtpPage::PrintTo(IPrinter& printer, const TRect& rectIn, bool mirrorH, boo
   ctx.BackColor = BackColorOf(*this);
   ctx.ScreenDpm = ctx.RenderDpm = dpm;
   ctx.Quality = m_Document->Quality();
+  // Caches at exactly the print's resolution: what a print shows depends on the card alone,
+  // not on the zoom the window last drew a shape at (nor on which worker draws a band).
+  ctx.ExactResolution = true;
   const TBandPrinter bands{D,
                            mirrorH,
                            mirrorV,

@@ -92,6 +92,11 @@ bool TdtpBitmapResource::SourceSize(int& width, int& height) {
   return true;
 }
 
+std::shared_ptr<const TBitmap32> TdtpBitmapResource::SharedPicture() {
+  auto* object = dynamic_cast<TBitmapObject*>(GetObject());
+  return object ? object->Picture : nullptr;
+}
+
 TBitmap32* TdtpBitmapResource::Bitmap() {
   TResourceLock lock(*this);
   auto* object = dynamic_cast<TBitmapObject*>(GetObject());

@@ -44,6 +44,10 @@ public:
 
   // The decoded picture for reading, decoding on demand; nullptr without data.
   const TBitmap32* Picture();
+  // The decoded picture as a reference of its own: it stays valid after the resource lock is
+  // released, even when the resource unloads or changes its picture meanwhile (a change
+  // copies a picture someone else still holds). Called under the resource lock.
+  std::shared_ptr<const TBitmap32> SharedPicture();
   // The same for changing it in place (call BitmapChanged after): a picture shared with
   // other resources is copied first.
   TBitmap32* Bitmap();

@@ -1,19 +1,15 @@
 #include "engine/persistence/locked_bitmap.h"
 
 #include "engine/persistence/bitmap_resource.h"
+#include "engine/persistence/resource.h"
 
 namespace dtp {
 
 TLockedBitmap::TLockedBitmap(TdtpBitmapResource* resource) {
   if (!resource) return;
-  resource->Lock();
-  try {
-    m_Bitmap = resource->Picture();
-  } catch (...) {
-    resource->Unlock();
-    throw;
-  }
-  m_Resource = resource;
+  TResourceLock lock(*resource);
+  m_Hold = resource->SharedPicture();
+  m_Bitmap = m_Hold.get();
 }
 
 TLockedBitmap TLockedBitmap::TryLock(TdtpBitmapResource* resource) noexcept {
@@ -29,29 +25,21 @@ TLockedBitmap::~TLockedBitmap() {
 }
 
 TLockedBitmap::TLockedBitmap(TLockedBitmap&& other) noexcept
-    : m_Resource(other.m_Resource), m_Bitmap(other.m_Bitmap) {
-  other.m_Resource = nullptr;
+    : m_Hold(std::move(other.m_Hold)), m_Bitmap(other.m_Bitmap) {
   other.m_Bitmap = nullptr;
 }
 
 TLockedBitmap& TLockedBitmap::operator=(TLockedBitmap&& other) noexcept {
   if (this != &other) {
-    Release();
-    m_Resource = other.m_Resource;
+    m_Hold = std::move(other.m_Hold);
     m_Bitmap = other.m_Bitmap;
-    other.m_Resource = nullptr;
     other.m_Bitmap = nullptr;
   }
   return *this;
 }
 
 void TLockedBitmap::Release() noexcept {
-  if (!m_Resource) return;
-  try {
-    m_Resource->Unlock();
-  } catch (...) {
-  }
-  m_Resource = nullptr;
+  m_Hold.reset();
   m_Bitmap = nullptr;
 }
 

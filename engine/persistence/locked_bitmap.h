@@ -1,13 +1,17 @@
 #pragma once
-// A decoded picture held for as long as it is used: the resource stays locked, so the
-// resource thread cannot unload the picture meanwhile.
+// A decoded picture held for as long as it is used. The resource lock is held only while
+// the picture is looked up (and decoded when it is not yet): the handle keeps a reference of
+// its own, so the resource thread may unload the resource meanwhile, and pictures drawn on
+// several threads at once do not wait for each other.
+
+#include <memory>
 
 namespace dtp {
 
 class TBitmap32;
 class TdtpBitmapResource;
 
-// Holds the resource locked and its decoded picture for the lifetime of the handle.
+// Holds the decoded picture for the lifetime of the handle.
 class TLockedBitmap {
 public:
   TLockedBitmap() = default;
@@ -29,7 +33,7 @@ public:
 
 private:
   void Release() noexcept;
-  TdtpBitmapResource* m_Resource = nullptr;
+  std::shared_ptr<const TBitmap32> m_Hold;
   const TBitmap32* m_Bitmap = nullptr;
 };
 

@@ -163,7 +163,9 @@ void TTaskPool::Run(int count, int ahead, const std::function<void(int, int)>& p
     if (finished) break;
     b.Changed.wait(lock);
   }
-  if (batch->Error) std::rethrow_exception(batch->Error);
+  // Taken out of the batch: a worker may drop the batch last, and the exception must not be
+  // freed on it while the caller still reads it.
+  if (std::exception_ptr error = std::move(batch->Error)) std::rethrow_exception(error);
 }
 
 void TTaskPool::ForEach(int count, const std::function<void(int, int)>& task) {
