@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <new>
 
 namespace dtp {
 
@@ -261,8 +262,10 @@ void TdtpPngFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap)
   TScopedPhase phase(phPngEncode);
   if (!stream) throw ERasterError(kMsgStreamUnassigned);
   const size_t w = size_t(bitmap.Width()), h = size_t(bitmap.Height());
-  if (w == 0 || h == 0)
-    throw ERasterError(FormatMessage("Unable to write PNG image (%s)", {"no pixels"}));
+  auto fail = [](const char* detail) {
+    throw ERasterError(FormatMessage("Unable to write PNG image (%s)", {detail}));
+  };
+  if (w == 0 || h == 0) fail("no pixels");
   bool opaque = DropOpaqueAlpha;
   for (size_t y = 0; y < h && opaque; ++y) {
     const TColor32* line = bitmap.ScanLine(int(y));
@@ -302,7 +305,7 @@ void TdtpPngFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap)
   options.Pool = Pool;
   std::vector<uint8_t> pending; // the compressed bytes of the IDAT chunk being filled
   pending.reserve(kIdatBytes);
-  DeflateRows(rows, options, [&](const uint8_t* data, size_t size) {
+  const auto sink = [&](const uint8_t* data, size_t size) {
     while (size > 0) {
       const size_t take = std::min(size, kIdatBytes - pending.size());
       pending.insert(pending.end(), data, data + take);
@@ -313,7 +316,16 @@ void TdtpPngFormat::SaveToStream(TRasterStream* stream, const TBitmap32& bitmap)
         pending.clear();
       }
     }
-  });
+  };
+  try {
+    DeflateRows(rows, options, sink);
+  } catch (const std::bad_alloc&) {
+    fail("out of memory");
+  } catch (const ECancelled&) {
+    throw;
+  } catch (const EDtpError& e) {
+    fail(e.what());
+  }
   if (!pending.empty()) AppendChunk(output, "IDAT", pending.data(), pending.size());
   AppendChunk(output, "IEND", nullptr, 0);
   stream->Write(output.data(), output.size());

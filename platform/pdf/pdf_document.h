@@ -24,8 +24,9 @@ struct TPdfPicture {
 
 class TPdfDocument {
 public:
-  // Compresses a picture for DrawPicture; depends on nothing but the picture, so it may run
-  // on another thread while the next picture is made.
+  // Compresses a picture for DrawPicture on the shared pool's cores (the same bytes for any
+  // number of them); depends on nothing but the picture, so it may run on another thread
+  // while the next picture is made, also inside a task of the pool.
   static TPdfPicture Compress(const TBitmap32& picture);
 
   // The document's title (UTF-8) and the program that made it, as the viewer shows them.
