@@ -1599,6 +1599,18 @@ behind it show.</translation>
         <source>Den Ordner %1 öffnen</source>
         <translation>Open the folder %1</translation>
     </message>
+    <message>
+        <source>Das PDF wird erstellt …</source>
+        <translation>Creating the PDF …</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Wird abgebrochen …</source>
+        <translation>Cancelling …</translation>
+    </message>
 </context>
 <context>
     <name>kartolino::PrintPreviewDialog</name>
@@ -1705,6 +1717,18 @@ behind it show.</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Den Druck abbrechen</source>
+        <translation>Cancel printing</translation>
+    </message>
+    <message>
+        <source>Der Druck wurde abgebrochen.</source>
+        <translation>Printing was cancelled.</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "app/card/card_settings.h"
@@ -12,6 +13,7 @@
 #include "engine/model/page.h"
 #include "engine/persistence/storage_file_writer.h"
 #include "platform/core/errors.h"
+#include "platform/core/task_pool.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/raster/bitmap32.h"
 
@@ -77,43 +79,72 @@ std::string SheetPdf(TdtpDocument& card, TCardFormatId format, const TCardSettin
   pdf::TPdfDocument pdf;
   pdf.SetTitle(options.Title);
   pdf.SetCreator("Kartolino");
-  // A sheet's picture is compressed on another thread while the next sheet renders.
-  struct TSheetPage {
-    double Width, Height; // mm
-    pdf::TMmRect Box;     // of the picture, bleed included
-    std::future<pdf::TPdfPicture> Picture;
-  };
-  std::vector<TSheetPage> pages;
   const double bleed = options.BleedMm;
   const double margin = options.Marks ? kMarksMarginMm : bleed;
+  // Both sheets are built from the card here, on the caller's thread: the card is read by
+  // no other. Each sheet is then a document of its own, rendered side by side with the
+  // other, its bands on whatever cores are free.
+  std::vector<std::unique_ptr<TdtpDocument>> sheets;
   for (TSheetSide side : {ssOutside, ssInside}) {
-    TdtpDocument sheet;
-    PrepareSheetDocument(sheet);
-    ApplyPrintSettings(sheet, settings);
-    if (!BuildSheet(card, format, side, sheet)) continue;
-    TdtpPage& page = *sheet.Pages(0);
-    TBitmap32 picture;
-    RenderPageAsPrinted(page, dpm, picture);
-    const double w = page.PageWidth(), h = page.PageHeight();
-    // The bleed in whole pixels at the picture's own scale, so the sheet's pixels lie
-    // exactly on the trim box.
-    const int border = static_cast<int>(std::lround(bleed * dpm));
-    const double pxW = w / picture.Width(), pxH = h / picture.Height();
-    const pdf::TMmRect box{margin - border * pxW, margin - border * pxH,
-                           (picture.Width() + 2 * border) * pxW,
-                           (picture.Height() + 2 * border) * pxH};
-    if (border > 0) picture = Mirrored(picture, border);
-    pages.push_back({w, h, box, std::async(std::launch::async, [p = std::move(picture)] {
-                       return pdf::TPdfDocument::Compress(p);
-                     })});
+    CheckCancel(options.Cancel);
+    auto sheet = std::make_unique<TdtpDocument>();
+    PrepareSheetDocument(*sheet);
+    ApplyPrintSettings(*sheet, settings);
+    if (BuildSheet(card, format, side, *sheet)) sheets.push_back(std::move(sheet));
   }
-  for (TSheetPage& p : pages) {
-    pdf.BeginPage(p.Width + 2 * margin, p.Height + 2 * margin);
-    pdf.SetTrimBox({margin, margin, p.Width, p.Height});
-    pdf.SetBleedBox({margin - bleed, margin - bleed, p.Width + 2 * bleed, p.Height + 2 * bleed});
-    pdf.DrawPicture(p.Picture.get(), p.Box);
-    if (options.Marks) DrawMarks(pdf, format, p.Width, p.Height, margin, bleed + kMarkGapMm);
-  }
+  if (sheets.empty()) throw EDtpError("The card has nothing to print");
+  // The part of each sheet done, reported together (the sheets finish on different threads).
+  std::mutex progressLock;
+  std::vector<double> done(sheets.size(), 0.0);
+  const auto report = [&](size_t sheet, double part) {
+    if (!options.Progress) return;
+    std::lock_guard lock(progressLock);
+    done[sheet] = part;
+    double sum = 0;
+    for (double d : done) sum += d;
+    options.Progress(sum / static_cast<double>(done.size()));
+  };
+  struct TSheetPage {
+    double Width = 0, Height = 0; // mm
+    pdf::TMmRect Box;             // of the picture, bleed included
+    pdf::TPdfPicture Picture;
+  };
+  TTaskPool::Shared().Ordered<TSheetPage>(
+      static_cast<int>(sheets.size()), static_cast<int>(sheets.size()),
+      [&](int i, int) {
+        TdtpDocument& sheet = *sheets[size_t(i)];
+        sheet.SetPrintCancel(options.Cancel);
+        sheet.OnProgress = [&report, i](TdtpDocument*, TdtpProgressType kind, int, int,
+                                        float part) {
+          if (kind == ptPrint) report(size_t(i), std::clamp(double(part), 0.0, 1.0));
+        };
+        sheet.ReportPrintProgress(1, 1, 0);
+        TdtpPage& page = *sheet.Pages(0);
+        TBitmap32 picture;
+        RenderPageAsPrinted(page, dpm, picture);
+        CheckCancel(options.Cancel);
+        TSheetPage out;
+        out.Width = page.PageWidth();
+        out.Height = page.PageHeight();
+        // The bleed in whole pixels at the picture's own scale, so the sheet's pixels lie
+        // exactly on the trim box.
+        const int border = static_cast<int>(std::lround(bleed * dpm));
+        const double pxW = out.Width / picture.Width(), pxH = out.Height / picture.Height();
+        out.Box = {margin - border * pxW, margin - border * pxH,
+                   (picture.Width() + 2 * border) * pxW, (picture.Height() + 2 * border) * pxH};
+        if (border > 0) picture = Mirrored(picture, border);
+        out.Picture = pdf::TPdfDocument::Compress(picture);
+        return out;
+      },
+      [&](int, TSheetPage&& p) {
+        CheckCancel(options.Cancel);
+        pdf.BeginPage(p.Width + 2 * margin, p.Height + 2 * margin);
+        pdf.SetTrimBox({margin, margin, p.Width, p.Height});
+        pdf.SetBleedBox(
+            {margin - bleed, margin - bleed, p.Width + 2 * bleed, p.Height + 2 * bleed});
+        pdf.DrawPicture(std::move(p.Picture), p.Box);
+        if (options.Marks) DrawMarks(pdf, format, p.Width, p.Height, margin, bleed + kMarkGapMm);
+      });
   if (pdf.PageCount() == 0) throw EDtpError("The card has nothing to print");
   return pdf.Bytes();
 }

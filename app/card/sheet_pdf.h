@@ -33,7 +33,8 @@ struct TSheetPdfOptions {
   std::string Title;
   // Polled between bands: once set, the work stops with ECancelled and nothing is written.
   const TCancel* Cancel = nullptr;
-  // Called on the thread that makes the PDF with the part done, 0 … 1, as bands finish.
+  // Called with the part done, 0 … 1, as bands finish: from the threads that render, one
+  // call at a time.
   std::function<void(double done)> Progress;
 };
 

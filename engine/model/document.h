@@ -45,6 +45,7 @@ class TdtpPage;
 class TdtpBitmapResource;
 class TvqStorage;
 class TvqStream;
+class TCancel;
 class TdtpDocument;
 class IStreamStorage;
 class IDocumentHost;
@@ -351,6 +352,9 @@ public:
   void PrintRange(int first, int count, IPrinter& printer);
   // Progress of the page being printed: its bands report their share up to `hi` (0 … 1).
   void ReportBandProgress(double hi);
+  // Page `count` of `total` is being printed, `percent` of the whole done: OnProgress hears
+  // it, and the bands of the page report their share of it.
+  void ReportPrintProgress(int count, int total, float percent);
 
   // --- clipboard ----------------------------------------------------------------------
   // The selection as an XML text ("Selection" with one "shape" per selected shape).
@@ -441,6 +445,10 @@ public:
   void SetMultiSelectMethod(TMultiSelectMethodType m) { m_MultiSelectMethod = m; }
   bool OptimizedPrinting() const { return m_OptimizedPrinting; }
   void SetOptimizedPrinting(bool v) { m_OptimizedPrinting = v; }
+  // Polled between the bands of a print: once cancelled, the print stops with ECancelled
+  // (platform/core/task_pool.h) before the next band reaches the printer. Not owned.
+  const TCancel* PrintCancel() const { return m_PrintCancel; }
+  void SetPrintCancel(const TCancel* cancel) { m_PrintCancel = cancel; }
   TdtpDocPerformanceType Performance() const { return m_Performance; }
   void SetPerformance(TdtpDocPerformanceType p) { m_Performance = p; }
   TStretchFilter Quality() const { return m_Quality; }
@@ -699,7 +707,6 @@ protected:
   // What a finished save makes of the document: not modified, every page stored, and the
   // undo list cleared unless UndoPastSave keeps it (with the saved state marked in it).
   void MarkSaved();
-  void ReportPrintProgress(int count, int total, float percent);
   // The first member: destroyed last, after the pages and undo records whose shapes still
   // hold fonts of it.
   std::unique_ptr<TdtpFontManager> m_FontManager;
@@ -805,6 +812,7 @@ protected:
   TdtpViewerModeType m_Mode = vmEdit;
   TMultiSelectMethodType m_MultiSelectMethod = msmSimple;
   bool m_OptimizedPrinting = false;
+  const TCancel* m_PrintCancel = nullptr;
   TdtpDocPerformanceType m_Performance = dpMemoryOverSpeed;
   TStretchFilter m_Quality = sfLinear;
   bool m_ReadOnly = false;

@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/model/bitmap_utils.h"
 #include "engine/model/document.h"
+#include "engine/model/document_copies.h"
 #include "engine/model/page.h"
 #include "engine/model/render.h"
+#include "platform/core/errors.h"
 #include "platform/core/numeric.h"
+#include "platform/core/task_pool.h"
 #include "platform/host/host.h"
 #include "platform/host/printer.h"
 
@@ -28,23 +34,36 @@ int RoundInt(double v) {
   return RoundToInt(v);
 }
 
-// One page being printed: its bands go through here.
+// A band of the page: where it goes on the device and the page pixels it shows, and the
+// part of the page done once it is printed.
+struct TBand {
+  TRect Dest, Source;
+  double Hi;
+};
+
+// A band drawn, turned and mirrored, with the device rectangle it is placed on; empty when
+// the band shows nothing but the page colour and optimised printing leaves it out.
+struct TDrawnBand {
+  TBitmap32 Bitmap;
+  TRect Placed;
+};
+
+// One page being printed: its bands are planned here, drawn (each by a document of its
+// own when they are drawn in parallel), and placed on the device.
 struct TBandPrinter {
-  TdtpDocument& doc;
-  TdtpPage& page;
-  IPrinter& printer;
   TRect D;
   bool mirrorH, mirrorV;
   int rotation;
   float dpm;
   TDeviceContext context;
   TColor32 opaquePage;
+  bool optimized;
 
-  void Band(const TRect& dd, const TRect& ss, double lo, double hi) {
+  // Halves the page until each band stays within kMaxBandPixels, in device order.
+  void Plan(const TRect& dd, const TRect& ss, double lo, double hi, std::vector<TBand>& out) const {
     const int64_t pixels = int64_t(ss.Width()) * ss.Height();
     if (pixels <= kMaxBandPixels) {
-      Render(dd, ss);
-      doc.ReportBandProgress(hi);
+      out.push_back({dd, ss, hi});
       return;
     }
     TRect d1 = dd, d2 = dd, s1 = ss, s2 = ss;
@@ -58,16 +77,23 @@ struct TBandPrinter {
       d1.Bottom = d2.Top = dd.Top + dh;
     }
     const double mid = (lo + hi) / 2;
-    Band(d1, s1, lo, mid);
-    Band(d2, s2, mid, hi);
+    Plan(d1, s1, lo, mid, out);
+    Plan(d2, s2, mid, hi, out);
   }
 
-  void Render(TRect db, const TRect& sb) {
-    if (sb.Width() <= 0 || sb.Height() <= 0) return;
-    TBitmap32 bmp(sb.Width(), sb.Height());
+  TDrawnBand Draw(TdtpPage& page, const TBand& band) const {
+    TDrawnBand out;
+    TRect db = band.Dest;
+    const TRect& sb = band.Source;
+    if (sb.Width() <= 0 || sb.Height() <= 0) return out;
+    TBitmap32& bmp = out.Bitmap;
+    bmp.SetSize(sb.Width(), sb.Height());
     const TFloatRect area{sb.Left / dpm, sb.Top / dpm, sb.Right / dpm, sb.Bottom / dpm};
     DrawShape(page, bmp, area, true, context);
-    if (doc.OptimizedPrinting() && IsUniformColor(&bmp, opaquePage)) return;
+    if (optimized && IsUniformColor(&bmp, opaquePage)) {
+      bmp.SetSize(0, 0);
+      return out;
+    }
     switch (rotation) {
     case 1:
       RotateQuarterCounterClockwise(bmp);
@@ -99,7 +125,7 @@ struct TBandPrinter {
     }
     const int dL = D.Left, dT = D.Top, dR = D.Right, dB = D.Bottom;
     const int bL = db.Left, bT = db.Top, bW = db.Width(), bH = db.Height();
-    TRect placed;
+    TRect& placed = out.Placed;
     switch (rotation) {
     case 1:
       placed = {dL + bT - dT, dT + dR - bL - bW, 0, 0};
@@ -120,9 +146,13 @@ struct TBandPrinter {
       placed = {bL, bT, bL + bW, bT + bH};
       break;
     }
-    printer.StretchBand(bmp, placed);
+    return out;
   }
 };
+
+// Bands drawn ahead of the printer per worker: enough to keep every core busy while the
+// printer takes the next one, few enough that memory stays bounded.
+constexpr int kBandsAheadPerSlot = 2;
 
 } // namespace
 
@@ -165,9 +195,55 @@ void TdtpPage::PrintTo(IPrinter& printer, const TRect& rectIn, bool mirrorH, boo
   ctx.BackColor = BackColorOf(*this);
   ctx.ScreenDpm = ctx.RenderDpm = dpm;
   ctx.Quality = m_Document->Quality();
-  TBandPrinter bands{*m_Document, *this,    printer, D,   mirrorH,
-                     mirrorV,     rotation, dpm,     ctx, ctx.BackColor | 0xFF000000u};
-  bands.Band(D, S, 0, 1);
+  const TBandPrinter bands{D,
+                           mirrorH,
+                           mirrorV,
+                           rotation,
+                           dpm,
+                           ctx,
+                           ctx.BackColor | 0xFF000000u,
+                           m_Document->OptimizedPrinting()};
+  std::vector<TBand> plan;
+  bands.Plan(D, S, 0, 1, plan);
+  const TCancel* cancel = m_Document->PrintCancel();
+  const auto print = [&](const TDrawnBand& band, double hi) {
+    CheckCancel(cancel);
+    if (!band.Bitmap.Empty()) printer.StretchBand(band.Bitmap, band.Placed);
+    m_Document->ReportBandProgress(hi);
+  };
+  TTaskPool& pool = TTaskPool::Shared();
+  std::optional<TDocumentCopies> copies;
+  if (plan.size() > 1 && pool.Slots() > 1) copies.emplace(*m_Document, pool.Slots());
+  if (copies && copies->Usable()) {
+    // Each slot draws with its own copy of the document, the same page of it turned and
+    // marked as printing as this one is.
+    const int index = m_Document->IndexOfPage(this);
+    struct TSlot {
+      TdtpPage* Page = nullptr;
+      std::unique_ptr<TPrintingGuard> Printing;
+    };
+    std::vector<TSlot> slots(static_cast<size_t>(pool.Slots()));
+    slots[0].Page = this;
+    pool.Ordered<TDrawnBand>(
+        static_cast<int>(plan.size()), kBandsAheadPerSlot * pool.Slots(),
+        [&](int i, int slot) {
+          CheckCancel(cancel);
+          TSlot& s = slots[size_t(slot)];
+          if (!s.Page) {
+            TdtpDocument& copy = copies->Document(slot);
+            TdtpPage* page = copy.Pages(index);
+            if (!page) throw EDtpError("The copy of the card lacks a page");
+            page->EnsureLoaded();
+            s.Printing = std::make_unique<TPrintingGuard>(copy);
+            page->SetDocAngle(0);
+            s.Page = page;
+          }
+          return bands.Draw(*s.Page, plan[size_t(i)]);
+        },
+        [&](int i, TDrawnBand&& band) { print(band, plan[size_t(i)].Hi); });
+  } else {
+    for (const TBand& band : plan) print(bands.Draw(*this, band), band.Hi);
+  }
   if (m_Document->Performance() == dpMemoryOverSpeed) FreeCaches();
 }
 
@@ -216,20 +292,28 @@ void TdtpDocument::Print(const std::vector<int>& pageIndexes, IPrinter& printer)
   printer.BeginDocument();
   const TPoint sheet = printer.PhysicalSize();
   const TPoint offset = printer.PhysicalOffset();
-  for (int i = 0; i < n; ++i) {
-    ReportPrintProgress(i + 1, n, float(i) / n);
-    TdtpPage* page = Pages(pageIndexes[static_cast<size_t>(i)]);
-    if (!page) continue;
-    const TRect r{-offset.X, -offset.Y, sheet.X - offset.X, sheet.Y - offset.Y};
-    page->EnsureLoaded();
-    const double pw = page->DocWidth(), ph = page->DocHeight();
-    const double f0 = std::min(sheet.Y / ph, sheet.X / pw);
-    const double f1 = std::min(sheet.X / ph, sheet.Y / pw);
-    page->PrintTo(printer, r, false, false, f0 < f1 ? 1 : 0, PrinterDpm());
-    if (i < n - 1) {
-      printer.NewPage();
-      ReportPrintProgress(i + 1, n, float(i + 1) / n);
+  try {
+    for (int i = 0; i < n; ++i) {
+      CheckCancel(m_PrintCancel);
+      ReportPrintProgress(i + 1, n, float(i) / n);
+      TdtpPage* page = Pages(pageIndexes[static_cast<size_t>(i)]);
+      if (!page) continue;
+      const TRect r{-offset.X, -offset.Y, sheet.X - offset.X, sheet.Y - offset.Y};
+      page->EnsureLoaded();
+      const double pw = page->DocWidth(), ph = page->DocHeight();
+      const double f0 = std::min(sheet.Y / ph, sheet.X / pw);
+      const double f1 = std::min(sheet.X / ph, sheet.Y / pw);
+      page->PrintTo(printer, r, false, false, f0 < f1 ? 1 : 0, PrinterDpm());
+      if (i < n - 1) {
+        printer.NewPage();
+        ReportPrintProgress(i + 1, n, float(i + 1) / n);
+      }
     }
+  } catch (...) {
+    // A cancelled or failed print reports no more progress; the printer's job is the
+    // caller's to abort.
+    m_PrintProgressTotal = 0;
+    throw;
   }
   printer.EndDocument();
   ReportPrintProgress(n, n, 100);

@@ -76,10 +76,21 @@ TTaskPool::~TTaskPool() {
   m_Threads.clear(); // joins
 }
 
+namespace {
+std::atomic<TTaskPool*> g_SharedInstead{nullptr};
+} // namespace
+
 TTaskPool& TTaskPool::Shared() {
+  if (TTaskPool* instead = g_SharedInstead.load()) return *instead;
   // Never destroyed: a render may still run on a worker while the process exits.
   static TTaskPool* pool = new TTaskPool(DefaultWorkerCount());
   return *pool;
+}
+
+TSharedPoolScope::TSharedPoolScope(TTaskPool& pool) : m_Previous(g_SharedInstead.exchange(&pool)) {}
+
+TSharedPoolScope::~TSharedPoolScope() {
+  g_SharedInstead.store(m_Previous);
 }
 
 void TTaskPool::Work(std::stop_token stop) {
@@ -144,7 +155,8 @@ void TTaskPool::Run(int count, int ahead, const std::function<void(int, int)>& p
       b.ProduceOne(lock, 0);
       continue;
     }
-    const bool finished = b.Started() && b.Running == 0 && (!consume || b.Stop || b.Consumed == count);
+    const bool finished =
+        b.Started() && b.Running == 0 && (!consume || b.Stop || b.Consumed == count);
     if (finished) break;
     b.Changed.wait(lock);
   }

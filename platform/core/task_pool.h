@@ -66,7 +66,8 @@ public:
   TTaskPool(const TTaskPool&) = delete;
   TTaskPool& operator=(const TTaskPool&) = delete;
 
-  // The process's pool, DefaultWorkerCount() wide, started on first use, never destroyed.
+  // The process's pool, DefaultWorkerCount() wide, started on first use, never destroyed;
+  // or the pool a TSharedPoolScope puts in its place.
   static TTaskPool& Shared();
 
   // Participants of a batch, the caller included: the slots run 0 … Slots() − 1.
@@ -94,6 +95,20 @@ private:
   std::condition_variable_any m_Wake;
   std::deque<std::shared_ptr<TBatch>> m_Queue; // one entry per helper a batch asks for
   std::vector<std::jthread> m_Threads;
+};
+
+// Puts `pool` in the shared pool's place while the scope lives: a host (or a test comparing
+// renders on pools of different widths) chooses how wide the renders run. Made and ended
+// while no render runs.
+class TSharedPoolScope {
+public:
+  explicit TSharedPoolScope(TTaskPool& pool);
+  ~TSharedPoolScope();
+  TSharedPoolScope(const TSharedPoolScope&) = delete;
+  TSharedPoolScope& operator=(const TSharedPoolScope&) = delete;
+
+private:
+  TTaskPool* m_Previous;
 };
 
 template <typename T>

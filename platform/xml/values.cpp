@@ -96,9 +96,26 @@ int64_t TextToInt(std::string_view s, int64_t def) {
   return ParseInt(s).value_or(def);
 }
 
+namespace {
+thread_local int g_ExactNumbers = 0;
+} // namespace
+
+TExactNumbers::TExactNumbers() {
+  ++g_ExactNumbers;
+}
+
+TExactNumbers::~TExactNumbers() {
+  --g_ExactNumbers;
+}
+
 std::string FloatToText(double v, int digits) {
   if (v == 0 || std::isnan(v)) return "0";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  if (g_ExactNumbers > 0) {
+    char exact[64];
+    const auto [end, ec] = std::to_chars(exact, exact + sizeof exact, v);
+    if (ec == std::errc()) return std::string(exact, end);
+  }
   if (digits < 1) digits = 1;
   if (digits > 17) digits = 17;
   // Round to the significant digits first; the exponent of the rounded value decides the

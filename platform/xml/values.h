@@ -25,8 +25,20 @@ std::optional<int64_t> ParseInt(std::string_view s);
 int64_t TextToInt(std::string_view s, int64_t def);
 
 // Float: at most `digits` significant digits, no trailing zeros, "E" exponent only where
-// plain notation would not do; read with "," accepted as the decimal separator.
+// plain notation would not do; read with "," accepted as the decimal separator. While a
+// TExactNumbers scope lives on the calling thread, every float is written as the shortest
+// text that reads back to exactly the same value instead.
 std::string FloatToText(double v, int digits = 6);
+
+// Makes FloatToText exact on this thread while it lives: a document copied through its
+// bytes (for a worker drawing the same pixels) keeps every number as it was.
+class TExactNumbers {
+public:
+  TExactNumbers();
+  ~TExactNumbers();
+  TExactNumbers(const TExactNumbers&) = delete;
+  TExactNumbers& operator=(const TExactNumbers&) = delete;
+};
 std::optional<double> ParseFloat(std::string_view s);
 double TextToFloat(std::string_view s, double def);
 

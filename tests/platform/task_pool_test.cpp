@@ -62,9 +62,7 @@ TEST_P(TaskPoolTest, OrderedConsumesInIndexOrderAndStaysWithinItsLookAhead) {
 TEST_P(TaskPoolTest, BatchesInsideTasksFinish) {
   TTaskPool pool(GetParam());
   std::atomic<int> sum{0};
-  pool.ForEach(8, [&](int, int) {
-    pool.ForEach(50, [&](int j, int) { sum += j; });
-  });
+  pool.ForEach(8, [&](int, int) { pool.ForEach(50, [&](int j, int) { sum += j; }); });
   EXPECT_EQ(sum.load(), 8 * (49 * 50 / 2));
 }
 

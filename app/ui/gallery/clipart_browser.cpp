@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,14 +24,12 @@ namespace {
 
 enum Role { FileRole = Qt::UserRole, KeyRole, DrawnRole, CategoryRole };
 
-// The previews drawn in one go before the dialog looks at the user again.
-constexpr int kPreviewsPerTurn = 3;
-
 QString PreviewKey(const QString& file) {
   return file + '|' + QString::number(QFileInfo(file).lastModified().toMSecsSinceEpoch());
 }
 
-QIcon DrawPreview(const QString& file) {
+// Runs on the pool's threads: the engine reads the file into a document of its own.
+QImage DrawPreview(const QString& file) {
   dtp::TBitmap32 drawn;
   try {
     DrawPicturePreview(QFile::encodeName(file).toStdString(), ClipArtBrowser::kPreviewSide,
@@ -41,9 +38,9 @@ QIcon DrawPreview(const QString& file) {
     // A picture that cannot be drawn keeps the empty place; inserting it says why.
     return {};
   }
-  const QImage image(reinterpret_cast<const uchar*>(drawn.Bits()), drawn.Width(), drawn.Height(),
-                     drawn.Width() * 4, QImage::Format_ARGB32);
-  return QIcon(QPixmap::fromImage(image.copy()));
+  return QImage(reinterpret_cast<const uchar*>(drawn.Bits()), drawn.Width(), drawn.Height(),
+                drawn.Width() * 4, QImage::Format_ARGB32)
+      .copy();
 }
 
 } // namespace
@@ -117,16 +114,6 @@ ClipArtBrowser::ClipArtBrowser(std::function<QString(QWidget*)> chooseFile, QWid
   layout->addLayout(middle, 1);
   layout->addLayout(foot);
   resize(820, 600);
-
-  m_Drawer = new QTimer(this);
-  m_Drawer->setInterval(0);
-  connect(m_Drawer, &QTimer::timeout, this, [this] {
-    for (int i = 0; i < kPreviewsPerTurn; ++i)
-      if (!DrawNextPreview()) {
-        m_Drawer->stop();
-        return;
-      }
-  });
 
   // A category chosen ends a search.
   const auto showCategory = [this] {
@@ -208,6 +195,8 @@ void ClipArtBrowser::Refill() {
     m_Heading->setText(tr("Im Bilderordner sind keine Bilder. Mit „Datei …“ lässt sich ein "
                           "eigenes Bild wählen."));
   }
+  // The previews under way belong to the items about to go.
+  m_Drawer.Cancel();
   m_Grid->clear();
   for (const TLibraryEntry* entry : entries) {
     const QString file = QString::fromStdString(entry->File);
@@ -226,38 +215,57 @@ void ClipArtBrowser::Refill() {
   m_Insert->setEnabled(false);
   if (m_Grid->count() > 0) m_Grid->setCurrentRow(0);
   m_Grid->scrollToTop();
-  if (isVisible()) m_Drawer->start();
+  if (isVisible()) DrawPreviews();
 }
 
 bool ClipArtBrowser::HasPreview(const QListWidgetItem* item) {
   return item && item->data(DrawnRole).toBool();
 }
 
-bool ClipArtBrowser::DrawNextPreview() {
-  QListWidgetItem* next = nullptr;
-  const QRect seen = m_Grid->viewport()->rect();
+void ClipArtBrowser::TakeKeptPreviews(QStringList& keys, QStringList& files) {
+  keys.clear();
+  files.clear();
   for (int i = 0; i < m_Grid->count(); ++i) {
     QListWidgetItem* item = m_Grid->item(i);
     if (HasPreview(item)) continue;
-    if (!next) next = item;
-    if (m_Grid->visualItemRect(item).intersects(seen)) {
-      next = item;
-      break;
+    const QString key = item->data(KeyRole).toString();
+    const auto known = m_Previews.constFind(key);
+    if (known != m_Previews.constEnd()) {
+      if (!known->isNull()) item->setIcon(*known);
+      item->setData(DrawnRole, true);
+    } else if (!keys.contains(key)) {
+      keys << key;
+      files << item->data(FileRole).toString();
     }
   }
-  if (!next) return false;
-  const QString key = next->data(KeyRole).toString();
-  auto known = m_Previews.constFind(key);
-  if (known == m_Previews.constEnd())
-    known = m_Previews.insert(key, DrawPreview(next->data(FileRole).toString()));
-  if (!known->isNull()) next->setIcon(*known);
-  next->setData(DrawnRole, true);
-  return true;
+}
+
+void ClipArtBrowser::ShowPreview(const QString& key, const QImage& picture) {
+  const QIcon& icon =
+      *m_Previews.insert(key, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+  for (int i = 0; i < m_Grid->count(); ++i) {
+    QListWidgetItem* item = m_Grid->item(i);
+    if (HasPreview(item) || item->data(KeyRole).toString() != key) continue;
+    if (!icon.isNull()) item->setIcon(icon);
+    item->setData(DrawnRole, true);
+  }
+}
+
+void ClipArtBrowser::DrawPreviews() {
+  QStringList keys, files;
+  TakeKeptPreviews(keys, files);
+  m_Drawer.Start(
+      int(files.size()), [files](int k) { return DrawPreview(files[k]); },
+      [this, keys](int k, const QImage& picture) { ShowPreview(keys[k], picture); });
 }
 
 void ClipArtBrowser::DrawAllPreviews() {
-  while (DrawNextPreview()) {
-  }
+  m_Drawer.Cancel();
+  QStringList keys, files;
+  TakeKeptPreviews(keys, files);
+  const std::vector<QImage> pictures =
+      PreviewBatches::DrawNow(int(files.size()), [&files](int k) { return DrawPreview(files[k]); });
+  for (int k = 0; k < files.size(); ++k) ShowPreview(keys[k], pictures[size_t(k)]);
 }
 
 void ClipArtBrowser::Choose(QListWidgetItem* item) {
@@ -268,12 +276,12 @@ void ClipArtBrowser::Choose(QListWidgetItem* item) {
 
 void ClipArtBrowser::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  m_Drawer->start();
+  DrawPreviews();
   m_Search->setFocus();
 }
 
 void ClipArtBrowser::hideEvent(QHideEvent* event) {
-  m_Drawer->stop();
+  m_Drawer.Cancel();
   QDialog::hideEvent(event);
 }
 

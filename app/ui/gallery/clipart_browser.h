@@ -2,8 +2,8 @@
 // "Bild oder Clipart einfügen": the picture folder as a person browses it. Its categories
 // (the subfolders; the pictures directly in the folder as "Allgemein") on the left, the
 // pictures of the chosen one as a grid of previews, a search by name across all of them,
-// and "Datei …" for a picture of the user's own. The previews are drawn by the engine a few
-// at a time while the dialog is open and kept for its next opening.
+// and "Datei …" for a picture of the user's own. The previews are drawn by the engine on
+// every core while the dialog is open, and kept for its next opening.
 
 #include <QDialog>
 #include <QHash>
@@ -11,13 +11,13 @@
 #include <functional>
 
 #include "app/card/clipart_library.h"
+#include "app/ui/gallery/preview_batches.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QTimer;
 
 namespace kartolino {
 
@@ -49,8 +49,14 @@ protected:
 private:
   // Fills the grid with the chosen category, or with what the search finds.
   void Refill();
-  // Draws the next missing preview, those in sight first; false when none is missing.
-  bool DrawNextPreview();
+  // Shows the previews kept from before on the items still without one; `keys` and `files`
+  // become the pictures still to draw (each once), in the grid's order: its top, in sight
+  // after a refill, first.
+  void TakeKeptPreviews(QStringList& keys, QStringList& files);
+  // Starts drawing the missing previews beside the window (cancelling what it drew before).
+  void DrawPreviews();
+  // Keeps the preview `picture` of `key` and shows it on every item of that picture.
+  void ShowPreview(const QString& key, const QImage& picture);
   void Choose(QListWidgetItem* item);
 
   std::function<QString(QWidget*)> m_ChooseFile;
@@ -66,7 +72,7 @@ private:
   QPushButton* m_Insert;
   QPushButton* m_File;
   QPushButton* m_Cancel;
-  QTimer* m_Drawer;
+  PreviewBatches m_Drawer{this};
 };
 
 } // namespace kartolino

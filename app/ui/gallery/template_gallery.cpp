@@ -141,8 +141,6 @@ TemplateGallery::TemplateGallery(QWidget* parent) : QWidget(parent) {
   connect(m_Grid, &QListWidget::itemActivated, this, [this] {
     if (Chosen()) emit Activated();
   });
-  m_Drawing.setInterval(0);
-  connect(&m_Drawing, &QTimer::timeout, this, &TemplateGallery::DrawNextPicture);
 
   auto* filters = new QHBoxLayout;
   auto* occasionLabel = new QLabel(tr("&Anlass:"), this);
@@ -162,6 +160,8 @@ TemplateGallery::TemplateGallery(QWidget* parent) : QWidget(parent) {
 }
 
 void TemplateGallery::Load() {
+  // Pictures still coming belong to the templates read before.
+  m_Drawing.Cancel();
   m_Loaded = true;
   m_Grid->clear();
   m_Templates.clear();
@@ -190,7 +190,7 @@ void TemplateGallery::Load() {
   }
   ArrangeRecentFirst();
   ApplyFilters();
-  if (isVisible()) m_Drawing.start();
+  if (isVisible()) DrawPictures();
 }
 
 const TCardTemplate* TemplateGallery::Chosen() const {
@@ -265,31 +265,34 @@ void TemplateGallery::ApplyFilters() {
     m_Note->setText(tr("Für diese Auswahl gibt es keine Vorlage."));
   m_Note->setVisible(shown.empty());
   emit ChosenChanged();
-  if (isVisible() && PendingPictures() > 0) m_Drawing.start();
+  if (isVisible()) DrawPictures();
 }
 
-void TemplateGallery::DrawNextPicture() {
+void TemplateGallery::DrawPictures() {
+  if (m_Drawing.Running() || PendingPictures() == 0) return;
   // The shown templates first, in the grid's order; then the filtered-away ones.
-  size_t next = m_Templates.size();
-  for (int pass = 0; pass < 2 && next == m_Templates.size(); ++pass)
+  std::vector<size_t> order;
+  for (int pass = 0; pass < 2; ++pass)
     for (int row = 0; row < m_Grid->count(); ++row) {
       const QListWidgetItem* item = m_Grid->item(row);
       const size_t i = size_t(item->data(Qt::UserRole).toInt());
-      if (!m_Drawn[i] && item->isHidden() == (pass == 1)) {
-        next = i;
-        break;
-      }
+      if (!m_Drawn[i] && item->isHidden() == (pass == 1)) order.push_back(i);
     }
-  if (next == m_Templates.size()) {
-    m_Drawing.stop();
-    return;
-  }
-  const QString file = CardFile(m_Templates[next]);
-  QImage front = CachedTemplateFront(file, kPictureSide);
-  if (front.isNull()) front = DrawTemplateFront(file, kPictureSide);
-  Item(next)->setIcon(front.isNull() ? WaitingIcon(m_Templates[next].Format, true)
-                                     : CardIcon(front));
-  m_Drawn[next] = true;
+  std::vector<QString> files;
+  for (size_t i : order) files.push_back(CardFile(m_Templates[i]));
+  m_Drawing.Start(
+      int(order.size()),
+      [files = std::move(files)](int k) {
+        const QString& file = files[size_t(k)];
+        QImage front = CachedTemplateFront(file, kPictureSide);
+        return front.isNull() ? DrawTemplateFront(file, kPictureSide) : front;
+      },
+      [this, order](int k, const QImage& front) {
+        const size_t i = order[size_t(k)];
+        Item(i)->setIcon(front.isNull() ? WaitingIcon(m_Templates[i].Format, true)
+                                        : CardIcon(front));
+        m_Drawn[i] = true;
+      });
 }
 
 void TemplateGallery::showEvent(QShowEvent* event) {
@@ -299,11 +302,11 @@ void TemplateGallery::showEvent(QShowEvent* event) {
     Load();
   else
     ArrangeRecentFirst();
-  if (PendingPictures() > 0) m_Drawing.start();
+  DrawPictures();
 }
 
 void TemplateGallery::hideEvent(QHideEvent* event) {
-  m_Drawing.stop();
+  m_Drawing.Cancel();
   QWidget::hideEvent(event);
 }
 

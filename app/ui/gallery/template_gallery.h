@@ -1,15 +1,15 @@
 #pragma once
 // The templates of "Neue Karte": a grid of the ready-made cards, each shown by its front
 // page, filtered by occasion and by card format; the ones used lately come first, then the
-// rest in the index's order. The pictures are drawn one at a time while the gallery is
-// shown (or taken from the cache), so it is there at once and fills in.
+// rest in the index's order. The pictures are drawn (or taken from the cache) on every core
+// while the gallery is shown, so it is there at once and fills in; hidden, it stops drawing.
 
-#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "app/card/card_templates.h"
+#include "app/ui/gallery/preview_batches.h"
 
 class QComboBox;
 class QLabel;
@@ -51,8 +51,9 @@ private:
   void ApplyFilters();
   // Puts the templates used lately (the settings' list) at the front of the grid.
   void ArrangeRecentFirst();
-  // Draws (or fetches from the cache) the next missing picture, shown templates first.
-  void DrawNextPicture();
+  // Starts drawing (or fetching from the cache) the missing pictures, shown templates first,
+  // unless that is under way.
+  void DrawPictures();
   // The grid's item of template `index` (the grid's order may differ from the index's).
   QListWidgetItem* Item(size_t index) const;
 
@@ -60,13 +61,13 @@ private:
   QComboBox* m_Formats;
   QListWidget* m_Grid;
   QLabel* m_Note;
-  QTimer m_Drawing;
   bool m_Loaded = false;
   std::string m_Folder;
   std::vector<dtp::card::TCardTemplate> m_Templates;
   std::vector<QListWidgetItem*> m_Items;
   // Per template: its picture is in the grid (or could not be drawn).
   std::vector<bool> m_Drawn;
+  PreviewBatches m_Drawing{this};
 };
 
 } // namespace kartolino

@@ -5,15 +5,21 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <exception>
+#include <thread>
 
 #include "app/card/page_raster.h"
 #include "app/card/print_sheets.h"
@@ -22,6 +28,8 @@
 #include "app/ui/widgets/dialog_helpers.h"
 #include "app/ui/widgets/spin_box.h"
 #include "engine/model/document.h"
+#include "engine/persistence/memory_stream.h"
+#include "platform/core/task_pool.h"
 
 namespace kartolino {
 
@@ -39,13 +47,75 @@ const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("kartolino::PdfExportDialog", "hoch (600 dpi)"),
     QT_TRANSLATE_NOOP("kartolino::PdfExportDialog", "maximal (bis 1200 dpi, große Datei)")};
 
-// Restores the cursor however the export ends.
-struct TWaitCursor {
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
+// Writes the PDF of `bytes` (a copy of the card) on a thread of its own, so the window
+// keeps drawing and "Abbrechen" is heard while the sheets render; the progress dialog shows
+// how far it got. The card itself stays with the window's thread: the worker reads its own
+// document loaded from the copy. Returns once the worker is done; raises what it raised
+// (ECancelled once the person cancelled before the file was complete).
+void ExportOnWorker(QWidget* parent, dtp::TvqMemoryStream bytes, const std::string& cardFile,
+                    bool outsideFiles, dtp::card::TCardFormatId format,
+                    const dtp::card::TCardSettings& settings, dtp::card::TSheetPdfOptions options,
+                    const std::string& file) {
+  QProgressDialog progress(parent);
+  progress.setObjectName("pdfProgressDialog");
+  progress.setLabelText(PdfExportDialog::tr("Das PDF wird erstellt …"));
+  auto* stop = new QPushButton(PdfExportDialog::tr("&Abbrechen"), &progress);
+  stop->setObjectName("cancelButton");
+  progress.setCancelButton(stop);
+  progress.setRange(0, 100);
+  progress.setWindowTitle(PdfExportDialog::tr("Als PDF exportieren"));
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(0);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  progress.show();
+
+  dtp::TCancel cancel;
+  // The dialog hides itself when cancelled (button, Esc or closed); it stays up, the window
+  // locked, until the worker has stopped.
+  QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress, stop] {
+    cancel.Cancel();
+    progress.setLabelText(PdfExportDialog::tr("Wird abgebrochen …"));
+    stop->setEnabled(false);
+    progress.show();
+  });
+  QEventLoop waiting;
+  // The last percentage sent to the window, so that it is not flooded with the same one.
+  std::atomic<int> shown{0};
+  QPointer<QProgressDialog> bar(&progress);
+  options.Cancel = &cancel;
+  options.Progress = [&shown, bar](double done) {
+    const int percent = std::clamp(static_cast<int>(std::lround(done * 100)), 0, 100);
+    if (shown.exchange(percent) == percent) return;
+    // Queued to the window's thread; dropped should the dialog be gone by then.
+    QMetaObject::invokeMethod(
+        bar.data(),
+        [bar, percent] {
+          if (bar && !bar->wasCanceled()) bar->setValue(percent);
+        },
+        Qt::QueuedConnection);
+  };
+  std::exception_ptr failure;
+  std::jthread worker([&] {
+    try {
+      dtp::TdtpDocument copy;
+      copy.LoadFromStream(bytes);
+      copy.SetCardFileName(cardFile);
+      copy.SetOutsideFilesAllowed(outsideFiles);
+      dtp::card::ExportSheetPdf(copy, format, settings, options, file);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // Window events (and the "Abbrechen" button) go on while the worker renders; the progress
+  // dialog is modal, so nothing else of the card can be changed meanwhile.
+  waiting.exec();
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  // A cancel clicked after the last band came too late: the file is complete and written.
+}
 
 } // namespace
 
@@ -148,8 +218,13 @@ QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, dtp::card::TCard
   // The old file is replaced only by a complete new one.
   const bool existed = QFileInfo::exists(file);
   try {
-    const TWaitCursor wait;
-    dtp::card::ExportSheetPdf(card, format, quality, pdf, QFile::encodeName(file).toStdString());
+    // The card's bytes as they are now; the worker draws from its own copy.
+    dtp::TvqMemoryStream bytes;
+    card.SaveCopyToStream(bytes);
+    ExportOnWorker(parent, std::move(bytes), card.CardFileName(), card.OutsideFilesAllowed(),
+                   format, quality, pdf, QFile::encodeName(file).toStdString());
+  } catch (const dtp::ECancelled&) {
+    return {};
   } catch (const std::exception& e) {
     ShowErrorReport(parent, DescribeError(e, {ErrorAction::ExportPdf, file, existed}));
     return {};

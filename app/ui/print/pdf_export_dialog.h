@@ -47,9 +47,11 @@ private:
 
 // Asks the options (quality preset from `settings`) and the file (the card's name with
 // ".pdf" in the folder PDF files were last written to), then writes both sheets of `card` in
-// `format`. `cardFile` is the card's file, empty for a card without one. A failure
-// is shown to the user and leaves an existing file as it was. Returns the file written,
-// empty when nothing was written.
+// `format`. `cardFile` is the card's file, empty for a card without one. The sheets render
+// from a copy of the card on a thread of their own while a progress dialog
+// ("pdfProgressDialog") shows how far they got; its "Abbrechen" stops the export. A failure
+// is shown to the user; a failure or a cancel leaves an existing file as it was and no
+// temporary file behind. Returns the file written, empty when nothing was written.
 QString ExportCardPdf(QWidget* parent, dtp::TdtpDocument& card, dtp::card::TCardFormatId format,
                       const dtp::card::TCardSettings& settings, const QString& cardFile);
 

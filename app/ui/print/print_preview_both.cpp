@@ -34,7 +34,7 @@ bool PrintPreviewDialog::PrintBothSides() {
     PrintLock lock(*this);
     ShiftInside(FeedWay::Duplex);
     PrintDuplexJob(m_Printer, DuplexModeFor(m_Format), *m_Outside, *m_Inside,
-                   tr("Kartolino - beide Seiten"));
+                   tr("Kartolino - beide Seiten"), m_Stop.get());
     return true;
   }
   return PrintBothSidesByHand();
@@ -65,14 +65,14 @@ bool PrintPreviewDialog::PrintBothSidesByHand() {
   {
     PrintLock lock(*this);
     if (file) m_Printer.setOutputFileName(SideFileName(chosen, false));
-    PrintSheetJob(m_Printer, *m_Outside, false, JobTitle(ssOutside));
+    PrintSheetJob(m_Printer, *m_Outside, false, JobTitle(ssOutside), m_Stop.get());
   }
   FeedAssistantDialog assistant(plan, this);
   if (assistant.exec() != QDialog::Accepted) return true;
   PrintLock lock(*this);
   ShiftInside(FeedWay::Manual);
   if (file) m_Printer.setOutputFileName(SideFileName(chosen, true));
-  PrintSheetJob(m_Printer, *m_Inside, plan.TurnInside, JobTitle(ssInside));
+  PrintSheetJob(m_Printer, *m_Inside, plan.TurnInside, JobTitle(ssInside), m_Stop.get());
   return true;
 }
 

@@ -112,6 +112,11 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   m_Progress->setRange(0, 100);
   m_Progress->setValue(0);
   m_Progress->setTextVisible(false);
+  m_StopPrint = new QPushButton(tr("&Abbrechen"), this);
+  m_StopPrint->setObjectName(QStringLiteral("stopPrintButton"));
+  m_StopPrint->setToolTip(tr("Den Druck abbrechen"));
+  m_StopPrint->setAutoDefault(false);
+  m_StopPrint->hide();
   m_MarginWarning = new QLabel(this);
   m_Margins = new PrinterMargins(m_InsideView, m_OutsideView, m_MarginWarning, this);
   m_OffsetLabel = new QLabel(this);
@@ -143,11 +148,18 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget* parent)
   layout->addLayout(sheetRow, 1);
   layout->addLayout(warningRow);
   layout->addWidget(m_OffsetLabel);
-  layout->addWidget(m_Progress);
+  auto* progressRow = new QHBoxLayout;
+  progressRow->addWidget(m_Progress, 1);
+  progressRow->addWidget(m_StopPrint);
+  layout->addLayout(progressRow);
   layout->addWidget(m_StatusBar);
 
   connect(m_Refresh, &QPushButton::clicked, this, [this] { RefreshSheets(); });
   connect(m_Setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(); });
+  connect(m_StopPrint, &QPushButton::clicked, this, [this] {
+    if (m_Stop) m_Stop->Cancel();
+    m_StopPrint->setEnabled(false);
+  });
   connect(m_PrintInside, &QPushButton::clicked, this, [this] { PrintClicked(ssInside); });
   connect(m_PrintOutside, &QPushButton::clicked, this, [this] { PrintClicked(ssOutside); });
   connect(m_PrintBoth, &QPushButton::clicked, this, [this] { PrintBothClicked(); });
@@ -256,6 +268,7 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
   // The inside sheet printed alone goes into the tray by hand.
   if (side == ssInside) ShiftInside(FeedWay::Manual);
   QtPrinter printer(m_Printer);
+  printer.SetCancel(m_Stop.get());
   printer.SetTitle(JobTitle(side).toStdString());
   Sheet(side).PrintAll(printer);
   return true;
@@ -265,10 +278,16 @@ bool PrintPreviewDialog::PrintSheet(TSheetSide side) {
 // they are being printed.
 PrintPreviewDialog::PrintLock::PrintLock(PrintPreviewDialog& dialog) : m_Dialog(dialog) {
   m_Dialog.m_Printing = true;
+  m_Dialog.m_Stop = std::make_unique<dtp::TCancel>();
   for (QPushButton* b : {m_Dialog.m_Refresh, m_Dialog.m_Setup, m_Dialog.m_PrinterAssistant,
                          m_Dialog.m_PrintInside, m_Dialog.m_PrintOutside, m_Dialog.m_PrintBoth,
                          m_Dialog.m_ExportPdf, m_Dialog.m_CopyShopPdf})
     b->setEnabled(false);
+  // The sheets being printed take no clicks; "Abbrechen" does.
+  m_Dialog.m_InsideView->setEnabled(false);
+  m_Dialog.m_OutsideView->setEnabled(false);
+  m_Dialog.m_StopPrint->setEnabled(true);
+  m_Dialog.m_StopPrint->show();
 }
 
 PrintPreviewDialog::PrintLock::~PrintLock() {
@@ -276,6 +295,9 @@ PrintPreviewDialog::PrintLock::~PrintLock() {
   // The bar is empty again for the next job.
   d.m_Progress->setValue(0);
   d.m_Printing = false;
+  d.m_StopPrint->hide();
+  d.m_InsideView->setEnabled(true);
+  d.m_OutsideView->setEnabled(true);
   d.m_Refresh->setEnabled(true);
   d.m_Setup->setEnabled(true);
   d.m_PrinterAssistant->setEnabled(true);
@@ -343,28 +365,32 @@ void PrintPreviewDialog::ShowPrinterSetup() {
   if (dialog.exec() == QDialog::Accepted) UpdateMargins();
 }
 
-void PrintPreviewDialog::PrintClicked(TSheetSide side) {
+void PrintPreviewDialog::RunPrint(const std::function<void()>& print) {
   try {
-    PrintSheet(side);
+    print();
+  } catch (const dtp::ECancelled&) {
+    m_StatusBar->showMessage(tr("Der Druck wurde abgebrochen."), 5000);
   } catch (const std::exception& e) {
     ShowErrorReport(this, DescribeError(e, {ErrorAction::Print}));
   }
 }
 
+void PrintPreviewDialog::PrintClicked(TSheetSide side) {
+  RunPrint([this, side] { PrintSheet(side); });
+}
+
 void PrintPreviewDialog::PrintBothClicked() {
-  try {
-    PrintBothSides();
-  } catch (const std::exception& e) {
-    ShowErrorReport(this, DescribeError(e, {ErrorAction::Print}));
-  }
+  RunPrint([this] { PrintBothSides(); });
 }
 
 void PrintPreviewDialog::OnProgress(float percent) {
   // The document reports a fraction of the job; its very last report says 100 for done.
   const float done = percent > 1 ? 1.0f : std::max(0.0f, percent);
   m_Progress->setValue(dtp::RoundToInt(done * 100));
-  // Repaints only: a click now could rebuild the sheet being printed.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The print lock keeps every button but "Abbrechen" (and the sheets) from clicks, and the
+  // dialog from closing, while the job runs.
+  QApplication::processEvents(m_Printing ? QEventLoop::AllEvents
+                                         : QEventLoop::ExcludeUserInputEvents);
 }
 
 void PrintPreviewDialog::ZoomSheets() {

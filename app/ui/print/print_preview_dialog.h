@@ -5,12 +5,14 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/card/card_settings.h"
 #include "app/card/print_sheets.h"
 #include "app/ui/settings_store.h"
+#include "platform/core/task_pool.h"
 
 class QLabel;
 class QProgressBar;
@@ -105,8 +107,11 @@ private:
   void ShiftInside(FeedWay way);
   void PrintClicked(dtp::card::TSheetSide side);
   void PrintBothClicked();
-  // Shows a progress report (a fraction of the job, or 100 at its end) on the bar.
+  // Shows a progress report (a fraction of the job, or 100 at its end) on the bar; the
+  // window goes on meanwhile, and "Abbrechen" ("stopPrintButton") stops the job.
   void OnProgress(float percent);
+  // Runs a print command; says so when the job was cancelled, shows its errors.
+  void RunPrint(const std::function<void()>& print);
   void ZoomSheets();
   void EmptySheets();
 
@@ -120,6 +125,8 @@ private:
   dtp::card::TCardSettings m_Settings;
   QPrinter m_Printer{QPrinter::HighResolution};
   bool m_Printing = false;
+  // Set by "Abbrechen" while a job runs (one per job).
+  std::unique_ptr<dtp::TCancel> m_Stop;
   bool m_InsideShifted = false;
 
   DocumentView* m_InsideView = nullptr;
@@ -133,6 +140,7 @@ private:
   QLabel* m_OffsetLabel = nullptr;
   QPushButton* m_Close = nullptr;
   QProgressBar* m_Progress = nullptr;
+  QPushButton* m_StopPrint = nullptr;
   QPushButton* m_ExportPdf = nullptr;
   QPushButton* m_CopyShopPdf = nullptr;
   QLabel* m_InsideCaption = nullptr;

@@ -1,5 +1,6 @@
 #include "app/ui/print/qt_printer.h"
 
+#include <QFile>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -8,14 +9,25 @@
 #include <QPrinter>
 
 #include "platform/core/errors.h"
+#include "platform/core/task_pool.h"
 
 namespace kartolino {
 
 QtPrinter::QtPrinter(QPrinter& printer) : m_Printer(printer) {}
 
 QtPrinter::~QtPrinter() {
+  if (!m_Painter || !m_Painter->isActive()) return;
+  if (m_Cancel && m_Cancel->Cancelled()) {
+    // A cancelled job is withdrawn where the printer allows it; a file of half a sheet goes.
+    const bool aborted = m_Printer.abort();
+    if (m_Painter->isActive()) m_Painter->end();
+    const QString file = m_Printer.outputFileName();
+    if (!file.isEmpty() && (aborted || m_Printer.outputFormat() == QPrinter::PdfFormat))
+      QFile::remove(file);
+    return;
+  }
   // A job interrupted by an error is still closed, so a PDF file is complete.
-  if (m_Painter && m_Painter->isActive()) m_Painter->end();
+  m_Painter->end();
 }
 
 void QtPrinter::SetTitle(const std::string& title) {
@@ -38,6 +50,7 @@ void QtPrinter::BeginDocument() {
 void QtPrinter::NewPage() {
   // The first sheet is begun with the job; the engine asks only between pages.
   if (!m_Painter) return;
+  dtp::CheckCancel(m_Cancel);
   if (!m_Printer.newPage()) throw dtp::EDtpError("The printer cannot start a new page");
   ++m_Sheets;
 }
@@ -62,6 +75,7 @@ dtp::TPoint QtPrinter::PhysicalOffset() const {
 }
 
 void QtPrinter::StretchBand(const dtp::TBitmap32& band, const dtp::TRect& device) {
+  dtp::CheckCancel(m_Cancel);
   if (!m_Painter || band.Empty() || device.Width() <= 0 || device.Height() <= 0) return;
   // Bands lie side by side as pictures of their own. Where a band's edge falls inside a
   // pixel of whoever rasterises the job (a printer at a lower resolution, a viewer), the

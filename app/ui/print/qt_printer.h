@@ -10,6 +10,10 @@
 class QPainter;
 class QPrinter;
 
+namespace dtp {
+class TCancel;
+}
+
 namespace kartolino {
 
 class QtPrinter : public dtp::IPrinter {
@@ -31,11 +35,15 @@ public:
 
   // The number of sheets begun in the current or last job.
   int SheetCount() const { return m_Sheets; }
+  // Polled before every band and page: once set, the job stops with ECancelled, and the
+  // printer is asked to drop what it received (a file printed into is removed).
+  void SetCancel(const dtp::TCancel* cancel) { m_Cancel = cancel; }
 
 private:
   QPrinter& m_Printer;
   std::unique_ptr<QPainter> m_Painter;
   int m_Sheets = 0;
+  const dtp::TCancel* m_Cancel = nullptr;
 };
 
 // Sets the printer up to write one sheet of `widthMm` × `heightMm` (portrait, the whole

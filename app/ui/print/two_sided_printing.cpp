@@ -117,8 +117,10 @@ QString BothSidesFileName(const QString& cardFile) {
   return outside + QStringLiteral("-beidseitig.pdf");
 }
 
-void PrintSheetJob(QPrinter& printer, dtp::TdtpDocument& sheet, bool turned, const QString& title) {
+void PrintSheetJob(QPrinter& printer, dtp::TdtpDocument& sheet, bool turned, const QString& title,
+                   const dtp::TCancel* cancel) {
   QtPrinter device(printer);
+  device.SetCancel(cancel);
   SheetJob job(device);
   job.SetTitle(title.toStdString());
   job.SetTurned(turned);
@@ -127,9 +129,10 @@ void PrintSheetJob(QPrinter& printer, dtp::TdtpDocument& sheet, bool turned, con
 }
 
 void PrintDuplexJob(QPrinter& printer, QPrinter::DuplexMode mode, dtp::TdtpDocument& outside,
-                    dtp::TdtpDocument& inside, const QString& title) {
+                    dtp::TdtpDocument& inside, const QString& title, const dtp::TCancel* cancel) {
   printer.setDuplex(mode);
   QtPrinter device(printer);
+  device.SetCancel(cancel);
   SheetJob job(device);
   job.SetTitle(title.toStdString());
   outside.Print({0}, job);

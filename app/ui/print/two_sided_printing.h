@@ -13,8 +13,9 @@
 #include "platform/host/printer.h"
 
 namespace dtp {
+class TCancel;
 class TdtpDocument;
-}
+} // namespace dtp
 
 namespace kartolino {
 
@@ -63,10 +64,13 @@ QString SideFileName(const QString& chosen, bool inside);
 // "NAME-beidseitig.pdf" beside the card ("Unbenannt-…" in the home folder without a file).
 QString BothSidesFileName(const QString& cardFile);
 
-// Prints the first page of `sheet` as a job of its own, turned by 180° when asked.
-void PrintSheetJob(QPrinter& printer, dtp::TdtpDocument& sheet, bool turned, const QString& title);
+// Prints the first page of `sheet` as a job of its own, turned by 180° when asked. Once
+// `cancel` is set, the job stops with ECancelled and is withdrawn (see QtPrinter::SetCancel).
+void PrintSheetJob(QPrinter& printer, dtp::TdtpDocument& sheet, bool turned, const QString& title,
+                   const dtp::TCancel* cancel = nullptr);
 // Prints `outside`, then `inside`, as one two-page job turned over `mode`'s edge.
 void PrintDuplexJob(QPrinter& printer, QPrinter::DuplexMode mode, dtp::TdtpDocument& outside,
-                    dtp::TdtpDocument& inside, const QString& title);
+                    dtp::TdtpDocument& inside, const QString& title,
+                    const dtp::TCancel* cancel = nullptr);
 
 } // namespace kartolino

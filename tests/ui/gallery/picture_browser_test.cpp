@@ -88,6 +88,7 @@ class PictureBrowserTest : public QObject {
 
 private slots:
   void categoriesAndPreviews();
+  void previewsArriveWhileTheDialogIsOpen();
   void everyCaptionFitsUnderItsPicture();
   void searchAcrossCategories_data();
   void searchAcrossCategories();
@@ -144,6 +145,37 @@ void PictureBrowserTest::categoriesAndPreviews() {
   QCOMPARE(heading, QString("Liebe: %1 Bilder").arg(shown));
   QCOMPARE(drawn, shown);
   QCOMPARE(plain, 0);
+}
+
+// Left open, the browser fills its grid by itself on the pool, category by category;
+// closed at once while it draws, it stops, and opened again it draws the rest.
+void PictureBrowserTest::previewsArriveWhileTheDialogIsOpen() {
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  WhenModal<ClipArtBrowser>([](ClipArtBrowser* b) { b->reject(); });
+  w.Action(Command::InsertPicture)->trigger();
+  QTest::qWait(200); // pictures under way when it closed have nowhere to go
+
+  int categories = 0, filled = 0;
+  WhenModal<ClipArtBrowser>([&](ClipArtBrowser* b) {
+    QListWidget* list = Child<QListWidget>(b, "categoryList");
+    QListWidget* grid = Child<QListWidget>(b, "pictureGrid");
+    const auto allDrawn = [grid] {
+      for (int i = 0; i < grid->count(); ++i)
+        if (!ClipArtBrowser::HasPreview(grid->item(i))) return false;
+      return true;
+    };
+    categories = list->count();
+    for (int row = 0; row < list->count(); ++row) {
+      list->setCurrentRow(row);
+      filled += QTest::qWaitFor(allDrawn, 60000);
+    }
+    b->reject();
+  });
+  w.Action(Command::InsertPicture)->trigger();
+  QVERIFY(categories >= 9);
+  QCOMPARE(filled, categories);
 }
 
 // No picture's caption is cut off: in every category each caption fits its place in the grid,

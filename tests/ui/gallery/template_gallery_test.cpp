@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <vector>
 
 #include "app/card/app_folder.h"
 #include "app/card/card_formats.h"
@@ -59,6 +62,12 @@ int Colours(const QImage& image) {
     for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
   return seen.size();
 }
+
+// How long the window waits for its next event while the pictures are drawn, in the middle
+// (half the waits are longer): well below the time one card's front takes to draw, which is
+// what it waited while the fronts were drawn on its own thread. The middle, not the longest,
+// so that a busy machine's pauses do not count.
+constexpr qint64 kMiddleWaitMs = 25;
 
 QImage IconImage(const QListWidgetItem& item) {
   return item.icon()
@@ -218,6 +227,80 @@ private slots:
     for (int i = 0; i < again.Gallery()->Grid()->count(); ++i)
       QCOMPARE(IconImage(*again.Gallery()->Grid()->item(i)), first[i]);
     again.reject();
+  }
+
+  // From an empty cache the pictures are drawn beside the window: it keeps answering (its
+  // clock never waits long) while the grid fills; the time of the first sixteen and of all
+  // is printed.
+  void windowAnswersWhileThePicturesAreDrawn() {
+    QDir(m_Cache.path()).removeRecursively();
+    auto w = ShownWindow();
+    NewCardDialog& d = *Child<NewCardDialog>(w.get(), "formatDialog");
+    TemplateGallery& g = *d.Gallery();
+    QElapsedTimer time, sinceTick;
+    qint64 sixteen = -1;
+    std::vector<qint64> waits;
+    QTimer clock;
+    clock.setInterval(10);
+    connect(&clock, &QTimer::timeout, [&] {
+      waits.push_back(sinceTick.restart());
+      if (sixteen < 0 && g.Grid()->count() - g.PendingPictures() >= 16) sixteen = time.elapsed();
+    });
+    time.start();
+    sinceTick.start();
+    clock.start();
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // Measured from the first tick after the dialog came up: showing it is not drawing.
+    QTest::qWait(1);
+    waits.clear();
+    sinceTick.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(g.PendingPictures(), 0, 120000);
+    clock.stop();
+    QVERIFY(!waits.empty());
+    std::sort(waits.begin(), waits.end());
+    const qint64 middleWait = waits[waits.size() / 2];
+    qInfo("fronts drawn from an empty cache: 16 after %lld ms, all %d after %lld ms; the "
+          "window waited %lld ms in the middle, at most %lld ms",
+          sixteen, g.Grid()->count(), time.elapsed(), middleWait, waits.back());
+    for (int i = 0; i < g.Grid()->count(); ++i)
+      QVERIFY2(Colours(IconImage(*g.Grid()->item(i))) > 200, qPrintable(g.Grid()->item(i)->text()));
+    QVERIFY2(middleWait < kMiddleWaitMs, qPrintable(QString::number(middleWait)));
+    d.reject();
+  }
+
+  // Closed while the pictures are being drawn, the gallery stops: shown again it draws the
+  // rest; a window that goes while the pictures are drawn takes its gallery with it cleanly.
+  void closingMidwayIsClean() {
+    QDir(m_Cache.path()).removeRecursively();
+    {
+      auto w = ShownWindow();
+      NewCardDialog& d = *Child<NewCardDialog>(w.get(), "formatDialog");
+      TemplateGallery& g = *d.Gallery();
+      d.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      QTRY_VERIFY_WITH_TIMEOUT(g.PendingPictures() < g.Grid()->count(), 60000);
+      d.reject();
+      const int left = g.PendingPictures();
+      QVERIFY(left > 0);
+      // Hidden, no picture comes in any more.
+      QTest::qWait(300);
+      QCOMPARE(g.PendingPictures(), left);
+      d.show();
+      QTRY_COMPARE_WITH_TIMEOUT(g.PendingPictures(), 0, 120000);
+      d.reject();
+    }
+    QDir(m_Cache.path()).removeRecursively();
+    auto w = ShownWindow();
+    NewCardDialog* d = Child<NewCardDialog>(w.get(), "formatDialog");
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QTRY_VERIFY_WITH_TIMEOUT(d->Gallery()->PendingPictures() < d->Gallery()->Grid()->count(),
+                             60000);
+    QVERIFY(d->Gallery()->PendingPictures() > 0);
+    w.reset();
+    // Pictures finished after the window went have nowhere to go.
+    QTest::qWait(300);
   }
 
   // A kept picture belongs to the template file as it was: a changed file is drawn anew.

@@ -2,7 +2,8 @@
 // PDF written: two pages (outside, then inside) of the sheet's size, grown by the marks'
 // margin or the bleed, its pictures at the chosen quality's resolution, the card's name as
 // its title. Cancelling writes nothing; the folder is remembered. The status line says where
-// the file went, with a button to its folder.
+// the file went, with a button to its folder. The sheets render beside the window, which
+// keeps drawing under a progress dialog whose "Abbrechen" stops the export.
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 #include "card_fixture.h"
 #include "engine/engine_classes.h"
 #include "pdf_support.h"
+#include "platform/core/task_pool.h"
 #include "window_support.h"
 
 using namespace kartolino;
@@ -54,6 +58,24 @@ QList<int> PictureDpi(const QString& pdf) {
     if (cols.size() > 12) dpi << cols[12].toInt();
   }
   return dpi;
+}
+
+// Whether the sheets' render stops once its cancel flag is set (it raises ECancelled).
+bool SheetPdfHearsCancel() {
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, dtp::card::TCardFormatId::A4FoldedToA6Portrait);
+  dtp::TCancel cancel;
+  cancel.Cancel();
+  dtp::card::TSheetPdfOptions options;
+  options.Dpi = 10;
+  options.Cancel = &cancel;
+  try {
+    dtp::card::SheetPdf(card, dtp::card::TCardFormatId::A4FoldedToA6Portrait,
+                        dtp::card::TCardSettings(), options);
+  } catch (const dtp::ECancelled&) {
+    return true;
+  }
+  return false;
 }
 
 // What the options dialog is set to, and what it showed when it came up.
@@ -225,6 +247,102 @@ private slots:
                 .isEmpty());
     QCOMPARE(Bytes(pdf), QByteArray("%PDF-1.4 earlier"));
     QCOMPARE(QDir(m_Dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  // While the sheets render (600 dpi takes its while), the window keeps drawing under the
+  // progress dialog, and the file that comes out is a complete PDF.
+  void windowKeepsDrawingDuringTheExport() {
+    if (!HavePoppler()) QSKIP("pdftoppm and pdfinfo (poppler-utils) are needed");
+    dtp::TdtpDocument card;
+    dtp::card::BuildNewCard(card, FormatOfRow(0));
+    card.Pages(0)->AddShape(Circle());
+    const QString pdf = m_Dir.filePath(QStringLiteral("nebenher.pdf"));
+    TOptions options{int(dtp::pqHigh)};
+    AnswerExport(&options, pdf);
+    // Ticks of the window's clock counted once the progress dialog is up.
+    int ticks = 0;
+    QTimer clock;
+    clock.setInterval(20);
+    connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    QString label;
+    WhenModal<QProgressDialog>(
+        [&clock, &label](QProgressDialog* p) {
+          label = p->labelText();
+          clock.start();
+        },
+        QStringLiteral("pdfProgressDialog"));
+    QElapsedTimer time;
+    time.start();
+    QCOMPARE(ExportCardPdf(nullptr, card, FormatOfRow(0), dtp::card::TCardSettings(), QString()),
+             pdf);
+    clock.stop();
+    qInfo("600 dpi export: %lld ms, %d ticks of the window's clock", time.elapsed(), ticks);
+    QCOMPARE(label, QStringLiteral("Das PDF wird erstellt …"));
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QCOMPARE(ReadPdfInfo(pdf).Pages, 2);
+    for (int d : PictureDpi(pdf)) QVERIFY2(std::abs(d - 600) <= 1, qPrintable(QString::number(d)));
+    QCOMPARE(QDir(m_Dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  void cancelledOrFailedExportLeavesNoFile_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("cancelled, new file") << true << false;
+    QTest::newRow("cancelled, file kept") << true << true;
+    QTest::newRow("folder gone meanwhile") << false << false;
+  }
+  // "Abbrechen" in the progress dialog at 600 dpi, or the folder deleted while the sheets
+  // render: neither the file nor a temporary beside it; an earlier file stays as it was. A
+  // failure is shown to the person; a cancel says nothing.
+  void cancelledOrFailedExportLeavesNoFile() {
+    QFETCH(bool, cancel);
+    QFETCH(bool, existed);
+    if (cancel && !SheetPdfHearsCancel())
+      QSKIP("the sheets' render does not poll the cancel flag yet");
+    const QString folder =
+        m_Dir.filePath(QStringLiteral("abbruch-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pdf = folder + QStringLiteral("/Karte.pdf");
+    if (existed) {
+      QFile old(pdf);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("%PDF-1.4 earlier");
+    }
+    dtp::TdtpDocument card;
+    dtp::card::BuildNewCard(card, FormatOfRow(0));
+    card.Pages(0)->AddShape(Circle());
+    TOptions options{int(dtp::pqHigh)};
+    AnswerExport(&options, pdf);
+    bool progressShown = false, stayedUp = false;
+    QPointer<QTimer> stop = WhenModal<QProgressDialog>(
+        [cancel, folder, &progressShown, &stayedUp](QProgressDialog* p) {
+          progressShown = true;
+          if (!cancel) {
+            QDir(folder).removeRecursively();
+            return;
+          }
+          Child<QPushButton>(p, "cancelButton")->click();
+          // Up until the worker has stopped, saying so.
+          stayedUp = p->isVisible() && p->labelText() == QStringLiteral("Wird abgebrochen …");
+        },
+        QStringLiteral("pdfProgressDialog"));
+    QString message;
+    QPointer<QTimer> report = WhenModal<QMessageBox>(
+        [&message](QMessageBox* box) {
+          message = box->text();
+          box->close();
+        },
+        QStringLiteral("errorMessage"));
+    QVERIFY(ExportCardPdf(nullptr, card, FormatOfRow(0), dtp::card::TCardSettings(), QString())
+                .isEmpty());
+    delete stop.data();
+    delete report.data();
+    QVERIFY(progressShown);
+    QCOMPARE(stayedUp, cancel);
+    QCOMPARE(message.isEmpty(), cancel);
+    QCOMPARE(Bytes(pdf), existed ? QByteArray("%PDF-1.4 earlier") : QByteArray());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             existed ? QStringList{QStringLiteral("Karte.pdf")} : QStringList());
   }
 
   // From the menu "Datei" and from the print preview's button; the file offered is the

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -167,6 +168,7 @@ private slots:
   void printDialogPrintsToPdf_data();
   void printDialogPrintsToPdf();
   void cancellingThePrintDialogPrintsNothing();
+  void stopButtonWithdrawsTheJob();
   void progressBarShowsTheShareDone_data();
   void progressBarShowsTheShareDone();
   void escapeAndCloseButtonClose_data();
@@ -816,6 +818,45 @@ void PrintingTest::cancellingThePrintDialogPrintsNothing() {
 
 // The sheets report each band as the share of the job done (0 … 1) and the job's end as 100;
 // the bar shows the share in percent.
+// "Abbrechen" beside the progress bar, clicked while the sheet prints into a file: the job
+// stops, the half-written file goes, the status line says so, and the dialog is unlocked.
+// The button is there only while a job runs.
+void PrintingTest::stopButtonWithdrawsTheJob() {
+  constexpr auto kFormat = A5FoldedToA6Landscape;
+  dtp::TdtpDocument card;
+  dtp::card::BuildNewCard(card, kFormat);
+  DecorateCard(card);
+  PrintPreviewDialog dialog;
+  const QString cardFile = m_Dir.filePath(QStringLiteral("abgebrochen.wqx"));
+  dialog.Prepare(card, kFormat, DeviceQuality(), cardFile);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  const QString pdf = QString::fromStdString(
+      dtp::card::SheetFileName(cardFile.toStdString(), ssInside, std::string()));
+  QFile::remove(pdf);
+  // At 300 dpi the sheet prints in several bands, each reporting its progress.
+  kartolino::SetUpPdfPrinter(dialog.Printer(), pdf, 148, 210, 300);
+  QPushButton* stop = Child<QPushButton>(&dialog, "stopPrintButton");
+  QVERIFY(!stop->isVisible());
+  kartolino::test::WhenModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+  bool shownWhilePrinting = false;
+  connect(Child<QProgressBar>(&dialog, "progressBar"), &QProgressBar::valueChanged, &dialog,
+          [&](int v) {
+            if (v == 0 || v == 100 || !dialog.IsPrinting() || !stop->isEnabled()) return;
+            shownWhilePrinting = stop->isVisible();
+            QTest::mouseClick(stop, Qt::LeftButton);
+          });
+  QTest::mouseClick(dialog.PrintButton(ssInside), Qt::LeftButton);
+  QVERIFY(shownWhilePrinting);
+  QVERIFY(!dialog.IsPrinting());
+  QVERIFY(!stop->isVisible());
+  QVERIFY(!QFile::exists(pdf));
+  QCOMPARE(Child<QStatusBar>(&dialog, "previewStatusBar")->currentMessage(),
+           QStringLiteral("Der Druck wurde abgebrochen."));
+  QVERIFY(dialog.PrintButton(ssInside)->isEnabled());
+  QVERIFY(Child<QPushButton>(&dialog, "refreshButton")->isEnabled());
+}
+
 void PrintingTest::progressBarShowsTheShareDone_data() {
   QTest::addColumn<int>("count");
   QTest::addColumn<int>("total");
