@@ -37,7 +37,7 @@ std::string TextString(const std::string& utf8) {
 // The picture's colours as RGB rows, deflated on every core; the rows are made as the
 // chunks need them (the whole sheet in RGB would be a second copy of it). Flat areas of a
 // card compress well at the fastest level.
-std::string Deflate(const TBitmap32& picture) {
+std::string Deflate(const TBitmap32& picture, const TCancel* cancel) {
   TDeflateRows rows;
   rows.RowBytes = static_cast<size_t>(picture.Width()) * 3;
   rows.Rows = static_cast<size_t>(picture.Height());
@@ -53,6 +53,7 @@ std::string Deflate(const TBitmap32& picture) {
   };
   TDeflateOptions options;
   options.Level = 1; // zlib's fastest
+  options.Cancel = cancel;
   return DeflateRows(rows, options);
 }
 
@@ -94,9 +95,9 @@ void TPdfDocument::SetBleedBox(const TMmRect& box) {
   Current().Bleed = box;
 }
 
-TPdfPicture TPdfDocument::Compress(const TBitmap32& picture) {
+TPdfPicture TPdfDocument::Compress(const TBitmap32& picture, const TCancel* cancel) {
   if (picture.Empty()) return {};
-  return {picture.Width(), picture.Height(), Deflate(picture)};
+  return {picture.Width(), picture.Height(), Deflate(picture, cancel)};
 }
 
 void TPdfDocument::DrawPicture(const TBitmap32& picture, const TMmRect& box) {

@@ -60,5 +60,11 @@ TEST(PdfDocument, PicturesInflateToTheirRgbRows) {
   }
 }
 
+TEST(PdfDocument, CompressingStopsWhenCancelled) {
+  TCancel cancel;
+  cancel.Cancel();
+  EXPECT_THROW((void)TPdfDocument::Compress(TBitmap32(300, 300), &cancel), ECancelled);
+}
+
 } // namespace
 } // namespace dtp::pdf
