@@ -21,6 +21,8 @@
 
 namespace dtp {
 
+class TTaskPool;
+
 class ERasterError : public EDtpError {
 public:
   using EDtpError::EDtpError;
@@ -183,6 +185,9 @@ public:
   // 255 everywhere; the pixels read back the same.
   int CompressionLevel = 9;
   bool DropOpaqueAlpha = false;
+  // The pixels are filtered and compressed on this pool (the shared one when null); the
+  // file's bytes are the same whatever its size.
+  TTaskPool* Pool = nullptr;
 };
 
 class TdtpGifFormat : public TdtpRaster {

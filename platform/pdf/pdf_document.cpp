@@ -1,12 +1,11 @@
 #include "platform/pdf/pdf_document.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/core/deflate.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -35,39 +34,27 @@ std::string TextString(const std::string& utf8) {
   return s + ">";
 }
 
-// The picture's colours as RGB rows, deflated row by row (the whole sheet in RGB would be
-// a second copy of it). Flat areas of a card compress well at the fastest level.
-std::string Deflate(const TBitmap32& picture) {
-  z_stream z{};
-  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw EDtpError("Cannot compress the picture");
-  std::string out;
-  std::vector<uint8_t> row(static_cast<size_t>(picture.Width()) * 3);
-  uint8_t chunk[1 << 16];
-  const auto pump = [&](int flush) {
-    do {
-      z.next_out = chunk;
-      z.avail_out = sizeof chunk;
-      if (deflate(&z, flush) == Z_STREAM_ERROR) {
-        deflateEnd(&z);
-        throw EDtpError("Cannot compress the picture");
+// The picture's colours as RGB rows, deflated on every core; the rows are made as the
+// chunks need them (the whole sheet in RGB would be a second copy of it). Flat areas of a
+// card compress well at the fastest level.
+std::string Deflate(const TBitmap32& picture, const TCancel* cancel) {
+  TDeflateRows rows;
+  rows.RowBytes = static_cast<size_t>(picture.Width()) * 3;
+  rows.Rows = static_cast<size_t>(picture.Height());
+  rows.Fill = [&picture](size_t first, size_t count, uint8_t* out) {
+    for (size_t y = first; y < first + count; ++y) {
+      const TColor32* p = picture.ScanLine(static_cast<int>(y));
+      for (int x = 0; x < picture.Width(); ++x, out += 3) {
+        out[0] = static_cast<uint8_t>(p[x] >> 16);
+        out[1] = static_cast<uint8_t>(p[x] >> 8);
+        out[2] = static_cast<uint8_t>(p[x]);
       }
-      out.append(reinterpret_cast<const char*>(chunk), sizeof chunk - z.avail_out);
-    } while (z.avail_out == 0);
-  };
-  for (int y = 0; y < picture.Height(); ++y) {
-    const TColor32* p = picture.ScanLine(y);
-    for (int x = 0; x < picture.Width(); ++x) {
-      row[3 * size_t(x)] = static_cast<uint8_t>(p[x] >> 16);
-      row[3 * size_t(x) + 1] = static_cast<uint8_t>(p[x] >> 8);
-      row[3 * size_t(x) + 2] = static_cast<uint8_t>(p[x]);
     }
-    z.next_in = row.data();
-    z.avail_in = static_cast<uInt>(row.size());
-    pump(Z_NO_FLUSH);
-  }
-  pump(Z_FINISH);
-  deflateEnd(&z);
-  return out;
+  };
+  TDeflateOptions options;
+  options.Level = 1; // zlib's fastest
+  options.Cancel = cancel;
+  return DeflateRows(rows, options);
 }
 
 // Joins pieces (one string built by appending: GCC 12 warns wrongly on chains of `+`).
@@ -108,9 +95,9 @@ void TPdfDocument::SetBleedBox(const TMmRect& box) {
   Current().Bleed = box;
 }
 
-TPdfPicture TPdfDocument::Compress(const TBitmap32& picture) {
+TPdfPicture TPdfDocument::Compress(const TBitmap32& picture, const TCancel* cancel) {
   if (picture.Empty()) return {};
-  return {picture.Width(), picture.Height(), Deflate(picture)};
+  return {picture.Width(), picture.Height(), Deflate(picture, cancel)};
 }
 
 void TPdfDocument::DrawPicture(const TBitmap32& picture, const TMmRect& box) {

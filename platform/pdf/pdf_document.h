@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/task_pool.h"
 #include "platform/raster/bitmap32.h"
 
 namespace dtp::pdf {
@@ -24,9 +25,11 @@ struct TPdfPicture {
 
 class TPdfDocument {
 public:
-  // Compresses a picture for DrawPicture; depends on nothing but the picture, so it may run
-  // on another thread while the next picture is made.
-  static TPdfPicture Compress(const TBitmap32& picture);
+  // Compresses a picture for DrawPicture on the shared pool's cores (the same bytes for any
+  // number of them); depends on nothing but the picture, so it may run on another thread
+  // while the next picture is made, also inside a task of the pool. Raises ECancelled once
+  // `cancel` is set.
+  static TPdfPicture Compress(const TBitmap32& picture, const TCancel* cancel = nullptr);
 
   // The document's title (UTF-8) and the program that made it, as the viewer shows them.
   void SetTitle(const std::string& title) { m_Title = title; }

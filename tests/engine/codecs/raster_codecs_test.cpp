@@ -10,9 +10,11 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 #include <zlib.h>
 
 #include "engine/codecs/raster_formats.h"
+#include "platform/core/task_pool.h"
 
 namespace dtp {
 namespace {
@@ -536,6 +538,170 @@ TEST(PngFormat, ToolsMayWriteOpaquePicturesFasterWithoutAlpha) {
     for (int y = 0; y < back.Height(); ++y)
       for (int x = 0; x < back.Width(); ++x)
         ASSERT_EQ(back.Pixel(x, y), c.Picture->Pixel(x, y)) << x << "," << y;
+  }
+}
+
+// A card at a small scale: paper white, a coloured panel, lines of "text", a noisy photo
+// and a transparent margin when asked.
+TBitmap32 CardLikeBitmap(int w, int h, bool transparentMargin) {
+  TBitmap32 bmp(w, h);
+  std::mt19937 rng(11);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      TColor32 c = 0xFFFFFFFF;
+      if (y < h / 4) c = 0xFF2060A0;
+      if (y > h / 3 && y < h / 2 && (y / 3) % 4 == 0 && x > w / 10 && x < w * 9 / 10)
+        c = 0xFF202020;
+      if (y >= h / 2 && x >= w / 4 && x < w * 3 / 4) {
+        const uint32_t n = rng() % 24;
+        c = 0xFF000000u | uint32_t(120 + x % 90 + n) << 16 | uint32_t(80 + y % 100 + n) << 8 |
+            uint32_t(60 + (x + y) % 70 + n);
+      }
+      if (transparentMargin && (x < 3 || y < 3)) c = (x + y) % 2 ? 0x00000000 : 0x40FF0000;
+      bmp.SetPixel(x, y, c);
+    }
+  return bmp;
+}
+
+TEST(PngFormat, WrittenPicturesReadBackExactlyWhateverTheWorkers) {
+  TBitmap32 empty(9, 5);
+  for (int i = 0; i < 9 * 5; ++i) empty.Bits()[i] = 0;
+  TBitmap32 white(33, 4);
+  for (int i = 0; i < 33 * 4; ++i) white.Bits()[i] = 0xFFFFFFFF;
+  const struct {
+    const char* Name;
+    TBitmap32 Picture;
+    bool DropAlpha;
+  } cases[] = {
+      {"1x1 translucent", RandomBitmap(1, 1, 1), false},
+      {"1 wide", RandomBitmap(1, 40, 2), false},
+      {"2 wide, opaque", RandomBitmap(2, 9, 3, true), true},
+      {"3 wide", RandomBitmap(3, 3, 4), true},
+      {"5x1", RandomBitmap(5, 1, 5), false},
+      {"all transparent black", empty, true},
+      {"all white", white, true},
+      {"smooth, odd size", SmoothBitmap(301, 17), true},
+      {"noisy, larger than a chunk, boundaries inside rows", RandomBitmap(701, 300, 6), false},
+      {"card, opaque, larger than a chunk", CardLikeBitmap(997, 211, false), true},
+      {"card with a transparent margin", CardLikeBitmap(997, 211, true), true},
+  };
+  TTaskPool one(1), two(2), four(4);
+  for (const auto& c : cases)
+    for (const int level : {0, 3, 9}) {
+      const std::string what = std::string(c.Name) + ", level " + std::to_string(level);
+      TdtpPngFormat f;
+      f.CompressionLevel = level;
+      f.DropOpaqueAlpha = c.DropAlpha;
+      f.Pool = &one;
+      const Bytes serial = Encode(f, c.Picture);
+      ExpectSamePixels(Decode(f, serial), c.Picture, what);
+      f.Pool = &two;
+      EXPECT_EQ(Encode(f, c.Picture), serial) << what << ", two workers";
+      f.Pool = &four;
+      EXPECT_EQ(Encode(f, c.Picture), serial) << what << ", four workers";
+    }
+}
+
+struct TPngChunk {
+  std::string Type;
+  size_t Size;
+};
+
+// The chunks of a PNG file, their CRCs checked.
+std::vector<TPngChunk> ChunksOf(const Bytes& png) {
+  std::vector<TPngChunk> chunks;
+  size_t at = 8;
+  while (at + 12 <= png.size()) {
+    const size_t size =
+        size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+    if (at + 12 + size > png.size()) break;
+    const uint8_t* body = &png[at + 4];
+    const uint32_t crc = uint32_t(crc32(0, body, uInt(size + 4)));
+    const uint8_t* stored = body + 4 + size;
+    EXPECT_EQ(crc, uint32_t(stored[0]) << 24 | uint32_t(stored[1]) << 16 |
+                       uint32_t(stored[2]) << 8 | stored[3]);
+    chunks.push_back({std::string(reinterpret_cast<const char*>(body), 4), size});
+    at += 12 + size;
+  }
+  EXPECT_EQ(at, png.size()) << "bytes after the last chunk";
+  return chunks;
+}
+
+TEST(PngFormat, WritesHeaderPixelsAndEndOnlyInBoundedChunks) {
+  TdtpPngFormat f;
+  const Bytes data = Encode(f, RandomBitmap(400, 300, 8));
+  const std::vector<TPngChunk> chunks = ChunksOf(data);
+  ASSERT_GE(chunks.size(), 4u) << "several IDAT chunks for half a megabyte of noise";
+  EXPECT_EQ(chunks.front().Type, "IHDR");
+  EXPECT_EQ(chunks.front().Size, 13u);
+  EXPECT_EQ(chunks.back().Type, "IEND");
+  EXPECT_EQ(chunks.back().Size, 0u);
+  for (size_t i = 1; i + 1 < chunks.size(); ++i) {
+    EXPECT_EQ(chunks[i].Type, "IDAT") << i;
+    EXPECT_GT(chunks[i].Size, 0u) << i;
+    EXPECT_LE(chunks[i].Size, 65536u) << i;
+  }
+  // IHDR: 8 bits, RGBA, deflate, adaptive filtering, not interlaced.
+  EXPECT_EQ(Bytes(data.begin() + 24, data.begin() + 29), (Bytes{8, 6, 0, 0, 0}));
+}
+
+// libpng's own writer at level 9 with its default filter choice: the size to match.
+bool LibpngWrite(png_structp png, png_infop info, int w, int h, bool opaque, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8,
+               opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+size_t LibpngSize(const TBitmap32& bmp, bool opaque) {
+  const size_t channels = opaque ? 3 : 4;
+  Bytes pixels;
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) {
+      const TColor32 c = bmp.Pixel(x, y);
+      pixels.insert(pixels.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+      if (!opaque) pixels.push_back(uint8_t(c >> 24));
+    }
+  for (int y = 0; y < bmp.Height(); ++y)
+    rows.push_back(pixels.data() + size_t(y) * size_t(bmp.Width()) * channels);
+  size_t size = 0;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &size,
+      [](png_structp p, png_bytep, size_t n) { *static_cast<size_t*>(png_get_io_ptr(p)) += n; },
+      nullptr);
+  const bool written = LibpngWrite(png, info, bmp.Width(), bmp.Height(), opaque, rows.data());
+  png_destroy_write_struct(&png, &info);
+  return written ? size : 0;
+}
+
+TEST(PngFormat, FiltersRowsAsWellAsLibpng) {
+  // The rows are filtered one by one with the filter of least cost and cut into chunks for
+  // the cores: the file may be a little larger than libpng's, not much.
+  const struct {
+    const char* Name;
+    TBitmap32 Picture;
+    bool Opaque;
+  } cases[] = {
+      {"smooth", SmoothBitmap(640, 480), true},
+      {"card", CardLikeBitmap(800, 564, false), true},
+      {"card with alpha", CardLikeBitmap(800, 564, true), false},
+  };
+  for (const auto& c : cases) {
+    TdtpPngFormat f;
+    f.DropOpaqueAlpha = c.Opaque;
+    const size_t ours = Encode(f, c.Picture).size();
+    const size_t reference = LibpngSize(c.Picture, c.Opaque);
+    ASSERT_GT(reference, 0u) << c.Name;
+    EXPECT_LT(double(ours), 1.05 * double(reference))
+        << c.Name << ": " << ours << " bytes, libpng " << reference;
   }
 }
 
