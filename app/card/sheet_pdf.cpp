@@ -133,7 +133,7 @@ std::string SheetPdf(TdtpDocument& card, TCardFormatId format, const TCardSettin
         out.Box = {margin - border * pxW, margin - border * pxH,
                    (picture.Width() + 2 * border) * pxW, (picture.Height() + 2 * border) * pxH};
         if (border > 0) picture = Mirrored(picture, border);
-        out.Picture = pdf::TPdfDocument::Compress(picture);
+        out.Picture = pdf::TPdfDocument::Compress(picture, options.Cancel);
         return out;
       },
       [&](int, TSheetPage&& p) {

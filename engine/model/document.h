@@ -239,6 +239,8 @@ public:
   // modified or not as it was, keeps its undo and stays bound to its own file. Raises for
   // a card opened in direct mode, whose every part write reaches its file.
   void SaveCopyToFile(const std::string& fileName);
+  // A copy for drawing elsewhere (a worker, an export beside the window): no thumbnails are
+  // drawn for it and no save progress is reported.
   void SaveCopyToStream(TvqStream& stream);
   virtual void SaveToStream(TvqStream& stream);
   const std::string& Version() const { return m_Version; }
@@ -704,10 +706,10 @@ protected:
   // container where it goes. Only then is the document saved: a failure on the way leaves
   // its changed state and its undo list as they were.
   void SaveArchive(const std::function<void(TvqStorage&)>& write);
-  void SaveCopyArchive(const std::function<void(TvqStorage&)>& write);
+  void SaveCopyArchive(const std::function<void(TvqStorage&)>& write, bool drawing = false);
   // Writes the settings and the pages that changed or were never stored into the
   // container, changing no flag.
-  void WriteArchiveParts();
+  void WriteArchiveParts(bool drawing = false);
   // What a finished save makes of the document: not modified, every page stored, and the
   // undo list cleared unless UndoPastSave keeps it (with the saved state marked in it).
   void MarkSaved();

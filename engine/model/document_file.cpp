@@ -276,7 +276,7 @@ void TdtpDocument::MarkSaved() {
   if (!m_UndoPastSave) ClearUndo();
 }
 
-void TdtpDocument::WriteArchiveParts() {
+void TdtpDocument::WriteArchiveParts(bool drawing) {
   if (!m_Storage) throw EDtpError(kNoArchive);
   {
     xml::TXmlDocument index;
@@ -292,7 +292,7 @@ void TdtpDocument::WriteArchiveParts() {
     if (!page->Modified() && m_Storage->StreamExists(part)) {
       // The page part stays; a stored thumbnail that does not read (damaged, missing, of
       // another size) is replaced by a fresh one, or it would stay damaged for good.
-      if (m_StoreThumbnails &&
+      if (m_StoreThumbnails && !drawing &&
           !ReadThumbnail(*m_Storage, p + 1, m_ThumbnailWidth, m_ThumbnailHeight))
         if (const TBitmap32* thumb = page->Thumbnail())
           m_Storage->WriteStream(ThumbPartName(p + 1), EncodeThumbnail(*thumb));
@@ -300,7 +300,7 @@ void TdtpDocument::WriteArchiveParts() {
     }
     page->EnsureLoaded();
     const auto progress = [&](double share) {
-      if (OnProgress)
+      if (OnProgress && !drawing)
         OnProgress(this, ptSave, p + 1, count, static_cast<float>((p + share) / count));
     };
     progress(0.2);
@@ -312,7 +312,7 @@ void TdtpDocument::WriteArchiveParts() {
     progress(0.6);
     m_Storage->WriteStream(part, AsBytes(text));
     progress(0.7);
-    if (m_StoreThumbnails) {
+    if (m_StoreThumbnails && !drawing) {
       if (const TBitmap32* thumb = page->Thumbnail())
         m_Storage->WriteStream(ThumbPartName(p + 1), EncodeThumbnail(*thumb));
       else
@@ -320,7 +320,7 @@ void TdtpDocument::WriteArchiveParts() {
     }
     TrimResources();
   }
-  if (OnProgress) OnProgress(this, ptSave, count, count, 1);
+  if (OnProgress && !drawing) OnProgress(this, ptSave, count, count, 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -411,7 +411,7 @@ void TdtpDocument::SaveToFile(const std::string& fileName) {
   m_CardFileName = fileName;
 }
 
-void TdtpDocument::SaveCopyArchive(const std::function<void(TvqStorage&)>& write) {
+void TdtpDocument::SaveCopyArchive(const std::function<void(TvqStorage&)>& write, bool drawing) {
   CheckBusy();
   TBusyGuard busy(*this, crHourGlass);
   TResourcesGuard resources;
@@ -421,7 +421,7 @@ void TdtpDocument::SaveCopyArchive(const std::function<void(TvqStorage&)>& write
   if (m_ArchiveDirect) throw EDtpError(kNoCopyOfDirect);
   // The pages keep their flags too: the next real save writes them again, which costs time
   // but never leaves a change out of the card.
-  WriteArchiveParts();
+  WriteArchiveParts(drawing);
   write(*archive);
 }
 
@@ -430,7 +430,7 @@ void TdtpDocument::SaveCopyToFile(const std::string& fileName) {
 }
 
 void TdtpDocument::SaveCopyToStream(TvqStream& stream) {
-  SaveCopyArchive([&](TvqStorage& archive) { archive.SaveToStream(stream); });
+  SaveCopyArchive([&](TvqStorage& archive) { archive.SaveToStream(stream); }, true);
 }
 
 void TdtpDocument::SaveToStream(TvqStream& stream) {

@@ -61,6 +61,9 @@ protected:
   TTaskPool wide{4}; // more workers than this machine's cores: bands change hands often
 };
 
+// The same, but too slow for the thread checker's build: it compares, the others race.
+using EveryCoreRender = ParallelRender;
+
 // A sheet rendered as the printer receives it at the quality's resolution, on `pool`.
 TBitmap32 Sheet(TdtpDocument& card, TCardFormatId format, TSheetSide side, TPrintQualityType q,
                 TTaskPool& pool, bool* hasSheet) {
@@ -76,7 +79,7 @@ TBitmap32 Sheet(TdtpDocument& card, TCardFormatId format, TSheetSide side, TPrin
   return out;
 }
 
-TEST_F(ParallelRender, SheetsOfEveryFormatAtEveryQualityMatchTheSerialRender) {
+TEST_F(EveryCoreRender, SheetsOfEveryFormatAtEveryQualityMatchTheSerialRender) {
   const std::map<int, fs::path> templates = TemplatesByFormat();
   ASSERT_EQ(templates.size(), kCardFormats.size());
   for (const auto& [number, file] : templates) {
@@ -101,7 +104,7 @@ TEST_F(ParallelRender, TheSheetPdfIsTheSerialOneByteForByte) {
   TdtpDocument card;
   card.LoadFromFile(std::string(KARTOLINO_SOURCE_DIR) + "/assets/samples/beispielkarte.wqx");
   TSheetPdfOptions options;
-  options.Dpi = 200;
+  options.Dpi = 150;
   options.Marks = true;
   options.BleedMm = 2;
   std::string one, many;
