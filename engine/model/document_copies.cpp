@@ -1,14 +1,53 @@
 #include "engine/model/document_copies.h"
 
+#include <map>
+#include <typeindex>
+
 #include "engine/model/document.h"
+#include "engine/model/page.h"
+#include "engine/model/shape.h"
 #include "engine/persistence/memory_stream.h"
 #include "platform/core/errors.h"
 #include "platform/xml/values.h"
 
 namespace dtp {
 
+namespace {
+
+// Whether the shape and its subtree come back from their bytes as the same kinds: each
+// class name creates a shape of the shape's own type (a class the registry does not know,
+// or one that does not name itself, would come back as another and draw otherwise).
+bool Reloadable(const TdtpShape& shape, std::map<std::string, std::type_index>& made) {
+  const std::string name = shape.ClassName();
+  auto it = made.find(name);
+  if (it == made.end()) {
+    const std::unique_ptr<TdtpShape> probe = CreateShape(name);
+    if (!probe) return false;
+    it = made.emplace(name, std::type_index(typeid(*probe))).first;
+  }
+  if (it->second != std::type_index(typeid(shape))) return false;
+  for (int i = 0; i < shape.ShapeCount(); ++i)
+    if (const TdtpShape* child = shape.Shapes(i); child && !Reloadable(*child, made)) return false;
+  return true;
+}
+
+// Pages still unloaded are read from the card's bytes by the copy as by the original.
+bool Reloadable(const TdtpDocument& doc) {
+  std::map<std::string, std::type_index> made;
+  for (int p = 0; p < doc.PageCount(); ++p) {
+    const TdtpPage* page = doc.Pages(p);
+    if (!page || !page->ContentLoaded()) continue;
+    for (int i = 0; i < page->ShapeCount(); ++i)
+      if (const TdtpShape* shape = page->Shapes(i); shape && !Reloadable(*shape, made))
+        return false;
+  }
+  return true;
+}
+
+} // namespace
+
 TDocumentCopies::TDocumentCopies(TdtpDocument& original, int slots) : m_Original(original) {
-  if (slots <= 1) return;
+  if (slots <= 1 || !Reloadable(original)) return;
   try {
     TvqMemoryStream bytes;
     const xml::TExactNumbers exact;

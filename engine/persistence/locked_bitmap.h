@@ -1,8 +1,9 @@
 #pragma once
-// A decoded picture held for as long as it is used. The resource lock is held only while
-// the picture is looked up (and decoded when it is not yet): the handle keeps a reference of
-// its own, so the resource thread may unload the resource meanwhile, and pictures drawn on
-// several threads at once do not wait for each other.
+// A decoded picture held for as long as it is used: the resource counts as in use, so the
+// resource thread does not unload it meanwhile. The process-wide resource lock is held only
+// while the picture is looked up (and decoded when it is not yet), and the handle keeps a
+// reference of its own to the picture: pictures drawn on several threads at once do not
+// wait for each other.
 
 #include <memory>
 
@@ -33,6 +34,7 @@ public:
 
 private:
   void Release() noexcept;
+  TdtpBitmapResource* m_Resource = nullptr;
   std::shared_ptr<const TBitmap32> m_Hold;
   const TBitmap32* m_Bitmap = nullptr;
 };
