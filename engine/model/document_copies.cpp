@@ -9,6 +9,7 @@
 #include "engine/persistence/memory_stream.h"
 #include "platform/core/errors.h"
 #include "platform/xml/values.h"
+#include "platform/xml/xml.h"
 
 namespace dtp {
 
@@ -26,6 +27,14 @@ bool Reloadable(const TdtpShape& shape, std::map<std::string, std::type_index>& 
     it = made.emplace(name, std::type_index(typeid(*probe))).first;
   }
   if (it->second != std::type_index(typeid(shape))) return false;
+  // A plain polygon writes its points only when told to store them; one built point by
+  // point in memory (a page the program draws) would come back without them.
+  if (name == "TdtpPolygonShape") {
+    xml::TXmlDocument x;
+    xml::TXmlNode root = x.CreateRoot("Shape");
+    shape.SaveToXml(root);
+    if (!root.ReadBool("StorePoints", false)) return false;
+  }
   for (int i = 0; i < shape.ShapeCount(); ++i)
     if (const TdtpShape* child = shape.Shapes(i); child && !Reloadable(*child, made)) return false;
   return true;

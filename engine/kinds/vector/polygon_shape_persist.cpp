@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <typeinfo>
 
 #include "engine/kinds/vector/polygon_shape.h"
 #include "engine/model/document.h"
@@ -77,11 +76,8 @@ void TdtpPolygonShape::SaveToXml(xml::TXmlNode node) const {
   node.WriteBool("UseStipple", m_UseStipple, false);
   node.WriteFloat("StippleSize", m_StippleSize, 2);
   node.WriteBool("IsClosed", m_IsClosed, true);
-  // A plain polygon generates no points: the points it was given are all it has, and are
-  // written even where it was built point by point without asking for it.
-  const bool store = m_StorePoints || typeid(*this) == typeid(TdtpPolygonShape);
-  node.WriteBool("StorePoints", store, false);
-  if (!store) return;
+  node.WriteBool("StorePoints", m_StorePoints, false);
+  if (!m_StorePoints) return;
   xml::TXmlNode polygon = node.AddChild("Polygon");
   for (const TFloatContour& c : m_Points) {
     xml::TXmlNode line = polygon.AddChild("Line");

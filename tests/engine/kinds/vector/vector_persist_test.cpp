@@ -127,24 +127,6 @@ TEST(VectorPersistence, StoredPointsAreLinesOfPointsAndReadWithNewLines) {
   EXPECT_EQ(text.find("<X>0</X>"), std::string::npos) << "0 is the written default";
 }
 
-// A plain polygon generates nothing: built point by point (as a page made by the program
-// is), its points are what it is, and they come back from the card file.
-TEST(VectorPersistence, APolygonBuiltPointByPointKeepsItsPoints) {
-  TdtpPolygonShape built;
-  for (const TFloatPoint p : {TFloatPoint{0, 0}, {10, 0}, {5, 8}}) built.AddPoint(p);
-  built.SetBounds(2, 3, 10, 8);
-  xml::TXmlDocument x;
-  xml::TXmlNode root = x.CreateRoot("shape");
-  built.SaveToXml(root);
-  TdtpPolygonShape loaded;
-  loaded.LoadFromXml(root);
-  EXPECT_EQ(loaded.Points(), built.Points());
-  // A generated kind keeps writing no points.
-  TdtpRectangleShape box;
-  box.SetBounds(0, 0, 10, 5);
-  EXPECT_EQ(ShapeXml(box).find("<Point>"), std::string::npos);
-}
-
 TEST(VectorPersistence, MissingValuesReadAsTheirWrittenDefaults) {
   TdtpRectangleShape s;
   xml::TXmlDocument x;
