@@ -14,9 +14,12 @@
 #include "engine/model/page.h"
 #include "engine/persistence/memory_stream.h"
 #include "platform/raster/bitmap32.h"
+#include "tests/support/render_page.h"
 
 namespace dtp {
 namespace {
+
+using test::SamePixels;
 
 // 1.5 pixels per millimetre (about 38 dpi): every shape and effect runs, fast enough under
 // ThreadSanitizer.
@@ -48,14 +51,6 @@ std::vector<TBitmap32> RenderEveryPage(const TCard& card) {
   for (int i = 0; i < doc.PageCount(); ++i)
     card::RenderPageAsPrinted(*doc.Pages(i), kDpm, pages[size_t(i)]);
   return pages;
-}
-
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
 }
 
 std::vector<TCard> SampleCards() {

@@ -21,9 +21,12 @@
 #include "engine/model/page.h"
 #include "platform/core/task_pool.h"
 #include "platform/raster/bitmap32.h"
+#include "tests/support/render_page.h"
 
 namespace dtp::card {
 namespace {
+
+using test::SamePixels;
 
 namespace fs = std::filesystem;
 
@@ -44,14 +47,6 @@ std::map<int, fs::path> TemplatesByFormat() {
     }
   }
   return out;
-}
-
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), sizeof(TColor32) * size_t(a.Width())) != 0)
-      return false;
-  return true;
 }
 
 class ParallelRender : public ::testing::Test {

@@ -2,6 +2,8 @@
 // The current page of a document drawn as the golden-picture tests look at it: through the
 // render recursion at one resolution, over a grey desk with `pad` mm of desk around it.
 
+#include <cstring>
+
 #include "engine/model/document.h"
 #include "engine/model/page.h"
 #include "engine/model/render.h"
@@ -26,6 +28,15 @@ inline TBitmap32 RenderPageOnDesk(TdtpDocument& doc, TDeviceType device, float d
   bmp.Clear(0xFF808080u);
   DrawShape(*page, bmp, area, true, GoldenContext(device, dpm));
   return bmp;
+}
+
+// Whether two pictures have the same size and every pixel the same.
+inline bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), sizeof(TColor32) * size_t(a.Width())) != 0)
+      return false;
+  return true;
 }
 
 } // namespace dtp::test
